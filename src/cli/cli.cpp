@@ -1,0 +1,206 @@
+#include "cli/cli.h"
+
+#include "core/io_error.h"
+#include "core/text_file.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#ifndef LATINSQUARE_VERSION
+#define LATINSQUARE_VERSION "0"
+#endif
+
+namespace ls::cli {
+
+Arguments::Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags)
+{
+    auto known = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::string& word = words[k];
+        if (word.size() > 2 && word.rfind("--", 0) == 0) {
+            std::string name = word.substr(2);
+            std::optional<std::string> value;
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+            if (known(flags, name) && !value) {
+                flags_.push_back(name);
+                continue;
+            }
+            if (!known(valued, name))
+                throw UsageError("unknown option '--" + name + "'");
+            if (!value) {
+                if (k + 1 >= words.size())
+                    throw UsageError("option '--" + name + "' needs a value");
+                value = words[++k];
+            }
+            options_[name] = *value;
+        } else {
+            positional_.push_back(word);
+        }
+    }
+}
+
+std::optional<std::string> Arguments::Option(const std::string& name) const
+{
+    const auto it = options_.find(name);
+    if (it == options_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool Arguments::Flag(const std::string& name) const
+{
+    return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+}
+
+int Arguments::IntOption(const std::string& name, int fallback, int low, int high) const
+{
+    const auto text = Option(name);
+    if (!text)
+        return fallback;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || value < low || value > high)
+        throw UsageError("--" + name + " takes a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + *text + "'");
+    return value;
+}
+
+double Arguments::OpenRangeOption(const std::string& name, double fallback, double low, double high) const
+{
+    const auto text = Option(name);
+    if (!text)
+        return fallback;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || !(value > low && value < high))
+        throw UsageError("--" + name + " takes a number strictly between " + std::to_string(low).substr(0, 3) +
+                         " and " + std::to_string(high).substr(0, 3) + ", not '" + *text + "'");
+    return value;
+}
+
+void Complain(const Context& context, const std::string& message)
+{
+    context.err << "latinsquare-cli: " << message << '\n';
+}
+
+int EmitLines(const Context& context, const std::vector<std::string>& lines,
+              const std::optional<std::string>& output)
+{
+    if (output) {
+        WriteTextFile(*output, lines);
+        return kExitOk;
+    }
+    for (const auto& line : lines)
+        context.out << line << '\n';
+    context.out.flush();
+    return context.out ? kExitOk : kExitIo;
+}
+
+std::string UsageText()
+{
+    return "usage:\n"
+           "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A] [--output REPORT]\n"
+           "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
+           "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
+           "                        [--distribution uniform|exponential|triangular]\n"
+           "                        [--threads K] [--output LOG] [--chart CHART.png|CHART.bmp]\n"
+           "  latinsquare-cli convert IN OUT\n"
+           "  latinsquare-cli --help | --version\n"
+           "\n"
+           "Every command also takes --decimal-separator . or --decimal-separator ,\n"
+           "(default: the decimal point of the system locale).\n";
+}
+
+namespace {
+
+char SystemDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 0x80)
+        return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+// Pulls "--decimal-separator X" out of the words, wherever it stands.
+char TakeDecimalSeparator(std::vector<std::string>& words)
+{
+    char separator = 0;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        std::string value;
+        std::size_t span = 0;
+        if (words[k] == "--decimal-separator") {
+            if (k + 1 >= words.size())
+                throw UsageError("option '--decimal-separator' needs a value");
+            value = words[k + 1];
+            span = 2;
+        } else if (words[k].rfind("--decimal-separator=", 0) == 0) {
+            value = words[k].substr(std::strlen("--decimal-separator="));
+            span = 1;
+        } else {
+            continue;
+        }
+        if (value != "." && value != ",")
+            throw UsageError("--decimal-separator takes '.' or ',', not '" + value + "'");
+        separator = value[0];
+        words.erase(words.begin() + k, words.begin() + k + span);
+        --k;
+    }
+    return separator ? separator : SystemDecimalSeparator();
+}
+
+std::string SystemReason(const IoError& error)
+{
+    return std::strerror(error.error());
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Context context{out, err, '.'};
+    try {
+        std::vector<std::string> words = args;
+        context.decimalSeparator = TakeDecimalSeparator(words);
+        if (words.empty())
+            throw UsageError("no command given");
+        const std::string command = words.front();
+        words.erase(words.begin());
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << UsageText();
+            return kExitOk;
+        }
+        if (command == "--version") {
+            out << "latinsquare-cli " << LATINSQUARE_VERSION << '\n';
+            return kExitOk;
+        }
+        if (command == "analyse")
+            return Analyse(Arguments(words, {"test", "alpha", "output"}), context);
+        if (command == "exact")
+            return Exact(Arguments(words, {"size", "output"}), context);
+        if (command == "power")
+            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "output", "chart"}),
+                         context);
+        if (command == "convert")
+            return Convert(Arguments(words, {}), context);
+        throw UsageError("unknown command '" + command + "'");
+    } catch (const UsageError& e) {
+        Complain(context, e.what());
+        err << UsageText();
+        return kExitUsage;
+    } catch (const IoError& e) {
+        Complain(context, e.path() + ": " + SystemReason(e));
+        return kExitIo;
+    }
+}
+
+} // namespace ls::cli

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ls::cli {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitIo = 1,
+    kExitUsage = 2,
+    kExitRefused = 3,
+};
+
+// A usage error: the message is printed, then the usage text, exit 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The words after the command: positional arguments and "--name value" options.
+class Arguments {
+public:
+    // `valued` lists the options that take a value, `flags` those that do not.
+    Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valued,
+              const std::vector<std::string>& flags = {});
+
+    const std::vector<std::string>& Positional() const { return positional_; }
+    std::optional<std::string> Option(const std::string& name) const;
+    bool Flag(const std::string& name) const;
+
+    // Parsed option values; throw UsageError when malformed or out of [low, high].
+    int IntOption(const std::string& name, int fallback, int low, int high) const;
+    // Strictly between low and high.
+    double OpenRangeOption(const std::string& name, double fallback, double low, double high) const;
+
+private:
+    std::vector<std::string> positional_;
+    std::map<std::string, std::string> options_;
+    std::vector<std::string> flags_;
+};
+
+struct Context {
+    std::ostream& out;
+    std::ostream& err;
+    char decimalSeparator;
+};
+
+// Writes report lines to standard output (UTF-8, LF) or, with --output, to a
+// Windows-1252 file with CR LF line ends. Returns the exit code.
+int EmitLines(const Context& context, const std::vector<std::string>& lines,
+              const std::optional<std::string>& output);
+
+// Prints "latinsquare-cli: <message>" on standard error.
+void Complain(const Context& context, const std::string& message);
+
+// Runs the whole program; main() only forwards to it.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The commands, each in its own file.
+int Analyse(const Arguments& args, const Context& context);
+int Exact(const Arguments& args, const Context& context);
+int Power(const Arguments& args, const Context& context);
+int Convert(const Arguments& args, const Context& context);
+
+std::string UsageText();
+
+} // namespace ls::cli

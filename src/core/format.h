@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ls {
+
+// Number texts of the reports. The decimal separator is the caller's (the
+// user's locale), never the process locale; no thousands separators.
+
+// General format: 15 significant digits, trailing zeros dropped, fixed
+// notation for 1e-5 <= |x| < 1e15, otherwise mantissa "E" exponent (1E-6, 2.5E20).
+std::string FloatToStr(double x, char decimalSeparator);
+
+// Picture formatting for pictures of the form "#.##" (any number of '#'
+// after the point): rounds half away from zero, no leading zero, no trailing
+// zeros, empty text for a value that rounds to zero.
+std::string FormatFloat(std::string_view picture, double x, char decimalSeparator);
+
+// Appends blanks up to width characters (UTF-8 code points); never cuts.
+std::string PadRight(std::string_view text, int width);
+
+// Number of UTF-8 code points of a text.
+int CharacterCount(std::string_view text);
+
+} // namespace ls
