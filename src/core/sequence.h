@@ -40,6 +40,13 @@ struct ExactDistribution {
 
 ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n);
 
+// The text table of a distribution as the graph window writes it: the title,
+// a header "Valor <letter>", "p(x)", "F(x)", then value, probability and the
+// running cumulative sum, every field padded to 23 characters. `letter` is
+// the lower-case letter of the statistic ('c' or 'm').
+ReportLines ExactDistributionTable(const ExactDistribution& distribution, const std::string& title, char letter,
+                                   char decimalSeparator);
+
 // Null data from the process-wide integer generator: row by row, each cell
 // the next integer times 5.0.
 void NullSample(int n, LatinSquareSample& sample);
