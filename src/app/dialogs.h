@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace ls::app {
+
+// What a file dialog offers. The filter uses the "Description|*.ext" form,
+// several pairs joined by '|'.
+struct FileDialogOptions {
+    QString title;
+    QString fileName;
+    QString filter;
+    QString defaultSuffix;      // without the dot, e.g. "asc"
+    bool confirmOverwrite = false;
+};
+
+// Every file dialog and message box of the program goes through this
+// interface, so tests can answer them without a person.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                                const QString& text, QMessageBox::StandardButtons buttons) = 0;
+};
+
+// The real dialogs, shown to the user.
+class QtDialogs : public Dialogs {
+public:
+    std::optional<QString> OpenFileName(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<QString> SaveFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text, QMessageBox::StandardButtons buttons) override;
+};
+
+// The dialogs in use; QtDialogs unless a test installed others.
+Dialogs& CurrentDialogs();
+// Installs `dialogs` (not owned); nullptr goes back to QtDialogs.
+void SetDialogs(Dialogs* dialogs);
+
+// "Mapa de Bits (BMP)|*.bmp" -> "Mapa de Bits (BMP) (*.bmp)" for Qt's dialogs.
+QString QtFilter(const QString& filter);
+
+} // namespace ls::app
