@@ -75,7 +75,12 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), 
     plot->setBackgroundPen(QPen(Qt::darkGray));
     plot->setDropShadowEnabled(false);
     plot->setLocalizeNumbers(true);
+    // Compact fonts and margins so a chart of 160 pixels still shows its
+    // labels.
+    plot->layout()->setContentsMargins(1, 1, 1, 1);
+    plot->setMargins(QMargins(6, 4, 10, 4));
     QFont titleFont = plot->titleFont();
+    titleFont.setPointSize(9);
     titleFont.setBold(true);
     plot->setTitleFont(titleFont);
     plot->addAxis(axisX_, Qt::AlignBottom);
@@ -84,6 +89,13 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), 
         axis->setGridLineVisible(false);
         axis->setMinorGridLineVisible(false);
         axis->setTickCount(6);
+        QFont labels = axis->labelsFont();
+        labels.setPointSize(8);
+        axis->setLabelsFont(labels);
+        QFont title = axis->titleFont();
+        title.setPointSize(8);
+        title.setBold(true);
+        axis->setTitleFont(title);
     }
     SetRange(QRectF(QPointF(0.0, 0.0), QPointF(10.0, 10.0)));
 
@@ -92,34 +104,38 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), 
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// Qt Charts reads titles as rich text, which would swallow "P(C<=c)".
 void TRChart::SetCaption(const QString& caption)
 {
-    chart()->setTitle(caption);
+    caption_ = caption;
+    chart()->setTitle(caption.toHtmlEscaped());
 }
 
 QString TRChart::Caption() const
 {
-    return chart()->title();
+    return caption_;
 }
 
 void TRChart::SetIdAbscissa(const QString& title)
 {
-    axisX_->setTitleText(title);
+    idAbscissa_ = title;
+    axisX_->setTitleText(title.toHtmlEscaped());
 }
 
 QString TRChart::IdAbscissa() const
 {
-    return axisX_->titleText();
+    return idAbscissa_;
 }
 
 void TRChart::SetIdOrdinate(const QString& title)
 {
-    axisY_->setTitleText(title);
+    idOrdinate_ = title;
+    axisY_->setTitleText(title.toHtmlEscaped());
 }
 
 QString TRChart::IdOrdinate() const
 {
-    return axisY_->titleText();
+    return idOrdinate_;
 }
 
 void TRChart::SetAxisDecimals(int horizontal, int vertical)

@@ -84,6 +84,9 @@ private:
     void ExtendBounds(const QPointF& point);
     void UndoZoom();
 
+    QString caption_;
+    QString idAbscissa_;
+    QString idOrdinate_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;
     QColor color_ = Qt::black;

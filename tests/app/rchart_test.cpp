@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 
@@ -83,6 +85,20 @@ TEST_F(TRChartTest, StartsEmptyOnZeroToTenWithBlackPen)
     EXPECT_TRUE(chart.chart()->series().isEmpty());
     chart.AutoRange(2.0);
     EXPECT_EQ(chart.Range(), QRectF(QPointF(0, 0), QPointF(10, 10))) << "nothing drawn keeps the range";
+}
+
+// Qt Charts shows titles as rich text; "<" must not start a tag there.
+TEST_F(TRChartTest, TitlesShowAsPlainText)
+{
+    TRChart chart;
+    chart.SetCaption(QStringLiteral("a<b & c"));
+    chart.SetIdAbscissa(QStringLiteral("Valor <x>"));
+    chart.SetIdOrdinate(QStringLiteral("P(C<=c)"));
+    EXPECT_EQ(chart.IdOrdinate(), QStringLiteral("P(C<=c)"));
+    const auto shown = [](const QString& rich) { return QTextDocumentFragment::fromHtml(rich).toPlainText(); };
+    EXPECT_EQ(shown(chart.chart()->title()), QStringLiteral("a<b & c"));
+    EXPECT_EQ(shown(chart.chart()->axes(Qt::Horizontal).at(0)->titleText()), QStringLiteral("Valor <x>"));
+    EXPECT_EQ(shown(chart.chart()->axes(Qt::Vertical).at(0)->titleText()), QStringLiteral("P(C<=c)"));
 }
 
 TEST_F(TRChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
