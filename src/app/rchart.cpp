@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
-#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,7 +44,7 @@ std::pair<double, double> WithMargin(double low, double high, double marginPerce
     low -= margin;
     high += margin;
     if (high - low < TRChart::MinimumRange) {
-        // A point or a line along one axis: centre it in a range of its own size.
+        // All drawn at one coordinate: a range of its own around it.
         const double centre = (low + high) / 2.0;
         const double half = std::max(std::fabs(centre) * 0.1, 0.5);
         return {centre - half, centre + half};
@@ -228,11 +227,10 @@ void TRChart::AutoRange(double marginPercent)
     if (empty_)
         return;
     const auto [left, right] = WithMargin(bounds_.left(), bounds_.right(), marginPercent);
-    const auto [bottom, top] = WithMargin(bounds_.top(), bounds_.bottom(), marginPercent);
-    SetRange(QRectF(QPointF(left, bottom), QPointF(right, top)));
+    const auto [low, high] = WithMargin(bounds_.top(), bounds_.bottom(), marginPercent);
+    SetRange(QRectF(QPointF(left, low), QPointF(right, high)));
 }
 
-// The rectangle's top() is the lower end of the vertical axis.
 void TRChart::SetRange(const QRectF& range)
 {
     range_ = range;
@@ -305,7 +303,7 @@ void TRChart::SaveImage(const QString& path, const char* format)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!RenderImage(viewport()->size()).save(&buffer, format))
+    if (!RenderImage(size()).save(&buffer, format))
         throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
     WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
 }
@@ -319,7 +317,7 @@ QString TRChart::SaveBitmap(const QString& chosen)
 
 void TRChart::CopyToClipboard()
 {
-    QGuiApplication::clipboard()->setImage(RenderImage(viewport()->size()));
+    QGuiApplication::clipboard()->setImage(RenderImage(size()));
 }
 
 } // namespace ls::app

@@ -55,6 +55,8 @@ public:
     // each side by `marginPercent` % of the box's width and height. Nothing
     // drawn leaves the range as it is.
     void AutoRange(double marginPercent);
+    // Horizontal axis from range.left() to right(), vertical axis from
+    // range.top() (its lower end) to bottom().
     void SetRange(const QRectF& range);
     // The range the program set (a mouse zoom does not change it).
     QRectF Range() const { return range_; }
@@ -64,9 +66,10 @@ public:
     // The whole chart (frame, title, axes, data) drawn at `size`; works
     // without the widget being shown.
     QImage RenderImage(const QSize& size);
-    // Writes the chart at its current size in an image format Qt knows
-    // ("BMP", "PNG") to exactly `path`, through a temporary file so a failure
-    // leaves an existing file as it was. Throws ls::IoError.
+    // Writes the chart at the widget's size (a hidden chart takes it from
+    // resize()) in an image format Qt knows ("BMP", "PNG") to exactly `path`,
+    // through a temporary file so a failure leaves an existing file as it
+    // was. Throws ls::IoError.
     void SaveImage(const QString& path, const char* format);
     // Saves the chart as a Windows bitmap under BitmapFileName(chosen) and
     // returns that path.

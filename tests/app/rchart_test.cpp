@@ -251,6 +251,12 @@ TEST_F(TRChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
     EXPECT_GT(CountDominant(image, Blue), 300) << "the diagonal spans the plot";
     EXPECT_GE(CountDominant(image, Red), 7) << "the cross is drawn";
     EXPECT_LT(CountDominant(image, Red), 40);
+    QTemporaryDir dir;
+    hidden.resize(500, 350);
+    hidden.SaveImage(dir.filePath(QStringLiteral("chart.png")), "PNG");
+    const QImage saved(dir.filePath(QStringLiteral("chart.png")), "PNG");
+    EXPECT_EQ(saved.size(), QSize(500, 350));
+    EXPECT_GT(CountDominant(saved, Blue), 250);
 
     TRChart shown;
     shown.resize(300, 200);
