@@ -1,11 +1,11 @@
 #include "app/tgrafica.h"
 
+#include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/rchart.h"
 #include "core/text_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QSplitter>
@@ -119,25 +119,10 @@ void TGrafica::SaveChart(TRChart* chart)
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar como");
-    options.fileName = chartFileName_;
     options.filter = QStringLiteral("Mapa de Bits (BMP)|*.bmp");
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, options);
-    if (!chosen)
-        return;
-    chartFileName_ = *chosen;
-
-    // The dialog asked about the name as typed; the shortened name may be
-    // another file that exists, which must not be replaced unasked.
-    const QString path = BitmapFileName(*chosen);
-    if (path != *chosen && QFileInfo::exists(path)) {
-        const QString text = QFileInfo(path).fileName() + QStringLiteral(" ya existe.\n¿Desea reemplazarlo?");
-        if (CurrentDialogs().Message(this, QMessageBox::Warning, QStringLiteral("Confirmar Guardar como"), text,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
-    chart->SaveBitmap(*chosen);
+    SaveChartBitmap(this, *chart, options, chartFileName_);
 }
 
 void TGrafica::GuardarGrfica1Click()

@@ -1,0 +1,79 @@
+#include "app/power_chart.h"
+
+#include "app/rchart.h"
+
+#include <QImage>
+
+namespace ls::app {
+
+namespace {
+constexpr double Margin = 2.0;
+}
+
+const std::array<PowerSeries, 4>& PowerChartSeries()
+{
+    static const std::array<PowerSeries, 4> series{{
+        {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC},
+        {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB},
+        {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM},
+        {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ},
+    }};
+    return series;
+}
+
+void SetUpPowerChart(TRChart& chart)
+{
+    chart.SetCaption(QStringLiteral("Potencias"));
+    chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
+    chart.SetIdOrdinate(QStringLiteral("Potencia Estimada"));
+    chart.SetAxisDecimals(2, 2);
+}
+
+void PowerChartPlotter::Draw(const PowerRow& row)
+{
+    const auto& series = PowerChartSeries();
+    // The first difference starts every line where it stands, so it draws
+    // a line of length zero at (0, power).
+    if (row.dif == 0.0)
+        for (std::size_t k = 0; k < series.size(); ++k)
+            previous_[k] = QPointF(0.0, row.*series[k].power);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const QPointF point(row.dif, row.*series[k].power);
+        chart_.SetDataColor(series[k].color);
+        chart_.MoveTo(previous_[k].x(), previous_[k].y());
+        chart_.DrawTo(point.x(), point.y());
+        previous_[k] = point;
+        chart_.MarkAt(point.x(), point.y());
+    }
+    chart_.AutoRange(Margin);
+}
+
+namespace {
+
+void DrawStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size)
+{
+    SetUpPowerChart(chart);
+    chart.resize(size);
+    PowerChartPlotter plotter(chart);
+    for (const PowerRow& row : rows)
+        plotter.Draw(row);
+}
+
+} // namespace
+
+QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size)
+{
+    TRChart chart;
+    DrawStudy(chart, rows, size);
+    return chart.RenderImage(size);
+}
+
+void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+                      const QSize& size)
+{
+    TRChart chart;
+    DrawStudy(chart, rows, size);
+    chart.SaveImage(path, format);
+}
+
+} // namespace ls::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/power.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QImage;
+
+namespace ls::app {
+
+class TRChart;
+
+// One test's line on the power chart.
+struct PowerSeries {
+    QString test;   // the legend's label
+    QColor color;
+    double PowerRow::*power;
+};
+
+// The four series in the order they are drawn at every difference.
+const std::array<PowerSeries, 4>& PowerChartSeries();
+
+// Title, axis titles and axis labels of an empty power chart.
+void SetUpPowerChart(TRChart& chart);
+
+// Draws a study's rows one difference at a time: each series goes on from
+// its previous point to the new one, gets a cross there, and the axes are
+// fitted to everything drawn so far.
+class PowerChartPlotter {
+public:
+    explicit PowerChartPlotter(TRChart& chart) : chart_(chart) {}
+    void Draw(const PowerRow& row);
+
+private:
+    TRChart& chart_;
+    std::array<QPointF, 4> previous_{};
+};
+
+// The size of a power chart drawn without a window.
+inline constexpr QSize PowerChartSize(800, 500);
+
+// The chart of a whole study drawn offscreen at `size`. Needs a
+// QApplication.
+QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
+
+// Writes that chart to `path` in `format` ("PNG" or "BMP"), replacing the
+// file only once it is complete. Needs a QApplication; throws ls::IoError.
+void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+                      const QSize& size = PowerChartSize);
+
+} // namespace ls::app

@@ -1,0 +1,579 @@
+#include "app/dialogs.h"
+#include "app/grouped_spin_box.h"
+#include "app/power_chart.h"
+#include "app/rchart.h"
+#include "app/tpotencia.h"
+#include "core/power.h"
+#include "core/text_file.h"
+#include "core/uniform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <numeric>
+
+namespace ls::app {
+namespace {
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+class ScriptedSaves : public Dialogs {
+public:
+    std::deque<std::optional<QString>> answers;
+    std::vector<FileDialogOptions> asked;
+    std::vector<QString> messages;
+
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions&) override
+    {
+        ADD_FAILURE() << "unexpected open dialog";
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override
+    {
+        asked.push_back(options);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected save dialog";
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons) override
+    {
+        messages.push_back(text);
+        return QMessageBox::No;
+    }
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename Series>
+QList<Series*> SeriesOf(TRChart* chart)
+{
+    QList<Series*> found;
+    for (QAbstractSeries* series : chart->chart()->series())
+        if (auto* wanted = qobject_cast<Series*>(series))
+            found << wanted;
+    return found;
+}
+
+QLineEdit* EditOf(QSpinBox* box)
+{
+    return box->findChild<QLineEdit*>();
+}
+
+char Separator()
+{
+    return QLocale::system().decimalPoint().at(0).toLatin1();
+}
+
+// The log lines of the studies a fresh process runs one after another.
+std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
+                                                   const std::string& caption)
+{
+    SeedUniform(4357);
+    std::vector<std::vector<std::string>> logs;
+    for (const PowerSettings& settings : studies) {
+        logs.emplace_back();
+        PowerStudy(settings, caption, [&](const std::string& line) { logs.back().push_back(line); }, nullptr,
+                   Separator(), 1);
+    }
+    return logs;
+}
+
+class TPotenciaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDialogs(&dialogs);
+        window.show();
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    void Trials500() { window.UpDown2->setValue(500); }
+
+    bool application_ = (EnsureApplication(), true);
+    ScriptedSaves dialogs;
+    QTemporaryDir dir;
+    TPotencia window;
+};
+
+TEST_F(TPotenciaTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmptyLog)
+{
+    EXPECT_EQ(window.size(), QSize(676, 510));
+    const PowerSettings& settings = window.Settings();
+    EXPECT_EQ(settings.n, 3);
+    EXPECT_EQ(settings.trials, 1000);
+    EXPECT_EQ(settings.level, 0.95);
+    EXPECT_EQ(settings.distribution, kUniformData);
+
+    EXPECT_EQ(window.UpDown1->minimum(), 3);
+    EXPECT_EQ(window.UpDown1->maximum(), 6);
+    EXPECT_EQ(window.UpDown1->singleStep(), 1);
+    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("3"));
+    EXPECT_EQ(window.UpDown2->minimum(), 500);
+    EXPECT_EQ(window.UpDown2->maximum(), 5000);
+    EXPECT_EQ(window.UpDown2->singleStep(), 100);
+    EXPECT_EQ(window.UpDown2->value(), 1000);
+    for (QSpinBox* box : {static_cast<QSpinBox*>(window.UpDown1), static_cast<QSpinBox*>(window.UpDown2)})
+        EXPECT_FALSE(box->wrapping());
+    QStringList labels;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* text : {"Tamaño del cuadrado:", "Número de Pruebas", "Prueba de Zimmerman", "Prueba de Bennett",
+                             "Prueba C", "Prueba M"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+
+    EXPECT_EQ(window.BtnSig->text(), QStringLiteral("Nivel de Significancia 95%"));
+    EXPECT_EQ(window.BtnDist->text(), QStringLiteral("Distribución Uniforme"));
+    EXPECT_EQ(window.BtnCalcular->text(), QStringLiteral("Calcular"));
+    EXPECT_TRUE(window.BtnSig->autoRaise());
+    auto texts = [](QMenu* menu) {
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text();
+        return items;
+    };
+    EXPECT_EQ(texts(window.PopupNivel), (QStringList{"90%", "95%", "98%", "99%"}));
+    EXPECT_EQ(texts(window.PopupDist), (QStringList{"Uniforme", "Exponencial", "Triangular"}));
+    ASSERT_EQ(window.ChildMenu(), window.Potencia1);
+    EXPECT_EQ(window.Potencia1->title(), QStringLiteral("&Potencia"));
+    EXPECT_EQ(texts(window.Potencia1), (QStringList{"Guardar &Grafica...", "Guardar &Reporte..."}));
+
+    EXPECT_EQ(window.Graph->Caption(), QStringLiteral("Potencias"));
+    EXPECT_EQ(window.Graph->IdAbscissa(), QStringLiteral("Diferencia entre parámetros de localización"));
+    EXPECT_EQ(window.Graph->IdOrdinate(), QStringLiteral("Potencia Estimada"));
+    EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+    EXPECT_TRUE(window.Graph->chart()->series().isEmpty());
+    EXPECT_EQ(window.Graph->accessibleName(), QStringLiteral("Graph"));
+    EXPECT_EQ(window.Leyenda->accessibleName(), QStringLiteral("Leyenda"));
+
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 57);
+    EXPECT_EQ(window.Leyenda->height(), 45);
+    EXPECT_EQ(window.Splitter1->handleWidth(), 3);
+    EXPECT_EQ(window.Reporte->height(), 91);
+    EXPECT_FALSE(window.Reporte->isReadOnly());
+    EXPECT_EQ(window.LogLines(), std::vector<std::string>{""});
+}
+
+TEST_F(TPotenciaTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
+{
+    const auto& series = PowerChartSeries();
+    const struct {
+        const char* test;
+        QColor color;
+        int column;
+        int row;
+    } expected[] = {
+        {"Prueba C", QColor(255, 0, 0), 1, 0},
+        {"Prueba de Bennett", QColor(0, 0, 255), 0, 1},
+        {"Prueba M", QColor(0, 128, 0), 1, 1},
+        {"Prueba de Zimmerman", QColor(0, 0, 0), 0, 0},
+    };
+    QList<QLabel*> labels = window.Leyenda->findChildren<QLabel*>();
+    auto labelFor = [&](const QString& text) -> QLabel* {
+        for (QLabel* label : labels)
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    auto swatchFor = [&](const QString& text) -> QLabel* {
+        for (QLabel* label : labels)
+            if (label->accessibleName() == QStringLiteral("Color de ") + text)
+                return label;
+        return nullptr;
+    };
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        SCOPED_TRACE(expected[k].test);
+        EXPECT_EQ(series[k].test, QString::fromUtf8(expected[k].test));
+        EXPECT_EQ(series[k].color, expected[k].color);
+        QLabel* label = labelFor(series[k].test);
+        QLabel* swatch = swatchFor(series[k].test);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(swatch->size(), QSize(25, 9));
+        EXPECT_EQ(swatch->pixmap().toImage().pixelColor(12, 4), expected[k].color);
+        EXPECT_LT(swatch->x(), label->x());
+        EXPECT_EQ(label->x() > window.Leyenda->width() / 3, expected[k].column == 1);
+        EXPECT_EQ(label->y() > window.Leyenda->height() / 3, expected[k].row == 1);
+    }
+}
+
+TEST_F(TPotenciaTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
+{
+    const struct {
+        QAction* item;
+        double level;
+        int distribution;
+        const char* button;
+    } cases[] = {
+        {window.N901, 0.90, -1, "Nivel de Significancia 90%"},
+        {window.N981, 0.98, -1, "Nivel de Significancia 98%"},
+        {window.N991, 0.99, -1, "Nivel de Significancia 99%"},
+        {window.N951, 0.95, -1, "Nivel de Significancia 95%"},
+        {window.Exponencial1, -1, kExponentialData, "Distribución Exponencial"},
+        {window.Triangular1, -1, kTriangularData, "Distribución Triangular [0,1]"},
+        {window.Uniforme1, -1, kUniformData, "Distribución Uniforme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.item->trigger();
+        if (c.level > 0) {
+            EXPECT_EQ(window.Settings().level, c.level);
+            EXPECT_EQ(window.BtnSig->text(), QString::fromUtf8(c.button));
+        } else {
+            EXPECT_EQ(window.Settings().distribution, c.distribution);
+            EXPECT_EQ(window.BtnDist->text(), QString::fromUtf8(c.button));
+        }
+    }
+
+    window.BtnSig->click();
+    EXPECT_TRUE(window.PopupNivel->isVisible());
+    EXPECT_GE(window.PopupNivel->y(), window.BtnSig->mapToGlobal(QPoint(0, window.BtnSig->height())).y());
+    window.PopupNivel->hide();
+    window.BtnDist->click();
+    EXPECT_TRUE(window.PopupDist->isVisible());
+    window.PopupDist->hide();
+}
+
+TEST_F(TPotenciaTest, ArrowsMoveTheSettingsByTheirStepsAndStopAtTheBounds)
+{
+    window.UpDown1->stepDown();
+    EXPECT_EQ(window.Settings().n, 3);
+    for (int k = 0; k < 5; ++k)
+        window.UpDown1->stepUp();
+    EXPECT_EQ(window.Settings().n, 6);
+    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("6"));
+
+    window.UpDown2->stepUp();
+    EXPECT_EQ(window.Settings().trials, 1100);
+    window.UpDown2->setValue(4950);
+    window.UpDown2->stepUp();
+    window.UpDown2->stepUp();
+    EXPECT_EQ(window.Settings().trials, 5000);
+    window.UpDown2->setValue(500);
+    window.UpDown2->stepDown();
+    EXPECT_EQ(window.Settings().trials, 500);
+}
+
+TEST(GroupedSpinBox, GroupsEveryThousandWithTheLocaleSeparatorAndReadsTypedNumbers)
+{
+    EnsureApplication();
+    const struct {
+        QLocale locale;
+        int value;
+        const char* shown;
+    } shown[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), 500, "500"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), 1000, "1.000"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), 4900, "4.900"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1000, "1,000"},
+        {QLocale(QLocale::German, QLocale::Germany), 5000, "5.000"},
+    };
+    for (const auto& c : shown) {
+        GroupedSpinBox box;
+        box.setLocale(c.locale);
+        box.setRange(500, 5000);
+        box.setValue(c.value);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown)) << c.value;
+    }
+
+    const struct {
+        const char* typed;
+        int value;
+        const char* shown;
+    } typed[] = {
+        {"2000", 2000, "2.000"}, {"1.500", 1500, "1.500"}, {" 3.2 00 ", 3200, "3.200"},
+        {"700", 700, "700"},     {"7000", 1000, "1.000"},  {"400", 1000, "1.000"},
+        {"1,5", 1000, "1.000"},  {"abc", 1000, "1.000"},   {"", 1000, "1.000"},
+        {"99999999999", 1000, "1.000"},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.typed);
+        GroupedSpinBox box;
+        box.setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        box.setRange(500, 5000);
+        box.setValue(1000);
+        EditOf(&box)->setText(QString::fromUtf8(c.typed));
+        box.interpretText();
+        EXPECT_EQ(box.value(), c.value);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
+    }
+}
+
+// A number typed into a box is the setting once the box loses the focus;
+// anything else goes back to the setting.
+TEST_F(TPotenciaTest, TypedNumbersBecomeTheSettingWhenTheBoxLosesTheFocus)
+{
+    window.UpDown2->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    window.UpDown2->setValue(1000);
+    const struct {
+        bool size;
+        const char* typed;
+        int setting;
+        const char* shown;
+    } cases[] = {
+        {true, "5", 5, "5"},   {true, "9", 5, "5"},         {true, "x", 5, "5"},         {true, "", 5, "5"},
+        {true, "3", 3, "3"},   {false, "2500", 2500, "2.500"}, {false, "7000", 2500, "2.500"},
+        {false, "1.200", 1200, "1.200"}, {false, "x1", 1200, "1.200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QSpinBox* box = c.size ? window.UpDown1 : window.UpDown2;
+        EditOf(box)->setText(QString::fromUtf8(c.typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(c.size ? window.Settings().n : window.Settings().trials, c.setting);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(TPotenciaTest, CalcularRunsWithTheNumberTypedIntoAFocusedBox)
+{
+    Trials500();
+    window.UpDown1->setFocus();
+    window.UpDown1->selectAll();
+    QTest::keyClicks(window.UpDown1, QStringLiteral("5"));
+    EXPECT_EQ(window.Settings().n, 3); // nothing taken while typing
+    window.BtnCalcularClick();
+    EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
+    EXPECT_EQ(window.Settings().n, 5);
+
+    EditOf(window.UpDown1)->setText(QStringLiteral("8"));
+    window.BtnCalcularClick();
+    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
+}
+
+TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData)
+{
+    Trials500();
+    std::vector<int> shown;
+    QObject::connect(&window, &TPotencia::DifferenceShown, [&](int count) {
+        shown.push_back(count);
+        EXPECT_TRUE(window.Running());
+        EXPECT_EQ(window.LogLines().size(), static_cast<std::size_t>(5 + 6 * count));
+        EXPECT_EQ(window.LogLines().back(), "");
+        for (QLineSeries* line : SeriesOf<QLineSeries>(window.Graph))
+            EXPECT_EQ(line->count(), count + 1);
+        EXPECT_FALSE(window.close()) << "closed during the study";
+    });
+    window.BtnCalcularClick();
+    EXPECT_FALSE(window.Running());
+    std::vector<int> all(21);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(shown, all);
+
+    const std::vector<PowerRow>& rows = window.Rows();
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.front().dif, 0.0);
+    // Series in drawing order, each a polyline with a cross on every point.
+    const QList<QAbstractSeries*> series = window.Graph->chart()->series();
+    ASSERT_EQ(series.size(), 8);
+    const auto& expected = PowerChartSeries();
+    QRectF box(QPointF(rows.front().dif, rows.front().pC), QSizeF(0, 0));
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(expected[k].test.toStdString());
+        auto* line = qobject_cast<QLineSeries*>(series[2 * k]);
+        auto* marks = qobject_cast<QScatterSeries*>(series[2 * k + 1]);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(marks, nullptr);
+        EXPECT_EQ(line->pen().color(), expected[k].color);
+        EXPECT_EQ(marks->color(), expected[k].color);
+        ASSERT_EQ(line->count(), 22);
+        ASSERT_EQ(marks->count(), 21);
+        EXPECT_EQ(line->at(0), line->at(1)); // the zero-length start at dif 0
+        for (int d = 0; d < 21; ++d) {
+            const QPointF point(rows[d].dif, rows[d].*expected[k].power);
+            EXPECT_EQ(line->at(d + 1), point);
+            EXPECT_EQ(marks->at(d), point);
+            box.setLeft(std::min(box.left(), point.x()));
+            box.setRight(std::max(box.right(), point.x()));
+            box.setTop(std::min(box.top(), point.y()));
+            box.setBottom(std::max(box.bottom(), point.y()));
+        }
+    }
+    const double mx = box.width() * 0.02;
+    const double my = box.height() * 0.02;
+    const QRectF range = window.Graph->Range();
+    EXPECT_DOUBLE_EQ(range.left(), box.left() - mx);
+    EXPECT_DOUBLE_EQ(range.right(), box.right() + mx);
+    EXPECT_DOUBLE_EQ(range.top(), box.top() - my);
+    EXPECT_DOUBLE_EQ(range.bottom(), box.bottom() + my);
+
+    // The command line draws the chart through the same code.
+    const QSize size(640, 400);
+    EXPECT_EQ(window.Graph->RenderImage(size), PowerChartImage(rows, size));
+
+    // A second study starts from a cleared chart and log.
+    window.BtnCalcularClick();
+    EXPECT_EQ(window.LogLines().size(), 131u);
+    EXPECT_EQ(SeriesOf<QLineSeries>(window.Graph).front()->count(), 22);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
+{
+    Trials500();
+    const QPoint centre = window.BtnCalcular->rect().center();
+    const QPoint global = window.BtnCalcular->mapToGlobal(centre);
+    QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    const std::uint64_t before = UniformDraws();
+    window.BtnCalcularClick();
+    EXPECT_EQ(UniformDraws() - before, 21u * 500u * 9u) << "a second study ran";
+    EXPECT_EQ(window.Settings().n, 3);
+    EXPECT_EQ(window.LogLines().size(), 131u);
+
+    // Idle again, the window takes its input.
+    QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Settings().n, 4);
+}
+
+TEST_F(TPotenciaTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
+{
+    Trials500();
+    window.N991Click();
+    window.Triangular1Click();
+    const auto fresh = FreshStudies({{3, 500, 0.99, kTriangularData}}, "Distribución Triangular [0,1]");
+    SeedUniform(4357);
+    window.BtnCalcularClick();
+    const std::vector<std::string> log = window.LogLines();
+    ASSERT_EQ(log.size(), 131u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+              (std::vector<std::string>{"Iniciado análisis de potencia (Cuadrado tamaño 3), 500 pruebas...",
+                                        "Datos provenientes de Distribución Triangular [0,1]",
+                                        "Calculando valores críticos...", "Comenzando las pruebas...", ""}));
+    EXPECT_EQ(log, fresh[0]);
+    EXPECT_EQ(window.BtnSig->text(), QStringLiteral("Nivel de Significancia 99%"));
+}
+
+TEST_F(TPotenciaTest, TwoWindowsInARowContinueOneRandomSequence)
+{
+    Trials500();
+    TPotencia second;
+    second.UpDown2->setValue(500);
+    const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
+                                    "Distribución Uniforme");
+    ASSERT_NE(fresh[0], fresh[1]);
+
+    SeedUniform(4357);
+    window.BtnCalcularClick();
+    second.BtnCalcularClick();
+    EXPECT_EQ(window.LogLines(), fresh[0]);
+    EXPECT_EQ(second.LogLines(), fresh[1]);
+}
+
+TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
+{
+    dialogs.answers = {std::nullopt, Path("antes.txt"), Path("despues.txt"), Path("editado.txt")};
+    window.GuardarReporte1Click();
+    EXPECT_TRUE(Files().isEmpty());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const FileDialogOptions& options = dialogs.asked[0];
+    EXPECT_EQ(options.title, QStringLiteral("Guardar Reporte"));
+    EXPECT_EQ(options.fileName, QStringLiteral("reporte.txt"));
+    EXPECT_EQ(options.filter, QStringLiteral("Texto|*.txt"));
+    EXPECT_EQ(options.defaultSuffix, QStringLiteral("txt"));
+    EXPECT_TRUE(options.confirmOverwrite);
+
+    window.GuardarReporte1Click();
+    EXPECT_EQ(FileBytes(Path("antes.txt")), QByteArray("\r\n"));
+
+    Trials500();
+    window.BtnCalcularClick();
+    window.GuardarReporte1Click();
+    const QByteArray bytes = FileBytes(Path("despues.txt"));
+    EXPECT_EQ(bytes.count("\r\n"), 131);
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
+    EXPECT_TRUE(bytes.startsWith("Iniciado an\xE1lisis de potencia (Cuadrado tama\xF1o 3), 500 pruebas...\r\n"));
+    EXPECT_EQ(bytes.toStdString(), TextFileBytes(window.LogLines()));
+    EXPECT_EQ(dialogs.asked.back().fileName, Path("antes.txt")); // offers the last name
+
+    window.Reporte->setPlainText(QStringLiteral("mis notas\ncon eñe"));
+    window.GuardarReporte1Click();
+    EXPECT_EQ(FileBytes(Path("editado.txt")), QByteArray("mis notas\r\ncon e\xF1" "e\r\n"));
+}
+
+TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
+{
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"grafica potencia.bmp", "grafica potencia.bmp"},
+        {"a.b.bmp", "a.bmp"},
+        {"resultado", "resultado.bmp"},
+    };
+    dialogs.answers.push_back(std::nullopt);
+    for (const auto& c : cases)
+        dialogs.answers.push_back(Path(c.chosen));
+    window.GuardarGrafica1Click();
+    EXPECT_TRUE(Files().isEmpty());
+    const FileDialogOptions& options = dialogs.asked[0];
+    EXPECT_EQ(options.title, QStringLiteral("Guardar Gráfica de Potencia"));
+    EXPECT_EQ(options.fileName, QStringLiteral("grafica potencia.bmp"));
+    EXPECT_EQ(options.filter, QStringLiteral("Mapa de bits (BMP)|*.bmp"));
+    EXPECT_EQ(options.defaultSuffix, QStringLiteral("bmp"));
+    EXPECT_TRUE(options.confirmOverwrite);
+
+    // Before any study: the empty chart with its titles and initial axes.
+    const QImage empty = PowerChartImage({}, window.Graph->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QStringList before = Files();
+        window.GuardarGrafica1Click();
+        QStringList added = Files();
+        for (const QString& name : before)
+            added.removeAll(name);
+        EXPECT_EQ(added, QStringList{QString::fromUtf8(c.written)});
+        const QByteArray bytes = FileBytes(Path(c.written));
+        EXPECT_TRUE(bytes.startsWith("BM"));
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
+        EXPECT_EQ(image.size(), window.Graph->size());
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+}
+
+} // namespace
+} // namespace ls::app
