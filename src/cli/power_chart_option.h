@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/cli.h"
+#include "core/power.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls::cli {
+
+// `power --chart FILE`: the chart the power window would draw for the
+// study, written as PNG or BMP by the file's extension.
+class PowerChartOption {
+public:
+    // Throws UsageError for a file whose name ends neither in .png nor in
+    // .bmp, before any work is done.
+    explicit PowerChartOption(const Arguments& args);
+
+    bool Wanted() const { return path_.has_value(); }
+    // A row sink for the study that keeps the rows for the chart and then
+    // hands each to `next` (which may be empty).
+    PowerRowSink RowSink(PowerRowSink next = nullptr);
+    // Draws the rows kept and writes the file, if a chart was asked for.
+    // Qt's widgets start only here, offscreen unless QT_QPA_PLATFORM says
+    // otherwise. Throws ls::IoError.
+    void Write() const;
+
+private:
+    std::optional<std::string> path_;
+    const char* format_ = "PNG";
+    std::vector<PowerRow> rows_;
+};
+
+} // namespace ls::cli

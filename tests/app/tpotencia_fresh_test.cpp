@@ -1,0 +1,84 @@
+#include "../command_line.h"
+
+#include "app/dialogs.h"
+#include "app/grouped_spin_box.h"
+#include "app/tpotencia.h"
+#include "core/uniform.h"
+
+#include <QApplication>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace ls::app {
+namespace {
+
+class AnswerSave : public Dialogs {
+public:
+    explicit AnswerSave(QString path) : path_(std::move(path)) {}
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions&) override { return path_; }
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                        QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::No;
+    }
+
+private:
+    QString path_;
+};
+
+// Runs in a process of its own: the window's study is the first one there.
+[[noreturn]] void SaveFirstStudyReport(const std::string& report)
+{
+    if (UniformDraws() != 0)
+        std::exit(3);
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    TPotencia window;
+    window.show();
+    window.UpDown1->setValue(4);
+    window.UpDown2->setValue(500);
+    window.N981Click();
+    window.Exponencial1Click();
+    window.BtnCalcularClick();
+    AnswerSave dialogs(QString::fromStdString(report));
+    SetDialogs(&dialogs);
+    window.GuardarReporte1Click();
+    std::exit(0);
+}
+
+TEST(TPotenciaFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process runs this test again from the start; it takes the
+    // report's path and the locale from the environment set here.
+    const char* inherited = std::getenv("LATINSQUARE_FRESH_REPORT");
+    const std::string report = inherited ? inherited
+                                         : ::testing::TempDir() + "tpotencia-fresh-" + std::to_string(::getpid()) + ".txt";
+    ::setenv("LATINSQUARE_FRESH_REPORT", report.c_str(), 1);
+    ::setenv("LC_ALL", "es_ES.UTF-8", 1);
+    EXPECT_EXIT(SaveFirstStudyReport(report), ::testing::ExitedWithCode(0), "");
+    ::unsetenv("LATINSQUARE_FRESH_REPORT");
+
+    TempDir dir;
+    const std::string cli = dir.Path("cli.txt");
+    const CommandOutcome r = RunCliProcess({"power", "--size", "4", "--trials", "500", "--level", "0.98",
+                                            "--distribution", "exponential", "--output", cli},
+                                           {"LC_ALL=es_ES.UTF-8"});
+    ::unsetenv("LC_ALL");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::string window = ReadBytes(report);
+    std::remove(report.c_str());
+    EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 131);
+    EXPECT_NE(window.find("Potencias con dif = 0,05 : \r\n"), std::string::npos);
+    EXPECT_EQ(window, ReadBytes(cli));
+}
+
+} // namespace
+} // namespace ls::app

@@ -1,0 +1,83 @@
+#include "../command_line.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Pixels in which one primary clearly dominates, as on a line drawn in it.
+int CountDominant(const QImage& image, int channel, int low = 100)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int rgb[] = {c.red(), c.green(), c.blue()};
+            const int others = rgb[(channel + 1) % 3] + rgb[(channel + 2) % 3];
+            count += rgb[channel] > low && others < rgb[channel];
+        }
+    return count;
+}
+constexpr int Red = 0, Green = 1, Blue = 2;
+
+const std::vector<std::string> kStudy = {"power", "--size", "3", "--trials", "500", "--decimal-separator", "."};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
+{
+    // Without --chart no widgets start: a display that cannot be opened
+    // does not matter.
+    const CommandOutcome plain = RunCliProcess(kStudy, {"QT_QPA_PLATFORM=xcb", "-DISPLAY", "-WAYLAND_DISPLAY"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 131);
+
+    TempDir dir;
+    const struct {
+        const char* name;
+        const char* magic;
+    } cases[] = {{"potencia.png", "\x89PNG"}, {"POTENCIA.PNG", "\x89PNG"}, {"potencia.bmp", "BM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path(c.name);
+        // With --chart and no platform named, the chart is drawn offscreen.
+        const CommandOutcome charted = RunCliProcess(With(kStudy, {"--chart", path}), {"-QT_QPA_PLATFORM", "-DISPLAY"});
+        ASSERT_EQ(charted.exitCode, 0) << charted.err;
+        EXPECT_EQ(charted.out, plain.out);
+        EXPECT_EQ(charted.err, "");
+        const std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.rfind(c.magic, 0), 0u);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+        EXPECT_EQ(image.size(), QSize(800, 500));
+        for (const int channel : {Red, Green, Blue})
+            EXPECT_GT(CountDominant(image, channel), 200) << "channel " << channel;
+    }
+}
+
+TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
+{
+    TempDir dir;
+    for (const char* name : {"potencia.jpg", "png", "potencia.png.txt"}) {
+        SCOPED_TRACE(name);
+        const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", dir.Path(name)}));
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: --chart takes a file name ending in .png or .bmp", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Folder()));
+
+    const std::string missing = dir.Path("no/such/potencia.png");
+    const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", missing}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("latinsquare-cli: " + missing + ": No such file or directory"), std::string::npos) << r.err;
+}
+
+} // namespace
