@@ -41,8 +41,7 @@ namespace detail {
 
 void DrawUniforms(double* out, std::size_t count)
 {
-    for (std::size_t k = 0; k < count; ++k)
-        out[k] = ScaleWord(generator.NextWord());
+    generator.Generate(out, count, ScaleWord);
     draws += count;
 }
 
