@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -131,7 +130,7 @@ double Seconds(Run run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int AllThreads() { return ls::AvailableCores(); }
 
 // Arguments: the distribution code.
 void BM_PowerStudyN6(benchmark::State& state)
@@ -146,17 +145,19 @@ void BM_PowerStudyN6(benchmark::State& state)
     // The machine may be busy with other work: each variant runs several
     // times, interleaved, and the best time of each counts.
     constexpr int kRounds = 3;
-    double literal = 1e30, one = 1e30, all = 1e30;
+    double literal = 1e30, one = 1e30, two = 1e30, all = 1e30;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            std::vector<ls::PowerRow> literalRows, oneRows, allRows;
+            std::vector<ls::PowerRow> literalRows, oneRows, twoRows, allRows;
             ls::SeedUniform(4357 + round);
             literal = std::min(literal, Seconds([&] { literalRows = LiteralTrials(settings, critical); }));
             ls::SeedUniform(4357 + round);
             one = std::min(one, Seconds([&] { oneRows = FastTrials(settings, critical, 1); }));
             ls::SeedUniform(4357 + round);
+            two = std::min(two, Seconds([&] { twoRows = FastTrials(settings, critical, 2); }));
+            ls::SeedUniform(4357 + round);
             all = std::min(all, Seconds([&] { allRows = FastTrials(settings, critical, threads); }));
-            if (Log(literalRows) != Log(oneRows) || Log(oneRows) != Log(allRows)) {
+            if (Log(literalRows) != Log(oneRows) || Log(oneRows) != Log(twoRows) || Log(oneRows) != Log(allRows)) {
                 state.SkipWithError("the logs differ");
                 return;
             }
@@ -165,9 +166,11 @@ void BM_PowerStudyN6(benchmark::State& state)
     }
     state.counters["literal_s"] = literal;
     state.counters["one_thread_s"] = one;
+    state.counters["two_threads_s"] = two;
     state.counters["all_threads_s"] = all;
     state.counters["threads"] = threads;
     state.counters["speedup_vs_literal"] = literal / one;
+    state.counters["two_over_one"] = two / one;
     state.counters["all_over_one"] = all / one;
 }
 BENCHMARK(BM_PowerStudyN6)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -45,6 +45,17 @@ void DrawUniforms(double* out, std::size_t count)
     draws += count;
 }
 
+void DrawUniformWords(std::uint32_t* out, std::size_t count)
+{
+    generator.GenerateUntempered(out, count);
+    draws += count;
+}
+
+double UniformFromWord(std::uint32_t word)
+{
+    return ScaleWord(MersenneTwister69069::Temper(word));
+}
+
 void InvalidDistribution()
 {
     const std::string message = "Error Fatal";
