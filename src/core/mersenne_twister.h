@@ -4,7 +4,9 @@
 // tests and the power study can run their own instances. Not part of the
 // public interface of the core.
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,12 +33,42 @@ public:
     // The next tempered 32-bit word; seeds with 4357 if never seeded.
     std::uint32_t NextWord()
     {
-        if (index_ >= kStateSize) {
-            if (index_ == kNeverSeeded)
-                Seed(kDefaultSeed);
-            Regenerate();
+        if (index_ >= kStateSize)
+            Refill();
+        return Temper(state_[index_++]);
+    }
+
+    // The next `count` words, each passed through `convert` into out[0 .. count-1].
+    template <class Out, class Convert>
+    void Generate(Out* out, std::size_t count, Convert convert, bool temper = true)
+    {
+        while (count > 0) {
+            if (index_ >= kStateSize)
+                Refill();
+            const std::size_t take = std::min<std::size_t>(count, kStateSize - index_);
+            const std::uint32_t* words = state_ + index_;
+            if (temper) {
+                for (std::size_t k = 0; k < take; ++k)
+                    out[k] = convert(Temper(words[k]));
+            } else {
+                for (std::size_t k = 0; k < take; ++k)
+                    out[k] = convert(words[k]);
+            }
+            index_ += static_cast<int>(take);
+            out += take;
+            count -= take;
         }
-        std::uint32_t y = state_[index_++];
+    }
+
+    // The next `count` state words as they stand before tempering, so that
+    // other threads can temper them.
+    void GenerateUntempered(std::uint32_t* out, std::size_t count)
+    {
+        Generate(out, count, [](std::uint32_t word) { return word; }, false);
+    }
+
+    static std::uint32_t Temper(std::uint32_t y)
+    {
         y ^= y >> 11;
         y ^= (y << 7) & 0x9D2C5680u;
         y ^= (y << 15) & 0xEFC60000u;
@@ -46,6 +78,13 @@ public:
 
 private:
     static constexpr int kNeverSeeded = kStateSize + 1;
+
+    void Refill()
+    {
+        if (index_ == kNeverSeeded)
+            Seed(kDefaultSeed);
+        Regenerate();
+    }
 
     static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
     {
@@ -122,7 +161,9 @@ inline double ScaleWordEmulated(std::uint32_t word)
         lo = kept;
         exponent += dropped;
     }
-    return std::ldexp(static_cast<double>(lo), exponent);
+    // Exact: lo has at most 53 bits and 2^exponent is a normal double here.
+    const double power = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent) << 52);
+    return static_cast<double>(lo) * power;
 }
 
 inline constexpr bool kHasExtendedLongDouble = std::numeric_limits<long double>::digits == 64;

@@ -11,6 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace ls::detail {
 
 double ExactQuantile(const ExactDistribution& distribution, double level)
@@ -76,7 +80,8 @@ namespace {
 
 // The trials of a whole study form one stream of samples, difference after
 // difference, whose uniform values are drawn in order by the calling thread,
-// a block at a time. While the other threads work on one block the caller
+// a block at a time (only the generator's state words: tempering and
+// scaling them is left to the thread that uses them). While the other threads work on one block the caller
 // draws the next, then joins them; each thread takes small chunks of the
 // block as it gets free. Counting is exact, so the split never shows.
 class TrialStream {
@@ -115,7 +120,7 @@ public:
         std::size_t emitted = 0;
         for (std::int64_t first = 0, block = 0; first < totalSamples_; first += blockSamples_, ++block) {
             const std::int64_t count = std::min(blockSamples_, totalSamples_ - first);
-            const std::vector<double>& current = buffers_[block % 2];
+            const std::vector<std::uint32_t>& current = buffers_[block % 2];
             workers.Start(current.data(), first, count);
             if (first + count < totalSamples_)
                 Draw(first + count, buffers_[(block + 1) % 2]);
@@ -129,10 +134,12 @@ public:
     }
 
 private:
-    static constexpr std::int64_t kBlockSamples = 2048;
+    static constexpr std::int64_t kBlockSamples = 4096;
     static constexpr std::int64_t kChunkSamples = 16;
 
-    // The threads other than the caller, waiting for blocks.
+    // The threads other than the caller, waiting for blocks. Between blocks
+    // a thread spins a little before it sleeps: waking a sleeping thread
+    // can take longer than a block's last chunk.
     class Workers {
     public:
         Workers(TrialStream& stream, int count) : stream_(stream)
@@ -144,14 +151,14 @@ private:
         {
             {
                 std::lock_guard lock(mutex_);
-                stop_ = true;
+                stop_.store(true);
             }
             start_.notify_all();
             for (auto& thread : threads_)
                 thread.join();
         }
 
-        void Start(const double* data, std::int64_t first, std::int64_t count)
+        void Start(const std::uint32_t* data, std::int64_t first, std::int64_t count)
         {
             stream_.nextChunk_.store(0, std::memory_order_relaxed);
             if (threads_.empty())
@@ -161,66 +168,79 @@ private:
                 data_ = data;
                 first_ = first;
                 count_ = count;
-                finished_ = 0;
-                ++generation_;
+                finished_.store(0);
+                generation_.fetch_add(1); // publishes the block
             }
             start_.notify_all();
         }
 
         void Wait()
         {
+            const int all = static_cast<int>(threads_.size());
+            if (SpinUntil([&] { return finished_.load() == all; }))
+                return;
             std::unique_lock lock(mutex_);
-            done_.wait(lock, [this] { return finished_ == static_cast<int>(threads_.size()); });
+            done_.wait(lock, [&] { return finished_.load() == all; });
         }
 
     private:
+        template <class Condition>
+        static bool SpinUntil(Condition condition)
+        {
+            for (int spin = 0; spin < kSpins; ++spin) {
+                if (condition())
+                    return true;
+                std::this_thread::yield();
+            }
+            return condition();
+        }
+
         void Loop()
         {
             SampleStatistics statistics(stream_.n_);
             std::vector<double> values(static_cast<std::size_t>(stream_.cells_));
             std::uint64_t seen = 0;
+            const auto ready = [&] { return stop_.load() || generation_.load() != seen; };
             for (;;) {
-                const double* data;
-                std::int64_t first, count;
-                {
+                if (!SpinUntil(ready)) {
                     std::unique_lock lock(mutex_);
-                    start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-                    if (stop_)
-                        return;
-                    seen = generation_;
-                    data = data_;
-                    first = first_;
-                    count = count_;
+                    start_.wait(lock, ready);
                 }
-                stream_.ProcessChunks(statistics, values, data, first, count);
+                if (stop_.load())
+                    return;
+                seen = generation_.load();
+                stream_.ProcessChunks(statistics, values, data_, first_, count_);
+                finished_.fetch_add(1);
                 {
-                    std::lock_guard lock(mutex_);
-                    ++finished_;
+                    std::lock_guard lock(mutex_); // no wakeup lost between check and sleep
                 }
                 done_.notify_one();
             }
         }
+
+        static constexpr int kSpins = 2000;
 
         TrialStream& stream_;
         std::vector<std::thread> threads_;
         std::mutex mutex_;
         std::condition_variable start_;
         std::condition_variable done_;
-        const double* data_ = nullptr;
+        // Written before the generation moves on, read after it did.
+        const std::uint32_t* data_ = nullptr;
         std::int64_t first_ = 0;
         std::int64_t count_ = 0;
-        int finished_ = 0;
-        std::uint64_t generation_ = 0;
-        bool stop_ = false;
+        std::atomic<int> finished_{0};
+        std::atomic<std::uint64_t> generation_{0};
+        std::atomic<bool> stop_{false};
     };
 
-    void Draw(std::int64_t first, std::vector<double>& buffer)
+    void Draw(std::int64_t first, std::vector<std::uint32_t>& buffer)
     {
         const std::int64_t count = std::min(blockSamples_, totalSamples_ - first);
-        DrawUniforms(buffer.data(), static_cast<std::size_t>(count * cells_));
+        DrawUniformWords(buffer.data(), static_cast<std::size_t>(count * cells_));
     }
 
-    void ProcessChunks(SampleStatistics& statistics, std::vector<double>& values, const double* data,
+    void ProcessChunks(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* data,
                        std::int64_t first, std::int64_t count)
     {
         switch (settings_.distribution) {
@@ -234,7 +254,7 @@ private:
     }
 
     template <int Distribution>
-    void ProcessChunksOf(SampleStatistics& statistics, std::vector<double>& values, const double* data,
+    void ProcessChunksOf(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* data,
                          std::int64_t first, std::int64_t count)
     {
         const std::vector<int>& treatment = treatmentOfCell_;
@@ -252,10 +272,10 @@ private:
                     rejections = {};
                     difference = d;
                 }
-                const double* u = data + s * cells_;
+                const std::uint32_t* words = data + s * cells_;
                 const double* shift = shifts_.data() + d * (n_ + 1);
                 for (int cell = 0; cell < cells_; ++cell)
-                    values[cell] = TransformUniform(Distribution, u[cell], shift[treatment[cell]]);
+                    values[cell] = TransformUniform(Distribution, UniformFromWord(words[cell]), shift[treatment[cell]]);
                 rejections += Judge(statistics.Compute(values.data()), critical_, n_);
             }
             Add(difference, rejections);
@@ -303,7 +323,7 @@ private:
     const std::int64_t blockSamples_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
-    std::vector<double> buffers_[2];
+    std::vector<std::uint32_t> buffers_[2]; // generator words, tempered by whichever thread uses them
     std::vector<std::atomic<std::int64_t>> counts_; // c, m, b, z per difference
     std::atomic<std::int64_t> nextChunk_{0};
     SampleStatistics statistics_{n_};
@@ -325,6 +345,16 @@ void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critica
 } // namespace ls::detail
 
 namespace ls {
+
+int AvailableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
                 const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator, int threads)

@@ -41,7 +41,8 @@ struct Statistics {
 
 // The four statistics of one sample, equal to the double to StatisticC,
 // StatisticM, ZimmermanStatistic and BennettStatistic, from a single sort of
-// the sample. All scratch space is allocated at construction.
+// the sample. Sizes 3 to 6 take a path compiled for the size that allocates
+// nothing; any other size goes through the reference functions.
 class SampleStatistics {
 public:
     explicit SampleStatistics(int n);
@@ -50,22 +51,9 @@ public:
     Statistics Compute(const double* rowMajor);
 
 private:
-    struct Entry {
-        double value;
-        int treatment;
-    };
-
-    void SortInVisitingOrder(const double* rowMajor);
-    double Bennett();
-    double Zimmerman(const double* rowMajor);
-
     int n_;
-    std::vector<int> visitCell_; // cell (row-major index) of each visiting position
-    std::vector<int> treatmentOfCell_;
-    std::vector<Entry> sorted_;
-    std::vector<int> sequence_;
-    std::vector<int> rankSum_;
-    std::vector<int> rowColumnRank_;
+    LatinSquareSample sample_;
+    WorkArea work_;
 };
 
 struct Rejections {

@@ -41,9 +41,19 @@ namespace detail {
 
 void DrawUniforms(double* out, std::size_t count)
 {
-    for (std::size_t k = 0; k < count; ++k)
-        out[k] = ScaleWord(generator.NextWord());
+    generator.Generate(out, count, ScaleWord);
     draws += count;
+}
+
+void DrawUniformWords(std::uint32_t* out, std::size_t count)
+{
+    generator.GenerateUntempered(out, count);
+    draws += count;
+}
+
+double UniformFromWord(std::uint32_t word)
+{
+    return ScaleWord(MersenneTwister69069::Temper(word));
 }
 
 void InvalidDistribution()

@@ -7,12 +7,18 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace ls::detail {
 
 // The next `count` values of NextUniform, in order, into out[0 .. count-1].
 void DrawUniforms(double* out, std::size_t count);
+
+// The same draws as words that UniformFromWord turns into the values, so
+// the last steps can run on other threads.
+void DrawUniformWords(std::uint32_t* out, std::size_t count);
+double UniformFromWord(std::uint32_t word);
 
 inline bool IsDataDistribution(int distribution)
 {

@@ -67,7 +67,7 @@ TEST(MersenneTwister, UnseededStartIsTheReferenceOutputForSeed4357)
 
     // Three regenerations' worth, the first one between word 624 and 625.
     EXPECT_EQ(words, PlainMt19937(4357).Words(2000));
-    for (int k = 623; k <= 626; ++k) {
+    for (int k = 624; k <= 626; ++k) {
         EXPECT_NE(words[k], words[k - 624]) << k;
         EXPECT_NE(words[k], words[k - 1]) << k;
     }
