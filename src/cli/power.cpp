@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/power_chart_option.h"
 
 #include "core/power.h"
 #include "core/uniform.h"
@@ -47,8 +48,7 @@ int Power(const Arguments& args, const Context& context)
     SetFatalErrorHandler(FatalError);
     if (!args.Positional().empty())
         throw UsageError("power takes no file, only options");
-    if (args.Option("chart"))
-        throw UsageError("--chart is not available in this build yet");
+    PowerChartOption chart(args);
 
     PowerSettings settings;
     settings.n = args.IntOption("size", 3, 3, 6);
@@ -70,11 +70,16 @@ int Power(const Arguments& args, const Context& context)
                 context.out.flush();
         }
     };
-    PowerStudy(settings, distribution.caption, log, nullptr, context.decimalSeparator, threads);
-    if (output)
-        return EmitLines(context, lines, output);
-    context.out.flush();
-    return context.out ? kExitOk : kExitIo;
+    PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
+    int code = kExitOk;
+    if (output) {
+        code = EmitLines(context, lines, output);
+    } else {
+        context.out.flush();
+        code = context.out ? kExitOk : kExitIo;
+    }
+    chart.Write();
+    return code;
 }
 
 } // namespace ls::cli

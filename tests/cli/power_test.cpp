@@ -172,7 +172,7 @@ TEST(PowerCommand, RefusesBadOptions)
         {{"--level", "abc"}, "--level"},
         {{"--distribution", "normal"}, "--distribution"},
         {{"--threads", "0"}, "--threads"},
-        {{"--chart", "potencia.png"}, "--chart"},
+        {{"--chart", "potencia.jpg"}, "--chart"},
         {{"--alpha", "0.05"}, "--alpha"},
         {{"extra.asc"}, "no file"},
     };
