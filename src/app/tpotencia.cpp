@@ -24,7 +24,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -382,7 +381,7 @@ void TPotencia::BtnCalcularClick()
         }
     };
     ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, DecimalSeparator(),
-                   QThread::idealThreadCount());
+                   AvailableCores());
 }
 
 void TPotencia::GuardarGrafica1Click()
