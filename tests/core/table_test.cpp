@@ -183,11 +183,13 @@ TEST(SaveTable, NameForms)
         {"  Fila 1  ", "\"Fila 1\"", "Fila 1"},
         {"bare", "bare", "bare"},
         {"a\"b", "a\"\"b", "a\"b"},
-        {"x \"y\"", "\"x \"\"y\"\"\"", "x y\""},     // quotes inside quotes partly vanish
-        {"a \"b\" c", "\"a b c\"", "a b c"},          // no form keeps this one: it loses its quotes
+        {"x \"y\"", "\"x \"\"\"y\"\"", "x \"y\""}, // only the stretch with the blank is quoted
+        {"a\"b c", "a\"\"\"b c\"", "a\"b c"},
+        {"a \"b\" c", "\"a b c\"", "a b c"},          // a blank just after a quote has no form
         {"", "\"", ""},                               // a lone quote reads as an empty name
         {"   ", "\"", ""},
         {"a\tb", "\"a\tb\"", "a\tb"},
+        {"\vx", "x", "x"}, // white space just after the opening quote would end the token
         {"Café €", "\"Caf\xE9 \x80\"", "Café €"},
         {"日本", "??", "??"},
     };
