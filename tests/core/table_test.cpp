@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -422,6 +423,12 @@ TEST(LoadTable, UnreadableFilesThrow)
     NumericTable table;
     EXPECT_THROW(ls::ReadTableHeader(dir.Path("missing.asc")), ls::IoError);
     EXPECT_THROW(ls::LoadTable(table, dir.Path("missing.asc")), ls::IoError);
+    // A pipe with no writer and an endless device are refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.asc").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path("pipe.asc"), std::string("/dev/zero")}) {
+        EXPECT_EQ(ls::ReadTableHeader(path).code, ls::kBadFirstLine) << path;
+        EXPECT_EQ(ls::LoadTable(table, path).code, ls::kBadFirstLine) << path;
+    }
     try {
         ls::LoadTable(table, dir.Folder().string());
         ADD_FAILURE() << "a folder was read as a table";
