@@ -57,11 +57,11 @@ std::string RoundedDigits(double x, int count, int& exponent)
 bool IsWhite(char c) { return table_detail::IsWhite(static_cast<unsigned char>(c)); }
 
 // The form of a name (Windows-1252 bytes) that the name reader takes back as
-// exactly that name, when there is one. Quotes are doubled; a stretch of the
-// name that holds white space goes between quotes. This is the plain form
-// "Fila 1" -> ""Fila 1"" for every name without quotes; with quotes in a
-// name that also holds white space it differs from simply quoting the
-// whole, which would lose quotes on reading and shift later tokens.
+// exactly that name, when there is one. Quotes are doubled, and a stretch of
+// the name that holds white space goes between quotes: for a name without
+// quotes that is the whole name (Fila 1 is written "Fila 1"). Quoting the
+// whole of a name that holds quotes as well would lose some of them on
+// reading, or end the token early and move every later cell.
 std::optional<std::string> ExactForm(const std::string& name)
 {
     enum class State { Before, InToken, InsideQuotes };

@@ -375,7 +375,8 @@ TEST(LoadTable, FlagsAttributesAndOddNames)
     ASSERT_EQ(table.NrOfColumns(), 4);
     ASSERT_EQ(table.NrOfRows(), 3);
     EXPECT_EQ(table.ColumnName(4), "D");
-    EXPECT_EQ(table.RowName(3), "R-3");
+    EXPECT_EQ(table.RowName(3), "r3"); // without attributes a row starts with its name
+    EXPECT_EQ(table.RowAttribute(3), 0);
     EXPECT_EQ(table.Value(4, 3), 12.0);
 
     ls::LoadTable(table, TestData("table/row-attributes.asc"));
