@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -36,12 +35,7 @@ std::unique_ptr<QApplication> StartWidgets()
     static int argc = 1;
     static char name[] = "latinsquare-cli";
     static char* argv[] = {name, nullptr};
-    // QApplication adopts the environment's C locale; the numbers this
-    // program prints must not follow it.
-    const std::string locale = std::setlocale(LC_ALL, nullptr);
-    auto application = std::make_unique<QApplication>(argc, argv);
-    std::setlocale(LC_ALL, locale.c_str());
-    return application;
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 // Qt's own notes about the desktop session (a missing runtime folder, an
