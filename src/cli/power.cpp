@@ -1,12 +1,80 @@
 #include "cli/cli.h"
 
+#include "core/power.h"
+#include "core/uniform.h"
+
+#include <cstdlib>
+#include <iostream>
+
 namespace ls::cli {
 
-// Placeholder until the command lands.
-int Power(const Arguments&, const Context& context)
+namespace {
+
+struct DistributionChoice {
+    const char* name;
+    DataDistribution code;
+    const char* caption; // as the power window's distribution button shows it
+};
+
+constexpr DistributionChoice kDistributions[] = {
+    {"uniform", kUniformData, "Distribución Uniforme"},
+    {"exponential", kExponentialData, "Distribución Exponencial"},
+    {"triangular", kTriangularData, "Distribución Triangular [0,1]"},
+};
+
+const DistributionChoice& ChosenDistribution(const Arguments& args)
 {
-    Complain(context, "the 'power' command is not available in this build");
-    return kExitUsage;
+    const std::string name = args.Option("distribution").value_or("uniform");
+    for (const auto& choice : kDistributions)
+        if (name == choice.name)
+            return choice;
+    throw UsageError("--distribution takes uniform, exponential or triangular, not '" + name + "'");
+}
+
+// More threads than this would only wait for one another.
+constexpr int kMostThreads = 1024;
+
+[[noreturn]] void FatalError(const std::string& message, const std::string&)
+{
+    std::cerr << "latinsquare-cli: " << message << std::endl;
+    std::exit(1); // as the desktop program ends on this error
+}
+
+} // namespace
+
+int Power(const Arguments& args, const Context& context)
+{
+    SetFatalErrorHandler(FatalError);
+    if (!args.Positional().empty())
+        throw UsageError("power takes no file, only options");
+    if (args.Option("chart"))
+        throw UsageError("--chart is not available in this build yet");
+
+    PowerSettings settings;
+    settings.n = args.IntOption("size", 3, 3, 6);
+    settings.trials = args.IntOption("trials", 1000, 1, 1'000'000);
+    settings.level = args.OpenRangeOption("level", 0.95, 0.0, 1.0);
+    const DistributionChoice& distribution = ChosenDistribution(args);
+    settings.distribution = distribution.code;
+    const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
+
+    const auto output = args.Option("output");
+    ReportLines lines;
+    // On standard output each difference shows up as soon as it is done.
+    const PowerLogSink log = [&](const std::string& line) {
+        if (output) {
+            lines.push_back(line);
+        } else {
+            context.out << line << '\n';
+            if (line.empty())
+                context.out.flush();
+        }
+    };
+    PowerStudy(settings, distribution.caption, log, nullptr, context.decimalSeparator, threads);
+    if (output)
+        return EmitLines(context, lines, output);
+    context.out.flush();
+    return context.out ? kExitOk : kExitIo;
 }
 
 } // namespace ls::cli

@@ -23,6 +23,10 @@ struct PowerRow {
 using PowerLogSink = std::function<void(const std::string& line)>;
 using PowerRowSink = std::function<void(const PowerRow& row)>;
 
+// Number of cores this process may run on, at least 1: the default number
+// of threads for a study.
+int AvailableCores();
+
 // Monte Carlo power of the C, M, Bennett and Zimmerman tests over 21
 // differences. Each difference's row reaches rowSink before its six log
 // lines. The log is the same for any number of threads.

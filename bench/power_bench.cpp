@@ -1,0 +1,211 @@
+// The largest power study (n = 6, 5000 trials) three ways: a literal version
+// of the statistics (an exchange sort for C and another for M, Bennett's
+// ranks counted over the whole square), the study's own one-sort path on one
+// thread, and the same on every core. The logs must agree line for line.
+
+#include "core/power.h"
+#include "core/power_detail.h"
+#include "core/rank_tests.h"
+#include "core/sample.h"
+#include "core/uniform.h"
+#include "core/uniform_detail.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ls::detail::CriticalValues;
+
+// The ordered treatment sequence by the stable exchange sort: n^2 - 1 passes
+// over all adjacent pairs, swapping when the first is strictly greater.
+void ExchangeSortedTreatments(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work, int* sequence)
+{
+    const int length = n * n;
+    work.resize(static_cast<std::size_t>(length));
+    int k = 0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            work[k++] = {sample.y(i, j), ls::TreatmentOf(i, j, n)};
+    for (int pass = 1; pass < length; ++pass)
+        for (int p = 0; p + 1 < length; ++p)
+            if (work[p].observation > work[p + 1].observation)
+                std::swap(work[p], work[p + 1]);
+    for (k = 0; k < length; ++k)
+        sequence[k] = work[k].treatment;
+}
+
+double LiteralC(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
+{
+    int s[64];
+    ExchangeSortedTreatments(sample, n, work, s);
+    double S[8] = {};
+    int r = 1;
+    S[s[0]] += r;
+    for (int k = 1; k < n * n; ++k) {
+        if (s[k] != s[k - 1])
+            ++r;
+        S[s[k]] += r;
+    }
+    const int U = r;
+    double sum = 0.0;
+    for (int t = 1; t <= n; ++t) {
+        const double d = S[t] / n - (U + 1) * 0.5;
+        sum = sum + d * d;
+    }
+    return sum / (U * (U + 1));
+}
+
+double LiteralM(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
+{
+    int s[64];
+    ExchangeSortedTreatments(sample, n, work, s);
+    int runs[64];
+    runs[0] = 1;
+    double sumR = 1.0;
+    for (int k = 1; k < n * n; ++k) {
+        runs[k] = runs[k - 1] + (s[k] != s[k - 1] ? 1 : 0);
+        sumR = sumR + runs[k];
+    }
+    const double mean = sumR / (n * n);
+    double S[8] = {};
+    double SST = 0.0;
+    for (int k = 0; k < n * n; ++k) {
+        S[s[k]] += runs[k];
+        SST = SST + (runs[k] - mean) * (runs[k] - mean);
+    }
+    double SSB = 0.0;
+    for (int t = 1; t <= n; ++t)
+        SSB = SSB + (S[t] / n - mean) * (S[t] / n - mean);
+    const double q = SSB / SST;
+    return (n * q) / (1 - q);
+}
+
+// Zimmerman's ranks by counting in rows and columns, Bennett's by counting
+// over the whole square (the core's reference functions).
+std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
+{
+    const int n = settings.n;
+    std::vector<ls::PowerRow> rows;
+    ls::LatinSquareSample sample(n);
+    ls::WorkArea work;
+    for (const double dif : ls::detail::StudyDifferences()) {
+        ls::detail::Rejections rejections;
+        for (int trial = 0; trial < settings.trials; ++trial) {
+            ls::SimulatedSample(n, dif, settings.distribution, sample);
+            const ls::detail::Statistics s{LiteralC(sample, n, work), LiteralM(sample, n, work),
+                                           ls::ZimmermanStatistic(sample, n), ls::BennettStatistic(sample, n)};
+            rejections += ls::detail::Judge(s, critical, n);
+        }
+        rows.push_back(ls::detail::MakePowerRow(dif, rejections, settings.trials));
+    }
+    return rows;
+}
+
+std::vector<ls::PowerRow> FastTrials(const ls::PowerSettings& settings, const CriticalValues& critical, int threads)
+{
+    std::vector<ls::PowerRow> rows;
+    ls::detail::RunPowerTrials(settings, critical, threads, [&rows](const ls::PowerRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+std::vector<std::string> Log(const std::vector<ls::PowerRow>& rows)
+{
+    std::vector<std::string> lines;
+    for (const auto& row : rows)
+        for (auto& line : ls::detail::PowerRowLines(row, '.'))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+template <class Run>
+double Seconds(Run run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int AllThreads() { return ls::AvailableCores(); }
+
+// Arguments: the distribution code.
+void BM_PowerStudyN6(benchmark::State& state)
+{
+    ls::PowerSettings settings;
+    settings.n = 6;
+    settings.trials = 5000;
+    settings.distribution = static_cast<int>(state.range(0));
+    const CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
+    const int threads = AllThreads();
+
+    // The machine may be busy with other work: each variant runs several
+    // times, interleaved, and the best time of each counts.
+    constexpr int kRounds = 3;
+    double literal = 1e30, one = 1e30, two = 1e30, all = 1e30;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<ls::PowerRow> literalRows, oneRows, twoRows, allRows;
+            ls::SeedUniform(4357 + round);
+            literal = std::min(literal, Seconds([&] { literalRows = LiteralTrials(settings, critical); }));
+            ls::SeedUniform(4357 + round);
+            one = std::min(one, Seconds([&] { oneRows = FastTrials(settings, critical, 1); }));
+            ls::SeedUniform(4357 + round);
+            two = std::min(two, Seconds([&] { twoRows = FastTrials(settings, critical, 2); }));
+            ls::SeedUniform(4357 + round);
+            all = std::min(all, Seconds([&] { allRows = FastTrials(settings, critical, threads); }));
+            if (Log(literalRows) != Log(oneRows) || Log(oneRows) != Log(twoRows) || Log(oneRows) != Log(allRows)) {
+                state.SkipWithError("the logs differ");
+                return;
+            }
+        }
+        state.SetIterationTime(one);
+    }
+    state.counters["literal_s"] = literal;
+    state.counters["one_thread_s"] = one;
+    state.counters["two_threads_s"] = two;
+    state.counters["all_threads_s"] = all;
+    state.counters["threads"] = threads;
+    state.counters["speedup_vs_literal"] = literal / one;
+    state.counters["two_over_one"] = two / one;
+    state.counters["all_over_one"] = all / one;
+}
+BENCHMARK(BM_PowerStudyN6)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole study as the window runs it, critical values included.
+void BM_PowerStudy(benchmark::State& state)
+{
+    ls::PowerSettings settings;
+    settings.n = static_cast<int>(state.range(0));
+    settings.trials = 5000;
+    const int threads = state.range(1) == 0 ? AllThreads() : static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        int lines = 0;
+        ls::PowerStudy(settings, "Distribución Uniforme", [&lines](const std::string&) { ++lines; }, nullptr, '.',
+                       threads);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PowerStudy)
+    ->ArgsProduct({{3, 6}, {1, 2, 0}})
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The drawing alone: the uniform values of the n = 6 study, on one thread.
+void BM_DrawStudyUniforms(benchmark::State& state)
+{
+    std::vector<double> buffer(2048 * 36);
+    for (auto _ : state)
+        for (int block = 0; block < 21 * 5000 / 2048 + 1; ++block) {
+            ls::detail::DrawUniforms(buffer.data(), buffer.size());
+            benchmark::ClobberMemory();
+        }
+}
+BENCHMARK(BM_DrawStudyUniforms)->Unit(benchmark::kMillisecond);
+
+} // namespace

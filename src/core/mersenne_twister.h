@@ -1,0 +1,186 @@
+#pragma once
+
+// The engine behind the process-wide uniform generator, as a class so the
+// tests and the power study can run their own instances. Not part of the
+// public interface of the core.
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ls::detail {
+
+// MT19937 seeded the way its first published version did: a linear
+// congruential fill with the multiplier 69069 (later versions seed
+// differently and give another sequence for the same seed).
+class MersenneTwister69069 {
+public:
+    static constexpr int kStateSize = 624;
+    static constexpr int kShift = 397;
+    static constexpr std::uint32_t kDefaultSeed = 4357;
+
+    void Seed(std::uint32_t seed)
+    {
+        state_[0] = seed;
+        for (int i = 1; i < kStateSize; ++i)
+            state_[i] = 69069u * state_[i - 1];
+        index_ = kStateSize;
+    }
+
+    // The next tempered 32-bit word; seeds with 4357 if never seeded.
+    std::uint32_t NextWord()
+    {
+        if (index_ >= kStateSize)
+            Refill();
+        return Temper(state_[index_++]);
+    }
+
+    // The next `count` words, each passed through `convert` into out[0 .. count-1].
+    template <class Out, class Convert>
+    void Generate(Out* out, std::size_t count, Convert convert, bool temper = true)
+    {
+        while (count > 0) {
+            if (index_ >= kStateSize)
+                Refill();
+            const std::size_t take = std::min<std::size_t>(count, kStateSize - index_);
+            const std::uint32_t* words = state_ + index_;
+            if (temper) {
+                for (std::size_t k = 0; k < take; ++k)
+                    out[k] = convert(Temper(words[k]));
+            } else {
+                for (std::size_t k = 0; k < take; ++k)
+                    out[k] = convert(words[k]);
+            }
+            index_ += static_cast<int>(take);
+            out += take;
+            count -= take;
+        }
+    }
+
+    // The next `count` state words as they stand before tempering, so that
+    // other threads can temper them.
+    void GenerateUntempered(std::uint32_t* out, std::size_t count)
+    {
+        Generate(out, count, [](std::uint32_t word) { return word; }, false);
+    }
+
+    static std::uint32_t Temper(std::uint32_t y)
+    {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
+
+private:
+    static constexpr int kNeverSeeded = kStateSize + 1;
+
+    void Refill()
+    {
+        if (index_ == kNeverSeeded)
+            Seed(kDefaultSeed);
+        Regenerate();
+    }
+
+    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
+    {
+        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+    }
+
+    void Regenerate()
+    {
+        constexpr int kSplit = kStateSize - kShift; // 227
+        int k = 0;
+        for (; k < kSplit; ++k)
+            state_[k] = Twist(state_[k], state_[k + 1], state_[k + kShift]);
+        for (; k < kStateSize - 1; ++k)
+            state_[k] = Twist(state_[k], state_[k + 1], state_[k - kSplit]);
+        state_[kStateSize - 1] = Twist(state_[kStateSize - 1], state_[0], state_[kShift - 1]);
+        index_ = 0;
+    }
+
+    std::uint32_t state_[kStateSize] = {};
+    int index_ = kNeverSeeded;
+};
+
+// word / (2^32 - 1) the way an 80-bit extended multiply forms it: the scale
+// factor rounded to a 64-bit significand, the product rounded to 64 bits,
+// then to the 53 bits of a double. Both roundings are to nearest even, and
+// the double rounding is part of the result: a single correctly rounded
+// quotient differs for some words.
+//
+// Integer emulation, for platforms whose long double is not the x87 format.
+inline double ScaleWordEmulated(std::uint32_t word)
+{
+    if (word == 0)
+        return 0.0;
+    // 1 / (2^32 - 1) = 2^-32 (1 + 2^-32 + 2^-64 + ...); its 64-bit significand
+    // 2^63 + 2^31 + 1 (the tail past bit 64 is just over half a unit, so it
+    // rounds up), scaled by 2^-95.
+    constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 63) + (std::uint64_t{1} << 31) + 1;
+    constexpr int kScaleExponent = -95;
+
+    // The exact product, at most 96 bits, as high and low 64-bit halves.
+    const std::uint64_t lowPart = static_cast<std::uint64_t>(word) * (kSignificand & 0xFFFFFFFFu);
+    const std::uint64_t highPart = static_cast<std::uint64_t>(word) * (kSignificand >> 32);
+    std::uint64_t lo = lowPart + (highPart << 32);
+    std::uint64_t hi = (highPart >> 32) + (lo < lowPart ? 1 : 0);
+    int exponent = kScaleExponent;
+
+    // Round to 64 significant bits: shift the whole product into `lo`.
+    if (hi != 0) {
+        int dropped = 64 - std::countl_zero(hi);
+        const std::uint64_t remainder = lo & ((std::uint64_t{1} << dropped) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        std::uint64_t kept = (lo >> dropped) | (hi << (64 - dropped));
+        exponent += dropped;
+        if (remainder > half || (remainder == half && (kept & 1u))) {
+            ++kept;
+            if (kept == 0) { // carried out of 64 bits: 2^64
+                kept = std::uint64_t{1} << 63;
+                ++exponent;
+            }
+        }
+        lo = kept;
+    }
+
+    // Round the (at most) 64-bit significand to 53 bits.
+    const int bits = 64 - std::countl_zero(lo);
+    if (bits > 53) {
+        const int dropped = bits - 53;
+        const std::uint64_t remainder = lo & ((std::uint64_t{1} << dropped) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        std::uint64_t kept = lo >> dropped;
+        if (remainder > half || (remainder == half && (kept & 1u)))
+            ++kept; // may become 2^53, still exact in a double
+        lo = kept;
+        exponent += dropped;
+    }
+    // Exact: lo has at most 53 bits and 2^exponent is a normal double here.
+    const double power = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent) << 52);
+    return static_cast<double>(lo) * power;
+}
+
+inline constexpr bool kHasExtendedLongDouble = std::numeric_limits<long double>::digits == 64;
+
+// The same through the x87 80-bit type, where there is one.
+inline double ScaleWordExtended(std::uint32_t word)
+{
+    constexpr long double kScale = 1.0L / 4294967295.0L;
+    return static_cast<double>(static_cast<long double>(word) * kScale);
+}
+
+inline double ScaleWord(std::uint32_t word)
+{
+    if constexpr (kHasExtendedLongDouble)
+        return ScaleWordExtended(word);
+    else
+        return ScaleWordEmulated(word);
+}
+
+} // namespace ls::detail

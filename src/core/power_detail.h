@@ -1,0 +1,87 @@
+#pragma once
+
+// The pieces of the power study, open to the tests and the benchmark so they
+// can run the trials against the reference statistics with the same
+// critical values.
+
+#include "core/power.h"
+#include "core/sample.h"
+#include "core/sequence.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ls::detail {
+
+struct CriticalValues {
+    double critZ = 0.0;
+    double critB = 0.0;
+    double critC = 0.0; // on C itself for n <= 3, on the standardised C above
+    double critM = 0.0;
+    double meanC = 0.0; // null moments of C, used for n >= 4 only
+    double sdC = 0.0;
+};
+
+// The first value at which the running sum of the probabilities, from the
+// smallest value up, reaches the level; the last value if it never does.
+double ExactQuantile(const ExactDistribution& distribution, double level);
+
+// For n >= 4 this draws the 5000 null samples of C from the integer generator.
+CriticalValues ComputeCriticalValues(const PowerSettings& settings);
+
+// 0, 0.05, ..., 1: 21 values accumulated by steps of 0.05 while below 1.05.
+std::vector<double> StudyDifferences();
+
+struct Statistics {
+    double c;
+    double m;
+    double z;
+    double b;
+};
+
+// The four statistics of one sample, equal to the double to StatisticC,
+// StatisticM, ZimmermanStatistic and BennettStatistic, from a single sort of
+// the sample. Sizes 3 to 6 take a path compiled for the size that allocates
+// nothing; any other size goes through the reference functions.
+class SampleStatistics {
+public:
+    explicit SampleStatistics(int n);
+
+    // rowMajor[(i - 1) * n + (j - 1)] = y(i, j).
+    Statistics Compute(const double* rowMajor);
+
+private:
+    int n_;
+    LatinSquareSample sample_;
+    WorkArea work_;
+};
+
+struct Rejections {
+    std::int64_t c = 0;
+    std::int64_t m = 0;
+    std::int64_t b = 0;
+    std::int64_t z = 0;
+
+    Rejections& operator+=(const Rejections& other)
+    {
+        c += other.c;
+        m += other.m;
+        b += other.b;
+        z += other.z;
+        return *this;
+    }
+};
+
+// Strict comparisons: a value equal to its critical value, or NaN, does not reject.
+Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n);
+
+PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
+
+// Runs the trials of all differences, drawing their uniform values in the
+// one-threaded order, and hands each difference's row on, in order, once its
+// trials are done. The rows are the same for any number of threads.
+void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
+                    const PowerRowSink& rowSink);
+
+} // namespace ls::detail

@@ -1,0 +1,295 @@
+// The four statistics of a simulated sample from one sort. A single walk
+// over the ordered sample yields the treatment runs of C and M, the
+// whole-square ranks of Bennett's statistic and the row and column ranks of
+// Zimmerman's. Every sum and quotient is then formed in the same order as in
+// SequenceC, SequenceM, ZimmermanStatistic and BennettStatistic, so the
+// results agree to the bit.
+//
+// The loops over the cells are short and run for every simulated sample;
+// unrolled they cost a sixth fewer instructions and a quarter fewer
+// mispredicted branches.
+
+#include "core/power_detail.h"
+
+#include "core/rank_tests.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace ls::detail {
+
+namespace {
+
+// Where each cell of an N x N square stands; cells are numbered row by row.
+template <int N>
+struct Layout {
+    static constexpr int kCells = N * N;
+    std::array<int, kCells> visitCell{}; // cell of each place of the column-by-column visit
+    std::array<int, kCells> treatment{};
+    std::array<int, kCells> row{};
+    std::array<int, kCells> column{};
+
+    constexpr Layout()
+    {
+        int k = 0;
+        for (int j = 0; j < N; ++j)
+            for (int i = 0; i < N; ++i)
+                visitCell[k++] = i * N + j;
+        for (int i = 0; i < N; ++i)
+            for (int j = 0; j < N; ++j) {
+                treatment[i * N + j] = (i + j) % N + 1;
+                row[i * N + j] = i;
+                column[i * N + j] = j;
+            }
+    }
+};
+
+template <int N>
+inline constexpr Layout<N> kLayout{};
+
+// First the values go to buckets by a monotone function of the value, in
+// visiting order; then an insertion pass with a strict comparison puts the
+// nearly sorted array in order. Equal values share a bucket and neither step
+// ever moves one past another, so the result is the stable sort whatever
+// the spread of the values; the buckets only save work.
+// Sorts into value[1 .. N*N] and cellAt[1 .. N*N]; value[0] is left as a
+// sentinel below every observation. Returns whether two values are equal.
+template <int N>
+bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+{
+    constexpr int kCells = N * N;
+    constexpr int kBuckets = 2 * kCells;
+    constexpr const Layout<N>& layout = kLayout<N>;
+
+    double low = y[0];
+    double high = y[0];
+    #pragma GCC unroll 6
+    for (int cell = 1; cell < kCells; ++cell) {
+        low = std::min(low, y[cell]);
+        high = std::max(high, y[cell]);
+    }
+    value[0] = -std::numeric_limits<double>::infinity();
+    const double range = high - low;
+    if (range > 0.0 && range <= std::numeric_limits<double>::max()) {
+        const double scale = kBuckets / range;
+        int bucket[kCells];
+        int start[kBuckets + 1] = {};
+        #pragma GCC unroll 6
+        for (int k = 0; k < kCells; ++k) {
+            const double offset = (y[layout.visitCell[k]] - low) * scale;
+            bucket[k] = static_cast<int>(std::min(offset, kBuckets - 1.0));
+            ++start[bucket[k] + 1];
+        }
+        #pragma GCC unroll 6
+        for (int b = 1; b <= kBuckets; ++b)
+            start[b] += start[b - 1];
+        #pragma GCC unroll 6
+        for (int k = 0; k < kCells; ++k) {
+            const int place = 1 + start[bucket[k]]++;
+            cellAt[place] = layout.visitCell[k];
+            value[place] = y[cellAt[place]];
+        }
+    } else { // all equal, or an infinite value: plain insertion
+        for (int k = 0; k < kCells; ++k) {
+            cellAt[k + 1] = layout.visitCell[k];
+            value[k + 1] = y[cellAt[k + 1]];
+        }
+    }
+
+    // An equal value already in place ends up right before the one inserted.
+    // The observations are never -infinity, so the sentinel stops every
+    // search (and could only ever claim a tie where there is none, which
+    // costs time but changes no result).
+    bool ties = false;
+    #pragma GCC unroll 6
+    for (int k = 2; k <= kCells; ++k) {
+        const double v = value[k];
+        const int cell = cellAt[k];
+        int m = k;
+        while (value[m - 1] > v) {
+            value[m] = value[m - 1];
+            cellAt[m] = cellAt[m - 1];
+            --m;
+        }
+        value[m] = v;
+        cellAt[m] = cell;
+        ties |= value[m - 1] == v;
+    }
+    return ties;
+}
+
+template <int N>
+Statistics FixedSizeStatistics(const double* y)
+{
+    constexpr int kCells = N * N;
+    constexpr const Layout<N>& layout = kLayout<N>;
+
+    // The stable sort by value: equal observations stay in the
+    // column-by-column visiting order, as OrderTreatments leaves them.
+    double sortedValue[kCells + 1];
+    int sortedCell[kCells + 1];
+    const bool ties = StableSortInVisitingOrder<N>(y, sortedValue, sortedCell);
+    const double* value = sortedValue + 1;
+    const int* cellAt = sortedCell + 1;
+
+    // A cell's rank counts every cell not above it, so the members of a group
+    // of equal values all take the rank of the group's last place, and in
+    // their row and column the count after the whole group. Continuous data
+    // has no ties, and then every group is a single cell.
+
+    int run[kCells];
+    int runSum[N + 1] = {};
+    int rankSum[N + 1] = {};
+    int rowCount[N] = {};
+    int columnCount[N] = {};
+    int rowColumnRank[kCells];
+    int runs = 0;
+    int previous = 0;
+    if (!ties) {
+        #pragma GCC unroll 6
+        for (int k = 0; k < kCells; ++k) {
+            const int cell = cellAt[k];
+            const int t = layout.treatment[cell];
+            runs += t != previous;
+            previous = t;
+            run[k] = runs;
+            runSum[t] += runs;
+            rankSum[t] += k + 1;
+            rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
+        }
+    } else {
+        for (int first = 0; first < kCells;) {
+            int last = first;
+            while (last + 1 < kCells && value[last + 1] == value[first])
+                ++last;
+            for (int k = first; k <= last; ++k) {
+                const int cell = cellAt[k];
+                const int t = layout.treatment[cell];
+                runs += t != previous;
+                previous = t;
+                run[k] = runs;
+                runSum[t] += runs;
+                rankSum[t] += last + 1;
+                ++rowCount[layout.row[cell]];
+                ++columnCount[layout.column[cell]];
+            }
+            for (int k = first; k <= last; ++k) {
+                const int cell = cellAt[k];
+                rowColumnRank[cell] = rowCount[layout.row[cell]] + columnCount[layout.column[cell]];
+            }
+            first = last + 1;
+        }
+    }
+    int totalRun = 0;
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k)
+        totalRun += run[k];
+
+    // The sums of whole numbers are exact, as the double accumulators of the
+    // reference functions are.
+    Statistics result;
+    {
+        const int U = runs;
+        double sum = 0.0;
+        for (int t = 1; t <= N; ++t) {
+            const double d = static_cast<double>(runSum[t]) / N - (U + 1) * 0.5;
+            sum = sum + d * d;
+        }
+        result.c = sum / (U * (U + 1));
+    }
+    {
+        const double mean = static_cast<double>(totalRun) / (N * N);
+        double SST = 0.0;
+        #pragma GCC unroll 6
+        for (int k = 0; k < kCells; ++k) {
+            const double deviation = run[k] - mean;
+            SST = SST + deviation * deviation;
+        }
+        double SSB = 0.0;
+        for (int t = 1; t <= N; ++t) {
+            const double deviation = static_cast<double>(runSum[t]) / N - mean;
+            SSB = SSB + deviation * deviation;
+        }
+        const double q = SSB / SST;
+        result.m = (N * q) / (1 - q);
+    }
+    {
+        int sum = 0;
+        int treatmentSum[N + 1] = {};
+        #pragma GCC unroll 6
+        for (int cell = 0; cell < kCells; ++cell) {
+            sum += rowColumnRank[cell];
+            treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
+        }
+        const double mean = static_cast<double>(sum) / (N * N);
+        double between = 0.0;
+        for (int t = 1; t <= N; ++t) {
+            const double deviation = static_cast<double>(treatmentSum[t]) / N - mean;
+            between = between + deviation * deviation;
+        }
+        double total = 0.0;
+        #pragma GCC unroll 6
+        for (int cell = 0; cell < kCells; ++cell) { // row by row
+            const double deviation = static_cast<double>(rowColumnRank[cell]) - mean;
+            total = total + deviation * deviation;
+        }
+        // All rank sums equal: Z = 0, as ZimmermanStatistic has it.
+        if (total == 0.0) {
+            result.z = 0.0;
+        } else {
+            const double t = between / total;
+            const double w = (N * t) / (1.0 - t);
+            result.z = (static_cast<double>(N - 1) / (N + 1)) * w;
+        }
+    }
+    {
+        const double cells = static_cast<double>(N * N);
+        double S = 0.0;
+        for (int t = 1; t <= N; ++t) {
+            const double r = static_cast<double>(rankSum[t]);
+            S = S + r * r;
+        }
+        const double A = 12.0 / ((cells + 1.0) * cells);
+        const double B = (1.0 / N) * S * A;
+        result.b = B - (cells + 1.0) * 3.0;
+    }
+    return result;
+}
+
+} // namespace
+
+SampleStatistics::SampleStatistics(int n) : n_(n), sample_(n), work_(static_cast<std::size_t>(n) * n) {}
+
+Statistics SampleStatistics::Compute(const double* rowMajor)
+{
+    switch (n_) {
+    case 3:
+        return FixedSizeStatistics<3>(rowMajor);
+    case 4:
+        return FixedSizeStatistics<4>(rowMajor);
+    case 5:
+        return FixedSizeStatistics<5>(rowMajor);
+    case 6:
+        return FixedSizeStatistics<6>(rowMajor);
+    default:
+        for (int i = 1; i <= n_; ++i)
+            for (int j = 1; j <= n_; ++j)
+                sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
+        return {StatisticC(sample_, n_, work_), StatisticM(sample_, n_, work_), ZimmermanStatistic(sample_, n_),
+                BennettStatistic(sample_, n_)};
+    }
+}
+
+Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n)
+{
+    Rejections r;
+    const double c = n <= 3 ? statistics.c : (statistics.c - critical.meanC) / critical.sdC;
+    r.c = c > critical.critC;
+    r.m = statistics.m > critical.critM;
+    r.b = statistics.b > critical.critB;
+    r.z = statistics.z > critical.critZ;
+    return r;
+}
+
+} // namespace ls::detail

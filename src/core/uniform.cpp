@@ -1,0 +1,87 @@
+#include "core/uniform.h"
+
+#include "core/mersenne_twister.h"
+#include "core/uniform_detail.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ls {
+
+namespace {
+
+detail::MersenneTwister69069 generator;
+std::uint64_t draws = 0;
+FatalErrorHandler fatalHandler = nullptr;
+
+} // namespace
+
+void SeedUniform(std::uint32_t seed)
+{
+    generator.Seed(seed);
+}
+
+double NextUniform()
+{
+    ++draws;
+    return detail::ScaleWord(generator.NextWord());
+}
+
+std::uint64_t UniformDraws()
+{
+    return draws;
+}
+
+void SetFatalErrorHandler(FatalErrorHandler handler)
+{
+    fatalHandler = handler;
+}
+
+namespace detail {
+
+void DrawUniforms(double* out, std::size_t count)
+{
+    generator.Generate(out, count, ScaleWord);
+    draws += count;
+}
+
+void DrawUniformWords(std::uint32_t* out, std::size_t count)
+{
+    generator.GenerateUntempered(out, count);
+    draws += count;
+}
+
+void InvalidDistribution()
+{
+    const std::string message = "Error Fatal";
+    const std::string caption = "Ortomalla";
+    if (fatalHandler) {
+        fatalHandler(message, caption);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    }
+    std::exit(1);
+}
+
+} // namespace detail
+
+double SimulatedValue(int distribution, double shift)
+{
+    const double u = NextUniform();
+    if (!detail::IsDataDistribution(distribution))
+        detail::InvalidDistribution();
+    return detail::TransformUniform(distribution, u, shift);
+}
+
+void SimulatedSample(int n, double dif, int distribution, LatinSquareSample& sample)
+{
+    if (sample.n != n || sample.values.Columns() < n || sample.values.Rows() < n) {
+        sample.n = n;
+        sample.values.Resize(n, n);
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            sample.SetY(i, j, SimulatedValue(distribution, TreatmentOf(i, j, n) * dif));
+}
+
+} // namespace ls

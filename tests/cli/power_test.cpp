@@ -1,0 +1,200 @@
+#include "cli/cli.h"
+
+#include "core/format.h"
+#include "core/uniform.h"
+
+#include "../temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+Outcome Power(std::vector<std::string> extra)
+{
+    std::vector<std::string> args{"power"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out, err;
+    const int code = ls::cli::Run(args, out, err);
+    return {code, SplitLines(out.str()), err.str()};
+}
+
+// The built program in a process of its own: both generators start fresh.
+Outcome FreshProcess(const std::string& arguments)
+{
+    const std::string command = std::string(LATINSQUARE_CLI) + " power " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, {}, "popen failed"};
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, SplitLines(text), {}};
+}
+
+TEST(PowerCommand, DefaultsAndLayout)
+{
+    const Outcome r = Power({"--trials", "100", "--decimal-separator", ","});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_EQ(r.lines.size(), 131u);
+    EXPECT_EQ(r.lines[0], "Iniciado análisis de potencia (Cuadrado tamaño 3), 100 pruebas...");
+    EXPECT_EQ(r.lines[1], "Datos provenientes de Distribución Uniforme");
+    EXPECT_EQ(r.lines[5], "Potencias con dif = 0 : ");
+    EXPECT_EQ(r.lines[11], "Potencias con dif = 0,05 : ");
+    EXPECT_EQ(r.lines[125], "Potencias con dif = 1 : ");
+    EXPECT_EQ(r.lines.back(), "");
+}
+
+TEST(PowerCommand, SizeAndDistributionReachTheHeader)
+{
+    struct Case {
+        const char* size;
+        const char* distribution;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"4", "exponential", "Iniciado análisis de potencia (Cuadrado tamaño 4), 1000 pruebas...",
+         "Datos provenientes de Distribución Exponencial"},
+        {"6", "triangular", "Iniciado análisis de potencia (Cuadrado tamaño 6), 1000 pruebas...",
+         "Datos provenientes de Distribución Triangular [0,1]"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Power({"--size", c.size, "--distribution", c.distribution, "--level", "0.9"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 131u);
+        EXPECT_EQ(r.lines[0], c.first); // 1000 without a thousands separator
+        EXPECT_EQ(r.lines[1], c.second);
+    }
+}
+
+TEST(PowerCommand, FiveHundredTrialsGiveMultiplesOfTwoThousandths)
+{
+    const Outcome r = Power({"--size", "4", "--trials", "500", "--decimal-separator", "."});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 131u);
+    int powers = 0;
+    for (const std::string& line : r.lines) {
+        if (line.size() < 5 || line[1] != ' ' || line[2] != ':')
+            continue;
+        const double power = std::stod(line.substr(4));
+        const double count = std::round(power * 500);
+        EXPECT_EQ(line.substr(4), ls::FloatToStr(count / 500, '.')) << line;
+        ++powers;
+    }
+    EXPECT_EQ(powers, 84);
+}
+
+TEST(PowerCommand, SecondStudyInOneProcessDrawsNewData)
+{
+    const Outcome first = Power({"--trials", "200", "--threads", "2"});
+    const Outcome second = Power({"--trials", "200", "--threads", "2"});
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(first.lines.size(), second.lines.size());
+    EXPECT_NE(first.lines, second.lines);
+}
+
+TEST(PowerCommand, SameLogForAnyThreadCountInAFreshProcess)
+{
+    for (const char* size : {"3", "4", "5", "6"})
+        for (const char* distribution : {"uniform", "exponential", "triangular"}) {
+            const std::string common =
+                std::string("--size ") + size + " --distribution " + distribution + " --trials 150 --decimal-separator .";
+            const Outcome one = FreshProcess(common + " --threads 1");
+            const Outcome four = FreshProcess(common + " --threads 4");
+            ASSERT_EQ(one.code, 0) << common;
+            ASSERT_EQ(four.code, 0) << common;
+            ASSERT_EQ(one.lines.size(), 131u) << common;
+            EXPECT_EQ(one.lines, four.lines) << common;
+        }
+    // A fresh process is the first study after start-up, in process after process.
+    EXPECT_EQ(FreshProcess("--trials 150").lines, FreshProcess("--trials 150 --threads 3").lines);
+}
+
+TEST(PowerCommand, OutputFileInTheWindowsEncoding)
+{
+    TempDir dir;
+    const std::string path = dir.Path("potencia.txt");
+    const Outcome r = Power({"--trials", "50", "--output", path, "--decimal-separator", ","});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.lines.empty());
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("Iniciado an\xE1lisis de potencia (Cuadrado tama\xF1o 3), 50 pruebas...\r\n", 0), 0u);
+    std::size_t lineEnds = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+        ++lineEnds;
+    EXPECT_EQ(lineEnds, 131u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n"); // the last line is empty
+}
+
+TEST(PowerCommand, RefusesBadOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--size", "2"}, "--size"},
+        {{"--size", "7"}, "--size"},
+        {{"--trials", "0"}, "--trials"},
+        {{"--trials", "1000001"}, "--trials"},
+        {{"--trials", "1e3"}, "--trials"},
+        {{"--level", "0"}, "--level"},
+        {{"--level", "1"}, "--level"},
+        {{"--level", "abc"}, "--level"},
+        {{"--distribution", "normal"}, "--distribution"},
+        {{"--threads", "0"}, "--threads"},
+        {{"--chart", "potencia.png"}, "--chart"},
+        {{"--alpha", "0.05"}, "--alpha"},
+        {{"extra.asc"}, "no file"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Power(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_TRUE(r.lines.empty()) << c.message;
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+}
+
+TEST(PowerCommandDeathTest, FatalErrorEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Power({"--trials", "1"}); // installs the command's handler
+            ls::SimulatedValue(9, 0.0);
+        },
+        ::testing::ExitedWithCode(1), "latinsquare-cli: Error Fatal");
+}
+
+} // namespace
