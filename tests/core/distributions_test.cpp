@@ -1,0 +1,80 @@
+#include "core/distributions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct QuantileCase {
+    double p;
+    double d1;
+    double d2;
+    double expected;
+};
+
+// F(2, d2) has the closed-form quantile (d2 / 2)((1 - p)^(-2 / d2) - 1).
+double TwoNumeratorF(double p, double d2) { return d2 / 2 * (std::pow(1 - p, -2 / d2) - 1); }
+
+TEST(Distributions, FQuantileLowerTail)
+{
+    const QuantileCase cases[] = {
+        {0.95, 2, 2, 19.0},
+        {0.90, 2, 2, 9.0},
+        {0.50, 2, 2, 1.0},
+        {0.25, 2, 2, 1.0 / 3.0},
+        {0.01, 2, 2, 1.0 / 99.0},
+        {0.95, 2, 6, TwoNumeratorF(0.95, 6)},
+        {0.10, 2, 6, TwoNumeratorF(0.10, 6)},
+        {0.99, 2, 12, TwoNumeratorF(0.99, 12)},
+        // Printed tables.
+        {0.95, 3, 12, 3.4903},
+        {0.95, 4, 20, 2.8661},
+        {0.95, 5, 20, 2.7109},
+        {0.95, 5, 30, 2.5336},
+        {0.95, 3, 6, 4.7571},
+        {0.05, 3, 6, 1.0 / 8.9406}, // lower tail: 1 / F(0.95; 6, 3)
+    };
+    for (const auto& c : cases) {
+        const double tolerance = c.expected * (c.d1 == 2 ? 1e-9 : 1e-4);
+        EXPECT_NEAR(ls::FQuantile(c.p, c.d1, c.d2), c.expected, tolerance)
+            << "p=" << c.p << " F(" << c.d1 << "," << c.d2 << ")";
+    }
+}
+
+TEST(Distributions, ChiSquareQuantileLowerTail)
+{
+    // Two degrees of freedom: x = -2 ln(1 - p).
+    for (double p : {0.01, 0.05, 0.3, 0.5, 0.9, 0.95, 0.99})
+        EXPECT_NEAR(ls::ChiSquareQuantile(p, 2), -2 * std::log(1 - p), 1e-10) << p;
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.95, 2), -2 * std::log(0.05), 1e-12);
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.5, 2), 1.3862943611198906, 1e-12);
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.01, 2), 0.020100671707002, 1e-12);
+    // One degree of freedom: the square of a normal quantile.
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.95, 1), 1.959963984540054 * 1.959963984540054, 1e-10);
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.95, 5), 11.0704976935, 1e-9);
+    EXPECT_NEAR(ls::ChiSquareQuantile(0.05, 5), 1.1454762260, 1e-9);
+}
+
+TEST(Distributions, Normal)
+{
+    EXPECT_NEAR(ls::NormalQuantile(0.025), -1.959963984540054, 1e-12);
+    EXPECT_NEAR(ls::NormalQuantile(0.975), 1.959963984540054, 1e-12);
+    EXPECT_NEAR(ls::NormalQuantile(0.95), 1.6448536269514722, 1e-12);
+    EXPECT_NEAR(ls::NormalQuantile(0.01), -2.3263478740408408, 1e-12);
+    EXPECT_NEAR(ls::NormalQuantile(0.5), 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(ls::NormalCdf(0.0), 0.5);
+    EXPECT_NEAR(ls::NormalCdf(1.959963984540054), 0.975, 1e-14);
+    EXPECT_NEAR(ls::NormalCdf(-1.0), 0.15865525393145705, 1e-14);
+    for (double p : {0.01, 0.1, 0.4, 0.9, 0.99})
+        EXPECT_NEAR(ls::NormalCdf(ls::NormalQuantile(p)), p, 1e-12) << p;
+}
+
+TEST(Distributions, OutsideTheDomainGivesNaNNotAnException)
+{
+    // A square of size 2 has no error degrees of freedom.
+    EXPECT_TRUE(std::isnan(ls::FQuantile(0.95, 1, 0)));
+    EXPECT_TRUE(std::isnan(ls::ChiSquareQuantile(0.95, 0)));
+}
+
+} // namespace
