@@ -1,12 +1,27 @@
 #include "cli/cli.h"
 
+#include "core/sequence.h"
+
 namespace ls::cli {
 
-// Placeholder until the command lands.
-int Exact(const Arguments&, const Context& context)
+// Prints the exact null distribution of C or M as the graph window's table.
+int Exact(const Arguments& args, const Context& context)
 {
-    Complain(context, "the 'exact' command is not available in this build");
-    return kExitUsage;
+    const auto& words = args.Positional();
+    if (words.empty())
+        throw UsageError("exact needs the statistic: c or m");
+    if (words.size() > 1)
+        throw UsageError("exact takes one statistic, not '" + words[1] + "' as well");
+    const std::string& statistic = words.front();
+    if (statistic != "c" && statistic != "m")
+        throw UsageError("exact takes the statistic c or m, not '" + statistic + "'");
+    const int n = args.IntOption("size", 3, 2, 3);
+
+    const char letter = statistic.front();
+    const auto distribution = BuildExactDistribution(letter == 'c' ? SequenceC : SequenceM, n);
+    const std::string title = ExactDistributionTitle(letter == 'c' ? 'C' : 'M', n);
+    return EmitLines(context, ExactDistributionTable(distribution, title, letter, context.decimalSeparator),
+                     args.Option("output"));
 }
 
 } // namespace ls::cli

@@ -40,6 +40,9 @@ struct ExactDistribution {
 
 ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n);
 
+// "Distribución exacta de C para cuadrados de 3x3" for statistic 'C' and n = 3.
+std::string ExactDistributionTitle(char statistic, int n);
+
 // The text table of a distribution as the graph window writes it: the title,
 // a header "Valor <letter>", "p(x)", "F(x)", then value, probability and the
 // running cumulative sum, every field padded to 23 characters. `letter` is

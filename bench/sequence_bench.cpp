@@ -1,0 +1,55 @@
+#include "core/sample.h"
+#include "core/sequence.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Samples cycled through so the sort meets varied orders, with ties as the
+// integer null data of the C test produces them.
+std::vector<ls::LatinSquareSample> SequenceSamples(int n)
+{
+    std::mt19937 engine(1729u + n);
+    std::uniform_int_distribution<int> value(0, 3 * n * n);
+    std::vector<ls::LatinSquareSample> samples;
+    for (int k = 0; k < 64; ++k) {
+        ls::LatinSquareSample sample(n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                sample.SetY(i, j, value(engine) * 5.0);
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+template <double (*Statistic)(const ls::LatinSquareSample&, int, ls::WorkArea&)>
+void BM_SequenceStatistic(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto samples = SequenceSamples(n);
+    ls::WorkArea work;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Statistic(samples[next], n, work));
+        next = (next + 1) % samples.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_SequenceStatistic<ls::StatisticC>)->Name("StatisticC")->DenseRange(3, 6);
+BENCHMARK(BM_SequenceStatistic<ls::StatisticM>)->Name("StatisticM")->DenseRange(3, 6);
+
+template <ls::SequenceStatistic Statistic>
+void BM_BuildExactDistribution(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ls::BuildExactDistribution(Statistic, 3));
+}
+
+BENCHMARK(BM_BuildExactDistribution<ls::SequenceC>)->Name("BuildExactDistribution/C/3")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildExactDistribution<ls::SequenceM>)->Name("BuildExactDistribution/M/3")->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "core/runtime_random.h"
+#include "core/sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using ls::LatinSquareSample;
+using ls::SampleFromRows;
+
+// The exchange sort the ordering has to agree with: n^2 - 1 passes over the
+// adjacent pairs, swapping only when the first observation is strictly greater.
+std::vector<int> ExchangeSortedTreatments(const LatinSquareSample& sample, int n)
+{
+    ls::WorkArea cells;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            cells.push_back({sample.y(i, j), ls::TreatmentOf(i, j, n)});
+    for (std::size_t pass = 1; pass < cells.size(); ++pass)
+        for (std::size_t k = 0; k + 1 < cells.size(); ++k)
+            if (cells[k].observation > cells[k + 1].observation)
+                std::swap(cells[k], cells[k + 1]);
+    std::vector<int> treatments;
+    for (const auto& cell : cells)
+        treatments.push_back(cell.treatment);
+    return treatments;
+}
+
+std::vector<int> OrderedTreatments(const LatinSquareSample& sample, int n)
+{
+    ls::WorkArea work;
+    ls::OrderTreatments(sample, n, work);
+    std::vector<int> treatments;
+    for (const auto& cell : work)
+        treatments.push_back(cell.treatment);
+    return treatments;
+}
+
+// The square whose treatments 1, 2, 3 hold 1..3, 4..6 and 7..9.
+LatinSquareSample WorkedExample()
+{
+    return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}});
+}
+
+TEST(OrderTreatments, MatchesTheExchangeSortOnSquaresFullOfTies)
+{
+    std::mt19937 engine(7);
+    for (int n = 3; n <= 6; ++n) {
+        for (int round = 0; round < 200; ++round) {
+            std::uniform_int_distribution<int> level(0, round % 4 + 1);
+            LatinSquareSample sample(n);
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    sample.SetY(i, j, level(engine) * 0.5);
+            ASSERT_EQ(OrderedTreatments(sample, n), ExchangeSortedTreatments(sample, n)) << "n=" << n;
+        }
+    }
+}
+
+TEST(OrderTreatments, EqualObservationsKeepColumnByColumnOrder)
+{
+    const auto allEqual = SampleFromRows({{2, 2, 2}, {2, 2, 2}, {2, 2, 2}});
+    EXPECT_EQ(OrderedTreatments(allEqual, 3), (std::vector<int>{1, 2, 3, 2, 3, 1, 3, 1, 2}));
+    EXPECT_EQ(OrderedTreatments(WorkedExample(), 3), (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+
+    // A table smaller than n reads as zeros: the missing cells sort first.
+    LatinSquareSample shortTable(3, ls::Matrix(2, 2));
+    shortTable.values.Set(2, 2, -1.0);
+    EXPECT_EQ(OrderedTreatments(shortTable, 3), (std::vector<int>{3, 1, 2, 3, 2, 1, 3, 1, 2}));
+}
+
+TEST(SequenceStatistics, WorkedSequences)
+{
+    struct Case {
+        std::vector<int> sequence;
+        int n;
+        double C;
+        double M;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 2, 2, 2, 3, 3, 3}, 3, 1.0 / 6.0, 1.5},
+        {{1, 2, 3, 2, 3, 1, 3, 1, 2}, 3, 0.0, 0.0},
+        {{3, 3, 3, 1, 1, 1, 2, 2, 2}, 3, 1.0 / 6.0, 1.5},
+        // U = 9, S = 10, 15, 20: C = (50/9) / 90, q = (50/9) / 60, M = 15/49.
+        {{1, 2, 1, 3, 2, 1, 3, 2, 3}, 3, 5.0 / 81.0, 15.0 / 49.0},
+        {{1, 1, 2, 2}, 2, 1.0 / 12.0, 2.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ls::SequenceC(c.sequence.data(), c.n), c.C);
+        EXPECT_DOUBLE_EQ(ls::SequenceM(c.sequence.data(), c.n), c.M);
+    }
+}
+
+TEST(SequenceStatistics, SingleRunPerTreatmentGivesTheLargestM)
+{
+    for (int n = 3; n <= 8; ++n) {
+        std::vector<int> sequence;
+        for (int t = n; t >= 1; --t)
+            sequence.insert(sequence.end(), n, t);
+        EXPECT_NEAR(ls::SequenceM(sequence.data(), n), n / (n - 1.0), 1e-12) << "n=" << n;
+    }
+}
+
+TEST(SequenceStatistics, StatisticsOfASampleDrawNothing)
+{
+    const auto sample = WorkedExample();
+    ls::WorkArea work;
+    const auto before = ls::RuntimeRandomDraws();
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(ls::StatisticC(sample, 3, work), 1.0 / 6.0);
+        EXPECT_DOUBLE_EQ(ls::StatisticM(sample, 3, work), 1.5);
+    }
+    LatinSquareSample big(6);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            big.SetY(i, j, (i * 7 + j * 3) % 11);
+    ls::StatisticC(big, 6, work);
+    ls::StatisticM(big, 6, work);
+    EXPECT_EQ(ls::RuntimeRandomDraws(), before);
+}
+
+TEST(NullMomentsC, DrawsFiveThousandSamplesAndGivesAFiniteSpread)
+{
+    const auto before = ls::RuntimeRandomDraws();
+    const auto moments = ls::NullMomentsC(4);
+    EXPECT_EQ(ls::RuntimeRandomDraws() - before, 5000u * 16u);
+    // Under the null hypothesis C is small and varies: its mean for n = 4 is
+    // a few hundredths, its spread of the same order.
+    EXPECT_GT(moments.mean, 0.01);
+    EXPECT_LT(moments.mean, 0.2);
+    EXPECT_GT(moments.sd, 0.01);
+    EXPECT_LT(moments.sd, 0.2);
+}
+
+} // namespace
