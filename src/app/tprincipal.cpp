@@ -118,6 +118,16 @@ void TPrincipal::CreateToolBar()
     // the power window exists.
 }
 
+void TPrincipal::SetAboutBox(TAcerca* about)
+{
+    about_ = about;
+}
+
+TAcerca* TPrincipal::AboutBox() const
+{
+    return about_.data();
+}
+
 QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
 {
     const QSize size = child->size();

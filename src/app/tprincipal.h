@@ -31,8 +31,8 @@ public:
     explicit TPrincipal(QWidget* parent = nullptr);
     ~TPrincipal() override;
 
-    void SetAboutBox(TAcerca* about) { about_ = about; }
-    TAcerca* AboutBox() const { return about_; }
+    void SetAboutBox(TAcerca* about);
+    TAcerca* AboutBox() const;
 
     // Puts `child` into the document area (the main window owns it from
     // then on) and shows it. Returns its frame in the area.
