@@ -177,7 +177,8 @@ void TPrincipal::ChildChanged(QMdiSubWindow* window)
     if (mergedMenu_)
         menuBar()->removeAction(mergedMenu_->menuAction());
     mergedMenu_ = nullptr;
-    if (active_)
+    // A window that has just closed said its last word in its close handling.
+    if (active_ && active_->isVisible())
         active_->ChildDeactivated();
     active_ = child;
     if (!child)

@@ -78,7 +78,7 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
 
 TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 {
-    dialogs.openAnswers = {std::nullopt};
+    dialogs.openAnswers = {kCancel};
     principal->AnlisisdeDatos1->trigger();
     EXPECT_TRUE(principal->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -198,7 +198,7 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     const QString path = Path("reporte.txt");
-    dialogs.saveAnswers = {path, std::nullopt};
+    dialogs.saveAnswers = {path, kCancel};
     window->Exportar1->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);

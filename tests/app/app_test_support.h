@@ -14,11 +14,20 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+// Readable QStrings in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace ls::app::testing {
+
+inline const QString kCancel;
 
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.
@@ -30,8 +39,9 @@ public:
         QString text;
     };
 
-    std::deque<std::optional<QString>> openAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
+    // A null QString (kCancel) cancels the dialog.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
     std::deque<QMessageBox::StandardButton> messageAnswers;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
@@ -66,14 +76,16 @@ public:
     }
 
 private:
-    static std::optional<QString> Next(std::deque<std::optional<QString>>& answers, const char* what)
+    static std::optional<QString> Next(std::deque<QString>& answers, const char* what)
     {
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected " << what;
             return std::nullopt;
         }
-        std::optional<QString> answer = answers.front();
+        const QString answer = answers.front();
         answers.pop_front();
+        if (answer.isNull())
+            return std::nullopt;
         return answer;
     }
 };

@@ -38,6 +38,8 @@ public:
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The grid takes the entry in a queued call.
+        QCoreApplication::processEvents();
     }
 
     static QStringList Grid(const TNTabEd* grid)
@@ -202,7 +204,7 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         e->Cargar1->trigger();
     };
     const auto cancelLoad = [](EditorTest& t, TEditor* e) {
-        t.dialogs.openAnswers.push_back(std::nullopt);
+        t.dialogs.openAnswers.push_back(kCancel);
         e->Cargar1->trigger();
     };
     const auto refusedLoad = [](EditorTest& t, TEditor* e) {
@@ -214,7 +216,7 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         e->Guardar1->trigger();
     };
     const auto cancelSave = [](EditorTest& t, TEditor* e) {
-        t.dialogs.saveAnswers.push_back(std::nullopt);
+        t.dialogs.saveAnswers.push_back(kCancel);
         e->Guardar1->trigger();
     };
     const Case cases[] = {
@@ -243,7 +245,7 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
 
     // An editor whose open dialog was cancelled or whose file was refused
     // goes without a question.
-    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(WriteFile("b.asc", "x\n"))}) {
+    for (const QString& answer : {kCancel, WriteFile("b.asc", "x\n")}) {
         OpenFileOnCreate = 1;
         TEditor editor;
         dialogs.openAnswers = {answer};
@@ -259,14 +261,14 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
         const char* name;
         bool named;
         QMessageBox::StandardButton answer;
-        std::optional<QString> saveAnswer; // for the dialog of a never saved editor
+        QString saveAnswer; // for the dialog of a never saved editor
         bool written;
     };
     const Case cases[] = {
-        {"no", false, QMessageBox::No, std::nullopt, false},
+        {"no", false, QMessageBox::No, kCancel, false},
         {"yes, path chosen", false, QMessageBox::Yes, Path("closing.asc"), true},
-        {"yes, dialog cancelled", false, QMessageBox::Yes, std::nullopt, false},
-        {"yes, file known", true, QMessageBox::Yes, std::nullopt, true},
+        {"yes, dialog cancelled", false, QMessageBox::Yes, kCancel, false},
+        {"yes, file known", true, QMessageBox::Yes, kCancel, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +302,7 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
 TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
 {
     TEditor* editor = NewEditor();
-    dialogs.saveAnswers = {std::nullopt};
+    dialogs.saveAnswers = {kCancel};
     editor->GuardaryAnalizar1->trigger();
     Settle();
     EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "a cancelled save keeps the editor";

@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
 {
     const QString badFile = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
-    dialogs.openAnswers = {std::nullopt, badFile};
+    dialogs.openAnswers = {kCancel, badFile};
     principal->AbrirArchivo1->trigger();
     EXPECT_TRUE(principal->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
