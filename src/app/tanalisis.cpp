@@ -87,6 +87,7 @@ QFont ReportFont()
 TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("Análisis"));
+    setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
     auto* toolBar = new QToolBar;
@@ -109,11 +110,11 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
     RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
     RadioGroup1->SetItemIndex(kClassical);
-    RadioGroup1->setFixedSize(185, 65);
+    RadioGroup1->setMinimumSize(185, 65);
     RadioGroup2 = new RadioGroup(QStringLiteral("Prueba"));
     RadioGroup2->SetItems({QStringLiteral("Prueba F")});
     RadioGroup2->SetItemIndex(0);
-    RadioGroup2->setFixedSize(185, 57);
+    RadioGroup2->setMinimumSize(185, 57);
     LabelConf = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
     ScrollBar1 = new QScrollBar(Qt::Horizontal);
     ScrollBar1->setRange(1, 99);
@@ -125,7 +126,8 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     LabelConf->setBuddy(ScrollBar1);
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
-    options->setFixedWidth(198);
+    options->setMinimumWidth(198);
+    options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(RadioGroup1);
     optionsLayout->addWidget(RadioGroup2);

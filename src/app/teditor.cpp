@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/ntabed.h"
+#include "app/pictures.h"
 #include "app/table_messages.h"
 #include "app/tanalisis.h"
 #include "app/tprincipal.h"
@@ -70,6 +71,7 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     saved_ = 0;
 
     setWindowTitle(QStringLiteral("Editor"));
+    setWindowIcon(MenuIcon(0));
     resize(536, 320);
 
     auto* options = new QGroupBox(QStringLiteral("Opciones de Datos"));

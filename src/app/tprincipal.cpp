@@ -34,6 +34,7 @@ TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     instance = this;
     setWindowTitle(QStringLiteral("<"));
+    setWindowIcon(MenuIcon(0));
     resize(900, 650);
 
     area_ = new QMdiArea(this);
@@ -134,6 +135,7 @@ QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* window = area_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(child->windowIcon());
     window->resize(size);
     window->show();
     return window;
