@@ -1,12 +1,125 @@
 #include "cli/cli.h"
+#include "cli/table_input.h"
+
+#include "core/codepage.h"
+#include "core/csv.h"
+#include "core/io_error.h"
+#include "core/table.h"
+#include "core/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 
 namespace ls::cli {
 
-// Placeholder until the command lands.
-int Convert(const Arguments&, const Context& context)
+namespace {
+
+enum class Format { Asc, Csv, StandardOutput };
+
+bool EndsWith(const std::string& text, const char* suffix)
 {
-    Complain(context, "the 'convert' command is not available in this build");
-    return kExitUsage;
+    const std::string tail(suffix);
+    if (text.size() < tail.size())
+        return false;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+        char c = text[text.size() - tail.size() + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[k])
+            return false;
+    }
+    return true;
+}
+
+Format FormatOf(const std::string& path, const char* role)
+{
+    if (EndsWith(path, ".asc"))
+        return Format::Asc;
+    if (EndsWith(path, ".csv"))
+        return Format::Csv;
+    throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
+}
+
+// A CSV file larger than this is no table of at most 1000 x 1000 cells.
+constexpr long kMaxCsvBytes = 64L * 1024 * 1024;
+
+struct ClosedFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole file, or nothing when it is larger than `limit`.
+bool ReadWholeFile(const std::string& path, long limit, std::string& bytes)
+{
+    std::unique_ptr<std::FILE, ClosedFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw IoError(IoError::Operation::Open, path, errno);
+    bytes.clear();
+    char chunk[64 * 1024];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
+        if (static_cast<long>(bytes.size() + n) > limit)
+            return false;
+        bytes.append(chunk, n);
+    }
+    if (std::ferror(file.get()))
+        throw IoError(IoError::Operation::Read, path, errno);
+    return true;
+}
+
+// Standard output carries UTF-8 text with LF line ends.
+std::string TerminalText(const std::string& fileText)
+{
+    const std::string utf8 = Cp1252ToUtf8(fileText);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t k = 0; k < utf8.size(); ++k)
+        if (!(utf8[k] == '\r' && k + 1 < utf8.size() && utf8[k + 1] == '\n'))
+            out += utf8[k];
+    return out;
+}
+
+} // namespace
+
+int Convert(const Arguments& args, const Context& context)
+{
+    if (args.Positional().size() != 2)
+        throw UsageError("convert takes two files, IN and OUT");
+    const std::string& in = args.Positional()[0];
+    const std::string& out = args.Positional()[1];
+    const Format inFormat = FormatOf(in, "IN");
+    const Format outFormat = out == "-" ? Format::StandardOutput : FormatOf(out, "OUT");
+
+    NumericTable table;
+    if (inFormat == Format::Asc) {
+        if (const int code = LoadTableForCli(in, context, table); code != kExitOk)
+            return code;
+    } else {
+        std::string bytes;
+        if (!ReadWholeFile(in, kMaxCsvBytes, bytes)) {
+            Complain(context, in + ": the file is too large for a table");
+            return kExitRefused;
+        }
+        if (const auto error = ReadCsvTable(bytes, table)) {
+            Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
+            return kExitRefused;
+        }
+    }
+
+    switch (outFormat) {
+    case Format::Asc:
+        SaveTable(table, out);
+        break;
+    case Format::Csv:
+        WriteFileReplacing(out, TableCsvText(table));
+        break;
+    case Format::StandardOutput:
+        context.out << TerminalText(TableFileText(table, out));
+        context.out.flush();
+        if (!context.out)
+            return kExitIo;
+        break;
+    }
+    return kExitOk;
 }
 
 } // namespace ls::cli

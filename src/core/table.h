@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ls {
@@ -15,6 +16,7 @@ class NumericTable {
 public:
     static constexpr int kMaxNameLength = 50;
 
+    // Sizes below 1 are taken as 1.
     NumericTable(int columns = 1, int rows = 1);
 
     std::string Comment;
@@ -49,13 +51,17 @@ private:
 // Result codes of the reader.
 enum TableCode : int {
     kTableOk = 0,
-    kBadColumnCount = -1,
-    kBadRowCount = -2,
+    kBadColumnCount = -1, // not an integer, or outside 1..kMaxTableCount
+    kBadRowCount = -2,    // likewise
     kBadFlag = -3,
     kBadFirstLine = -4, // a LF inside line 1; from LoadTable also: no memory
     kBadRowAttribute = -5,
     kBadValue = -6,
 };
+
+// Larger header counts are refused, so a hostile header cannot make the
+// reader allocate without bound.
+constexpr int kMaxTableCount = 1000;
 
 struct TableHeader {
     int code = kTableOk;
@@ -87,8 +93,13 @@ struct LoadResult {
 TableHeader ReadTableHeader(const std::string& path);
 
 // Replaces the table with the file's content; on a header error returns its
-// code and leaves the table as it was. Throws IoError when the file cannot be opened.
+// code and leaves the table as it was. The file is read once, header and
+// body in one pass. Throws IoError when the file cannot be opened or read.
 LoadResult LoadTable(NumericTable& table, const std::string& path);
+
+// The same readers over the bytes of a whole file.
+TableHeader ReadTableHeaderFromBytes(std::string_view bytes);
+LoadResult LoadTableFromBytes(NumericTable& table, std::string_view bytes);
 
 // Writes the table file, normalising the table's names as it goes. The file
 // is written whole to a temporary beside the target and renamed over it, so
@@ -97,5 +108,10 @@ void SaveTable(NumericTable& table, const std::string& path);
 
 // The file text SaveTable would write (Windows-1252, CR LF).
 std::string TableFileText(NumericTable& table, const std::string& path);
+
+// One value in the file's 16-character form, " 1.2500000E+0001". A value that
+// is not finite comes out as " NAN", " INF" or "-INF", which no reader takes
+// for a number, so a later load stops there and says so.
+std::string TableNumberText(double value);
 
 } // namespace ls

@@ -1,0 +1,323 @@
+#include "app/rchart.h"
+
+#include "core/io_error.h"
+#include "core/text_file.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGraphicsLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace ls::app {
+
+namespace {
+
+constexpr int CrossArm = 3;
+
+QImage CrossImage(const QColor& color)
+{
+    const int side = 2 * CrossArm + 1;
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int k = 0; k < side; ++k) {
+        image.setPixelColor(k, CrossArm, color);
+        image.setPixelColor(CrossArm, k, color);
+    }
+    return image;
+}
+
+// One axis' range for the extent [low, high] of the drawing.
+std::pair<double, double> WithMargin(double low, double high, double marginPercent)
+{
+    const double margin = (high - low) * marginPercent / 100.0;
+    low -= margin;
+    high += margin;
+    if (high - low < TRChart::MinimumRange) {
+        // All drawn at one coordinate: a range of its own around it.
+        const double centre = (low + high) / 2.0;
+        const double half = std::max(std::fabs(centre) * 0.1, 0.5);
+        return {centre - half, centre + half};
+    }
+    return {low, high};
+}
+
+QString LabelFormat(int decimals)
+{
+    return QStringLiteral("%.%1f").arg(decimals);
+}
+
+} // namespace
+
+QString BitmapFileName(const QString& chosen)
+{
+    const int slash = chosen.lastIndexOf(QLatin1Char('/'));
+    const int dot = chosen.indexOf(QLatin1Char('.'), slash + 1);
+    return (dot < 0 ? chosen : chosen.left(dot)) + QStringLiteral(".bmp");
+}
+
+TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), axisY_(new QValueAxis)
+{
+    QChart* plot = chart();
+    plot->legend()->hide();
+    plot->setBackgroundRoundness(0);
+    plot->setBackgroundPen(QPen(Qt::darkGray));
+    plot->setDropShadowEnabled(false);
+    plot->setLocalizeNumbers(true);
+    // Compact fonts and margins so a chart of 160 pixels still shows its
+    // labels.
+    plot->layout()->setContentsMargins(1, 1, 1, 1);
+    plot->setMargins(QMargins(6, 4, 10, 4));
+    QFont titleFont = plot->titleFont();
+    titleFont.setPointSize(9);
+    titleFont.setBold(true);
+    plot->setTitleFont(titleFont);
+    plot->addAxis(axisX_, Qt::AlignBottom);
+    plot->addAxis(axisY_, Qt::AlignLeft);
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        axis->setGridLineVisible(false);
+        axis->setMinorGridLineVisible(false);
+        axis->setTickCount(6);
+        QFont labels = axis->labelsFont();
+        labels.setPointSize(8);
+        axis->setLabelsFont(labels);
+        QFont title = axis->titleFont();
+        title.setPointSize(8);
+        title.setBold(true);
+        axis->setTitleFont(title);
+    }
+    SetRange(QRectF(QPointF(0.0, 0.0), QPointF(10.0, 10.0)));
+
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::RectangleRubberBand);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// Qt Charts reads titles as rich text, which would swallow "P(C<=c)".
+void TRChart::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    chart()->setTitle(caption.toHtmlEscaped());
+}
+
+QString TRChart::Caption() const
+{
+    return caption_;
+}
+
+void TRChart::SetIdAbscissa(const QString& title)
+{
+    idAbscissa_ = title;
+    axisX_->setTitleText(title.toHtmlEscaped());
+}
+
+QString TRChart::IdAbscissa() const
+{
+    return idAbscissa_;
+}
+
+void TRChart::SetIdOrdinate(const QString& title)
+{
+    idOrdinate_ = title;
+    axisY_->setTitleText(title.toHtmlEscaped());
+}
+
+QString TRChart::IdOrdinate() const
+{
+    return idOrdinate_;
+}
+
+void TRChart::SetAxisDecimals(int horizontal, int vertical)
+{
+    axisX_->setLabelFormat(LabelFormat(horizontal));
+    axisY_->setLabelFormat(LabelFormat(vertical));
+}
+
+void TRChart::SetHorizontalGrid(bool on)
+{
+    QPen dotted(Qt::gray, 1.0, Qt::DotLine);
+    axisY_->setGridLinePen(dotted);
+    axisY_->setGridLineVisible(on);
+}
+
+void TRChart::Clear()
+{
+    chart()->removeAllSeries();
+    lines_.clear();
+    marks_.clear();
+    empty_ = true;
+}
+
+void TRChart::SetDataColor(const QColor& color)
+{
+    color_ = color;
+}
+
+QColor TRChart::DataColor() const
+{
+    return color_;
+}
+
+void TRChart::MoveTo(double x, double y)
+{
+    pen_ = QPointF(x, y);
+}
+
+void TRChart::DrawTo(double x, double y)
+{
+    const QPointF to(x, y);
+    QLineSeries*& series = lines_[color_.rgb()];
+    if (!series || series->at(series->count() - 1) != pen_) {
+        series = new QLineSeries;
+        series->setPen(QPen(color_, 1.0));
+        series->append(pen_);
+        chart()->addSeries(series);
+        series->attachAxis(axisX_);
+        series->attachAxis(axisY_);
+        ExtendBounds(pen_);
+    }
+    series->append(to);
+    ExtendBounds(to);
+    pen_ = to;
+}
+
+void TRChart::MarkAt(double x, double y)
+{
+    const QPointF at(x, y);
+    QScatterSeries*& series = marks_[color_.rgb()];
+    if (!series) {
+        series = new QScatterSeries;
+        const QImage cross = CrossImage(color_);
+        series->setLightMarker(cross);
+        series->setMarkerSize(cross.width());
+        series->setColor(color_);
+        chart()->addSeries(series);
+        series->attachAxis(axisX_);
+        series->attachAxis(axisY_);
+    }
+    series->append(at);
+    ExtendBounds(at);
+}
+
+void TRChart::ExtendBounds(const QPointF& point)
+{
+    if (empty_) {
+        bounds_ = QRectF(point, point);
+        empty_ = false;
+        return;
+    }
+    bounds_.setLeft(std::min(bounds_.left(), point.x()));
+    bounds_.setRight(std::max(bounds_.right(), point.x()));
+    bounds_.setTop(std::min(bounds_.top(), point.y()));
+    bounds_.setBottom(std::max(bounds_.bottom(), point.y()));
+}
+
+void TRChart::AutoRange(double marginPercent)
+{
+    if (empty_)
+        return;
+    const auto [left, right] = WithMargin(bounds_.left(), bounds_.right(), marginPercent);
+    const auto [low, high] = WithMargin(bounds_.top(), bounds_.bottom(), marginPercent);
+    SetRange(QRectF(QPointF(left, low), QPointF(right, high)));
+}
+
+void TRChart::SetRange(const QRectF& range)
+{
+    range_ = range;
+    chart()->zoomReset();
+    axisX_->setRange(range.left(), range.right());
+    axisY_->setRange(range.top(), range.bottom());
+}
+
+QRectF TRChart::ShownRange() const
+{
+    return QRectF(QPointF(axisX_->min(), axisY_->min()), QPointF(axisX_->max(), axisY_->max()));
+}
+
+void TRChart::UndoZoom()
+{
+    SetRange(range_);
+}
+
+void TRChart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TRChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        UndoZoom();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void TRChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        UndoZoom();
+        event->accept();
+        return;
+    }
+    QChartView::keyPressEvent(event);
+}
+
+QImage TRChart::RenderImage(const QSize& size)
+{
+    QChart* plot = chart();
+    const QSizeF shown = plot->size();
+    plot->resize(size);
+    plot->layout()->activate();
+
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene()->render(&painter, QRectF(QPointF(0, 0), size), plot->geometry());
+    }
+
+    plot->resize(shown);
+    plot->layout()->activate();
+    return image;
+}
+
+void TRChart::SaveImage(const QString& path, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!RenderImage(size()).save(&buffer, format))
+        throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
+    WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
+}
+
+QString TRChart::SaveBitmap(const QString& chosen)
+{
+    const QString path = BitmapFileName(chosen);
+    SaveImage(path, "BMP");
+    return path;
+}
+
+void TRChart::CopyToClipboard()
+{
+    QGuiApplication::clipboard()->setImage(RenderImage(size()));
+}
+
+} // namespace ls::app

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QtCharts/QChartView>
+
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace ls::app {
+
+// The file a chart bitmap is written to for the name chosen in a save
+// dialog: the file name is cut before its first dot and ".bmp" appended, in
+// the chosen folder ("dir/a.b.bmp" -> "dir/a.bmp", "resultado" ->
+// "resultado.bmp").
+QString BitmapFileName(const QString& chosen);
+
+// A chart with two linear axes on which the program draws like a pen
+// plotter: move to a point, draw lines to the next ones in the current
+// colour, set crosses on points, then fit the axes to what was drawn.
+// Dragging a rectangle with the mouse zooms in; a right click or Escape goes
+// back to the range the program set.
+class TRChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit TRChart(QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+    void SetIdAbscissa(const QString& title);
+    QString IdAbscissa() const;
+    void SetIdOrdinate(const QString& title);
+    QString IdOrdinate() const;
+
+    // Decimals of the tick labels of each axis.
+    void SetAxisDecimals(int horizontal, int vertical);
+    // Dotted grid lines across the chart at the vertical axis' ticks.
+    void SetHorizontalGrid(bool on);
+
+    // Removes every drawn element; the range stays.
+    void Clear();
+    void SetDataColor(const QColor& color);
+    QColor DataColor() const;
+    void MoveTo(double x, double y);
+    void DrawTo(double x, double y);
+    // An upright cross whose arms reach 3 pixels from the point.
+    void MarkAt(double x, double y);
+
+    // Fits both axes to the bounding box of everything drawn, widened on
+    // each side by `marginPercent` % of the box's width and height. Nothing
+    // drawn leaves the range as it is.
+    void AutoRange(double marginPercent);
+    // Horizontal axis from range.left() to right(), vertical axis from
+    // range.top() (its lower end) to bottom().
+    void SetRange(const QRectF& range);
+    // The range the program set (a mouse zoom does not change it).
+    QRectF Range() const { return range_; }
+    // The range the axes show now, zoom included.
+    QRectF ShownRange() const;
+
+    // The whole chart (frame, title, axes, data) drawn at `size`; works
+    // without the widget being shown.
+    QImage RenderImage(const QSize& size);
+    // Writes the chart at the widget's size (a hidden chart takes it from
+    // resize()) in an image format Qt knows ("BMP", "PNG") to exactly `path`,
+    // through a temporary file so a failure leaves an existing file as it
+    // was. Throws ls::IoError.
+    void SaveImage(const QString& path, const char* format);
+    // Saves the chart as a Windows bitmap under BitmapFileName(chosen) and
+    // returns that path.
+    QString SaveBitmap(const QString& chosen);
+    void CopyToClipboard();
+
+    static constexpr double MinimumRange = 1e-10;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ExtendBounds(const QPointF& point);
+    void UndoZoom();
+
+    QString caption_;
+    QString idAbscissa_;
+    QString idOrdinate_;
+    QValueAxis* axisX_;
+    QValueAxis* axisY_;
+    QColor color_ = Qt::black;
+    QPointF pen_;
+    // Per colour, the newest line series (extended by a DrawTo that starts
+    // at its last point) and the series of crosses.
+    QHash<QRgb, QLineSeries*> lines_;
+    QHash<QRgb, QScatterSeries*> marks_;
+    QRectF bounds_;
+    bool empty_ = true;
+    QRectF range_;
+};
+
+} // namespace ls::app

@@ -1,0 +1,54 @@
+#include "cli/table_input.h"
+
+#include "core/io_error.h"
+
+#include <cstring>
+
+namespace ls::cli {
+
+namespace {
+const char* const kRefusedTable = "Hay un error en el archivo, o no es un archivo ASCII.";
+}
+
+std::string DescribeLoadStop(const LoadResult& result)
+{
+    const LoadStop& stop = result.stop;
+    if (result.code == kBadFirstLine)
+        return "there was no memory for the table";
+    std::string where;
+    if (stop.row == 0)
+        where = "column name " + std::to_string(stop.column);
+    else if (stop.column == 0)
+        where = "row " + std::to_string(stop.row) + (result.code == kBadRowAttribute ? ", attribute" : ", name");
+    else
+        where = "row " + std::to_string(stop.row) + ", column " + std::to_string(stop.column);
+    where += " (line " + std::to_string(stop.line) + "): ";
+    where += stop.endOfFile ? "the file ends before it" : "not a number";
+    return where + "; the cells from there on are 0";
+}
+
+int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table)
+{
+    try {
+        if (ReadTableHeader(path).code != kTableOk) {
+            Complain(context, kRefusedTable);
+            return kExitRefused;
+        }
+        NumericTable loaded = table;
+        const LoadResult result = LoadTable(loaded, path);
+        // The file may have changed since its header was checked.
+        if (result.code != kTableOk && !result.partial) {
+            Complain(context, kRefusedTable);
+            return kExitRefused;
+        }
+        if (result.partial)
+            Complain(context, "warning: the table was read only in part: " + DescribeLoadStop(result));
+        table = std::move(loaded);
+        return kExitOk;
+    } catch (const IoError& error) {
+        Complain(context, error.path() + ": " + std::strerror(error.error()));
+        return kExitIo;
+    }
+}
+
+} // namespace ls::cli

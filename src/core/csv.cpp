@@ -1,0 +1,208 @@
+#include "core/csv.h"
+
+#include "core/codepage.h"
+#include "core/table_tokens.h"
+
+#include <charconv>
+#include <vector>
+
+namespace ls {
+
+namespace {
+
+std::string Field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string Number(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    return std::string(text, end);
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+    std::size_t k = 0;
+    while (k < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[k]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                                                 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        if (length == 0 || k + length > bytes.size())
+            return false;
+        for (std::size_t c = 1; c < length; ++c)
+            if ((static_cast<unsigned char>(bytes[k + c]) & 0xC0) != 0x80)
+                return false;
+        k += length;
+    }
+    return true;
+}
+
+// Splits the text into records of fields, with the line each record begins on.
+class CsvParser {
+public:
+    explicit CsvParser(std::string_view text) : text_(text) {}
+
+    // False at the end of the text; throws CsvError on malformed quoting.
+    bool Next(std::vector<std::string>& fields, int& line)
+    {
+        // Empty lines carry nothing; spreadsheets leave them at the end.
+        while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'))
+            SkipLineEnd();
+        if (pos_ >= text_.size())
+            return false;
+        line = line_;
+        fields.clear();
+        while (true) {
+            fields.push_back(ReadField());
+            if (fields.size() > kMaxTableCount + 1)
+                throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " columns"};
+            if (pos_ >= text_.size())
+                return true;
+            if (text_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
+            SkipLineEnd();
+            return true;
+        }
+    }
+
+private:
+    void SkipLineEnd()
+    {
+        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+            ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    std::string ReadField()
+    {
+        std::string field;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            const int start = line_;
+            ++pos_;
+            while (true) {
+                if (pos_ >= text_.size())
+                    throw CsvError{start, "a quoted field is not closed"};
+                const char c = text_[pos_++];
+                if (c == '"') {
+                    if (pos_ < text_.size() && text_[pos_] == '"') {
+                        field += '"';
+                        ++pos_;
+                        continue;
+                    }
+                    break;
+                }
+                if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))
+                    ++line_;
+                field += c;
+            }
+            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n')
+                throw CsvError{line_, "text after the closing quote of a field"};
+            return field;
+        }
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
+            if (text_[pos_] == '"')
+                throw CsvError{line_, "a quote inside a field that does not begin with one"};
+            field += text_[pos_++];
+        }
+        return field;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::string TableCsvText(const NumericTable& table)
+{
+    std::string text;
+    for (int j = 1; j <= table.NrOfColumns(); ++j)
+        text += ',' + Field(table.ColumnName(j));
+    text += "\r\n";
+    for (int i = 1; i <= table.NrOfRows(); ++i) {
+        text += Field(table.RowName(i));
+        for (int j = 1; j <= table.NrOfColumns(); ++j)
+            text += ',' + Number(table.Value(j, i));
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table)
+{
+    std::string converted;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (!IsUtf8(bytes)) {
+        converted = Cp1252ToUtf8(bytes);
+        bytes = converted;
+    }
+
+    try {
+        CsvParser parser(bytes);
+        std::vector<std::string> fields;
+        int line = 0;
+        if (!parser.Next(fields, line))
+            throw CsvError{1, "the file holds no table"};
+        if (fields.size() < 2)
+            throw CsvError{line, "the header names no column"};
+        const std::vector<std::string> names(fields.begin() + 1, fields.end());
+        const int columns = static_cast<int>(names.size());
+
+        std::vector<std::string> rowNames;
+        std::vector<std::vector<double>> rows;
+        while (parser.Next(fields, line)) {
+            if (fields.size() != names.size() + 1)
+                throw CsvError{line, "the row has " + std::to_string(fields.size()) + " fields, the header " +
+                                         std::to_string(names.size() + 1)};
+            if (rows.size() == kMaxTableCount)
+                throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " rows"};
+            std::vector<double> values(columns);
+            for (int j = 0; j < columns; ++j)
+                if (!table_detail::ParseNumber(TrimBlanks(fields[j + 1]), values[j]))
+                    throw CsvError{line, "the value of column " + std::to_string(j + 1) + " is not a number"};
+            rowNames.push_back(fields[0]);
+            rows.push_back(std::move(values));
+        }
+        if (rows.empty())
+            throw CsvError{line, "the table has no rows"};
+
+        NumericTable loaded(columns, static_cast<int>(rows.size()));
+        for (int j = 1; j <= columns; ++j)
+            loaded.SetColumnName(j, names[j - 1]);
+        for (int i = 1; i <= loaded.NrOfRows(); ++i) {
+            loaded.SetRowName(i, rowNames[i - 1]);
+            for (int j = 1; j <= columns; ++j)
+                loaded.SetValue(j, i, rows[i - 1][j - 1]);
+        }
+        table = std::move(loaded);
+    } catch (const CsvError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace ls

@@ -1,0 +1,166 @@
+#include "core/codepage.h"
+#include "core/table.h"
+#include "core/table_tokens.h"
+#include "core/text_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ls {
+
+namespace {
+
+// The decimal digits of |x| to `precision` places after the first, exactly
+// rounded, and the exponent of the first digit. Independent of the locale.
+std::string ScientificDigits(double x, int precision, int& exponent)
+{
+    std::string text(precision + 16, '\0');
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x),
+                                   std::chars_format::scientific, precision).ptr;
+    text.resize(end - text.data());
+    const auto e = text.find('e');
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    return text.substr(0, 1) + text.substr(2, e - 2);
+}
+
+// The first `count` significant digits of |x| rounded half away from zero on
+// its exact binary value, and the decimal exponent of the first digit.
+std::string RoundedDigits(double x, int count, int& exponent)
+{
+    // With 26 digits printed, the digit after the kept ones is exact unless a
+    // carry from the 26th place could have reached it, which leaves zeros
+    // behind it. Only then print the full expansion (a double has at most 767
+    // significant digits).
+    std::string digits = ScientificDigits(x, 25, exponent);
+    if (digits.find_first_not_of('0', count + 1) == std::string::npos)
+        digits = ScientificDigits(x, 770, exponent);
+    const bool up = digits[count] >= '5';
+    digits.resize(count);
+    if (up) {
+        int k = count - 1;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    return digits;
+}
+
+// A name in the file's form, from its Windows-1252 bytes: quotes doubled, and
+// the whole between quotes when it holds white space.
+std::string QuotedForm(const std::string& name)
+{
+    std::string out;
+    bool white = false;
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+        white = white || table_detail::IsWhite(static_cast<unsigned char>(c));
+    }
+    return white ? '"' + out + '"' : out;
+}
+
+// True when `text`, followed by a TAB, reads back as exactly one name token
+// that the TAB ends.
+bool ReadsAsOneToken(const std::string& text)
+{
+    const std::string followed = text + "\tx";
+    table_detail::TableBytes in(followed);
+    std::string token;
+    return table_detail::ReadNameToken(in, token, 0) && in.Peek() == 'x';
+}
+
+std::string NameText(const std::string& name)
+{
+    // An empty name written as nothing would not be read as a name at all and
+    // the tokens after it would move into the wrong cells; a lone quote reads
+    // back as an empty name.
+    if (name.empty())
+        return "\"";
+    const std::string bytes = Utf8ToCp1252(name);
+    std::string form = QuotedForm(bytes);
+    if (ReadsAsOneToken(form))
+        return form;
+    // Some mixes of quotes and white space (a quote just before a blank, a
+    // TAB at an end) have no form the reader takes as one token. Rather than
+    // shift every later cell, such a name loses its quotes and its white space
+    // other than inner blanks.
+    std::string plain;
+    for (char c : bytes) {
+        if (c == '"')
+            continue;
+        plain += table_detail::IsWhite(static_cast<unsigned char>(c)) ? ' ' : c;
+    }
+    const auto first = plain.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "\"";
+    plain = plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+    return QuotedForm(plain);
+}
+
+std::string StripBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::string TableNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? " NAN" : (value < 0 ? "-INF" : " INF");
+    int exponent = 0;
+    const std::string digits = value == 0 ? std::string(8, '0') : RoundedDigits(value, 8, exponent);
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%c.%sE%c%04d", value < 0 ? '-' : ' ', digits[0], digits.c_str() + 1,
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text;
+}
+
+std::string TableFileText(NumericTable& table, const std::string& path)
+{
+    const int columns = table.NrOfColumns();
+    const int rows = table.NrOfRows();
+    std::string text;
+    auto line = [&text](const std::string& content) {
+        text += content;
+        text += "\r\n";
+    };
+    line(Utf8ToCp1252(table.Comment.empty() ? "Exported by NTabED component: " + path : table.Comment));
+    line(std::to_string(columns) + "\t;nr. of columns");
+    line(std::to_string(rows) + "\t;nr. of rows");
+    line("TRUE TRUE TRUE\t;row attributes, column names, row names");
+
+    std::string names;
+    for (int j = 1; j <= columns; ++j) {
+        table.SetColumnName(j, StripBlanks(table.ColumnName(j)));
+        names += '\t' + NameText(table.ColumnName(j));
+    }
+    line(names);
+    for (int i = 1; i <= rows; ++i) {
+        table.SetRowName(i, StripBlanks(table.RowName(i)));
+        std::string row = std::to_string(table.RowAttribute(i)) + '\t' + NameText(table.RowName(i));
+        for (int j = 1; j <= columns; ++j)
+            row += '\t' + TableNumberText(table.Value(j, i));
+        line(row);
+    }
+    return text;
+}
+
+void SaveTable(NumericTable& table, const std::string& path)
+{
+    WriteFileReplacing(path, TableFileText(table, path));
+}
+
+} // namespace ls

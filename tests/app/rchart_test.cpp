@@ -1,0 +1,311 @@
+#include "app/rchart.h"
+#include "core/io_error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+
+#include <gtest/gtest.h>
+
+namespace ls::app {
+namespace {
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+template <typename Series>
+QList<Series*> SeriesOf(TRChart& chart)
+{
+    QList<Series*> found;
+    for (QAbstractSeries* series : chart.chart()->series())
+        if (auto* wanted = qobject_cast<Series*>(series))
+            found << wanted;
+    return found;
+}
+
+// Pixels in which one primary clearly dominates, as on an antialiased line
+// of that pure colour (the frame, texts and grid are grey or black).
+int CountDominant(const QImage& image, int channel)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int rgb[] = {c.red(), c.green(), c.blue()};
+            const int others = rgb[(channel + 1) % 3] + rgb[(channel + 2) % 3];
+            count += rgb[channel] > 150 && others < 2 * 120;
+        }
+    return count;
+}
+constexpr int Red = 0, Blue = 2;
+
+class TRChartTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+};
+
+TEST(BitmapFileName, CutsTheFileNameBeforeItsFirstDot)
+{
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"/tmp/a.b.bmp", "/tmp/a.bmp"},
+        {"/tmp/resumen.final.bmp", "/tmp/resumen.bmp"},
+        {"resultado", "resultado.bmp"},
+        {"grafica.bmp", "grafica.bmp"},
+        {"/home/u/grafica potencia.bmp", "/home/u/grafica potencia.bmp"},
+        {"/data.v2/graf", "/data.v2/graf.bmp"},
+        {"/data.v2/graf.png", "/data.v2/graf.bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BitmapFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
+}
+
+TEST_F(TRChartTest, StartsEmptyOnZeroToTenWithBlackPen)
+{
+    TRChart chart;
+    EXPECT_EQ(chart.Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+    EXPECT_EQ(chart.ShownRange(), chart.Range());
+    EXPECT_EQ(chart.DataColor(), QColor(Qt::black));
+    EXPECT_TRUE(chart.chart()->series().isEmpty());
+    chart.AutoRange(2.0);
+    EXPECT_EQ(chart.Range(), QRectF(QPointF(0, 0), QPointF(10, 10))) << "nothing drawn keeps the range";
+}
+
+// Qt Charts shows titles as rich text; "<" must not start a tag there.
+TEST_F(TRChartTest, TitlesShowAsPlainText)
+{
+    TRChart chart;
+    chart.SetCaption(QStringLiteral("a<b & c"));
+    chart.SetIdAbscissa(QStringLiteral("Valor <x>"));
+    chart.SetIdOrdinate(QStringLiteral("P(C<=c)"));
+    EXPECT_EQ(chart.IdOrdinate(), QStringLiteral("P(C<=c)"));
+    const auto shown = [](const QString& rich) { return QTextDocumentFragment::fromHtml(rich).toPlainText(); };
+    EXPECT_EQ(shown(chart.chart()->title()), QStringLiteral("a<b & c"));
+    EXPECT_EQ(shown(chart.chart()->axes(Qt::Horizontal).at(0)->titleText()), QStringLiteral("Valor <x>"));
+    EXPECT_EQ(shown(chart.chart()->axes(Qt::Vertical).at(0)->titleText()), QStringLiteral("P(C<=c)"));
+}
+
+TEST_F(TRChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
+{
+    TRChart chart;
+    chart.MoveTo(1, 1);
+    chart.DrawTo(2, 3);
+    chart.DrawTo(4, 2);
+    chart.MoveTo(5, 5); // a gap: a new line
+    chart.DrawTo(6, 5);
+    chart.SetDataColor(QColor(0, 0, 255));
+    chart.DrawTo(7, 1); // same pen position, other colour: a new line
+    const auto lines = SeriesOf<QLineSeries>(chart);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0]->points(), (QList<QPointF>{{1, 1}, {2, 3}, {4, 2}}));
+    EXPECT_EQ(lines[0]->pen().color(), QColor(Qt::black));
+    EXPECT_EQ(lines[1]->points(), (QList<QPointF>{{5, 5}, {6, 5}}));
+    EXPECT_EQ(lines[2]->points(), (QList<QPointF>{{6, 5}, {7, 1}}));
+    EXPECT_EQ(lines[2]->pen().color(), QColor(0, 0, 255));
+
+    chart.Clear();
+    EXPECT_TRUE(chart.chart()->series().isEmpty());
+    chart.MoveTo(0, 0);
+    chart.DrawTo(1, 1);
+    EXPECT_EQ(SeriesOf<QLineSeries>(chart).size(), 1) << "Clear forgets the open lines";
+}
+
+// Four tests drawn in turn at each difference, each continuing its own line
+// from its previous point and marking every point with a cross.
+TEST_F(TRChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
+{
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0), QColor(0, 0, 0)};
+    TRChart chart;
+    QPointF previous[4];
+    for (int d = 0; d <= 20; ++d) {
+        for (int s = 0; s < 4; ++s) {
+            const QPointF point(d * 0.1, 0.05 + 0.04 * d + 0.01 * s);
+            if (d == 0)
+                previous[s] = QPointF(0, point.y());
+            chart.SetDataColor(colours[s]);
+            chart.MoveTo(previous[s].x(), previous[s].y());
+            chart.DrawTo(point.x(), point.y());
+            chart.MarkAt(point.x(), point.y());
+            previous[s] = point;
+        }
+        chart.AutoRange(2.0);
+        if (d == 0) {
+            const QRectF range = chart.Range();
+            EXPECT_LT(range.left(), 0.0);
+            EXPECT_GT(range.right(), 0.0);
+            EXPECT_GE(range.width(), TRChart::MinimumRange);
+        }
+    }
+    const auto lines = SeriesOf<QLineSeries>(chart);
+    const auto marks = SeriesOf<QScatterSeries>(chart);
+    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(marks.size(), 4);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(lines[s]->pen().color(), colours[s]);
+        EXPECT_EQ(lines[s]->count(), 22); // the zero-length first segment, then 20
+        EXPECT_EQ(marks[s]->count(), 21);
+        EXPECT_EQ(marks[s]->color(), colours[s]);
+        EXPECT_DOUBLE_EQ(marks[s]->at(20).y(), 0.05 + 0.04 * 20 + 0.01 * s);
+    }
+    const QRectF range = chart.Range();
+    EXPECT_DOUBLE_EQ(range.left(), 0.0 - 2.0 * 0.02);
+    EXPECT_DOUBLE_EQ(range.right(), 2.0 + 2.0 * 0.02);
+    const double low = 0.05, high = 0.05 + 0.8 + 0.03;
+    EXPECT_DOUBLE_EQ(range.top(), low - (high - low) * 0.02);
+    EXPECT_DOUBLE_EQ(range.bottom(), high + (high - low) * 0.02);
+}
+
+TEST_F(TRChartTest, DegenerateDrawingGetsARangeAroundIt)
+{
+    TRChart chart;
+    chart.MoveTo(3, 7);
+    chart.DrawTo(3, 7);
+    chart.AutoRange(2.0);
+    const QRectF range = chart.Range();
+    EXPECT_DOUBLE_EQ(range.center().x(), 3.0);
+    EXPECT_DOUBLE_EQ(range.center().y(), 7.0);
+    EXPECT_GE(range.width(), 1.0);
+    EXPECT_GE(range.height(), 1.0);
+    EXPECT_EQ(chart.ShownRange(), range);
+}
+
+TEST_F(TRChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)
+{
+    TRChart chart;
+    chart.resize(400, 300);
+    chart.show();
+    chart.MoveTo(0, 0);
+    chart.DrawTo(10, 10);
+    QApplication::processEvents();
+    const QRectF set = chart.Range();
+    QWidget* viewport = chart.viewport();
+    const QRectF plot = chart.chart()->plotArea();
+
+    auto drag = [&] {
+        const QPoint from = plot.topLeft().toPoint() + QPoint(20, 20);
+        const QPoint to = plot.center().toPoint();
+        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QApplication::sendEvent(viewport, &move);
+        QApplication::sendEvent(viewport, &release);
+    };
+
+    drag();
+    const QRectF zoomed = chart.ShownRange();
+    EXPECT_LT(zoomed.width(), set.width() * 0.6);
+    EXPECT_GT(zoomed.left(), set.left());
+    EXPECT_EQ(chart.Range(), set);
+
+    const QPoint at = plot.center().toPoint();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(chart.ShownRange(), set);
+
+    drag();
+    ASSERT_NE(chart.ShownRange(), set);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &escape);
+    EXPECT_EQ(chart.ShownRange(), set);
+}
+
+void DrawDiagonalAndCross(TRChart& chart)
+{
+    chart.SetDataColor(QColor(0, 0, 255));
+    chart.MoveTo(0, 0);
+    chart.DrawTo(10, 10);
+    chart.SetDataColor(QColor(255, 0, 0));
+    chart.MarkAt(8, 2);
+}
+
+TEST_F(TRChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
+{
+    TRChart hidden; // never shown, as on the command line
+    DrawDiagonalAndCross(hidden);
+    const QImage image = hidden.RenderImage(QSize(640, 480));
+    EXPECT_EQ(image.size(), QSize(640, 480));
+    EXPECT_GT(CountDominant(image, Blue), 300) << "the diagonal spans the plot";
+    EXPECT_GE(CountDominant(image, Red), 7) << "the cross is drawn";
+    EXPECT_LT(CountDominant(image, Red), 40);
+    QTemporaryDir dir;
+    hidden.resize(500, 350);
+    hidden.SaveImage(dir.filePath(QStringLiteral("chart.png")), "PNG");
+    const QImage saved(dir.filePath(QStringLiteral("chart.png")), "PNG");
+    EXPECT_EQ(saved.size(), QSize(500, 350));
+    EXPECT_GT(CountDominant(saved, Blue), 250);
+
+    TRChart shown;
+    shown.resize(300, 200);
+    shown.show();
+    DrawDiagonalAndCross(shown);
+    const QRectF plotArea = shown.chart()->plotArea();
+    EXPECT_EQ(shown.RenderImage(QSize(900, 700)).size(), QSize(900, 700));
+    EXPECT_EQ(shown.chart()->plotArea(), plotArea);
+    EXPECT_EQ(shown.chart()->size(), QSizeF(300, 200));
+}
+
+TEST_F(TRChartTest, SavesBitmapAndPngOfTheChartAsShown)
+{
+    QTemporaryDir dir;
+    TRChart chart;
+    chart.resize(300, 200);
+    chart.show();
+    DrawDiagonalAndCross(chart);
+
+    const QString written = chart.SaveBitmap(dir.filePath(QStringLiteral("a.b.bmp")));
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("a.bmp")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.b.bmp"))));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(2) == "BM");
+    QImage bitmap(written, "BMP");
+    EXPECT_EQ(bitmap.size(), chart.viewport()->size());
+    EXPECT_GT(CountDominant(bitmap, Blue), 100);
+
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    chart.SaveImage(png, "PNG");
+    EXPECT_EQ(QImage(png, "PNG").size(), chart.viewport()->size());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left behind";
+
+    EXPECT_THROW(chart.SaveBitmap(dir.filePath(QStringLiteral("missing/g.bmp"))), ls::IoError);
+}
+
+TEST_F(TRChartTest, CopiesTheChartToTheClipboard)
+{
+    TRChart chart;
+    chart.resize(320, 240);
+    chart.show();
+    DrawDiagonalAndCross(chart);
+    QApplication::clipboard()->clear();
+    chart.CopyToClipboard();
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), chart.viewport()->size());
+    EXPECT_GT(CountDominant(copied, Blue), 100);
+}
+
+} // namespace
+} // namespace ls::app

@@ -1,0 +1,360 @@
+#include "app/dialogs.h"
+#include "app/rchart.h"
+#include "app/tgrafica.h"
+#include "core/io_error.h"
+#include "core/sequence.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMenu>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QtCharts/QLineSeries>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace ls::app {
+namespace {
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+// Answers the save dialogs and message boxes from a script and records what
+// was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::deque<std::optional<QString>> saveAnswers;
+    std::vector<FileDialogOptions> saveAsked;
+    std::deque<QMessageBox::StandardButton> messageAnswers;
+    std::vector<QString> messagesAsked;
+
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions&) override
+    {
+        ADD_FAILURE() << "unexpected open dialog";
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override
+    {
+        saveAsked.push_back(options);
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected save dialog";
+            return std::nullopt;
+        }
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons) override
+    {
+        messagesAsked.push_back(caption + QLatin1Char('|') + text);
+        if (messageAnswers.empty()) {
+            ADD_FAILURE() << "unexpected message " << text.toStdString();
+            return QMessageBox::Cancel;
+        }
+        auto answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string Field(const std::string& text)
+{
+    return text + std::string(23 - text.size(), ' ');
+}
+
+QList<QLineSeries*> Lines(TRChart* chart)
+{
+    QList<QLineSeries*> lines;
+    for (QAbstractSeries* series : chart->chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            lines << line;
+    return lines;
+}
+
+class TGraficaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        SetDialogs(&dialogs);
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    char separator = QLocale::system().decimalPoint().at(0).toLatin1();
+};
+
+TEST_F(TGraficaTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
+{
+    TGrafica window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Gráfica"));
+    EXPECT_EQ(window.size(), QSize(544, 375));
+
+    const struct {
+        TRChart* chart;
+        const char* name;
+        const char* caption;
+        const char* ordinate;
+    } charts[] = {
+        {window.Graph(), "Graph", "Gráfica", "P(X=k)"},
+        {window.Graph2(), "Graph2", "Distrib. Acumulada", "P(X<=k)"},
+    };
+    for (const auto& c : charts) {
+        EXPECT_EQ(c.chart->accessibleName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(c.chart->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.chart->IdAbscissa(), QStringLiteral("Valor"));
+        EXPECT_EQ(c.chart->IdOrdinate(), QString::fromUtf8(c.ordinate));
+        EXPECT_EQ(c.chart->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+    }
+
+    QMenu* menu = window.ChildMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("&Gráfica"));
+    QStringList items;
+    QStringList shortcuts;
+    for (QAction* action : menu->actions()) {
+        items << action->text();
+        shortcuts << action->shortcut().toString();
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&Guardar Gráfica..."), QStringLiteral("Guarda Gráfica &Acumulada..."),
+                                  QStringLiteral("Guardar &Datos..."), QStringLiteral("&Copiar Gráfica"),
+                                  QStringLiteral("Copiar Acumu&lada")}));
+    EXPECT_EQ(shortcuts, (QStringList{QString(), QString(), QStringLiteral("F2"), QString(), QString()}));
+
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.Graph2()->height(), 160);
+    EXPECT_EQ(window.Splitter1()->handleWidth(), 3);
+    EXPECT_EQ(window.Graph()->height() + 3 + 160, window.height());
+}
+
+TEST_F(TGraficaTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
+{
+    const struct {
+        SequenceStatistic statistic;
+        const char* kind;
+        const char* title;
+        const char* abscissa;
+        const char* ordinate;
+        const char* cumulative;
+    } cases[] = {
+        {SequenceC, "c", "Distribución exacta de C para cuadrados de 3x3", "Valor C", "P(C=c)", "P(C<=c)"},
+        {SequenceM, "m", "Distribución exacta de M para cuadrados de 3x3", "Valor M", "P(M=m)", "P(M<=m)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const ExactDistribution exact = BuildExactDistribution(c.statistic, 3);
+        ASSERT_GT(exact.K(), 2);
+        TGrafica window;
+        window.SetDistribution(exact, QString::fromUtf8(c.title), QString::fromUtf8(c.kind));
+        window.Graficar();
+
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window.Graph()->Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window.Graph2()->Caption(), QStringLiteral("Distrib. Acumulada"));
+        EXPECT_EQ(window.Graph()->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(window.Graph()->IdOrdinate(), QString::fromUtf8(c.ordinate));
+        EXPECT_EQ(window.Graph2()->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(window.Graph2()->IdOrdinate(), QString::fromUtf8(c.cumulative));
+
+        const auto probability = Lines(window.Graph());
+        const auto cumulative = Lines(window.Graph2());
+        ASSERT_EQ(probability.size(), 1);
+        ASSERT_EQ(cumulative.size(), 1);
+        EXPECT_EQ(probability[0]->pen().color(), QColor(0, 0, 0));
+        EXPECT_EQ(cumulative[0]->pen().color(), QColor(0, 0, 255));
+        ASSERT_EQ(probability[0]->count(), exact.K());
+        ASSERT_EQ(cumulative[0]->count(), exact.K());
+        double F = 0.0;
+        for (int k = 0; k < exact.K(); ++k) {
+            F += exact.prob[k];
+            EXPECT_EQ(probability[0]->at(k), QPointF(exact.value[k], exact.prob[k])) << k;
+            EXPECT_EQ(cumulative[0]->at(k), QPointF(exact.value[k], F)) << k;
+        }
+        EXPECT_NEAR(cumulative[0]->at(exact.K() - 1).y(), 1.0, 1e-12);
+
+        const double low = exact.value.front(), high = exact.value.back();
+        const QRectF range = window.Graph2()->Range();
+        EXPECT_DOUBLE_EQ(range.left(), low - (high - low) * 0.02);
+        EXPECT_DOUBLE_EQ(range.right(), high + (high - low) * 0.02);
+        EXPECT_DOUBLE_EQ(range.bottom(), F + (F - exact.prob[0]) * 0.02);
+    }
+}
+
+TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
+{
+    TGrafica window;
+    window.SetDistribution(BuildExactDistribution(SequenceC, 3), QStringLiteral("C"), QStringLiteral("c"));
+    window.Graficar();
+    window.show();
+    QApplication::processEvents();
+
+    dialogs.saveAnswers = {Path("resumen.final.bmp"), Path("acumulada"), std::nullopt};
+    window.GuardarGrfica1Click();
+    window.GuardaGrficaAcumulada1Click();
+    window.GuardarGrfica1Click(); // cancelled
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("acumulada.bmp"), QStringLiteral("resumen.bmp")}));
+
+    const struct {
+        const char* file;
+        TRChart* chart;
+    } saved[] = {{"resumen.bmp", window.Graph()}, {"acumulada.bmp", window.Graph2()}};
+    for (const auto& s : saved) {
+        EXPECT_TRUE(FileBytes(Path(s.file)).startsWith("BM")) << s.file;
+        EXPECT_EQ(QImage(Path(s.file), "BMP"), s.chart->RenderImage(s.chart->viewport()->size())) << s.file;
+    }
+
+    ASSERT_EQ(dialogs.saveAsked.size(), 3u);
+    const FileDialogOptions& first = dialogs.saveAsked[0];
+    EXPECT_EQ(first.fileName, QStringLiteral("grafica.bmp"));
+    EXPECT_EQ(first.filter, QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
+    EXPECT_EQ(first.defaultSuffix, QStringLiteral("bmp"));
+    EXPECT_TRUE(first.confirmOverwrite);
+    EXPECT_EQ(dialogs.saveAsked[1].fileName, Path("resumen.final.bmp")) << "the last name chosen";
+    EXPECT_EQ(dialogs.saveAsked[2].fileName, Path("acumulada"));
+    EXPECT_TRUE(dialogs.messagesAsked.empty());
+}
+
+// The dialog only asked about a.b.bmp; a.bmp, which the chart goes to, is
+// another file.
+TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
+{
+    TGrafica window;
+    window.SetDistribution(BuildExactDistribution(SequenceC, 3), QStringLiteral("C"), QStringLiteral("c"));
+    window.Graficar();
+    QFile old(Path("a.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    dialogs.saveAnswers = {Path("a.b.bmp"), Path("a.b.bmp"), Path("a.bmp")};
+    dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
+    window.GuardarGrfica1Click();
+    EXPECT_EQ(FileBytes(Path("a.bmp")), QByteArray("old"));
+    window.GuardarGrfica1Click();
+    EXPECT_TRUE(FileBytes(Path("a.bmp")).startsWith("BM"));
+    window.GuardarGrfica1Click(); // the dialog itself confirmed this name
+    ASSERT_EQ(dialogs.messagesAsked.size(), 2u);
+    EXPECT_EQ(dialogs.messagesAsked[0], QStringLiteral("Confirmar Guardar como|a.bmp ya existe.\n¿Desea reemplazarlo?"));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("a.bmp")});
+}
+
+TEST_F(TGraficaTest, WritesTheDistributionTableInTheWindowsCodePage)
+{
+    const ExactDistribution exact{{1.0, 2.5, 4.0}, {0.25, 0.5, 0.25}};
+    TGrafica window;
+    window.SetDistribution(exact, QStringLiteral("Distribución de prueba"), QStringLiteral("m"));
+    window.Graficar();
+
+    dialogs.saveAnswers = {std::nullopt, Path("tabla.txt"), Path("tabla.txt")};
+    window.GuardarDatos1Click(); // cancelled
+    EXPECT_TRUE(Files().isEmpty());
+    window.GuardarDatos1Click();
+    window.GuardarDatos1Click(); // replaced without a question
+
+    const std::string s(1, separator);
+    const std::string expected = "Distribuci\xf3n de prueba\r\n" + Field("Valor m") + Field("p(x)") + Field("F(x)") +
+                                 "\r\n" + Field("1") + Field("0" + s + "25") + Field("0" + s + "25") + "\r\n" +
+                                 Field("2" + s + "5") + Field("0" + s + "5") + Field("0" + s + "75") + "\r\n" +
+                                 Field("4") + Field("0" + s + "25") + Field("1") + "\r\n";
+    EXPECT_EQ(FileBytes(Path("tabla.txt")).toStdString(), expected);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("tabla.txt")});
+    EXPECT_TRUE(dialogs.messagesAsked.empty());
+
+    ASSERT_EQ(dialogs.saveAsked.size(), 3u);
+    EXPECT_EQ(dialogs.saveAsked[0].fileName, QStringLiteral("datos.txt"));
+    EXPECT_EQ(dialogs.saveAsked[0].filter, QStringLiteral("Archivos de texto (TXT)|*.txt"));
+    EXPECT_EQ(dialogs.saveAsked[0].defaultSuffix, QStringLiteral("txt"));
+    EXPECT_FALSE(dialogs.saveAsked[0].confirmOverwrite);
+}
+
+TEST_F(TGraficaTest, WritesTheTableOfTheExactCDistributionForSizeThree)
+{
+    const ExactDistribution exact = BuildExactDistribution(SequenceC, 3);
+    TGrafica window;
+    window.SetDistribution(exact, QString::fromStdString(ExactDistributionTitle('C', 3)), QStringLiteral("c"));
+    window.Graficar();
+    dialogs.saveAnswers = {Path("datos.txt")};
+    window.GuardarDatos1Click();
+
+    const QList<QByteArray> lines = FileBytes(Path("datos.txt")).split('\n');
+    ASSERT_EQ(lines.size(), exact.K() + 3); // the last line break leaves an empty tail
+    EXPECT_EQ(lines[0], QByteArray("Distribuci\xf3n exacta de C para cuadrados de 3x3\r"));
+    EXPECT_EQ(lines[1].toStdString(), Field("Valor c") + Field("p(x)") + Field("F(x)") + "\r");
+    const std::string p0 = "0" + std::string(1, separator) + "0107142857142857"; // 18/1680
+    EXPECT_EQ(lines[2].toStdString(), Field("0") + Field(p0) + Field(p0) + "\r");
+    const QByteArray last = lines[exact.K() + 1];
+    ASSERT_EQ(last.size(), 3 * 23 + 1);
+    const double F = last.mid(46, 23).trimmed().replace(separator, '.').toDouble();
+    EXPECT_NEAR(F, 1.0, 1e-12);
+}
+
+TEST_F(TGraficaTest, WindowsKeepTheirOwnCopiesAndNames)
+{
+    ExactDistribution source = BuildExactDistribution(SequenceC, 3);
+    const ExactDistribution original = source;
+    auto first = std::make_unique<TGrafica>();
+    auto second = std::make_unique<TGrafica>();
+    first->SetDistribution(source, QStringLiteral("primera"), QStringLiteral("c"));
+    first->Graficar();
+    source.value.assign(source.value.size(), 99.0);
+    second->SetDistribution(BuildExactDistribution(SequenceM, 3), QStringLiteral("segunda"), QStringLiteral("m"));
+    second->Graficar();
+
+    dialogs.saveAnswers = {Path("primera.bmp")};
+    first->GuardarGrfica1Click();
+    second.reset();
+
+    dialogs.saveAnswers = {Path("x.txt")};
+    first->GuardarDatos1Click();
+    const auto line = Lines(first->Graph())[0];
+    ASSERT_EQ(line->count(), original.K());
+    EXPECT_EQ(line->at(original.K() - 1), QPointF(original.value.back(), original.prob.back()));
+    EXPECT_TRUE(FileBytes(Path("x.txt")).startsWith("primera\r\n" + QByteArray::fromStdString(Field("Valor c"))));
+
+    TGrafica third;
+    dialogs.saveAnswers = {std::nullopt};
+    third.GuardarGrfica1Click();
+    EXPECT_EQ(dialogs.saveAsked.back().fileName, QStringLiteral("grafica.bmp"));
+}
+
+TEST_F(TGraficaTest, FailedWritesThrowAndLeaveTheWindowAsItWas)
+{
+    const ExactDistribution exact = BuildExactDistribution(SequenceC, 3);
+    TGrafica window;
+    window.SetDistribution(exact, QStringLiteral("C"), QStringLiteral("c"));
+    window.Graficar();
+    const QRectF range = window.Graph()->Range();
+
+    dialogs.saveAnswers = {Path("missing/datos.txt"), Path("missing/g.bmp")};
+    EXPECT_THROW(window.GuardarDatos1Click(), ls::IoError);
+    EXPECT_THROW(window.GuardarGrfica1Click(), ls::IoError);
+    EXPECT_EQ(window.Graph()->Range(), range);
+    EXPECT_EQ(Lines(window.Graph())[0]->count(), exact.K());
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+} // namespace
+} // namespace ls::app

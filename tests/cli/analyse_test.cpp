@@ -1,0 +1,132 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTables = std::string(LATINSQUARE_TEST_DATA) + "/table/";
+
+struct Outcome {
+    int code;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Outcome Analyse(std::vector<std::string> extra, const std::string& file = "worked-example.asc")
+{
+    std::vector<std::string> args{"analyse", kTables + file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out, err;
+    const int code = ls::cli::Run(args, out, err);
+    Outcome outcome{code, {}, err.str()};
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+        outcome.lines.push_back(line);
+    return outcome;
+}
+
+TEST(AnalyseCommand, RunsEachTestOnTheTable)
+{
+    struct Case {
+        const char* test;
+        std::size_t lines;
+        const char* line;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"anova", 13, "Filas           2           7.17        3.58         .77          19     ", 5},
+        {"bennett", 10, "Prueba de Bennett basada en Rangos", 0},
+        {"zimmerman", 11, "Prueba de Zimmerman basada en Rangos", 0},
+        {"c", 8, "Se calculó la distribución exacta para C.", 1},
+        {"m", 8, "Se calculó la distribución exacta para M.", 1},
+    };
+    for (const auto& c : cases) {
+        const auto r = Analyse({"--test", c.test, "--decimal-separator", "."});
+        ASSERT_EQ(r.code, 0) << c.test << ": " << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        ASSERT_EQ(r.lines.size(), c.lines) << c.test;
+        EXPECT_EQ(r.lines[c.at], c.line) << c.test;
+    }
+}
+
+TEST(AnalyseCommand, AlphaAndSeparatorReachTheReport)
+{
+    const auto r = Analyse({"--test", "anova", "--alpha", "0.1", "--decimal-separator", ","});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.lines[3], "Variación     Libertad     Cuadrados                     F         F(0,1)");
+    EXPECT_EQ(r.lines[5], "Filas           2           7,17        3,58         ,77          9      ");
+}
+
+TEST(AnalyseCommand, RefusesBadInputWithItsExitCode)
+{
+    struct Case {
+        std::vector<std::string> extra;
+        const char* file;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--test", "anova"}, "header-columns-not-integer.asc", 3, "Hay un error en el archivo, o no es un archivo ASCII."},
+        {{"--test", "anova"}, "header-columns-zero.asc", 3, "Hay un error en el archivo, o no es un archivo ASCII."},
+        {{"--test", "anova"}, "no-such-file.asc", 1, "no-such-file.asc: No such file or directory"},
+        {{"--test", "anova", "--alpha", "1"}, "worked-example.asc", 2, "--alpha"},
+        {{"--test", "anova", "--alpha", "x"}, "worked-example.asc", 2, "--alpha"},
+        {{"--test", "kruskal"}, "worked-example.asc", 2, "unknown test"},
+        {{}, "worked-example.asc", 2, "--test"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Analyse(c.extra, c.file);
+        EXPECT_EQ(r.code, c.code) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.lines.empty());
+    }
+}
+
+TEST(AnalyseCommand, RefusesTablesThatAreNoUsableSquare)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "latinsquare-analyse-test";
+    std::filesystem::create_directories(dir);
+    for (int columns : {2, 101}) {
+        const auto path = dir / ("c" + std::to_string(columns) + ".asc");
+        std::ofstream(path, std::ios::binary) << "x\r\n" << columns << "\t;c\r\n1\t;r\r\nFALSE FALSE FALSE\t;f\r\n";
+        std::ostringstream out, err;
+        EXPECT_EQ(ls::cli::Run({"analyse", path.string(), "--test", "anova"}, out, err), 3);
+        EXPECT_NE(err.str().find("3 to 100"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AnalyseCommand, WarnsAboutAPartialTableAndGoesOn)
+{
+    const auto r = Analyse({"--test", "anova"}, "body-decimal-comma.asc");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("latinsquare-cli: warning: the table was read only in part: row 2, column 2 (line 7)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.lines.size(), 13u);
+}
+
+TEST(AnalyseCommand, OutputFileIsWindowsTextWithCrLf)
+{
+    const auto path = std::filesystem::temp_directory_path() / "latinsquare-analyse-report.txt";
+    const auto r = Analyse({"--test", "bennett", "--decimal-separator", ".", "--output", path.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.lines.empty());
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.substr(0, 38), "Prueba de Bennett basada en Rangos\r\n\r\n");
+    EXPECT_NE(bytes.find("Estad\xEDstica de prueba B= "), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "cli/cli.h"
+
+#include "../temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunCli(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int code = ls::cli::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const char* const kWorkedCsv = ",Col 1,Col 2,Col 3\r\n"
+                               "Fila 1,12.5,13,11.25\r\n"
+                               "Fila 2,9.75,14,10.5\r\n"
+                               "Fila 3,15.25,12,13.5\r\n";
+
+TEST(Convert, AscToCsvAndBack)
+{
+    TempDir dir;
+    const std::string csv = dir.Path("t.csv");
+    RunResult r = RunCli({"convert", TestData("table/worked-example.asc"), csv});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(csv), kWorkedCsv);
+
+    const std::string asc = dir.Path("t.asc");
+    r = RunCli({"convert", csv, asc});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string expected = ReadBytes(TestData("table/worked-example.asc"));
+    expected.replace(0, expected.find('\r'), "Exported by NTabED component: " + asc);
+    EXPECT_EQ(ReadBytes(asc), expected);
+
+    // CSV to CSV keeps 17 digits; .ASC in capitals is still a table file.
+    dir.Write("p.csv", ",a\r\nr,0.10000000000000001\r\n");
+    r = RunCli({"convert", dir.Path("p.csv"), dir.Path("q.CSV")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.Path("q.CSV")), ",a\r\nr,0.10000000000000001\r\n");
+}
+
+TEST(Convert, AscToAscNormalisesLikeASave)
+{
+    TempDir dir;
+    const std::string in = dir.Write("in.asc", "kept comment\r\n2\r\n1\r\ntrue true true\r\n"
+                                               "  \"a  \"   b\r\n3 \"r \" 12.5 -4e-2\r\n");
+    const RunResult r = RunCli({"convert", in, dir.Path("out.asc")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(dir.Path("out.asc")), "kept comment\r\n"
+                                                "2\t;nr. of columns\r\n"
+                                                "1\t;nr. of rows\r\n"
+                                                "TRUE TRUE TRUE\t;row attributes, column names, row names\r\n"
+                                                "\ta\tb\r\n"
+                                                "3\tr\t 1.2500000E+0001\t-4.0000000E-0002\r\n");
+}
+
+TEST(Convert, StandardOutputIsUtf8WithLf)
+{
+    TempDir dir;
+    dir.Write("in.csv", ",Año\r\nFila 1,1\r\n");
+    const RunResult r = RunCli({"convert", dir.Path("in.csv"), "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Exported by NTabED component: -\n"
+                     "1\t;nr. of columns\n"
+                     "1\t;nr. of rows\n"
+                     "TRUE TRUE TRUE\t;row attributes, column names, row names\n"
+                     "\tAño\n"
+                     "0\t\"Fila 1\"\t 1.0000000E+0000\n");
+}
+
+TEST(Convert, RefusedInputWritesNothing)
+{
+    TempDir dir;
+    const struct {
+        std::string in;
+        int code;
+        std::string err;
+    } cases[] = {
+        {TestData("table/lf-only.asc"), 3, "latinsquare-cli: Hay un error en el archivo, o no es un archivo ASCII.\n"},
+        {TestData("table/header-columns-too-many.asc"), 3,
+         "latinsquare-cli: Hay un error en el archivo, o no es un archivo ASCII.\n"},
+        {dir.Write("rows.csv", ",a,b\r\nr1,1,2\r\nr2,1\r\n"), 3,
+         "latinsquare-cli: " + dir.Path("rows.csv") + ": line 3: the row has 2 fields, the header 3\n"},
+        {dir.Write("word.csv", ",a\r\nr1,uno\r\n"), 3,
+         "latinsquare-cli: " + dir.Path("word.csv") + ": line 2: the value of column 1 is not a number\n"},
+        {dir.Path("missing.asc"), 1, "latinsquare-cli: " + dir.Path("missing.asc") + ": No such file or directory\n"},
+        {dir.Path("missing.csv"), 1, "latinsquare-cli: " + dir.Path("missing.csv") + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* out : {"out.asc", "out.csv"}) {
+            const RunResult r = RunCli({"convert", c.in, dir.Path(out)});
+            EXPECT_EQ(r.code, c.code) << c.in;
+            EXPECT_EQ(r.err, c.err) << c.in;
+            EXPECT_FALSE(std::filesystem::exists(dir.Path(out))) << c.in;
+        }
+    }
+}
+
+TEST(Convert, PartialTableWarnsAndGoesOn)
+{
+    TempDir dir;
+    const struct {
+        const char* file;
+        const char* where;
+    } cases[] = {
+        {"body-decimal-comma.asc", "row 2, column 2 (line 7): not a number"},
+        {"body-attribute-not-number.asc", "row 2, attribute (line 7): not a number"},
+        {"body-ends-early.asc", "row 3, column 2 (line 8): the file ends before it"},
+        {"body-ends-in-column-names.asc", "column name 3 (line 5): the file ends before it"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli({"convert", TestData(std::string("table/") + c.file), dir.Path("out.csv")});
+        EXPECT_EQ(r.code, 0) << c.file;
+        EXPECT_EQ(r.err, std::string("latinsquare-cli: warning: the table was read only in part: ") + c.where +
+                             "; the cells from there on are 0\n");
+        EXPECT_TRUE(std::filesystem::exists(dir.Path("out.csv")));
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("out.csv")), ",Col 1,Col 2,C-3\r\nR-1,0,0,0\r\nR-2,0,0,0\r\nR-3,0,0,0\r\n");
+}
+
+TEST(Convert, UnwritableTargetKeepsWhatWasThere)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("folder.csv"));
+    RunResult r = RunCli({"convert", TestData("table/worked-example.asc"), dir.Path("folder.csv")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "latinsquare-cli: " + dir.Path("folder.csv") + ": Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("folder.csv")));
+
+    r = RunCli({"convert", TestData("table/worked-example.asc"), dir.Path("none/out.asc")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "latinsquare-cli: " + dir.Path("none/out.asc") + ": No such file or directory\n");
+}
+
+TEST(Convert, UsageErrors)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"convert"},
+             {"convert", "a.asc"},
+             {"convert", "a.asc", "b.asc", "c.asc"},
+             {"convert", "a.txt", "b.asc"},
+             {"convert", "a.asc", "b"},
+             {"convert", "a.asc", "b.csv", "--force"},
+         }) {
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.code, 2) << args.size();
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+} // namespace
