@@ -6,7 +6,7 @@
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/table_messages.h"
-#include "app/pending_graph_window.h"
+#include "app/tgrafica.h"
 #include "app/tprincipal.h"
 #include "core/anova.h"
 #include "core/rank_tests.h"

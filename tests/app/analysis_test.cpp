@@ -1,7 +1,7 @@
 #include "app_test_support.h"
 
 #include "app/ntabed.h"
-#include "app/pending_graph_window.h"
+#include "app/tgrafica.h"
 #include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "core/anova.h"

@@ -122,6 +122,28 @@ TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
     EXPECT_EQ(texts, QStringList({"&Cascada", "&Mosaico", "", "&1 Editor", "&2 Editor"}));
 }
 
+TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
+{
+    principal->resize(1000, 700);
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    const auto geometries = [this] {
+        QList<QRect> rects;
+        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+            rects << window->geometry();
+        return rects;
+    };
+    principal->Mosaico1->trigger();
+    const QList<QRect> tiled = geometries();
+    principal->Cascada1->trigger();
+    const QList<QRect> cascaded = geometries();
+    ASSERT_NE(tiled, cascaded);
+
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(principal.get(), &activation);
+    EXPECT_EQ(geometries(), tiled);
+}
+
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 {
     principal->Acercade1->trigger();
