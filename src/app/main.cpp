@@ -6,6 +6,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -42,6 +43,10 @@ int main(int argc, char* argv[])
         ls::app::TPrincipal principal;
         QObject::connect(&principal, &ls::app::TPrincipal::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
         principal.SetAboutBox(new ls::app::TAcerca(&principal));
+        // Without a window manager to honour the maximised state, the
+        // window still covers the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            principal.setGeometry(screen->availableGeometry());
         principal.showMaximized();
         principal.NuevoArchivo1Click();
         return QApplication::exec();

@@ -69,7 +69,10 @@ public:
 class SpanishLocale {
 public:
     SpanishLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-    ~SpanishLocale() { QLocale::setDefault(QLocale::c()); }
+    ~SpanishLocale() { QLocale::setDefault(before_); }
+
+private:
+    QLocale before_;
 };
 
 TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
