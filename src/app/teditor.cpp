@@ -81,7 +81,6 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     NumTratamientos->setRange(3, 6);
     NumTratamientos->setValue(3);
     NumTratamientos->setWrapping(false);
-    NumTratamientos->setReadOnly(false);
     // The number shows in the box but is changed only with the arrows.
     NumTratamientos->findChild<QLineEdit*>()->setReadOnly(true);
     Labelled(optionsLayout, QStringLiteral("Num. Tratamientos"), NumTratamientos);
@@ -200,10 +199,13 @@ void TEditor::aleatorizar()
 {
     const int n = RefTratamientos->NrOfColumns();
     RefTratamientos->BeginUpdate();
-    for (int j = 1; j <= n; ++j) {
-        for (int i = 1; i <= RefTratamientos->NrOfRows(); ++i)
-            RefTratamientos->SetValue(j, i, TreatmentOf(i, j, n));
-    }
+    // One batch, so even a large square loaded from a file fills at once.
+    RefTratamientos->Model()->Modify([n](NumericTable& table) {
+        for (int j = 1; j <= n; ++j) {
+            for (int i = 1; i <= table.NrOfRows(); ++i)
+                table.SetValue(j, i, TreatmentOf(i, j, n));
+        }
+    });
     RefTratamientos->EndUpdate();
 }
 
