@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 
 namespace ls::app::testing {
@@ -111,6 +112,21 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     editor->parentWidget()->close();
     Settle();
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+}
+
+TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
+{
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    TEditor* first = WindowsOf<TEditor>().at(0);
+    TEditor* second = WindowsOf<TEditor>().at(1);
+    Activate(first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    dialogs.saveAnswers = {Path("f2.asc")};
+    QTest::keyClick(principal.get(), Qt::Key_F2);
+    EXPECT_EQ(first->FileName(), Path("f2.asc"));
+    EXPECT_TRUE(second->FileName().isEmpty());
+    dialogs.ExpectAllAnswered();
 }
 
 TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
