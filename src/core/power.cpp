@@ -79,11 +79,12 @@ ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator)
 namespace {
 
 // The trials of a whole study form one stream of samples, difference after
-// difference, whose uniform values are drawn in order by the calling thread,
-// a block at a time (only the generator's state words: tempering and
-// scaling them is left to the thread that uses them). While the other threads work on one block the caller
-// draws the next, then joins them; each thread takes small chunks of the
-// block as it gets free. Counting is exact, so the split never shows.
+// difference, whose uniform values are drawn in order by the calling thread
+// a block at a time (only the generator's state words: tempering and scaling
+// them is left to the thread that uses them). While the other threads work
+// on one block the caller draws the next, then joins them; each thread takes
+// small chunks of the block as it gets free. Counting is exact, so the split
+// never shows.
 class TrialStream {
 public:
     TrialStream(const PowerSettings& settings, const CriticalValues& critical, int threads,
@@ -274,8 +275,10 @@ private:
                 }
                 const std::uint32_t* words = data + s * cells_;
                 const double* shift = shifts_.data() + d * (n_ + 1);
-                for (int cell = 0; cell < cells_; ++cell)
-                    values[cell] = TransformUniform(Distribution, UniformFromWord(words[cell]), shift[treatment[cell]]);
+                for (int cell = 0; cell < cells_; ++cell) {
+                    const double u = UniformFromWord(words[cell]);
+                    values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
+                }
                 rejections += Judge(statistics.Compute(values.data()), critical_, n_);
             }
             Add(difference, rejections);

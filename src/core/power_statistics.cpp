@@ -53,7 +53,8 @@ inline constexpr Layout<N> kLayout{};
 // nearly sorted array in order. Equal values share a bucket and neither step
 // ever moves one past another, so the result is the stable sort whatever
 // the spread of the values; the buckets only save work.
-// Returns whether two values are equal.
+// Sorts into value[1 .. N*N] and cellAt[1 .. N*N]; value[0] is left as a
+// sentinel below every observation. Returns whether two values are equal.
 template <int N>
 bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
 {
@@ -68,6 +69,7 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
         low = std::min(low, y[cell]);
         high = std::max(high, y[cell]);
     }
+    value[0] = -std::numeric_limits<double>::infinity();
     const double range = high - low;
     if (range > 0.0 && range <= std::numeric_limits<double>::max()) {
         const double scale = kBuckets / range;
@@ -84,32 +86,35 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
             start[b] += start[b - 1];
         #pragma GCC unroll 6
         for (int k = 0; k < kCells; ++k) {
-            const int place = start[bucket[k]]++;
+            const int place = 1 + start[bucket[k]]++;
             cellAt[place] = layout.visitCell[k];
             value[place] = y[cellAt[place]];
         }
     } else { // all equal, or an infinite value: plain insertion
         for (int k = 0; k < kCells; ++k) {
-            cellAt[k] = layout.visitCell[k];
-            value[k] = y[cellAt[k]];
+            cellAt[k + 1] = layout.visitCell[k];
+            value[k + 1] = y[cellAt[k + 1]];
         }
     }
 
     // An equal value already in place ends up right before the one inserted.
+    // The observations are never -infinity, so the sentinel stops every
+    // search (and could only ever claim a tie where there is none, which
+    // costs time but changes no result).
     bool ties = false;
     #pragma GCC unroll 6
-    for (int k = 1; k < kCells; ++k) {
+    for (int k = 2; k <= kCells; ++k) {
         const double v = value[k];
         const int cell = cellAt[k];
         int m = k;
-        while (m > 0 && value[m - 1] > v) {
+        while (value[m - 1] > v) {
             value[m] = value[m - 1];
             cellAt[m] = cellAt[m - 1];
             --m;
         }
         value[m] = v;
         cellAt[m] = cell;
-        ties |= m > 0 && value[m - 1] == v;
+        ties |= value[m - 1] == v;
     }
     return ties;
 }
@@ -122,9 +127,11 @@ Statistics FixedSizeStatistics(const double* y)
 
     // The stable sort by value: equal observations stay in the
     // column-by-column visiting order, as OrderTreatments leaves them.
-    double value[kCells];
-    int cellAt[kCells];
-    const bool ties = StableSortInVisitingOrder<N>(y, value, cellAt);
+    double sortedValue[kCells + 1];
+    int sortedCell[kCells + 1];
+    const bool ties = StableSortInVisitingOrder<N>(y, sortedValue, sortedCell);
+    const double* value = sortedValue + 1;
+    const int* cellAt = sortedCell + 1;
 
     // A cell's rank counts every cell not above it, so the members of a group
     // of equal values all take the rank of the group's last place, and in

@@ -51,11 +51,6 @@ void DrawUniformWords(std::uint32_t* out, std::size_t count)
     draws += count;
 }
 
-double UniformFromWord(std::uint32_t word)
-{
-    return ScaleWord(MersenneTwister69069::Temper(word));
-}
-
 void InvalidDistribution()
 {
     const std::string message = "Error Fatal";

@@ -3,6 +3,7 @@
 // What the power study needs from the uniform generator beyond uniform.h:
 // bulk draws and the distribution transform on a value already drawn.
 
+#include "core/mersenne_twister.h"
 #include "core/uniform.h"
 
 #include <cmath>
@@ -18,7 +19,11 @@ void DrawUniforms(double* out, std::size_t count);
 // The same draws as words that UniformFromWord turns into the values, so
 // the last steps can run on other threads.
 void DrawUniformWords(std::uint32_t* out, std::size_t count);
-double UniformFromWord(std::uint32_t word);
+
+inline double UniformFromWord(std::uint32_t word)
+{
+    return ScaleWord(MersenneTwister69069::Temper(word));
+}
 
 inline bool IsDataDistribution(int distribution)
 {
