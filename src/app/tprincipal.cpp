@@ -6,6 +6,7 @@
 #include "app/tacerca.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
+#include "app/tpotencia.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -73,8 +74,8 @@ void TPrincipal::CreateMenus()
     QMenu* nuevo = Archivo1->addMenu(QStringLiteral("&Nuevo"));
     AnlisisdeDatos1 = nuevo->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
     Connect(AnlisisdeDatos1, &TPrincipal::AnlisisdeDatos1Click);
-    // The power window's "&Cálculo de Potencia..." (icon 2) joins this submenu
-    // together with the window itself.
+    CalculodePotencia1 = nuevo->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
+    Connect(CalculodePotencia1, &TPrincipal::CalculodePotencia1Click);
 
     QMenu* editor = Archivo1->addMenu(QStringLiteral("&Editor"));
     NuevoArchivo1 = editor->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
@@ -115,8 +116,9 @@ void TPrincipal::CreateToolBar()
     ToolBar1->addSeparator();
     QAction* newAnalysis = ToolBar1->addAction(MenuIcon(1), QStringLiteral("Nuevo Análisis"));
     Connect(newAnalysis, &TPrincipal::AnlisisdeDatos1Click);
-    // "Nueva Potencia" (icon 2), after its own separator, belongs here once
-    // the power window exists.
+    ToolBar1->addSeparator();
+    QAction* newPower = ToolBar1->addAction(MenuIcon(2), QStringLiteral("Nueva Potencia"));
+    Connect(newPower, &TPrincipal::CalculodePotencia1Click);
 }
 
 void TPrincipal::SetAboutBox(TAcerca* about)
@@ -239,6 +241,13 @@ void TPrincipal::AnlisisdeDatos1Click()
     if (FileChosen == 0)
         return;
     AddChild(analysis.release())->showMaximized();
+}
+
+// Each power window is a study of its own; only the random generator is
+// shared between them.
+void TPrincipal::CalculodePotencia1Click()
+{
+    AddChild(new TPotencia);
 }
 
 void TPrincipal::NuevoArchivo1Click()

@@ -46,6 +46,7 @@ public:
 
     // Menu and tool-bar commands.
     void AnlisisdeDatos1Click();
+    void CalculodePotencia1Click();
     void NuevoArchivo1Click();
     void AbrirArchivo1Click();
     void Salir1Click();
@@ -54,6 +55,7 @@ public:
     void Acercade1Click();
 
     QAction* AnlisisdeDatos1 = nullptr;
+    QAction* CalculodePotencia1 = nullptr;
     QAction* NuevoArchivo1 = nullptr;
     QAction* AbrirArchivo1 = nullptr;
     QAction* Salir1 = nullptr;

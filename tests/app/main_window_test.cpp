@@ -34,8 +34,8 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
 
     const QStringList archivo = AllActionTexts(principal->Archivo1->actions());
-    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Editor", "&Nuevo Archivo", "&Abrir Archivo...",
-                                    "", "Salir"}));
+    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...", "&Editor",
+                                    "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
     EXPECT_EQ(principal->NuevoArchivo1->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(principal->AbrirArchivo1->shortcut(), QKeySequence("Ctrl+A"));
     EXPECT_EQ(principal->Salir1->shortcut(), QKeySequence("Alt+F4"));
@@ -45,9 +45,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     QStringList buttons;
     for (QAction* action : principal->ToolBar1->actions())
         buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis"}));
-    // The power window is not part of the program yet.
-    EXPECT_FALSE(AllActionTexts(principal->menuBar()->actions()).join(' ').contains("Potencia"));
+    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia"}));
 }
 
 TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)

@@ -1,4 +1,5 @@
-#include "app/dialogs.h"
+#include "app_test_support.h"
+
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
@@ -7,9 +8,7 @@
 #include "core/text_file.h"
 #include "core/uniform.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,58 +19,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtTest/QTest>
 
-#include <gtest/gtest.h>
-
-#include <deque>
 #include <numeric>
 
-namespace ls::app {
+namespace ls::app::testing {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
-class ScriptedSaves : public Dialogs {
-public:
-    std::deque<std::optional<QString>> answers;
-    std::vector<FileDialogOptions> asked;
-    std::vector<QString> messages;
-
-    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions&) override
-    {
-        ADD_FAILURE() << "unexpected open dialog";
-        return std::nullopt;
-    }
-    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override
-    {
-        asked.push_back(options);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected save dialog";
-            return std::nullopt;
-        }
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons) override
-    {
-        messages.push_back(text);
-        return QMessageBox::No;
-    }
-};
 
 QByteArray FileBytes(const QString& path)
 {
@@ -126,8 +83,8 @@ protected:
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     void Trials500() { window.UpDown2->setValue(500); }
 
-    bool application_ = (EnsureApplication(), true);
-    ScriptedSaves dialogs;
+    bool application_ = (TestApplication(), true);
+    ScriptedDialogs dialogs;
     QTemporaryDir dir;
     TPotencia window;
 };
@@ -292,7 +249,7 @@ TEST_F(TPotenciaTest, ArrowsMoveTheSettingsByTheirStepsAndStopAtTheBounds)
 
 TEST(GroupedSpinBox, GroupsEveryThousandWithTheLocaleSeparatorAndReadsTypedNumbers)
 {
-    EnsureApplication();
+    TestApplication();
     const struct {
         QLocale locale;
         int value;
@@ -504,11 +461,11 @@ TEST_F(TPotenciaTest, TwoWindowsInARowContinueOneRandomSequence)
 
 TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
 {
-    dialogs.answers = {std::nullopt, Path("antes.txt"), Path("despues.txt"), Path("editado.txt")};
+    dialogs.saveAnswers = {kCancel, Path("antes.txt"), Path("despues.txt"), Path("editado.txt")};
     window.GuardarReporte1Click();
     EXPECT_TRUE(Files().isEmpty());
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    const FileDialogOptions& options = dialogs.asked[0];
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Reporte"));
     EXPECT_EQ(options.fileName, QStringLiteral("reporte.txt"));
     EXPECT_EQ(options.filter, QStringLiteral("Texto|*.txt"));
@@ -526,7 +483,7 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_TRUE(bytes.startsWith("Iniciado an\xE1lisis de potencia (Cuadrado tama\xF1o 3), 500 pruebas...\r\n"));
     EXPECT_EQ(bytes.toStdString(), TextFileBytes(window.LogLines()));
-    EXPECT_EQ(dialogs.asked.back().fileName, Path("antes.txt")); // offers the last name
+    EXPECT_EQ(dialogs.saveDialogs.back().fileName, Path("antes.txt")); // offers the last name
 
     window.Reporte->setPlainText(QStringLiteral("mis notas\ncon eñe"));
     window.GuardarReporte1Click();
@@ -543,12 +500,12 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
         {"a.b.bmp", "a.bmp"},
         {"resultado", "resultado.bmp"},
     };
-    dialogs.answers.push_back(std::nullopt);
+    dialogs.saveAnswers.push_back(kCancel);
     for (const auto& c : cases)
-        dialogs.answers.push_back(Path(c.chosen));
+        dialogs.saveAnswers.push_back(Path(c.chosen));
     window.GuardarGrafica1Click();
     EXPECT_TRUE(Files().isEmpty());
-    const FileDialogOptions& options = dialogs.asked[0];
+    const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Gráfica de Potencia"));
     EXPECT_EQ(options.fileName, QStringLiteral("grafica potencia.bmp"));
     EXPECT_EQ(options.filter, QStringLiteral("Mapa de bits (BMP)|*.bmp"));
@@ -575,5 +532,38 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
 }
 
+using PowerFromMainWindowTest = AppTest;
+
+TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerWindow)
+{
+    QAction* button = nullptr;
+    for (QAction* action : principal->ToolBar1->actions())
+        if (action->text() == QStringLiteral("Nueva Potencia"))
+            button = action;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(principal->CalculodePotencia1->text(), QStringLiteral("&Cálculo de Potencia..."));
+
+    principal->CalculodePotencia1->trigger();
+    button->trigger();
+    Settle();
+    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    ASSERT_EQ(windows.size(), 2);
+    windows[0]->UpDown1->setValue(5);
+    windows[0]->N901Click();
+    EXPECT_EQ(windows[1]->Settings().n, 3);
+    EXPECT_EQ(windows[1]->Settings().level, 0.95);
+
+    Activate(windows[1]);
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "A&yuda"}));
+    EXPECT_TRUE(principal->menuBar()->actions().contains(windows[1]->ChildMenu()->menuAction()));
+
+    // Closing asks nothing and leaves the other window as it was.
+    windows[1]->parentWidget()->close();
+    Settle();
+    ASSERT_EQ(WindowsOf<TPotencia>(), QList<TPotencia*>{windows[0]});
+    EXPECT_EQ(windows[0]->Settings().n, 5);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 } // namespace
-} // namespace ls::app
+} // namespace ls::app::testing
