@@ -232,7 +232,9 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
         for (const int distribution : {ls::kUniformData, ls::kExponentialData, ls::kTriangularData}) {
             ls::PowerSettings settings;
             settings.n = n;
-            settings.trials = 150; // 3150 samples: blocks end inside a difference
+            // Blocks end inside a difference; with 450 trials there are more
+            // blocks than buffers, so buffers are reused.
+            settings.trials = n == 3 || n == 6 ? 450 : 150;
             settings.distribution = distribution;
             const CriticalValues critical = MedianCriticalValues(n, distribution);
 
@@ -248,7 +250,7 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
                 std::vector<ls::PowerRow> rows;
                 ls::detail::RunPowerTrials(settings, critical, threads,
                                            [&rows](const ls::PowerRow& row) { rows.push_back(row); });
-                EXPECT_EQ(ls::UniformDraws() - before, 21u * 150u * n * n);
+                EXPECT_EQ(ls::UniformDraws() - before, 21u * settings.trials * n * n);
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
