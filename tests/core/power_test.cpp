@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -367,6 +368,19 @@ TEST(PowerStudy, WithoutSinks)
     const std::uint64_t before = ls::UniformDraws();
     ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', 2);
     EXPECT_EQ(ls::UniformDraws() - before, 21u * 10u * 9u);
+}
+
+TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
+{
+    ls::PowerSettings settings;
+    settings.trials = 2000; // more blocks than buffers
+    int rows = 0;
+    const auto sink = [&rows](const ls::PowerRow&) {
+        if (++rows == 3)
+            throw std::runtime_error("window closed");
+    };
+    EXPECT_THROW(ls::PowerStudy(settings, "Distribución Uniforme", nullptr, sink, '.', 6), std::runtime_error);
+    EXPECT_EQ(rows, 3);
 }
 
 TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
