@@ -16,6 +16,11 @@ public:
 
     // The window's own menu, or nullptr when it has none.
     virtual QMenu* ChildMenu() { return nullptr; }
+
+    // Called by the main window when this window becomes the active one and
+    // when another one (or none) takes its place.
+    virtual void ChildActivated() {}
+    virtual void ChildDeactivated() {}
 };
 
 } // namespace ls::app

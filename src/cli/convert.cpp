@@ -3,13 +3,10 @@
 
 #include "core/codepage.h"
 #include "core/csv.h"
-#include "core/io_error.h"
+#include "core/input_file.h"
 #include "core/table.h"
 #include "core/text_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 namespace ls::cli {
 
@@ -42,29 +39,7 @@ Format FormatOf(const std::string& path, const char* role)
 }
 
 // A CSV file larger than this is no table of at most 1000 x 1000 cells.
-constexpr long kMaxCsvBytes = 64L * 1024 * 1024;
-
-struct ClosedFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The whole file, or nothing when it is larger than `limit`.
-bool ReadWholeFile(const std::string& path, long limit, std::string& bytes)
-{
-    std::unique_ptr<std::FILE, ClosedFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw IoError(IoError::Operation::Open, path, errno);
-    bytes.clear();
-    char chunk[64 * 1024];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
-        if (static_cast<long>(bytes.size() + n) > limit)
-            return false;
-        bytes.append(chunk, n);
-    }
-    if (std::ferror(file.get()))
-        throw IoError(IoError::Operation::Read, path, errno);
-    return true;
-}
+constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
 
 // Standard output carries UTF-8 text with LF line ends.
 std::string TerminalText(const std::string& fileText)
@@ -95,8 +70,14 @@ int Convert(const Arguments& args, const Context& context)
             return code;
     } else {
         std::string bytes;
-        if (!ReadWholeFile(in, kMaxCsvBytes, bytes)) {
+        switch (ReadWholeFile(in, kMaxCsvBytes, bytes)) {
+        case WholeFile::Read:
+            break;
+        case WholeFile::TooLarge:
             Complain(context, in + ": the file is too large for a table");
+            return kExitRefused;
+        case WholeFile::NotRegular:
+            Complain(context, in + ": not a regular file");
             return kExitRefused;
         }
         if (const auto error = ReadCsvTable(bytes, table)) {

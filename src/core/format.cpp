@@ -1,7 +1,7 @@
 #include "core/format.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace ls {
@@ -20,8 +20,9 @@ std::string NonFinite(double x)
 void SignificantDigits(double x, int digits, std::string& mantissa, int& exponent)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(x));
-    const std::string text(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific,
+                                   digits - 1).ptr;
+    const std::string text(buffer, end);
     const auto e = text.find('e');
     mantissa = text.substr(0, 1) + text.substr(2, e - 2);
     exponent = std::stoi(text.substr(e + 1));
@@ -79,11 +80,14 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
 
     // Print the exact binary value with far more digits than kept, then round
-    // half away from zero by hand: printf's own rounding is half-to-even.
+    // half away from zero by hand: the library rounds half to even. to_chars
+    // ignores the process locale, which the desktop program sets from the
+    // environment.
     const int extra = 60;
     std::string text(400 + decimals + extra, '\0');
-    const int length = std::snprintf(text.data(), text.size(), "%.*f", decimals + extra, std::fabs(x));
-    text.resize(length);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x), std::chars_format::fixed,
+                                   decimals + extra).ptr;
+    text.resize(end - text.data());
     const auto dot = text.find('.');
     std::string whole = text.substr(0, dot);
     std::string fraction = text.substr(dot + 1, decimals);

@@ -1,13 +1,11 @@
 #include "core/codepage.h"
-#include "core/io_error.h"
+#include "core/input_file.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -229,18 +227,6 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
     return result;
 }
 
-struct ClosedFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::unique_ptr<std::FILE, ClosedFile> OpenForReading(const std::string& path)
-{
-    std::unique_ptr<std::FILE, ClosedFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw IoError(IoError::Operation::Open, path, errno);
-    return file;
-}
-
 } // namespace
 
 TableHeader ReadTableHeaderFromBytes(std::string_view bytes)
@@ -258,16 +244,25 @@ LoadResult LoadTableFromBytes(NumericTable& table, std::string_view bytes)
     return ReadBody(in, header, table);
 }
 
+// A device or a pipe is no table file: its first line might never end.
 TableHeader ReadTableHeader(const std::string& path)
 {
-    const auto file = OpenForReading(path);
+    const InputFile file(path);
+    TableHeader header;
+    if (!file.IsRegular()) {
+        header.code = kBadFirstLine;
+        return header;
+    }
     TableBytes in(file.get(), path);
-    return ReadHeader(in);
+    header = ReadHeader(in);
+    return header;
 }
 
 LoadResult LoadTable(NumericTable& table, const std::string& path)
 {
-    const auto file = OpenForReading(path);
+    const InputFile file(path);
+    if (!file.IsRegular())
+        return LoadResult{kBadFirstLine, false, {}};
     TableBytes in(file.get(), path);
     const TableHeader header = ReadHeader(in);
     if (header.code != kTableOk)

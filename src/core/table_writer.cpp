@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace ls {
 
@@ -53,57 +54,70 @@ std::string RoundedDigits(double x, int count, int& exponent)
     return digits;
 }
 
-// A name in the file's form, from its Windows-1252 bytes: quotes doubled, and
-// the whole between quotes when it holds white space.
-std::string QuotedForm(const std::string& name)
-{
-    std::string out;
-    bool white = false;
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-        white = white || table_detail::IsWhite(static_cast<unsigned char>(c));
-    }
-    return white ? '"' + out + '"' : out;
-}
+bool IsWhite(char c) { return table_detail::IsWhite(static_cast<unsigned char>(c)); }
 
-// True when `text`, followed by a TAB, reads back as exactly one name token
-// that the TAB ends.
-bool ReadsAsOneToken(const std::string& text)
+// The form of a name (Windows-1252 bytes) that the name reader takes back as
+// exactly that name, when there is one. Quotes are doubled, and a stretch of
+// the name that holds white space goes between quotes: for a name without
+// quotes that is the whole name (Fila 1 is written "Fila 1"). Quoting the
+// whole of a name that holds quotes as well would lose some of them on
+// reading, or end the token early and move every later cell.
+std::optional<std::string> ExactForm(const std::string& name)
 {
-    const std::string followed = text + "\tx";
-    table_detail::TableBytes in(followed);
-    std::string token;
-    return table_detail::ReadNameToken(in, token, 0) && in.Peek() == 'x';
+    enum class State { Before, InToken, InsideQuotes };
+    State state = State::Before;
+    std::string out;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const char c = name[k];
+        if (c == '"') {
+            if (state == State::InsideQuotes)
+                out += '"';
+            out += "\"\"";
+            state = State::InToken;
+        } else if (IsWhite(c)) {
+            // Only the inside of quotes keeps white space, and quotes open
+            // only on a character that is neither white nor a quote.
+            if (state != State::InsideQuotes)
+                return std::nullopt;
+            out += c;
+        } else {
+            if (state != State::InsideQuotes) {
+                std::size_t next = k + 1;
+                while (next < name.size() && name[next] != '"' && !IsWhite(name[next]))
+                    ++next;
+                if (next < name.size() && name[next] != '"') {
+                    out += '"';
+                    state = State::InsideQuotes;
+                } else {
+                    state = State::InToken;
+                }
+            }
+            out += c;
+        }
+    }
+    if (state == State::InsideQuotes)
+        out += '"';
+    if (state == State::Before)
+        out += '"'; // an empty name: a lone quote reads back as one
+    return out;
 }
 
 std::string NameText(const std::string& name)
 {
-    // An empty name written as nothing would not be read as a name at all and
-    // the tokens after it would move into the wrong cells; a lone quote reads
-    // back as an empty name.
-    if (name.empty())
-        return "\"";
     const std::string bytes = Utf8ToCp1252(name);
-    std::string form = QuotedForm(bytes);
-    if (ReadsAsOneToken(form))
-        return form;
-    // Some mixes of quotes and white space (a quote just before a blank, a
-    // TAB at an end) have no form the reader takes as one token. Rather than
-    // shift every later cell, such a name loses its quotes and its white space
-    // other than inner blanks.
+    if (const auto form = ExactForm(bytes))
+        return *form;
+    // White space at the start of the name or just after a quote has no form
+    // the reader takes back. Rather than shift every later cell, such a name
+    // loses its quotes and its white space other than inner blanks.
     std::string plain;
     for (char c : bytes) {
-        if (c == '"')
-            continue;
-        plain += table_detail::IsWhite(static_cast<unsigned char>(c)) ? ' ' : c;
+        if (c != '"')
+            plain += IsWhite(c) ? ' ' : c;
     }
     const auto first = plain.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "\"";
-    plain = plain.substr(first, plain.find_last_not_of(' ') - first + 1);
-    return QuotedForm(plain);
+    plain = first == std::string::npos ? "" : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+    return *ExactForm(plain);
 }
 
 std::string StripBlanks(const std::string& text)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,9 +96,11 @@ TEST(Convert, RefusedInputWritesNothing)
          "latinsquare-cli: " + dir.Path("rows.csv") + ": line 3: the row has 2 fields, the header 3\n"},
         {dir.Write("word.csv", ",a\r\nr1,uno\r\n"), 3,
          "latinsquare-cli: " + dir.Path("word.csv") + ": line 2: the value of column 1 is not a number\n"},
+        {dir.Path("pipe.csv"), 3, "latinsquare-cli: " + dir.Path("pipe.csv") + ": not a regular file\n"},
         {dir.Path("missing.asc"), 1, "latinsquare-cli: " + dir.Path("missing.asc") + ": No such file or directory\n"},
         {dir.Path("missing.csv"), 1, "latinsquare-cli: " + dir.Path("missing.csv") + ": No such file or directory\n"},
     };
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.csv").c_str(), 0600), 0);
     for (const auto& c : cases) {
         for (const char* out : {"out.asc", "out.csv"}) {
             const RunResult r = RunCli({"convert", c.in, dir.Path(out)});

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -183,11 +184,13 @@ TEST(SaveTable, NameForms)
         {"  Fila 1  ", "\"Fila 1\"", "Fila 1"},
         {"bare", "bare", "bare"},
         {"a\"b", "a\"\"b", "a\"b"},
-        {"x \"y\"", "\"x \"\"y\"\"\"", "x y\""},     // quotes inside quotes partly vanish
-        {"a \"b\" c", "\"a b c\"", "a b c"},          // no form keeps this one: it loses its quotes
+        {"x \"y\"", "\"x \"\"\"y\"\"", "x \"y\""}, // only the stretch with the blank is quoted
+        {"a\"b c", "a\"\"\"b c\"", "a\"b c"},
+        {"a \"b\" c", "\"a b c\"", "a b c"},          // a blank just after a quote has no form
         {"", "\"", ""},                               // a lone quote reads as an empty name
         {"   ", "\"", ""},
         {"a\tb", "\"a\tb\"", "a\tb"},
+        {"\vx", "x", "x"}, // white space just after the opening quote would end the token
         {"Café €", "\"Caf\xE9 \x80\"", "Café €"},
         {"日本", "??", "??"},
     };
@@ -372,7 +375,8 @@ TEST(LoadTable, FlagsAttributesAndOddNames)
     ASSERT_EQ(table.NrOfColumns(), 4);
     ASSERT_EQ(table.NrOfRows(), 3);
     EXPECT_EQ(table.ColumnName(4), "D");
-    EXPECT_EQ(table.RowName(3), "R-3");
+    EXPECT_EQ(table.RowName(3), "r3"); // without attributes a row starts with its name
+    EXPECT_EQ(table.RowAttribute(3), 0);
     EXPECT_EQ(table.Value(4, 3), 12.0);
 
     ls::LoadTable(table, TestData("table/row-attributes.asc"));
@@ -420,6 +424,12 @@ TEST(LoadTable, UnreadableFilesThrow)
     NumericTable table;
     EXPECT_THROW(ls::ReadTableHeader(dir.Path("missing.asc")), ls::IoError);
     EXPECT_THROW(ls::LoadTable(table, dir.Path("missing.asc")), ls::IoError);
+    // A pipe with no writer and an endless device are refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.asc").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path("pipe.asc"), std::string("/dev/zero")}) {
+        EXPECT_EQ(ls::ReadTableHeader(path).code, ls::kBadFirstLine) << path;
+        EXPECT_EQ(ls::LoadTable(table, path).code, ls::kBadFirstLine) << path;
+    }
     try {
         ls::LoadTable(table, dir.Folder().string());
         ADD_FAILURE() << "a folder was read as a table";

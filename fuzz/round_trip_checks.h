@@ -1,0 +1,101 @@
+#pragma once
+
+// The properties the fuzz targets check on every input, shared with the
+// regression test that replays what the fuzzers once found. Each returns an
+// empty text when the property holds, otherwise what broke.
+
+#include "core/csv.h"
+#include "core/table.h"
+
+#include <string>
+#include <string_view>
+
+namespace ls::fuzz {
+
+// The table reader on arbitrary bytes: consistent codes, a refused header
+// changes nothing, and whatever was read survives a save and a reload.
+inline std::string TableFileFailure(std::string_view bytes)
+{
+    const TableHeader header = ReadTableHeaderFromBytes(bytes);
+    if (header.code < kBadFirstLine || header.code > kTableOk)
+        return "header code out of range";
+
+    NumericTable table(2, 2);
+    const NumericTable before = table;
+    const LoadResult result = LoadTableFromBytes(table, bytes);
+    if (header.code != kTableOk) {
+        if (result.code != header.code || result.partial || !(table == before))
+            return "a refused header still changed something";
+        return {};
+    }
+    if (result.partial != (result.code != kTableOk))
+        return "partial does not match the code";
+    if (table.NrOfColumns() != header.columns || table.NrOfRows() != header.rows)
+        return "the table does not have the header's size";
+    if (table.Comment != header.comment)
+        return "the comment differs from the header's";
+
+    // Large tables take long to write and show nothing small ones do not.
+    if (header.columns * header.rows > 4096)
+        return {};
+
+    NumericTable saved = table;
+    const std::string text = TableFileText(saved, "fuzz.asc");
+    NumericTable reloaded;
+    const LoadResult again = LoadTableFromBytes(reloaded, text);
+    if (again.code != kTableOk || again.partial)
+        return "a saved table does not load whole";
+    if (reloaded.NrOfColumns() != table.NrOfColumns() || reloaded.NrOfRows() != table.NrOfRows())
+        return "a saved table changed size";
+    for (int i = 1; i <= table.NrOfRows(); ++i) {
+        if (reloaded.RowAttribute(i) != table.RowAttribute(i))
+            return "a row attribute changed";
+        for (int j = 1; j <= table.NrOfColumns(); ++j)
+            if (TableNumberText(reloaded.Value(j, i)) != TableNumberText(table.Value(j, i)))
+                return "a value changed beyond its 8 digits";
+    }
+    if (!table.Comment.empty() && reloaded.Comment != table.Comment)
+        return "the comment changed";
+
+    // A second trip changes nothing at all.
+    const std::string text2 = TableFileText(reloaded, "fuzz.asc");
+    NumericTable third;
+    if (LoadTableFromBytes(third, text2).code != kTableOk || !(third == reloaded))
+        return "a second save and load changed the table";
+    if (TableFileText(third, "fuzz.asc") != text2)
+        return "a second save wrote other bytes";
+    return {};
+}
+
+// The CSV reader on arbitrary bytes: a refusal changes nothing; an accepted
+// table comes back unchanged through the CSV writer and saves as a table
+// file that loads whole.
+inline std::string CsvFailure(std::string_view bytes)
+{
+    NumericTable table(2, 2);
+    const NumericTable before = table;
+    if (const auto error = ReadCsvTable(bytes, table)) {
+        if (!(table == before) || error->line < 1)
+            return "a refused CSV changed the table or named no line";
+        return {};
+    }
+    if (table.NrOfColumns() < 1 || table.NrOfColumns() > kMaxTableCount || table.NrOfRows() < 1 ||
+        table.NrOfRows() > kMaxTableCount)
+        return "a CSV table outside the size limits";
+
+    NumericTable back;
+    if (ReadCsvTable(TableCsvText(table), back) || !(back == table))
+        return "the CSV writer and reader disagree";
+
+    if (table.NrOfColumns() * table.NrOfRows() > 4096)
+        return {};
+    NumericTable asc;
+    const LoadResult result = LoadTableFromBytes(asc, TableFileText(table, "fuzz.asc"));
+    if (result.code != kTableOk || result.partial)
+        return "a table read from CSV does not save as a readable table file";
+    if (asc.NrOfColumns() != table.NrOfColumns() || asc.NrOfRows() != table.NrOfRows())
+        return "a table read from CSV changed size in its table file";
+    return {};
+}
+
+} // namespace ls::fuzz

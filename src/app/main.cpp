@@ -1,0 +1,58 @@
+#include "app/dialogs.h"
+#include "app/error_display.h"
+#include "app/tacerca.h"
+#include "app/tprincipal.h"
+#include "core/uniform.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+void ShowFatalError(const std::string& message, const std::string& caption)
+{
+    ls::app::CurrentDialogs().Message(nullptr, QMessageBox::Critical, QString::fromStdString(caption),
+                                      QString::fromStdString(message), QMessageBox::Ok);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ls::app::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("latinsquare"));
+    QApplication::setApplicationVersion(QStringLiteral(LATINSQUARE_VERSION));
+
+    // Every window speaks Spanish, so Qt's own buttons and dialogs must too,
+    // whatever the desktop's language. Numbers follow the user's regional
+    // settings, the same ones the reports take their decimal separator from.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
+    QLocale::setDefault(QLocale::system());
+
+    ls::SetFatalErrorHandler(&ShowFatalError);
+
+    try {
+        ls::app::TPrincipal principal;
+        QObject::connect(&principal, &ls::app::TPrincipal::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        principal.SetAboutBox(new ls::app::TAcerca(&principal));
+        // Without a window manager to honour the maximised state, the
+        // window still covers the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            principal.setGeometry(screen->availableGeometry());
+        principal.showMaximized();
+        principal.NuevoArchivo1Click();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        // A failure while starting up ends the program after its message.
+        ls::app::ShowError(nullptr, error);
+        return 0;
+    }
+}

@@ -1,0 +1,249 @@
+#include "app/ntabed.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ls::app {
+
+std::optional<double> ParseNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (QLocale locale : {QLocale(), QLocale::c()}) {
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double value = locale.toDouble(trimmed, &ok);
+        if (ok)
+            return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+NumericTableModel::NumericTableModel(QObject* parent) : QAbstractTableModel(parent), decimals_(1, 3) {}
+
+int NumericTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.NrOfRows();
+}
+
+int NumericTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.NrOfColumns();
+}
+
+int NumericTableModel::Decimals(int column) const
+{
+    return column >= 1 && column <= static_cast<int>(decimals_.size()) ? decimals_[column - 1] : 3;
+}
+
+QVariant NumericTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const double value = table_.Value(index.column() + 1, index.row() + 1);
+    switch (role) {
+    case Qt::DisplayRole: return QLocale().toString(value, 'f', Decimals(index.column() + 1));
+    case Qt::EditRole: return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+bool NumericTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    lastEntryAccepted_ = false;
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const std::optional<double> number = ParseNumber(value.toString());
+    if (!number)
+        return false;
+    lastEntryAccepted_ = true;
+    SetValue(index.column() + 1, index.row() + 1, *number);
+    return true;
+}
+
+QVariant NumericTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const std::string name =
+        orientation == Qt::Horizontal ? table_.ColumnName(section + 1) : table_.RowName(section + 1);
+    return QString::fromStdString(name);
+}
+
+Qt::ItemFlags NumericTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (editable_)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void NumericTableModel::Resize(int columns, int rows)
+{
+    if (columns == table_.NrOfColumns() && rows == table_.NrOfRows())
+        return;
+    beginResetModel();
+    table_.Resize(columns, rows);
+    decimals_.resize(static_cast<std::size_t>(std::max(columns, 1)), 3);
+    endResetModel();
+    emit Changed();
+}
+
+void NumericTableModel::SetColumnName(int column, const QString& name)
+{
+    if (column < 1 || column > table_.NrOfColumns())
+        return;
+    const std::string before = table_.ColumnName(column);
+    table_.SetColumnName(column, name.toStdString());
+    if (table_.ColumnName(column) == before)
+        return;
+    emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+    emit Changed();
+}
+
+void NumericTableModel::SetRowName(int row, const QString& name)
+{
+    if (row < 1 || row > table_.NrOfRows())
+        return;
+    const std::string before = table_.RowName(row);
+    table_.SetRowName(row, name.toStdString());
+    if (table_.RowName(row) == before)
+        return;
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    emit Changed();
+}
+
+void NumericTableModel::SetValue(int column, int row, double value)
+{
+    if (column < 1 || column > table_.NrOfColumns() || row < 1 || row > table_.NrOfRows())
+        return;
+    table_.SetValue(column, row, value);
+    const QModelIndex cell = index(row - 1, column - 1);
+    emit dataChanged(cell, cell);
+    emit Changed();
+}
+
+void NumericTableModel::SetDecimals(int column, int decimals)
+{
+    if (column < 1 || column > static_cast<int>(decimals_.size()) || decimals_[column - 1] == decimals)
+        return;
+    decimals_[column - 1] = decimals;
+    emit dataChanged(index(0, column - 1), index(rowCount() - 1, column - 1));
+}
+
+void NumericTableModel::Replace(const NumericTable& table)
+{
+    beginResetModel();
+    table_ = table;
+    decimals_.assign(static_cast<std::size_t>(std::max(table_.NrOfColumns(), 1)), 3);
+    endResetModel();
+    emit Changed();
+}
+
+TNTabEd::TNTabEd(QWidget* parent) : QTableView(parent), model_(new NumericTableModel(this))
+{
+    setModel(model_);
+    model_->Resize(3, 3);
+    connect(model_, &NumericTableModel::Changed, this, &TNTabEd::Changed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid, so every control stays reachable from the keyboard.
+    setTabKeyNavigation(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetColumnWidths(80, 64);
+}
+
+void TNTabEd::SetSize(int columns, int rows)
+{
+    model_->Resize(columns, rows);
+}
+
+void TNTabEd::BeginUpdate()
+{
+    setUpdatesEnabled(false);
+}
+
+void TNTabEd::EndUpdate()
+{
+    setUpdatesEnabled(true);
+}
+
+void TNTabEd::SetEditable(bool editable)
+{
+    model_->SetEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void TNTabEd::SetColumnWidths(int rowNameWidth, int valueWidth)
+{
+    rowNameWidth_ = rowNameWidth;
+    verticalHeader()->setFixedWidth(rowNameWidth);
+    horizontalHeader()->setDefaultSectionSize(valueWidth);
+    horizontalHeader()->setMinimumSectionSize(std::min(valueWidth, 24));
+}
+
+void TNTabEd::SetRowHeight(int height)
+{
+    verticalHeader()->setMinimumSectionSize(std::min(height, 16));
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+TableHeader TNTabEd::ReadHeader(const QString& path)
+{
+    return ReadTableHeader(LocalPath(path));
+}
+
+LoadResult TNTabEd::Load(const QString& path)
+{
+    NumericTable table = Table();
+    const LoadResult result = LoadTable(table, LocalPath(path));
+    const bool bodyRead = result.code == kTableOk || result.partial || result.code == kBadRowAttribute ||
+                          result.code == kBadValue;
+    if (bodyRead) {
+        model_->Replace(table);
+        FitRowNames();
+    }
+    return result;
+}
+
+void TNTabEd::Save(const QString& path)
+{
+    model_->Modify([&](NumericTable& table) { SaveTable(table, LocalPath(path)); });
+}
+
+void TNTabEd::FitRowNames()
+{
+    const QFontMetrics metrics(verticalHeader()->font());
+    int widest = 0;
+    for (int row = 1; row <= NrOfRows(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(Table().RowName(row))));
+    verticalHeader()->setFixedWidth(std::max(rowNameWidth_, widest + 12));
+}
+
+void TNTabEd::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool moveOn = moveOnEntry_ && hint == QAbstractItemDelegate::SubmitModelCache && model_->LastEntryAccepted();
+    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    if (!moveOn)
+        return;
+    QModelIndex next = currentIndex().siblingAtColumn(currentIndex().column() + 1);
+    if (!next.isValid())
+        next = model_->index(currentIndex().row() + 1, 0);
+    if (next.isValid())
+        setCurrentIndex(next);
+}
+
+} // namespace ls::app

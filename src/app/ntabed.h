@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/table.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls::app {
+
+// A number typed by the user: the user's locale first, then the plain
+// form with a full stop. Group separators and non-finite values are refused.
+std::optional<double> ParseNumber(const QString& text);
+
+// The table file path as the core's file functions take it.
+std::string LocalPath(const QString& path);
+
+// A NumericTable seen as a Qt table: the values as cells, the column and
+// row names as headers.
+class NumericTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit NumericTableModel(QObject* parent = nullptr);
+
+    const NumericTable& Table() const { return table_; }
+    // Changes through the model keep the views up to date; each one emits Changed.
+    void Resize(int columns, int rows);
+    void SetColumnName(int column, const QString& name);
+    void SetRowName(int row, const QString& name);
+    void SetValue(int column, int row, double value);
+    void SetDecimals(int column, int decimals);
+    int Decimals(int column) const;
+    void SetEditable(bool editable) { editable_ = editable; }
+    // Whether the last text the user entered was taken as a number.
+    bool LastEntryAccepted() const { return lastEntryAccepted_; }
+    // Replaces the whole table (a load), or changes it in place (a save).
+    void Replace(const NumericTable& table);
+    template <class Change> void Modify(Change&& change)
+    {
+        const NumericTable before = table_;
+        change(table_);
+        if (!(before == table_)) {
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            emit Changed();
+        }
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void Changed();
+
+private:
+    NumericTable table_;
+    std::vector<int> decimals_;
+    bool editable_ = true;
+    bool lastEntryAccepted_ = false;
+};
+
+// The numeric table grid of the editor and the analysis window.
+class TNTabEd : public QTableView {
+    Q_OBJECT
+public:
+    explicit TNTabEd(QWidget* parent = nullptr);
+
+    const NumericTable& Table() const { return model_->Table(); }
+    int NrOfColumns() const { return Table().NrOfColumns(); }
+    int NrOfRows() const { return Table().NrOfRows(); }
+    void SetSize(int columns, int rows);
+    void SetColumnName(int column, const QString& name) { model_->SetColumnName(column, name); }
+    void SetRowName(int row, const QString& name) { model_->SetRowName(row, name); }
+    void SetDecimals(int column, int decimals) { model_->SetDecimals(column, decimals); }
+    double Value(int column, int row) const { return Table().Value(column, row); }
+    void SetValue(int column, int row, double value) { model_->SetValue(column, row, value); }
+
+    // Repainting held back around a batch of changes.
+    void BeginUpdate();
+    void EndUpdate();
+
+    void SetEditable(bool editable);
+    void SetMoveOnEntry(bool moveOn) { moveOnEntry_ = moveOn; }
+    void SetColumnWidths(int rowNameWidth, int valueWidth);
+    void SetRowHeight(int height);
+
+    static TableHeader ReadHeader(const QString& path);
+    // Loads the file; the grid shows 3 decimals in every column and a row
+    // name column wide enough for the names read. Throws IoError.
+    LoadResult Load(const QString& path);
+    // Writes the table file; the table keeps the names as written. Throws IoError.
+    void Save(const QString& path);
+
+    NumericTableModel* Model() const { return model_; }
+
+signals:
+    // Values, names or comment changed, by the user or by the program.
+    void Changed();
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void FitRowNames();
+
+    NumericTableModel* model_;
+    bool moveOnEntry_ = false;
+    int rowNameWidth_ = 80;
+};
+
+} // namespace ls::app

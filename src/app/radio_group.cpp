@@ -1,0 +1,56 @@
+#include "app/radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ls::app {
+
+RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), layout_(new QVBoxLayout(this))
+{
+    setAccessibleName(caption);
+    layout_->setContentsMargins(6, 2, 6, 2);
+    layout_->setSpacing(0);
+    connect(buttons_, &QButtonGroup::buttonClicked, this, &RadioGroup::Clicked);
+}
+
+void RadioGroup::SetItems(const QStringList& items)
+{
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        delete button;
+    }
+    for (int k = 0; k < items.size(); ++k) {
+        auto* button = new QRadioButton(items[k], this);
+        button->setAccessibleName(items[k]);
+        buttons_->addButton(button, k);
+        layout_->addWidget(button);
+    }
+}
+
+QStringList RadioGroup::Items() const
+{
+    QStringList items;
+    for (QAbstractButton* button : buttons_->buttons())
+        items << button->text();
+    return items;
+}
+
+int RadioGroup::ItemIndex() const
+{
+    return buttons_->checkedId();
+}
+
+void RadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton* button = buttons_->button(index))
+        button->setChecked(true);
+}
+
+QRadioButton* RadioGroup::Button(int index) const
+{
+    return qobject_cast<QRadioButton*>(buttons_->button(index));
+}
+
+} // namespace ls::app

@@ -1,0 +1,41 @@
+#include "app/table_messages.h"
+
+#include "app/dialogs.h"
+
+namespace ls::app {
+
+void ShowRefusedFile(QWidget* parent)
+{
+    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                             QStringLiteral("Hay un error en el archivo, o no es un archivo ASCII."), QMessageBox::Ok);
+}
+
+QString PartialReadText(const LoadResult& result)
+{
+    const LoadStop& stop = result.stop;
+    QString where;
+    if (stop.row == 0) {
+        where = stop.endOfFile ? QStringLiteral("el archivo termina antes de los nombres de las columnas")
+                               : QStringLiteral("nombres de las columnas no válidos");
+    } else if (stop.column == 0) {
+        where = stop.endOfFile ? QStringLiteral("el archivo termina antes del comienzo de la fila %1").arg(stop.row)
+                               : QStringLiteral("atributo no válido en la fila %1").arg(stop.row);
+    } else {
+        where = stop.endOfFile
+                    ? QStringLiteral("el archivo termina antes de la fila %1, columna %2").arg(stop.row).arg(stop.column)
+                    : QStringLiteral("valor no válido en la fila %1, columna %2").arg(stop.row).arg(stop.column);
+    }
+    return QStringLiteral("El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes quedan en 0.")
+        .arg(where)
+        .arg(stop.line);
+}
+
+void WarnIfPartial(QWidget* parent, const LoadResult& result)
+{
+    if (!result.partial)
+        return;
+    CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Abrir Archivo"), PartialReadText(result),
+                             QMessageBox::Ok);
+}
+
+} // namespace ls::app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/table.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ls::app {
+
+// The message box of a refused table file, shared by both readers.
+void ShowRefusedFile(QWidget* parent);
+
+// The text of the warning after a load that stopped in the body of the file.
+QString PartialReadText(const LoadResult& result);
+// Shows that warning when `result` tells of a partial read; does nothing otherwise.
+void WarnIfPartial(QWidget* parent, const LoadResult& result);
+
+} // namespace ls::app

@@ -1,0 +1,66 @@
+#include "app/tacerca.h"
+
+#include "app/pictures.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ls::app {
+
+namespace {
+QLabel* Line(QWidget* parent, const QString& text, int y, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setGeometry(240, y, 310, 18);
+    return label;
+}
+} // namespace
+
+TAcerca::TAcerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("Acerca de"));
+    setFixedSize(558, 208);
+    setModal(false);
+
+    auto* picture = new QLabel(this);
+    picture->setGeometry(8, 8, 217, 161);
+    picture->setPixmap(LatinSquarePicture(217, 161));
+    picture->setAccessibleName(QStringLiteral("Cuadrado latino"));
+
+    Line(this, QStringLiteral("latinsquare"), 8, true);
+    Line(this, QStringLiteral("Banco de trabajo para experimentos en"), 32);
+    Line(this, QStringLiteral("cuadrados latinos: edición de datos, análisis"), 48);
+    Line(this, QStringLiteral("clásico, pruebas de rangos y de secuencias,"), 72);
+    Line(this, QStringLiteral("distribuciones exactas y potencia de las pruebas."), 88);
+    auto* notice = new QLabel(QStringLiteral("Versión 0.1.0, hecha con Qt 6."), this);
+    notice->setGeometry(310, 150, 240, 18);
+    notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ok_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    ok_->setGeometry(224, 176, 75, 25);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void TAcerca::ShowCentred()
+{
+    if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace ls::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace ls::app {
+
+// The About box: one window for the whole run, shown and hidden again.
+class TAcerca : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAcerca(QWidget* parent = nullptr);
+
+    // Shows the box centred on the screen, above the other windows, without
+    // blocking the main window.
+    void ShowCentred();
+    QPushButton* OkButton() const { return ok_; }
+
+private:
+    QPushButton* ok_;
+};
+
+} // namespace ls::app

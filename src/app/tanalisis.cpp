@@ -1,0 +1,358 @@
+#include "app/tanalisis.h"
+
+#include "app/dialogs.h"
+#include "app/error_display.h"
+#include "app/ntabed.h"
+#include "app/pictures.h"
+#include "app/radio_group.h"
+#include "app/table_messages.h"
+#include "app/tgrafica.h"
+#include "app/tprincipal.h"
+#include "core/anova.h"
+#include "core/rank_tests.h"
+#include "core/text_file.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace ls::app {
+
+namespace {
+
+constexpr int kClassical = 0;
+constexpr int kRanks = 1;
+constexpr int kSequences = 2;
+constexpr int kSmallestSquare = 3;
+constexpr int kLargestSquare = 100;
+
+const QString kReady = QStringLiteral("Listo.");
+const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
+
+QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
+{
+    auto* button = new QToolButton;
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setAccessibleName(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setMinimumSize(size);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void SetStatus(const QString& text)
+{
+    if (TPrincipal* principal = Principal())
+        principal->SetStatusText(text);
+}
+
+} // namespace
+
+char ReportDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
+        return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+QFont ReportFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(12);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(12);
+    }
+    return font;
+}
+
+TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Análisis"));
+    setWindowIcon(MenuIcon(1));
+    resize(808, 580);
+
+    auto* toolBar = new QToolBar;
+    toolBar->setFixedHeight(33);
+    SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    ve = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    ve->setEnabled(false);
+    toolBar->addSeparator();
+    toolBar->addWidget(SpeedButton1);
+    toolBar->addSeparator();
+    toolBar->addWidget(ve);
+
+    Datos = new TNTabEd;
+    Datos->setAccessibleName(QStringLiteral("Datos"));
+    Datos->SetMoveOnEntry(true);
+    Datos->SetColumnWidths(80, 64);
+    Datos->SetRowHeight(24);
+    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
+    RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
+    RadioGroup1->SetItemIndex(kClassical);
+    RadioGroup1->setMinimumSize(185, 65);
+    RadioGroup2 = new RadioGroup(QStringLiteral("Prueba"));
+    RadioGroup2->SetItems({QStringLiteral("Prueba F")});
+    RadioGroup2->SetItemIndex(0);
+    RadioGroup2->setMinimumSize(185, 57);
+    LabelConf = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
+    ScrollBar1 = new QScrollBar(Qt::Horizontal);
+    ScrollBar1->setRange(1, 99);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setValue(95);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->setAccessibleName(QStringLiteral("Nivel de Significancia"));
+    LabelConf->setBuddy(ScrollBar1);
+
+    auto* options = new QGroupBox(QStringLiteral("Opciones"));
+    options->setMinimumWidth(198);
+    options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* optionsLayout = new QVBoxLayout(options);
+    optionsLayout->addWidget(RadioGroup1);
+    optionsLayout->addWidget(RadioGroup2);
+    optionsLayout->addWidget(LabelConf);
+    optionsLayout->addWidget(ScrollBar1);
+    optionsLayout->addStretch(1);
+
+    auto* dataArea = new QWidget;
+    auto* dataLayout = new QGridLayout(dataArea);
+    auto* heading = new QLabel(QStringLiteral("DATOS A ANALIZAR"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    dataLayout->addWidget(heading, 0, 0);
+    dataLayout->addWidget(Datos, 1, 0);
+    dataLayout->addWidget(options, 0, 1, 2, 1);
+    dataLayout->setColumnStretch(0, 1);
+    dataLayout->setRowStretch(1, 1);
+    auto* scroller = new QScrollArea;
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(dataArea);
+    scroller->setMinimumHeight(160);
+
+    Reporte = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
+    Reporte->setAccessibleName(QStringLiteral("Reporte"));
+    Reporte->setFont(ReportFont());
+    Reporte->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Reporte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control instead of typing into the report.
+    Reporte->setTabChangesFocus(true);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setHandleWidth(8);
+    splitter->addWidget(scroller);
+    splitter->addWidget(Reporte);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({360, 176});
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter, 1);
+
+    Anlisis1 = new QMenu(QStringLiteral("Aná&lisis"), this);
+    Exportar1 = Anlisis1->addAction(QStringLiteral("&Exportar..."));
+    Exportar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    const auto guard = [this](void (TAnalisis::*handler)()) {
+        return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
+    };
+    connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
+    connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
+    connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
+    connect(RadioGroup1, &RadioGroup::Clicked, this, guard(&TAnalisis::RadioGroup1Click));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
+}
+
+void TAnalisis::StartUp()
+{
+    alpha_ = 0.05;
+    exactAvailable_ = false;
+    exact_ = {};
+    exactTitle_.clear();
+    exactKind_.clear();
+
+    if (!FileToAnalyse.isEmpty()) {
+        // Emptied first, so a file that fails to load is not opened again by
+        // the next analysis window.
+        const QString path = FileToAnalyse;
+        FileToAnalyse.clear();
+        WarnIfPartial(Principal(), Datos->Load(path));
+        return;
+    }
+
+    FileDialogOptions options;
+    options.title = QStringLiteral("Abrir");
+    options.filter = QStringLiteral("ASCII|*.asc");
+    options.defaultSuffix = QStringLiteral("asc");
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), options);
+    FileChosen = path ? 1 : 0;
+    if (!path)
+        return;
+    const TableHeader header = TNTabEd::ReadHeader(*path);
+    if (header.code != kTableOk) {
+        FileChosen = 0;
+        ShowRefusedFile(Principal());
+        return;
+    }
+    Datos->SetSize(header.columns, header.columns);
+    const LoadResult result = Datos->Load(*path);
+    setWindowTitle(QStringLiteral("Análisis - ") + *path);
+    for (int column = 1; column <= header.columns; ++column)
+        Datos->SetDecimals(column, 3);
+    WarnIfPartial(Principal(), result);
+}
+
+void TAnalisis::ChildActivated()
+{
+    SetStatus(kHint);
+}
+
+void TAnalisis::ChildDeactivated()
+{
+    SetStatus(kReady);
+}
+
+void TAnalisis::RadioGroup1Click()
+{
+    RadioGroup2->setTitle(QStringLiteral("Prueba"));
+    switch (RadioGroup1->ItemIndex()) {
+    case kRanks:
+        RadioGroup2->SetItems({QStringLiteral("Zimmerman (F)"), QStringLiteral("Bennett (Chi-2)")});
+        RadioGroup2->SetItemIndex(1);
+        break;
+    case kSequences:
+        RadioGroup2->SetItems({QStringLiteral("Prueba C (Exacta -> Normal)"), QStringLiteral("Prueba M (Exacta -> F)")});
+        RadioGroup2->SetItemIndex(0);
+        break;
+    default:
+        RadioGroup2->SetItems({QStringLiteral("Prueba F")});
+        RadioGroup2->SetItemIndex(0);
+        break;
+    }
+    RadioGroup2->setVisible(true);
+}
+
+void TAnalisis::ScrollBar1Change()
+{
+    const int position = ScrollBar1->value();
+    alpha_ = (100 - position) / 100.0;
+    LabelConf->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
+}
+
+void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
+{
+    exactAvailable_ = result.exact;
+    if (result.exact) {
+        exact_ = result.distribution;
+        exactTitle_ = QString::fromStdString(result.title);
+    }
+    exactKind_ = kind;
+    ve->setEnabled(exactAvailable_);
+}
+
+ReportLines TAnalisis::RunChosenTest(int n)
+{
+    const LatinSquareSample sample(n, Datos->Table().Values());
+    const char separator = ReportDecimalSeparator();
+    const int test = RadioGroup2->ItemIndex();
+    switch (RadioGroup1->ItemIndex()) {
+    case kRanks:
+        ve->setEnabled(false);
+        return test == 0 ? ZimmermanTest(sample, n, alpha_, separator) : BennettTest(sample, n, alpha_, separator);
+    case kSequences: {
+        const bool isC = test == 0;
+        SequenceTestResult result =
+            isC ? CTest(sample, n, alpha_, separator) : MTest(sample, n, alpha_, separator);
+        KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
+        return std::move(result.lines);
+    }
+    default:
+        ve->setEnabled(false);
+        return ClassicalAnova(sample, n, alpha_, separator);
+    }
+}
+
+void TAnalisis::SpeedButton1Click()
+{
+    SetStatus(QStringLiteral("Analizando, Espere..."));
+    Reporte->clear();
+    const int n = Datos->NrOfColumns();
+    if (n < kSmallestSquare || n > kLargestSquare) {
+        // No test has a rule for such a table: no degrees of freedom below 3,
+        // and no answer within reasonable time far above the sizes in use.
+        ve->setEnabled(false);
+        Reporte->appendPlainText(
+            n < kSmallestSquare
+                ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
+                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
+        SetStatus(kHint);
+        return;
+    }
+    const ReportLines lines = RunChosenTest(n);
+    for (const std::string& line : lines)
+        Reporte->appendPlainText(QString::fromStdString(line));
+    SetStatus(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+}
+
+void TAnalisis::Exportar1Click()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Exportar");
+    options.fileName = QStringLiteral("reporte.txt");
+    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
+    if (!path)
+        return;
+    QStringList lines = Reporte->toPlainText().split(QLatin1Char('\n'));
+    // The text of a pane ending in a line break holds no further line.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    std::vector<std::string> bytes;
+    bytes.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines)
+        bytes.push_back(line.toStdString());
+    WriteTextFile(LocalPath(*path), bytes);
+}
+
+void TAnalisis::veClick()
+{
+    auto* graph = new TGrafica;
+    Principal()->AddChild(graph);
+    graph->SetDistribution(exact_, exactTitle_, exactKind_);
+    graph->Graficar();
+}
+
+void TAnalisis::closeEvent(QCloseEvent* event)
+{
+    SetStatus(kReady);
+    event->accept();
+}
+
+} // namespace ls::app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/child_window.h"
+#include "core/sequence.h"
+
+#include <QString>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+class QToolButton;
+
+namespace ls::app {
+
+class RadioGroup;
+class TNTabEd;
+
+// The analysis window: the observations of one table file, the choice of
+// approach, test and significance, and the report of the last test.
+class TAnalisis : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit TAnalisis(QWidget* parent = nullptr);
+    // Loads FileToAnalyse, or asks for a file and sets FileChosen. Throws
+    // IoError when the file cannot be opened.
+    void StartUp();
+
+    QMenu* ChildMenu() override { return Anlisis1; }
+    void ChildActivated() override;
+    void ChildDeactivated() override;
+
+    // Control events and commands.
+    void RadioGroup1Click();
+    void ScrollBar1Change();
+    void SpeedButton1Click();
+    void Exportar1Click();
+    void veClick();
+
+    double Alpha() const { return alpha_; }
+    bool ExactAvailable() const { return exactAvailable_; }
+    int ExactCount() const { return exact_.K(); }
+    const ExactDistribution& ExactTable() const { return exact_; }
+    QString ExactTitle() const { return exactTitle_; }
+    QString ExactKind() const { return exactKind_; }
+
+    TNTabEd* Datos;
+    RadioGroup* RadioGroup1;
+    RadioGroup* RadioGroup2;
+    QLabel* LabelConf;
+    QScrollBar* ScrollBar1;
+    QPlainTextEdit* Reporte;
+    QToolButton* SpeedButton1;
+    QToolButton* ve;
+    QMenu* Anlisis1;
+    QAction* Exportar1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ReportLines RunChosenTest(int n);
+    void KeepExact(const SequenceTestResult& result, const QString& kind);
+
+    double alpha_ = 0.05;
+    bool exactAvailable_ = false;
+    ExactDistribution exact_;
+    QString exactTitle_;
+    QString exactKind_;
+};
+
+// The decimal separator of the reports: the system locale's.
+char ReportDecimalSeparator();
+
+// The monospaced font of the report panes.
+QFont ReportFont();
+
+} // namespace ls::app

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/child_window.h"
+
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QSpinBox;
+
+namespace ls {
+struct TableHeader;
+}
+
+namespace ls::app {
+
+class TNTabEd;
+
+// The editor: the observations of one Latin square beside the treatment
+// layout the analysis assumes, loaded, saved and handed to an analysis.
+class TEditor : public ChildWindow {
+    Q_OBJECT
+public:
+    // Takes its mode from OpenFileOnCreate and resets it; StartUp then
+    // prepares the new table or asks for the file.
+    explicit TEditor(QWidget* parent = nullptr);
+    // Throws IoError when the chosen file cannot be opened.
+    void StartUp();
+
+    QMenu* ChildMenu() override { return Editor1; }
+    void ChildActivated() override;
+    void ChildDeactivated() override;
+
+    // Menu commands and control events.
+    void Cargar1Click();
+    void Guardar1Click();
+    void GuardaryAnalizar1Click();
+    void NumTratamientosClick();
+    void NFilasChange();
+    void NColumnasChange();
+    void DatosChange();
+    // Fills the cyclic treatment layout into RefTratamientos.
+    void aleatorizar();
+
+    int Saved() const { return saved_; }
+    int OpenMode() const { return openMode_; }
+    QString FileName() const { return fileName_; }
+
+    QSpinBox* NumTratamientos;
+    QLineEdit* NFilas;
+    QLineEdit* NColumnas;
+    TNTabEd* Datos;
+    TNTabEd* RefTratamientos;
+    QMenu* Editor1;
+    QAction* Cargar1;
+    QAction* Guardar1;
+    QAction* GuardaryAnalizar1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose();
+    // The save of "&Guardar...": false when the user cancelled the dialog.
+    bool SaveTable();
+    void LoadAccepted(const QString& path, const TableHeader& header);
+    void NameAndFormat(int n);
+    void SetSizeControl(int n);
+
+    int saved_ = 0;
+    int openMode_ = 0;
+    QString fileName_;
+};
+
+} // namespace ls::app

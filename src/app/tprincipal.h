@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace ls::app {
+
+class ChildWindow;
+class TAcerca;
+
+// What a new child window is to open and whether it got it. Each is written
+// and read within one command on the user-interface thread.
+inline int OpenFileOnCreate = 0;
+inline int FileChosen = 0;
+inline QString FileToAnalyse;
+
+// The main frame: menus, tool bar, status line and the document area that
+// holds every editor, analysis and graph window.
+class TPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TPrincipal(QWidget* parent = nullptr);
+    ~TPrincipal() override;
+
+    void SetAboutBox(TAcerca* about);
+    TAcerca* AboutBox() const;
+
+    // Puts `child` into the document area (the main window owns it from
+    // then on) and shows it. Returns its frame in the area.
+    QMdiSubWindow* AddChild(ChildWindow* child);
+    QList<ChildWindow*> Children() const;
+    ChildWindow* ActiveChild() const;
+    QMdiArea* DocumentArea() const { return area_; }
+
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+    // Menu and tool-bar commands.
+    void AnlisisdeDatos1Click();
+    void NuevoArchivo1Click();
+    void AbrirArchivo1Click();
+    void Salir1Click();
+    void Cascada1Click();
+    void Mosaico1Click();
+    void Acercade1Click();
+
+    QAction* AnlisisdeDatos1 = nullptr;
+    QAction* NuevoArchivo1 = nullptr;
+    QAction* AbrirArchivo1 = nullptr;
+    QAction* Salir1 = nullptr;
+    QAction* Cascada1 = nullptr;
+    QAction* Mosaico1 = nullptr;
+    QAction* Acercade1 = nullptr;
+    QMenu* Archivo1 = nullptr;
+    QMenu* Ventana1 = nullptr;
+    QMenu* Ayuda1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+
+signals:
+    // The main window has closed: the program ends.
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void ChildChanged(QMdiSubWindow* window);
+    void FillWindowMenu();
+    // Wraps a command so an error escaping it is shown and the program goes on.
+    void Connect(QAction* action, void (TPrincipal::*command)());
+
+    QMdiArea* area_;
+    QLabel* status_;
+    QAction* windowListSeparator_ = nullptr;
+    QList<QAction*> windowActions_;
+    QPointer<ChildWindow> active_;
+    QPointer<QMenu> mergedMenu_;
+    QPointer<TAcerca> about_;
+};
+
+// The main window of the running program (the last one created).
+TPrincipal* Principal();
+
+} // namespace ls::app

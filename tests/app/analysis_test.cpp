@@ -1,0 +1,267 @@
+#include "app_test_support.h"
+
+#include "app/ntabed.h"
+#include "app/tgrafica.h"
+#include "app/radio_group.h"
+#include "app/tanalisis.h"
+#include "core/anova.h"
+#include "core/format.h"
+#include "core/rank_tests.h"
+#include "core/sequence.h"
+#include "core/text_file.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <functional>
+
+namespace ls::app::testing {
+namespace {
+
+class AnalysisTest : public AppTest {
+public:
+    TAnalisis* Open(const QString& path)
+    {
+        dialogs.openAnswers.push_back(path);
+        principal->AnlisisdeDatos1->trigger();
+        const QList<TAnalisis*> windows = WindowsOf<TAnalisis>();
+        return windows.isEmpty() ? nullptr : windows.constLast();
+    }
+
+    static void Choose(TAnalisis* window, int approach, int test)
+    {
+        window->RadioGroup1->Button(approach)->click();
+        window->RadioGroup2->Button(test)->click();
+    }
+
+    static QString Joined(const ReportLines& lines)
+    {
+        QStringList texts;
+        for (const std::string& line : lines)
+            texts << QString::fromStdString(line);
+        return texts.join('\n');
+    }
+
+    static inline const std::string kSquare3 =
+        TableText({{"12.5", "13", "11.25"}, {"9.75", "14", "10.5"}, {"15.25", "12", "13.5"}}, 3);
+    static inline const std::string kSquare4 =
+        TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8.5"}, {"9", "10", "11", "12"}, {"13", "14", "15", "16"}}, 4);
+};
+
+TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
+{
+    const QString path = WriteFile("cuatro.asc", kSquare4);
+    TAnalisis* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Análisis - " + path);
+    EXPECT_EQ(window->Datos->NrOfColumns(), 4);
+    EXPECT_EQ(window->Datos->NrOfRows(), 4);
+    EXPECT_EQ(window->Datos->model()->index(1, 3).data().toString(), QLocale().toString(8.5, 'f', 3));
+    EXPECT_EQ(window->RadioGroup1->Items(), QStringList({"Clásico", "Rangos", "Secuencias"}));
+    EXPECT_EQ(window->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 95%");
+    EXPECT_EQ(window->Alpha(), 0.05);
+    EXPECT_EQ(window->Reporte->toPlainText(), "REPORTE SIN GENERAR");
+    EXPECT_FALSE(window->ve->isEnabled());
+    EXPECT_EQ(window->Reporte->accessibleName(), "Reporte");
+    EXPECT_EQ(window->Reporte->font().pixelSize(), 12);
+    EXPECT_TRUE(QFontInfo(window->Reporte->font()).fixedPitch());
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(window->Exportar1->shortcut(), QKeySequence("Ctrl+E"));
+}
+
+TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
+{
+    dialogs.openAnswers = {kCancel};
+    principal->AnlisisdeDatos1->trigger();
+    EXPECT_TRUE(principal->Children().isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    EXPECT_EQ(Open(WriteFile("tabs.asc", "x\r\n3\t;c\r\n3\t;r\r\nTRUE\tTRUE\tTRUE\t;f\r\n")), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
+{
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    ASSERT_NE(window, nullptr);
+    window->RadioGroup1->Button(1)->click();
+    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
+    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 1);
+    window->RadioGroup1->Button(2)->click();
+    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba C (Exacta -> Normal)", "Prueba M (Exacta -> F)"}));
+    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 0);
+    window->RadioGroup1->Button(0)->click();
+    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(window->RadioGroup2->title(), "Prueba");
+
+    window->ScrollBar1->setValue(90);
+    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 90%");
+    EXPECT_EQ(window->Alpha(), 0.1);
+    const auto heading = [](double alpha) {
+        return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
+    };
+    window->SpeedButton1->click();
+    EXPECT_TRUE(window->Reporte->toPlainText().contains(heading(0.1)));
+    window->ScrollBar1->setValue(1);
+    EXPECT_EQ(window->Alpha(), 0.99);
+    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 1%");
+    window->SpeedButton1->click();
+    EXPECT_TRUE(window->Reporte->toPlainText().contains(heading(0.99)));
+}
+
+TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
+{
+    struct Case {
+        const char* name;
+        int approach;
+        int test;
+        bool square3;
+        std::function<ReportLines(const LatinSquareSample&, int, double, char)> run;
+        bool exact;
+        const char* kind;
+    };
+    const auto lines = [](auto test) {
+        return [test](const LatinSquareSample& s, int n, double a, char d) { return test(s, n, a, d).lines; };
+    };
+    const Case cases[] = {
+        {"classical", 0, 0, true, ClassicalAnova, false, ""},
+        {"Zimmerman", 1, 0, true, ZimmermanTest, false, ""},
+        {"Bennett", 1, 1, true, BennettTest, false, ""},
+        {"C, 3 x 3", 2, 0, true, lines(CTest), true, "c"},
+        {"M, 3 x 3", 2, 1, true, lines(MTest), true, "m"},
+        {"M, 4 x 4", 2, 1, false, lines(MTest), false, "m"},
+        {"classical, 4 x 4", 0, 0, false, ClassicalAnova, false, "m"},
+    };
+    TAnalisis* three = Open(WriteFile("tres.asc", kSquare3));
+    TAnalisis* four = Open(WriteFile("cuatro.asc", kSquare4));
+    ASSERT_TRUE(three && four);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAnalisis* window = c.square3 ? three : four;
+        Choose(window, c.approach, c.test);
+        window->SpeedButton1->click();
+        const int n = c.square3 ? 3 : 4;
+        const LatinSquareSample sample(n, window->Datos->Table().Values());
+        EXPECT_EQ(window->Reporte->toPlainText(), Joined(c.run(sample, n, 0.05, ReportDecimalSeparator())));
+        EXPECT_EQ(window->ve->isEnabled(), c.exact);
+        EXPECT_EQ(window->ExactKind(), c.kind);
+        EXPECT_EQ(principal->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
+    }
+    // The exact fields stay from the last sequence test that computed them.
+    EXPECT_EQ(four->ExactCount(), 0);
+    EXPECT_EQ(three->ExactCount(), BuildExactDistribution(SequenceM, 3).K());
+    EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), 3, 0.05, '.').title));
+}
+
+TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
+{
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    ASSERT_NE(window, nullptr);
+    window->Datos->SetValue(1, 1, 100.0);
+    window->SpeedButton1->click();
+    LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
+    EXPECT_EQ(window->Reporte->toPlainText(), Joined(ClassicalAnova(edited, 3, 0.05, ReportDecimalSeparator())));
+
+    NumericTable wide(101, 1);
+    const QString widePath = WriteFile("ancho.asc", TableFileText(wide, "ancho.asc"));
+    struct Case {
+        std::string file;
+        QString message;
+    };
+    const Case cases[] = {
+        {TableText({{"1", "2"}, {"3", "4"}}, 2), "El cuadrado debe tener al menos 3 columnas para analizarse."},
+        {ReadFile(widePath), "El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        TAnalisis* refused = Open(WriteFile("size.asc", c.file));
+        ASSERT_NE(refused, nullptr);
+        refused->RadioGroup1->Button(2)->click();
+        refused->SpeedButton1->click();
+        EXPECT_EQ(refused->Reporte->toPlainText(), c.message);
+        EXPECT_FALSE(refused->ve->isEnabled());
+    }
+}
+
+TEST_F(AnalysisTest, ExportWritesThePaneAsText)
+{
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    ASSERT_NE(window, nullptr);
+    const QString path = Path("reporte.txt");
+    dialogs.saveAnswers = {path, kCancel};
+    window->Exportar1->trigger();
+    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt");
+    EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
+
+    window->Exportar1->trigger();
+    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
+
+    Choose(window, 1, 1);
+    window->SpeedButton1->click();
+    const LatinSquareSample sample(3, window->Datos->Table().Values());
+    dialogs.saveAnswers = {path};
+    window->Exportar1->trigger();
+    EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, 3, 0.05, ReportDecimalSeparator())));
+
+    const QString unwritable = Path("no-folder/r.txt");
+    const QString before = window->Reporte->toPlainText();
+    dialogs.saveAnswers = {unwritable};
+    window->Exportar1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(unwritable));
+    EXPECT_EQ(window->Reporte->toPlainText(), before);
+}
+
+TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
+{
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    ASSERT_NE(window, nullptr);
+    Choose(window, 2, 0);
+    window->SpeedButton1->click();
+    ASSERT_TRUE(window->ve->isEnabled());
+    window->ve->click();
+    window->ve->click();
+    QList<TGrafica*> graphs = WindowsOf<TGrafica>();
+    ASSERT_EQ(graphs.size(), 2);
+    EXPECT_NE(graphs[0], graphs[1]);
+    EXPECT_EQ(graphs[0]->windowTitle(), window->ExactTitle());
+    EXPECT_TRUE(window->ExactTitle().endsWith("3x3"));
+
+    window->parentWidget()->close();
+    Settle();
+    EXPECT_EQ(principal->StatusText(), "Listo.");
+    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+    graphs = WindowsOf<TGrafica>();
+    ASSERT_EQ(graphs.size(), 2);
+    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), 3, 0.05, '.').title));
+}
+
+TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
+{
+    TAnalisis* window =
+        Open(WriteFile("parcial.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8,5", "9"}}, 3)));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 3, columna 2 "
+                                        "(línea 8 del archivo). Las celdas siguientes quedan en 0.");
+    EXPECT_EQ(window->Datos->Value(1, 3), 7.0);
+    EXPECT_EQ(window->Datos->Value(3, 3), 0.0);
+}
+
+} // namespace
+} // namespace ls::app::testing

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "app/child_window.h"
+#include "app/dialogs.h"
+#include "app/tprincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Readable QStrings in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace ls::app::testing {
+
+inline const QString kCancel;
+
+// Answers the program's dialogs from scripts and records every message box.
+// A dialog that the script did not foresee fails the test and is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        QMessageBox::Icon icon;
+        QString caption;
+        QString text;
+    };
+
+    // A null QString (kCancel) cancels the dialog.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QMessageBox::StandardButton> messageAnswers;
+    std::vector<FileDialogOptions> openDialogs;
+    std::vector<FileDialogOptions> saveDialogs;
+    std::vector<Message> messages;
+
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions& options) override
+    {
+        openDialogs.push_back(options);
+        return Next(openAnswers, "open dialog");
+    }
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override
+    {
+        saveDialogs.push_back(options);
+        return Next(saveAnswers, "save dialog");
+    }
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text, QMessageBox::StandardButtons) override
+    {
+        messages.push_back({icon, caption, text});
+        if (messageAnswers.empty())
+            return QMessageBox::Ok;
+        const QMessageBox::StandardButton answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+
+    void ExpectAllAnswered() const
+    {
+        EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
+        EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left";
+        EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
+    }
+
+private:
+    static std::optional<QString> Next(std::deque<QString>& answers, const char* what)
+    {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return std::nullopt;
+        }
+        const QString answer = answers.front();
+        answers.pop_front();
+        if (answer.isNull())
+            return std::nullopt;
+        return answer;
+    }
+};
+
+// A table file in the program's format holding `rows` (row by row) under
+// `columns` column names, the numbers written as plain decimals.
+inline std::string TableText(const std::vector<std::vector<std::string>>& rows, int columns)
+{
+    std::string text = "prueba\r\n" + std::to_string(columns) + "\t;nr. of columns\r\n" +
+                       std::to_string(rows.size()) + "\t;nr. of rows\r\n" +
+                       "TRUE TRUE TRUE\t;row attributes, column names, row names\r\n";
+    for (int j = 1; j <= columns; ++j)
+        text += "\t\"Col " + std::to_string(j) + "\"";
+    text += "\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text += "0\t\"Fila " + std::to_string(i + 1) + "\"";
+        for (const std::string& value : rows[i])
+            text += "\t" + value;
+        text += "\r\n";
+    }
+    return text;
+}
+
+inline QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        auto* app = new QApplication(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("latinsquare"));
+        return app;
+    }();
+    return *application;
+}
+
+// A main window with scripted dialogs and a temporary folder for files.
+class AppTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        TestApplication();
+        ASSERT_TRUE(folder.isValid());
+        SetDialogs(&dialogs);
+        OpenFileOnCreate = 0;
+        FileChosen = 0;
+        FileToAnalyse.clear();
+        principal = std::make_unique<TPrincipal>();
+        principal->show();
+        principal->activateWindow();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        principal.reset();
+        Settle();
+        SetDialogs(nullptr);
+    }
+
+    // Deferred deletions and queued events run, as the event loop would.
+    static void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class Window> QList<Window*> WindowsOf() const
+    {
+        QList<Window*> found;
+        for (ChildWindow* child : principal->Children()) {
+            if (auto* window = qobject_cast<Window*>(child))
+                found << window;
+        }
+        return found;
+    }
+    void Activate(ChildWindow* child)
+    {
+        principal->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+        Settle();
+    }
+
+    // Titles of the menu bar's menus, in order.
+    QStringList MenuTitles() const
+    {
+        QStringList titles;
+        for (QAction* action : principal->menuBar()->actions())
+            titles << action->text();
+        return titles;
+    }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    QString WriteFile(const QString& name, const std::string& bytes) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return Path(name);
+    }
+
+    static std::string ReadFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll().toStdString();
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TPrincipal> principal;
+};
+
+} // namespace ls::app::testing

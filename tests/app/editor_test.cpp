@@ -1,0 +1,373 @@
+#include "app_test_support.h"
+
+#include "app/ntabed.h"
+#include "app/tanalisis.h"
+#include "app/teditor.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+
+namespace ls::app::testing {
+namespace {
+
+class EditorTest : public AppTest {
+public:
+    TEditor* NewEditor()
+    {
+        principal->NuevoArchivo1->trigger();
+        return WindowsOf<TEditor>().constLast();
+    }
+
+    // An editor in open mode on a good 3 x 3 file: no unsaved changes.
+    TEditor* LoadedEditor()
+    {
+        dialogs.openAnswers.push_back(WriteFile("good.asc", kGoodSquare));
+        principal->AbrirArchivo1->trigger();
+        return WindowsOf<TEditor>().constLast();
+    }
+
+    // Types `text` into the grid's current cell and presses Return.
+    static void Enter(TNTabEd* grid, const QString& text)
+    {
+        const QModelIndex cell = grid->currentIndex();
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid takes the entry in a queued call.
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList Grid(const TNTabEd* grid)
+    {
+        QStringList rows;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
+                cells << grid->model()->index(row, column).data().toString();
+            rows << cells.join(' ');
+        }
+        return rows;
+    }
+
+    static QStringList Headers(const TNTabEd* grid, Qt::Orientation orientation)
+    {
+        QStringList names;
+        const int count = orientation == Qt::Horizontal ? grid->model()->columnCount() : grid->model()->rowCount();
+        for (int k = 0; k < count; ++k)
+            names << grid->model()->headerData(k, orientation).toString();
+        return names;
+    }
+
+    static inline const std::string kGoodSquare = TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3);
+};
+
+class SpanishLocale {
+public:
+    SpanishLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    ~SpanishLocale() { QLocale::setDefault(before_); }
+
+private:
+    QLocale before_;
+};
+
+TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
+{
+    SpanishLocale spanish;
+    TEditor* editor = NewEditor();
+    editor->Datos->setCurrentIndex(editor->Datos->model()->index(0, 0));
+    Enter(editor->Datos, "12,5");
+    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(0, 1));
+    Enter(editor->Datos, "no es un número");
+    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(0, 1)) << "a refused entry stays";
+    Enter(editor->Datos, "1.5");
+    Enter(editor->Datos, "-3");
+    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(1, 0)) << "wraps to the next row";
+    Enter(editor->Datos, "1.000");
+    EXPECT_EQ(editor->Datos->Value(1, 1), 12.5);
+    EXPECT_EQ(editor->Datos->Value(2, 1), 1.5);
+    EXPECT_EQ(editor->Datos->Value(3, 1), -3.0);
+    EXPECT_EQ(editor->Datos->Value(1, 2), 1.0) << "no thousands separators";
+    EXPECT_EQ(Grid(editor->Datos).at(0), "12,500 1,500 -3,000");
+
+    // The reference grid cannot be edited.
+    editor->RefTratamientos->edit(editor->RefTratamientos->model()->index(0, 0));
+    EXPECT_EQ(editor->RefTratamientos->indexWidget(editor->RefTratamientos->model()->index(0, 0)), nullptr);
+}
+
+TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
+{
+    TEditor* editor = NewEditor();
+    for (int column = 1; column <= 3; ++column)
+        for (int row = 1; row <= 3; ++row)
+            editor->Datos->SetValue(column, row, column * 10 + row);
+    editor->NColumnas->setText("C");
+    editor->NumTratamientos->setValue(5);
+
+    ASSERT_EQ(editor->Datos->NrOfColumns(), 5);
+    ASSERT_EQ(editor->Datos->NrOfRows(), 5);
+    EXPECT_EQ(editor->Datos->Value(3, 3), 33.0);
+    EXPECT_EQ(editor->Datos->Value(4, 1), 0.0);
+    EXPECT_EQ(editor->Datos->Value(1, 5), 0.0);
+    EXPECT_EQ(Headers(editor->Datos, Qt::Horizontal), QStringList({"C 1", "C 2", "C 3", "C 4", "C 5"}));
+    EXPECT_EQ(Headers(editor->RefTratamientos, Qt::Vertical),
+              QStringList({"Fila 1", "Fila 2", "Fila 3", "Fila 4", "Fila 5"}));
+    EXPECT_EQ(Grid(editor->RefTratamientos),
+              QStringList({"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"}));
+
+    editor->NumTratamientos->setValue(4);
+    EXPECT_EQ(editor->Datos->NrOfColumns(), 4);
+    EXPECT_EQ(editor->Datos->Value(3, 3), 33.0);
+    EXPECT_EQ(Grid(editor->RefTratamientos), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+
+    editor->NFilas->clear();
+    EXPECT_EQ(Headers(editor->Datos, Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
+    EXPECT_EQ(editor->Saved(), 0);
+}
+
+TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
+{
+    TEditor* editor = NewEditor();
+    const double values[3][3] = {{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}};
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 1; column <= 3; ++column)
+            editor->Datos->SetValue(column, row, values[row - 1][column - 1]);
+    const QString path = Path("prueba.asc");
+    dialogs.saveAnswers = {path};
+    editor->Guardar1->trigger();
+
+    const std::string expected = "Exported by NTabED component: " + path.toStdString() +
+                                 "\r\n"
+                                 "3\t;nr. of columns\r\n"
+                                 "3\t;nr. of rows\r\n"
+                                 "TRUE TRUE TRUE\t;row attributes, column names, row names\r\n"
+                                 "\t\"Col 1\"\t\"Col 2\"\t\"Col 3\"\r\n"
+                                 "0\t\"Fila 1\"\t 1.2500000E+0001\t 1.3000000E+0001\t 1.1250000E+0001\r\n"
+                                 "0\t\"Fila 2\"\t 9.7500000E+0000\t 1.4000000E+0001\t 1.0500000E+0001\r\n"
+                                 "0\t\"Fila 3\"\t 1.5250000E+0001\t 1.2000000E+0001\t 1.3500000E+0001\r\n";
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(editor->FileName(), path);
+    EXPECT_EQ(editor->Saved(), 1);
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc");
+
+    editor->Datos->SetValue(1, 1, -0.04);
+    editor->Guardar1->trigger();
+    EXPECT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_NE(ReadFile(path).find("0\t\"Fila 1\"\t-4.0000000E-0002\t"), std::string::npos);
+
+    // Open mode reads the file back into a new editor.
+    dialogs.openAnswers = {path};
+    principal->AbrirArchivo1->trigger();
+    TEditor* reopened = WindowsOf<TEditor>().constLast();
+    ASSERT_NE(reopened, editor);
+    EXPECT_EQ(reopened->Datos->Table().Values(), editor->Datos->Table().Values());
+    EXPECT_EQ(reopened->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(reopened->OpenMode(), 1);
+}
+
+TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
+{
+    TEditor* editor = NewEditor();
+    dialogs.openAnswers = {WriteFile("4x3.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
+                                                             {"9", "10", "11", "12"}}, 4)),
+                           WriteFile("8.asc", TableText({{"1", "2", "3", "4", "5", "6", "7", "8"}}, 8))};
+    editor->Cargar1->trigger();
+    EXPECT_EQ(editor->NumTratamientos->value(), 4);
+    EXPECT_EQ(editor->Datos->NrOfColumns(), 4);
+    EXPECT_EQ(editor->Datos->NrOfRows(), 3);
+    EXPECT_EQ(editor->Datos->Value(4, 3), 12.0);
+    EXPECT_EQ(Grid(editor->RefTratamientos), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+    EXPECT_EQ(Headers(editor->RefTratamientos, Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "C-4"}));
+
+    editor->Cargar1->trigger();
+    EXPECT_EQ(editor->NumTratamientos->value(), 6) << "the nearest size the control offers";
+    EXPECT_EQ(editor->RefTratamientos->NrOfColumns(), 8);
+    EXPECT_EQ(editor->RefTratamientos->NrOfRows(), 8);
+    EXPECT_EQ(Grid(editor->RefTratamientos).at(7), "8 1 2 3 4 5 6 7");
+    EXPECT_EQ(editor->Datos->NrOfRows(), 1);
+}
+
+TEST_F(EditorTest, SavedFollowsEveryEvent)
+{
+    struct Case {
+        const char* event;
+        bool startLoaded; // else a new, never saved editor
+        std::function<void(EditorTest&, TEditor*)> action;
+        int expected;
+    };
+    const auto load = [](EditorTest& t, TEditor* e) {
+        t.dialogs.openAnswers.push_back(t.WriteFile("other.asc", kGoodSquare));
+        e->Cargar1->trigger();
+    };
+    const auto cancelLoad = [](EditorTest& t, TEditor* e) {
+        t.dialogs.openAnswers.push_back(kCancel);
+        e->Cargar1->trigger();
+    };
+    const auto refusedLoad = [](EditorTest& t, TEditor* e) {
+        t.dialogs.openAnswers.push_back(t.WriteFile("bad.asc", "x\r\nmucho\t;c\r\n"));
+        e->Cargar1->trigger();
+    };
+    const auto save = [](EditorTest& t, TEditor* e) {
+        t.dialogs.saveAnswers.push_back(t.Path("s.asc"));
+        e->Guardar1->trigger();
+    };
+    const auto cancelSave = [](EditorTest& t, TEditor* e) {
+        t.dialogs.saveAnswers.push_back(kCancel);
+        e->Guardar1->trigger();
+    };
+    const Case cases[] = {
+        {"new editor", false, [](EditorTest&, TEditor*) {}, 0},
+        {"open mode, loaded", true, [](EditorTest&, TEditor*) {}, 1},
+        {"load", false, load, 1},
+        {"load cancelled, unsaved", false, cancelLoad, 0},
+        {"load cancelled, saved", true, cancelLoad, 1},
+        {"load refused, unsaved", false, refusedLoad, 0},
+        {"load refused, saved", true, refusedLoad, 1},
+        {"save", false, save, 1},
+        {"save cancelled", false, cancelSave, 0},
+        {"value changed", true, [](EditorTest&, TEditor* e) { e->Datos->SetValue(2, 2, 7.0); }, 0},
+        {"size changed", true, [](EditorTest&, TEditor* e) { e->NumTratamientos->setValue(4); }, 0},
+        {"row names changed", true, [](EditorTest&, TEditor* e) { e->NFilas->setText("R"); }, 0},
+        {"column names changed", true, [](EditorTest&, TEditor* e) { e->NColumnas->setText("K"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        TEditor* editor = c.startLoaded ? LoadedEditor() : NewEditor();
+        ASSERT_EQ(editor->Saved(), c.startLoaded ? 1 : 0);
+        c.action(*this, editor);
+        EXPECT_EQ(editor->Saved(), c.expected);
+        dialogs.ExpectAllAnswered();
+    }
+
+    // An editor whose open dialog was cancelled or whose file was refused
+    // goes without a question.
+    for (const QString& answer : {kCancel, WriteFile("b.asc", "x\n")}) {
+        OpenFileOnCreate = 1;
+        TEditor editor;
+        dialogs.openAnswers = {answer};
+        editor.StartUp();
+        EXPECT_EQ(editor.Saved(), 1);
+        EXPECT_EQ(FileChosen, 0);
+    }
+}
+
+TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
+{
+    struct Case {
+        const char* name;
+        bool named;
+        QMessageBox::StandardButton answer;
+        QString saveAnswer; // for the dialog of a never saved editor
+        bool written;
+    };
+    const Case cases[] = {
+        {"no", false, QMessageBox::No, kCancel, false},
+        {"yes, path chosen", false, QMessageBox::Yes, Path("closing.asc"), true},
+        {"yes, dialog cancelled", false, QMessageBox::Yes, kCancel, false},
+        {"yes, file known", true, QMessageBox::Yes, kCancel, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("closing.asc"));
+        TEditor* editor = NewEditor();
+        if (c.named) {
+            dialogs.saveAnswers = {Path("closing.asc")};
+            editor->Guardar1->trigger();
+            QFile::remove(Path("closing.asc"));
+        }
+        editor->Datos->SetValue(1, 1, 7.0);
+        dialogs.messageAnswers = {c.answer};
+        if (!c.named && c.answer == QMessageBox::Yes)
+            dialogs.saveAnswers = {c.saveAnswer};
+        dialogs.messages.clear();
+        editor->parentWidget()->close();
+        Settle();
+
+        EXPECT_TRUE(WindowsOf<TEditor>().isEmpty()) << "the close cannot be cancelled";
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
+        EXPECT_EQ(QFile::exists(Path("closing.asc")), c.written);
+        if (c.written) {
+            EXPECT_NE(ReadFile(Path("closing.asc")).find(" 7.0000000E+0000"), std::string::npos);
+        }
+        EXPECT_EQ(principal->StatusText(), "Listo");
+        dialogs.ExpectAllAnswered();
+    }
+}
+
+TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
+{
+    TEditor* editor = NewEditor();
+    dialogs.saveAnswers = {kCancel};
+    editor->GuardaryAnalizar1->trigger();
+    Settle();
+    EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "a cancelled save keeps the editor";
+    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+
+    editor->Datos->SetValue(2, 3, 4.5);
+    const QString path = Path("analizar.asc");
+    dialogs.saveAnswers = {path};
+    editor->GuardaryAnalizar1->trigger();
+    Settle();
+
+    EXPECT_TRUE(WindowsOf<TEditor>().isEmpty());
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->windowTitle(), "Análisis");
+    EXPECT_TRUE(FileToAnalyse.isEmpty());
+    EXPECT_EQ(analysis->Datos->Value(2, 3), 4.5);
+    EXPECT_EQ(analysis->Datos->Table().RowName(1), "Fila 1");
+    EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");
+    dialogs.ExpectAllAnswered();
+    EXPECT_TRUE(dialogs.messages.empty()) << "no question when the editor goes";
+}
+
+TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
+{
+    const QString path = WriteFile("partial.asc", TableText({{"1", "2", "3"}, {"4", "5", "1,5"}, {"7", "8", "9"}}, 3));
+    dialogs.openAnswers = {path};
+    principal->AbrirArchivo1->trigger();
+    ASSERT_EQ(WindowsOf<TEditor>().size(), 1);
+    const TEditor* editor = WindowsOf<TEditor>().at(0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 2, columna 3 "
+                                        "(línea 7 del archivo). Las celdas siguientes quedan en 0.");
+    EXPECT_EQ(editor->Datos->Value(2, 2), 5.0);
+    EXPECT_EQ(editor->Datos->Value(3, 2), 0.0);
+    EXPECT_EQ(editor->Datos->Value(1, 3), 0.0);
+    EXPECT_EQ(editor->Saved(), 1);
+    EXPECT_EQ(editor->FileName(), path);
+}
+
+TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
+{
+    TEditor* editor = NewEditor();
+    const QString path = Path("no-folder/x.asc");
+    dialogs.saveAnswers = {path};
+    editor->Guardar1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(path));
+    EXPECT_EQ(editor->Saved(), 0);
+    EXPECT_EQ(editor->windowTitle(), "Editor");
+    EXPECT_TRUE(editor->FileName().isEmpty());
+
+    // Nor does a failed save-and-analyse open an analysis window.
+    dialogs.saveAnswers = {path};
+    editor->GuardaryAnalizar1->trigger();
+    Settle();
+    EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
+    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+}
+
+} // namespace
+} // namespace ls::app::testing

@@ -1,0 +1,265 @@
+#include "app_test_support.h"
+
+#include "app/ntabed.h"
+#include "app/tacerca.h"
+#include "app/tanalisis.h"
+#include "app/teditor.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+namespace ls::app::testing {
+namespace {
+
+using MainWindowTest = AppTest;
+
+QStringList AllActionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (QAction* action : actions) {
+        texts << action->text();
+        if (action->menu())
+            texts << AllActionTexts(action->menu()->actions());
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
+{
+    EXPECT_EQ(principal->windowTitle(), "<");
+    EXPECT_EQ(principal->StatusText(), "Listo.");
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
+
+    const QStringList archivo = AllActionTexts(principal->Archivo1->actions());
+    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Editor", "&Nuevo Archivo", "&Abrir Archivo...",
+                                    "", "Salir"}));
+    EXPECT_EQ(principal->NuevoArchivo1->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(principal->AbrirArchivo1->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(principal->Salir1->shortcut(), QKeySequence("Alt+F4"));
+    EXPECT_EQ(principal->Cascada1->shortcut(), QKeySequence("Shift+F4"));
+    EXPECT_EQ(principal->Mosaico1->shortcut(), QKeySequence("Shift+F5"));
+
+    QStringList buttons;
+    for (QAction* action : principal->ToolBar1->actions())
+        buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis"}));
+    // The power window is not part of the program yet.
+    EXPECT_FALSE(AllActionTexts(principal->menuBar()->actions()).join(' ').contains("Potencia"));
+}
+
+TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
+{
+    principal->NuevoArchivo1Click();
+    const QList<TEditor*> editors = WindowsOf<TEditor>();
+    ASSERT_EQ(editors.size(), 1);
+    const TEditor* editor = editors[0];
+    EXPECT_EQ(editor->windowTitle(), "Editor");
+    EXPECT_EQ(editor->Saved(), 0);
+    EXPECT_EQ(editor->OpenMode(), 0);
+    EXPECT_EQ(FileChosen, 1);
+    ASSERT_EQ(editor->Datos->NrOfColumns(), 3);
+    ASSERT_EQ(editor->Datos->NrOfRows(), 3);
+    const QAbstractItemModel* data = editor->Datos->model();
+    const QAbstractItemModel* reference = editor->RefTratamientos->model();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(data->headerData(k, Qt::Horizontal).toString(), QStringLiteral("Col %1").arg(k + 1));
+        EXPECT_EQ(data->headerData(k, Qt::Vertical).toString(), QStringLiteral("Fila %1").arg(k + 1));
+        EXPECT_EQ(reference->headerData(k, Qt::Horizontal).toString(), QStringLiteral("Col %1").arg(k + 1));
+    }
+    QStringList rows;
+    for (int row = 0; row < 3; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(editor->Datos->Value(column + 1, row + 1), 0.0);
+            cells << reference->index(row, column).data().toString();
+        }
+        rows << cells.join(' ');
+    }
+    EXPECT_EQ(rows, QStringList({"1 2 3", "2 3 1", "3 1 2"}));
+    EXPECT_EQ(data->index(0, 0).data().toString(), QLocale().toString(0.0, 'f', 3));
+    EXPECT_EQ(editor->Datos->accessibleName(), "Datos");
+    EXPECT_EQ(editor->RefTratamientos->accessibleName(), "RefTratamientos");
+}
+
+TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
+{
+    principal->NuevoArchivo1Click();
+    TEditor* editor = WindowsOf<TEditor>().at(0);
+    Activate(editor);
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(principal->StatusText(), "Puede manejar archivos de datos para el análisis aquí. Para analizar los "
+                                       "datos actuales use la opción 'Guardar y Analizar'");
+
+    const QString file = WriteFile("a.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3));
+    dialogs.openAnswers = {file};
+    principal->AnlisisdeDatos1->trigger();
+    TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    Activate(analysis);
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(principal->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
+
+    // Only the active window's shortcuts are in the menu bar: F2 saves only there.
+    const QList<QAction*> bar = principal->menuBar()->actions();
+    EXPECT_FALSE(bar.contains(editor->ChildMenu()->menuAction()));
+    EXPECT_TRUE(bar.contains(analysis->ChildMenu()->menuAction()));
+
+    Activate(editor);
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+
+    editor->parentWidget()->close();
+    Settle();
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+}
+
+TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
+{
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    TEditor* first = WindowsOf<TEditor>().at(0);
+    TEditor* second = WindowsOf<TEditor>().at(1);
+    Activate(first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    dialogs.saveAnswers = {Path("f2.asc")};
+    QTest::keyClick(principal.get(), Qt::Key_F2);
+    EXPECT_EQ(first->FileName(), Path("f2.asc"));
+    EXPECT_TRUE(second->FileName().isEmpty());
+    dialogs.ExpectAllAnswered();
+}
+
+TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
+{
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    emit principal->Ventana1->aboutToShow();
+    const QStringList texts = AllActionTexts(principal->Ventana1->actions());
+    EXPECT_EQ(texts, QStringList({"&Cascada", "&Mosaico", "", "&1 Editor", "&2 Editor"}));
+}
+
+TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
+{
+    principal->resize(1000, 700);
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    const auto geometries = [this] {
+        QList<QRect> rects;
+        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+            rects << window->geometry();
+        return rects;
+    };
+    principal->Mosaico1->trigger();
+    const QList<QRect> tiled = geometries();
+    principal->Cascada1->trigger();
+    const QList<QRect> cascaded = geometries();
+    ASSERT_NE(tiled, cascaded);
+
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(principal.get(), &activation);
+    EXPECT_EQ(geometries(), tiled);
+}
+
+TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
+{
+    principal->Acercade1->trigger();
+    TAcerca* about = principal->AboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), "Acerca de");
+    EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(about->size(), QSize(558, 208));
+    bool namesProject = false;
+    bool hasPicture = false;
+    for (const QLabel* label : about->findChildren<QLabel*>()) {
+        namesProject |= label->text() == "latinsquare";
+        hasPicture |= label->pixmap().size() == QSize(217, 161);
+    }
+    EXPECT_TRUE(namesProject);
+    EXPECT_TRUE(hasPicture);
+
+    about->OkButton()->click();
+    EXPECT_FALSE(about->isVisible());
+    principal->Acercade1->trigger();
+    EXPECT_EQ(principal->AboutBox(), about);
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
+{
+    const QString badFile = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
+    dialogs.openAnswers = {kCancel, badFile};
+    principal->AbrirArchivo1->trigger();
+    EXPECT_TRUE(principal->Children().isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    principal->AbrirArchivo1->trigger();
+    EXPECT_TRUE(principal->Children().isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+
+    // The open mode was for those editors only.
+    EXPECT_EQ(OpenFileOnCreate, 0);
+    principal->NuevoArchivo1->trigger();
+    EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
+    EXPECT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc");
+}
+
+TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)
+{
+    const QString missing = Path("no-such.asc");
+    dialogs.openAnswers = {missing};
+    principal->AbrirArchivo1->trigger();
+    EXPECT_TRUE(principal->Children().isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("No se puede abrir el archivo «%1»: No existe el archivo o el directorio").arg(missing));
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
+{
+    principal->NuevoArchivo1Click();
+    principal->NuevoArchivo1Click();
+    WindowsOf<TEditor>().at(0)->Datos->SetValue(1, 1, 2.5);
+    QSignalSpy closed(principal.get(), &TPrincipal::Closed);
+
+    const QString target = Path("kept.asc");
+    dialogs.messageAnswers = {QMessageBox::Yes, QMessageBox::No};
+    dialogs.saveAnswers = {target};
+    principal->Salir1->trigger();
+    Settle();
+
+    EXPECT_EQ(closed.count(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
+    EXPECT_EQ(dialogs.messages[0].caption, "Editor");
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(principal->Children().isEmpty());
+    dialogs.ExpectAllAnswered();
+}
+
+TEST_F(MainWindowTest, AFailedSaveOnClosingKeepsTheProgramOpen)
+{
+    principal->NuevoArchivo1Click();
+    QSignalSpy closed(principal.get(), &TPrincipal::Closed);
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    dialogs.saveAnswers = {Path("missing-folder/x.asc")};
+    principal->Salir1->trigger();
+    Settle();
+
+    EXPECT_EQ(closed.count(), 0);
+    ASSERT_EQ(WindowsOf<TEditor>().size(), 1);
+    EXPECT_EQ(WindowsOf<TEditor>().at(0)->Saved(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("No se puede crear el archivo «"));
+    EXPECT_TRUE(dialogs.messages[1].text.endsWith("»: No existe el archivo o el directorio"));
+}
+
+} // namespace
+} // namespace ls::app::testing

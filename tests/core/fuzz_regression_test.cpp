@@ -1,0 +1,29 @@
+// Replays the inputs the fuzzers once broke on, and every table fixture,
+// through the same checks the fuzz targets make.
+
+#include "../../fuzz/round_trip_checks.h"
+
+#include "../temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(FuzzRegression, StoredInputsHoldTheirProperties)
+{
+    int replayed = 0;
+    for (const char* folder : {"fuzz", "table"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(TestData(folder))) {
+            const std::string path = entry.path().string();
+            const std::string bytes = ReadBytes(path);
+            const bool csv = entry.path().extension() == ".csv";
+            EXPECT_EQ(csv ? ls::fuzz::CsvFailure(bytes) : ls::fuzz::TableFileFailure(bytes), "") << path;
+            ++replayed;
+        }
+    }
+    EXPECT_GT(replayed, 20);
+}
+
+} // namespace
