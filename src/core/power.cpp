@@ -79,12 +79,15 @@ ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator)
 namespace {
 
 // The trials of a whole study form one stream of samples, difference after
-// difference, whose uniform values are drawn in order by the calling thread
-// a block at a time (only the generator's state words: tempering and scaling
-// them is left to the thread that uses them). While the other threads work
-// on one block the caller draws the next, then joins them; each thread takes
-// small chunks of the block as it gets free. Counting is exact, so the split
-// never shows.
+// difference. The calling thread draws their uniform values in order, a
+// block at a time, into a ring of buffers (only the generator's state words:
+// tempering and scaling them is left to the thread that uses them). Every
+// thread, the caller included, claims small chunks of samples from one
+// counter and counts their rejections; the caller draws ahead whenever a
+// buffer is free and reports each difference once all of its chunks are
+// counted. No thread waits for another except for a block not drawn yet, so
+// a thread that the system puts aside holds up only its own chunk. Counting
+// is exact, so the split never shows.
 class TrialStream {
 public:
     TrialStream(const PowerSettings& settings, const CriticalValues& critical, int threads,
@@ -92,197 +95,168 @@ public:
         : settings_(settings), critical_(critical), rowSink_(rowSink), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
-          blockSamples_(std::min<std::int64_t>(kBlockSamples, totalSamples_)),
-          counts_(differences_.size() * 4), threads_(std::max(1, threads))
+          blocks_((totalSamples_ + kBlockSamples - 1) / kBlockSamples),
+          totalChunks_((totalSamples_ + kChunkSamples - 1) / kChunkSamples), threads_(std::max(1, threads)),
+          counts_(differences_.size() * 4), blockDone_(static_cast<std::size_t>(blocks_))
     {
-        if (blockSamples_ > 0 && threads_ > 1) {
-            // More threads than chunks in a block would only wait.
-            const std::int64_t chunks = (blockSamples_ + kChunkSamples - 1) / kChunkSamples;
-            threads_ = static_cast<int>(std::min<std::int64_t>(threads_, chunks));
-        }
+        // More threads than blocks in the ring would mostly wait.
+        threads_ = static_cast<int>(std::min<std::int64_t>(threads_, kRing * kBlockSamples / kChunkSamples));
         for (const double dif : differences_)
             for (int t = 0; t <= n_; ++t)
                 shifts_.push_back(t * dif);
-        for (auto& buffer : buffers_)
-            buffer.resize(static_cast<std::size_t>(blockSamples_) * cells_);
-        for (auto& count : counts_)
-            count.store(0, std::memory_order_relaxed);
+        for (auto& buffer : ring_)
+            buffer.resize(static_cast<std::size_t>(std::min<std::int64_t>(kBlockSamples, totalSamples_)) * cells_);
     }
 
     void Run()
     {
-        if (totalSamples_ == 0) {
-            for (std::size_t d = 0; d < differences_.size(); ++d)
-                Emit(d);
-            return;
-        }
-        Workers workers(*this, threads_ - 1);
-        Draw(0, buffers_[0]);
+        std::vector<std::thread> workers;
+        // Ends the other threads however Run is left (a row sink may throw).
+        struct Finish {
+            TrialStream& stream;
+            std::vector<std::thread>& workers;
+            ~Finish()
+            {
+                stream.Signal([&] { stream.stop_.store(true); });
+                for (auto& worker : workers)
+                    worker.join();
+            }
+        } finish{*this, workers};
+        for (int k = 1; k < threads_; ++k)
+            workers.emplace_back([this] { WorkerLoop(); });
+
+        SampleStatistics statistics(n_);
+        std::vector<double> values(static_cast<std::size_t>(cells_));
+        std::int64_t drawn = 0;
+        std::int64_t complete = 0; // blocks 0 .. complete-1 are fully counted
         std::size_t emitted = 0;
-        for (std::int64_t first = 0, block = 0; first < totalSamples_; first += blockSamples_, ++block) {
-            const std::int64_t count = std::min(blockSamples_, totalSamples_ - first);
-            const std::vector<std::uint32_t>& current = buffers_[block % 2];
-            workers.Start(current.data(), first, count);
-            if (first + count < totalSamples_)
-                Draw(first + count, buffers_[(block + 1) % 2]);
-            ProcessChunks(statistics_, values_, current.data(), first, count);
-            workers.Wait();
-            // Every difference whose last trial lies in this block is complete.
+        while (emitted < differences_.size()) {
+            while (drawn < blocks_ && drawn - complete < kRing) {
+                Draw(drawn);
+                ++drawn;
+                Signal([&] { drawn_.store(drawn, std::memory_order_release); });
+            }
+            const bool worked = ProcessNextDrawnChunk(statistics, values, drawn);
+            while (complete < blocks_ && blockDone_[complete].load(std::memory_order_acquire) == BlockSamples(complete))
+                ++complete;
+            const std::int64_t counted = std::min(complete * kBlockSamples, totalSamples_);
             while (emitted < differences_.size() &&
-                   static_cast<std::int64_t>(emitted + 1) * settings_.trials <= first + count)
+                   static_cast<std::int64_t>(emitted + 1) * settings_.trials <= counted)
                 Emit(emitted++);
+            const bool canDraw = drawn < blocks_ && drawn - complete < kRing;
+            // Block `complete` is drawn and all its chunks are taken: wait for the threads counting them.
+            if (!worked && !canDraw && emitted < differences_.size())
+                WaitFor([&] {
+                    return complete < blocks_ &&
+                           blockDone_[complete].load(std::memory_order_acquire) == BlockSamples(complete);
+                });
         }
     }
 
 private:
-    static constexpr std::int64_t kBlockSamples = 4096;
-    static constexpr std::int64_t kChunkSamples = 16;
+    static constexpr std::int64_t kBlockSamples = 1024;
+    static constexpr std::int64_t kChunkSamples = 16; // divides kBlockSamples
+    static constexpr std::int64_t kRing = 8;
+    static constexpr int kSpins = 2000;
 
-    // The threads other than the caller, waiting for blocks. Between blocks
-    // a thread spins a little before it sleeps: waking a sleeping thread
-    // can take longer than a block's last chunk.
-    class Workers {
-    public:
-        Workers(TrialStream& stream, int count) : stream_(stream)
-        {
-            for (int k = 0; k < count; ++k)
-                threads_.emplace_back([this] { Loop(); });
-        }
-        ~Workers()
-        {
-            {
-                std::lock_guard lock(mutex_);
-                stop_.store(true);
-            }
-            start_.notify_all();
-            for (auto& thread : threads_)
-                thread.join();
-        }
-
-        void Start(const std::uint32_t* data, std::int64_t first, std::int64_t count)
-        {
-            stream_.nextChunk_.store(0, std::memory_order_relaxed);
-            if (threads_.empty())
-                return;
-            {
-                std::lock_guard lock(mutex_);
-                data_ = data;
-                first_ = first;
-                count_ = count;
-                finished_.store(0);
-                generation_.fetch_add(1); // publishes the block
-            }
-            start_.notify_all();
-        }
-
-        void Wait()
-        {
-            const int all = static_cast<int>(threads_.size());
-            if (SpinUntil([&] { return finished_.load() == all; }))
-                return;
-            std::unique_lock lock(mutex_);
-            done_.wait(lock, [&] { return finished_.load() == all; });
-        }
-
-    private:
-        template <class Condition>
-        static bool SpinUntil(Condition condition)
-        {
-            for (int spin = 0; spin < kSpins; ++spin) {
-                if (condition())
-                    return true;
-                std::this_thread::yield();
-            }
-            return condition();
-        }
-
-        void Loop()
-        {
-            SampleStatistics statistics(stream_.n_);
-            std::vector<double> values(static_cast<std::size_t>(stream_.cells_));
-            std::uint64_t seen = 0;
-            const auto ready = [&] { return stop_.load() || generation_.load() != seen; };
-            for (;;) {
-                if (!SpinUntil(ready)) {
-                    std::unique_lock lock(mutex_);
-                    start_.wait(lock, ready);
-                }
-                if (stop_.load())
-                    return;
-                seen = generation_.load();
-                stream_.ProcessChunks(statistics, values, data_, first_, count_);
-                finished_.fetch_add(1);
-                {
-                    std::lock_guard lock(mutex_); // no wakeup lost between check and sleep
-                }
-                done_.notify_one();
-            }
-        }
-
-        static constexpr int kSpins = 2000;
-
-        TrialStream& stream_;
-        std::vector<std::thread> threads_;
-        std::mutex mutex_;
-        std::condition_variable start_;
-        std::condition_variable done_;
-        // Written before the generation moves on, read after it did.
-        const std::uint32_t* data_ = nullptr;
-        std::int64_t first_ = 0;
-        std::int64_t count_ = 0;
-        std::atomic<int> finished_{0};
-        std::atomic<std::uint64_t> generation_{0};
-        std::atomic<bool> stop_{false};
-    };
-
-    void Draw(std::int64_t first, std::vector<std::uint32_t>& buffer)
+    std::int64_t BlockSamples(std::int64_t block) const
     {
-        const std::int64_t count = std::min(blockSamples_, totalSamples_ - first);
-        DrawUniformWords(buffer.data(), static_cast<std::size_t>(count * cells_));
+        return std::min(kBlockSamples, totalSamples_ - block * kBlockSamples);
     }
 
-    void ProcessChunks(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* data,
-                       std::int64_t first, std::int64_t count)
+    const std::uint32_t* BlockWords(std::int64_t block) const
     {
+        return ring_[static_cast<std::size_t>(block % kRing)].data();
+    }
+
+    void Draw(std::int64_t block)
+    {
+        std::vector<std::uint32_t>& buffer = ring_[static_cast<std::size_t>(block % kRing)];
+        DrawUniformWords(buffer.data(), static_cast<std::size_t>(BlockSamples(block) * cells_));
+    }
+
+    void WorkerLoop()
+    {
+        SampleStatistics statistics(n_);
+        std::vector<double> values(static_cast<std::size_t>(cells_));
+        while (!stop_.load() && ProcessNextChunk(statistics, values)) {
+        }
+    }
+
+    // Claims the next chunk, waiting for its block if need be, and counts it.
+    // False once every chunk is claimed (or the study is being abandoned).
+    bool ProcessNextChunk(SampleStatistics& statistics, std::vector<double>& values)
+    {
+        if (nextChunk_.load(std::memory_order_relaxed) >= totalChunks_)
+            return false;
+        const std::int64_t chunk = nextChunk_.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= totalChunks_)
+            return false;
+        CountChunk(chunk, statistics, values);
+        return true;
+    }
+
+    // The drawing thread claims only chunks of blocks it has drawn, for it
+    // would wait for itself on any other.
+    bool ProcessNextDrawnChunk(SampleStatistics& statistics, std::vector<double>& values, std::int64_t drawn)
+    {
+        const std::int64_t limit = std::min(totalChunks_, drawn * (kBlockSamples / kChunkSamples));
+        std::int64_t chunk = nextChunk_.load(std::memory_order_relaxed);
+        while (chunk < limit)
+            if (nextChunk_.compare_exchange_weak(chunk, chunk + 1, std::memory_order_relaxed)) {
+                CountChunk(chunk, statistics, values);
+                return true;
+            }
+        return false;
+    }
+
+    void CountChunk(std::int64_t chunk, SampleStatistics& statistics, std::vector<double>& values)
+    {
+        const std::int64_t begin = chunk * kChunkSamples;
+        const std::int64_t block = begin / kBlockSamples;
+        if (drawn_.load(std::memory_order_acquire) <= block) {
+            WaitFor([&] { return stop_.load() || drawn_.load(std::memory_order_acquire) > block; });
+            if (stop_.load())
+                return;
+        }
+        const std::int64_t end = std::min(begin + kChunkSamples, totalSamples_);
+        const std::uint32_t* words = BlockWords(block) + (begin - block * kBlockSamples) * cells_;
         switch (settings_.distribution) {
         case kExponentialData:
-            return ProcessChunksOf<kExponentialData>(statistics, values, data, first, count);
+            CountSamples<kExponentialData>(statistics, values, words, begin, end);
+            break;
         case kTriangularData:
-            return ProcessChunksOf<kTriangularData>(statistics, values, data, first, count);
+            CountSamples<kTriangularData>(statistics, values, words, begin, end);
+            break;
         default:
-            return ProcessChunksOf<kUniformData>(statistics, values, data, first, count);
+            CountSamples<kUniformData>(statistics, values, words, begin, end);
         }
+        if (blockDone_[block].fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin) == BlockSamples(block))
+            Signal([] {});
     }
 
     template <int Distribution>
-    void ProcessChunksOf(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* data,
-                         std::int64_t first, std::int64_t count)
+    void CountSamples(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
+                      std::int64_t begin, std::int64_t end)
     {
         const std::vector<int>& treatment = treatmentOfCell_;
-        for (;;) {
-            const std::int64_t begin = nextChunk_.fetch_add(1, std::memory_order_relaxed) * kChunkSamples;
-            if (begin >= count)
-                return;
-            const std::int64_t end = std::min(begin + kChunkSamples, count);
-            std::int64_t difference = (first + begin) / settings_.trials;
-            Rejections rejections;
-            for (std::int64_t s = begin; s < end; ++s) {
-                const std::int64_t d = (first + s) / settings_.trials;
-                if (d != difference) {
-                    Add(difference, rejections);
-                    rejections = {};
-                    difference = d;
-                }
-                const std::uint32_t* words = data + s * cells_;
-                const double* shift = shifts_.data() + d * (n_ + 1);
-                for (int cell = 0; cell < cells_; ++cell) {
-                    const double u = UniformFromWord(words[cell]);
-                    values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
-                }
-                rejections += Judge(statistics.Compute(values.data()), critical_, n_);
+        std::int64_t difference = begin / settings_.trials;
+        Rejections rejections;
+        for (std::int64_t s = begin; s < end; ++s, words += cells_) {
+            const std::int64_t d = s / settings_.trials;
+            if (d != difference) {
+                Add(difference, rejections);
+                rejections = {};
+                difference = d;
             }
-            Add(difference, rejections);
+            const double* shift = shifts_.data() + d * (n_ + 1);
+            for (int cell = 0; cell < cells_; ++cell) {
+                const double u = UniformFromWord(words[cell]);
+                values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
+            }
+            rejections += Judge(statistics.Compute(values.data()), critical_, n_);
         }
+        Add(difference, rejections);
     }
 
     void Add(std::int64_t difference, const Rejections& rejections)
@@ -307,6 +281,32 @@ private:
         rowSink_(MakePowerRow(differences_[difference], rejections, settings_.trials));
     }
 
+    // A change another thread may be waiting for: made under the lock, so
+    // that no sleeper misses it.
+    template <class Change>
+    void Signal(Change change)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            change();
+        }
+        changed_.notify_all();
+    }
+
+    // Spins a little first: putting a thread to sleep and waking it again
+    // can take longer than the wait itself.
+    template <class Condition>
+    void WaitFor(Condition condition)
+    {
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (condition())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, condition);
+    }
+
     std::vector<int> TreatmentOfCells() const
     {
         std::vector<int> treatment(static_cast<std::size_t>(cells_));
@@ -323,15 +323,19 @@ private:
     const int cells_;
     const std::vector<double> differences_;
     const std::int64_t totalSamples_;
-    const std::int64_t blockSamples_;
+    const std::int64_t blocks_;
+    const std::int64_t totalChunks_;
+    int threads_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
-    std::vector<std::uint32_t> buffers_[2]; // generator words, tempered by whichever thread uses them
-    std::vector<std::atomic<std::int64_t>> counts_; // c, m, b, z per difference
+    std::vector<std::uint32_t> ring_[kRing];
+    std::vector<std::atomic<std::int64_t>> counts_;    // c, m, b, z per difference
+    std::vector<std::atomic<std::int64_t>> blockDone_; // samples counted per block
     std::atomic<std::int64_t> nextChunk_{0};
-    SampleStatistics statistics_{n_};
-    std::vector<double> values_ = std::vector<double>(static_cast<std::size_t>(cells_));
-    int threads_;
+    std::atomic<std::int64_t> drawn_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
 };
 
 } // namespace

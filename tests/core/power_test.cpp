@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -232,7 +233,9 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
         for (const int distribution : {ls::kUniformData, ls::kExponentialData, ls::kTriangularData}) {
             ls::PowerSettings settings;
             settings.n = n;
-            settings.trials = 150; // 3150 samples: blocks end inside a difference
+            // Blocks end inside a difference; with 450 trials there are more
+            // blocks than buffers, so buffers are reused.
+            settings.trials = n == 3 || n == 6 ? 450 : 150;
             settings.distribution = distribution;
             const CriticalValues critical = MedianCriticalValues(n, distribution);
 
@@ -248,7 +251,7 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
                 std::vector<ls::PowerRow> rows;
                 ls::detail::RunPowerTrials(settings, critical, threads,
                                            [&rows](const ls::PowerRow& row) { rows.push_back(row); });
-                EXPECT_EQ(ls::UniformDraws() - before, 21u * 150u * n * n);
+                EXPECT_EQ(ls::UniformDraws() - before, 21u * settings.trials * n * n);
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
@@ -365,6 +368,19 @@ TEST(PowerStudy, WithoutSinks)
     const std::uint64_t before = ls::UniformDraws();
     ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', 2);
     EXPECT_EQ(ls::UniformDraws() - before, 21u * 10u * 9u);
+}
+
+TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
+{
+    ls::PowerSettings settings;
+    settings.trials = 2000; // more blocks than buffers
+    int rows = 0;
+    const auto sink = [&rows](const ls::PowerRow&) {
+        if (++rows == 3)
+            throw std::runtime_error("window closed");
+    };
+    EXPECT_THROW(ls::PowerStudy(settings, "Distribución Uniforme", nullptr, sink, '.', 6), std::runtime_error);
+    EXPECT_EQ(rows, 3);
 }
 
 TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
