@@ -250,14 +250,43 @@ private:
                 difference = d;
             }
             const double* shift = shifts_.data() + d * (n_ + 1);
-            for (int cell = 0; cell < cells_; ++cell) {
-                const double u = UniformFromWord(words[cell]);
-                values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
+            if constexpr (Distribution == kExponentialData) {
+                // The ranks need only the order of the observations: estimates
+                // place nearly all of them, the logarithm settles the rest.
+                for (int cell = 0; cell < cells_; ++cell)
+                    values[cell] = NegativeLog10Estimate(MersenneTwister69069::Temper(words[cell])) +
+                                   shift[treatment[cell]];
+                const ExponentialCells cells{words, shift, treatment.data()};
+                rejections += Judge(statistics.ComputeFromEstimates(values.data(), kExponentialTolerance,
+                                                                    ExponentialObservation, &cells),
+                                    critical_, n_);
+            } else {
+                for (int cell = 0; cell < cells_; ++cell) {
+                    const double u = UniformFromWord(words[cell]);
+                    values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
+                }
+                rejections += Judge(statistics.Compute(values.data()), critical_, n_);
             }
-            rejections += Judge(statistics.Compute(values.data()), critical_, n_);
         }
         Add(difference, rejections);
     }
+
+    struct ExponentialCells {
+        const std::uint32_t* words;
+        const double* shift;
+        const int* treatment;
+    };
+
+    static double ExponentialObservation(const void* context, int cell)
+    {
+        const auto& cells = *static_cast<const ExponentialCells*>(context);
+        return TransformUniform(kExponentialData, UniformFromWord(cells.words[cell]),
+                                cells.shift[cells.treatment[cell]]);
+    }
+
+    // The estimate of -log10 u plus the shift, against the observation: the
+    // two sums round by at most half a unit at 16 (2e-15) each.
+    static constexpr double kExponentialTolerance = kNegativeLog10Tolerance + 1e-14;
 
     void Add(std::int64_t difference, const Rejections& rejections)
     {

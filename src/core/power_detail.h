@@ -50,10 +50,21 @@ public:
     // rowMajor[(i - 1) * n + (j - 1)] = y(i, j).
     Statistics Compute(const double* rowMajor);
 
+    // The observation of a cell (numbered as in rowMajor).
+    using ExactValue = double (*)(const void* context, int cell);
+
+    // The same from estimates of the observations, each within `tolerance`
+    // of its observation; exact(context, cell) is asked only for the cells
+    // whose place in the order the estimates leave open. The result is that
+    // of Compute on the observations themselves.
+    Statistics ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
+                                    const void* context);
+
 private:
     int n_;
     LatinSquareSample sample_;
     WorkArea work_;
+    std::vector<double> values_;
 };
 
 struct Rejections {

@@ -26,6 +26,7 @@ template <int N>
 struct Layout {
     static constexpr int kCells = N * N;
     std::array<int, kCells> visitCell{}; // cell of each place of the column-by-column visit
+    std::array<int, kCells> visitPlace{}; // place of each cell in that visit
     std::array<int, kCells> treatment{};
     std::array<int, kCells> row{};
     std::array<int, kCells> column{};
@@ -34,8 +35,10 @@ struct Layout {
     {
         int k = 0;
         for (int j = 0; j < N; ++j)
-            for (int i = 0; i < N; ++i)
+            for (int i = 0; i < N; ++i) {
+                visitPlace[i * N + j] = k;
                 visitCell[k++] = i * N + j;
+            }
         for (int i = 0; i < N; ++i)
             for (int j = 0; j < N; ++j) {
                 treatment[i * N + j] = (i + j) % N + 1;
@@ -119,19 +122,62 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
     return ties;
 }
 
+// value[1 .. N*N] holds estimates, in order, each within `tolerance` of its
+// observation, and cellAt the cells in the stable order of the estimates.
+// Two estimates more than 2 * tolerance apart leave their observations in
+// the same strict order, so only runs of places whose neighbouring estimates
+// are closer than that (NaN, from two infinities, counts as close) can be out
+// of order or hide a tie. Such a run holds every cell whose observation could
+// fall inside it: its observations are fetched and the run is put in the
+// stable order (by value, then visiting place) on its own. Equal observations
+// always share a run, and a value inside a run never equals one outside it,
+// so the returned "two values are equal" and the value array then serve the
+// rank statistics as the observations would.
 template <int N>
-Statistics FixedSizeStatistics(const double* y)
+bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleStatistics::ExactValue exact,
+                           const void* context)
 {
     constexpr int kCells = N * N;
     constexpr const Layout<N>& layout = kLayout<N>;
+    const double apart = 2.0 * tolerance;
+    bool ties = false;
+    for (int first = 1; first < kCells;) {
+        if (value[first + 1] - value[first] > apart) {
+            ++first;
+            continue;
+        }
+        int last = first + 1;
+        while (last < kCells && !(value[last + 1] - value[last] > apart))
+            ++last;
+        for (int k = first; k <= last; ++k)
+            value[k] = exact(context, cellAt[k]);
+        for (int k = first + 1; k <= last; ++k) {
+            const double v = value[k];
+            const int cell = cellAt[k];
+            const int place = layout.visitPlace[cell];
+            int m = k;
+            while (m > first && (value[m - 1] > v || (value[m - 1] == v && layout.visitPlace[cellAt[m - 1]] > place))) {
+                value[m] = value[m - 1];
+                cellAt[m] = cellAt[m - 1];
+                --m;
+            }
+            value[m] = v;
+            cellAt[m] = cell;
+        }
+        for (int k = first + 1; k <= last; ++k)
+            ties |= value[k] == value[k - 1];
+        first = last + 1;
+    }
+    return ties;
+}
 
-    // The stable sort by value: equal observations stay in the
-    // column-by-column visiting order, as OrderTreatments leaves them.
-    double sortedValue[kCells + 1];
-    int sortedCell[kCells + 1];
-    const bool ties = StableSortInVisitingOrder<N>(y, sortedValue, sortedCell);
-    const double* value = sortedValue + 1;
-    const int* cellAt = sortedCell + 1;
+// The four statistics from the stable order by value: value[0 .. N*N-1]
+// ascending, cellAt the cell at each place, ties whether two values are equal.
+template <int N>
+Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
+{
+    constexpr int kCells = N * N;
+    constexpr const Layout<N>& layout = kLayout<N>;
 
     // A cell's rank counts every cell not above it, so the members of a group
     // of equal values all take the rank of the group's last place, and in
@@ -257,9 +303,34 @@ Statistics FixedSizeStatistics(const double* y)
     return result;
 }
 
+// The stable sort by value: equal observations stay in the column-by-column
+// visiting order, as OrderTreatments leaves them.
+template <int N>
+Statistics FixedSizeStatistics(const double* y)
+{
+    double value[N * N + 1];
+    int cellAt[N * N + 1];
+    const bool ties = StableSortInVisitingOrder<N>(y, value, cellAt);
+    return RankStatistics<N>(value + 1, cellAt + 1, ties);
+}
+
+template <int N>
+Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double tolerance,
+                                            SampleStatistics::ExactValue exact, const void* context)
+{
+    double value[N * N + 1];
+    int cellAt[N * N + 1];
+    StableSortInVisitingOrder<N>(estimate, value, cellAt);
+    const bool ties = ResolveCloseEstimates<N>(value, cellAt, tolerance, exact, context);
+    return RankStatistics<N>(value + 1, cellAt + 1, ties);
+}
+
 } // namespace
 
-SampleStatistics::SampleStatistics(int n) : n_(n), sample_(n), work_(static_cast<std::size_t>(n) * n) {}
+SampleStatistics::SampleStatistics(int n)
+    : n_(n), sample_(n), work_(static_cast<std::size_t>(n) * n), values_(static_cast<std::size_t>(n) * n)
+{
+}
 
 Statistics SampleStatistics::Compute(const double* rowMajor)
 {
@@ -278,6 +349,25 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
         return {StatisticC(sample_, n_, work_), StatisticM(sample_, n_, work_), ZimmermanStatistic(sample_, n_),
                 BennettStatistic(sample_, n_)};
+    }
+}
+
+Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
+                                                  const void* context)
+{
+    switch (n_) {
+    case 3:
+        return FixedSizeStatisticsFromEstimates<3>(estimate, tolerance, exact, context);
+    case 4:
+        return FixedSizeStatisticsFromEstimates<4>(estimate, tolerance, exact, context);
+    case 5:
+        return FixedSizeStatisticsFromEstimates<5>(estimate, tolerance, exact, context);
+    case 6:
+        return FixedSizeStatisticsFromEstimates<6>(estimate, tolerance, exact, context);
+    default:
+        for (int cell = 0; cell < n_ * n_; ++cell)
+            values_[static_cast<std::size_t>(cell)] = exact(context, cell);
+        return Compute(values_.data());
     }
 }
 

@@ -39,6 +39,19 @@ void SetFatalErrorHandler(FatalErrorHandler handler)
 
 namespace detail {
 
+NegativeLog10Table::NegativeLog10Table()
+{
+    for (int e = 0; e < 32; ++e)
+        top[e] = std::log10(4294967295.0) - e * std::log10(2.0);
+    constexpr int kPieces = 1 << kBits;
+    for (int j = 0; j < kPieces; ++j) {
+        chord[j].base = std::log10(1.0 + static_cast<double>(j) / kPieces);
+        chord[j].slope = (std::log10(1.0 + static_cast<double>(j + 1) / kPieces) - chord[j].base) * kPieces;
+    }
+}
+
+const NegativeLog10Table kNegativeLog10;
+
 void DrawUniforms(double* out, std::size_t count)
 {
     generator.Generate(out, count, ScaleWord);

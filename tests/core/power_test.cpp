@@ -40,9 +40,10 @@ std::vector<double> RowMajor(const ls::LatinSquareSample& sample, int n)
     return values;
 }
 
-// Samples of every kind the study meets: continuous values, heavy ties
-// (where the visiting order and the shared ranks decide), infinities, and a
-// square of equal values.
+// Samples of every kind the study meets: continuous values, skewed ones
+// with a long tail (as exponential data gives), heavy ties (where the
+// visiting order and the shared ranks decide), infinities, and a square of
+// equal values.
 std::vector<ls::LatinSquareSample> TestSamples(int n)
 {
     std::mt19937 engine(1000 + n);
@@ -54,6 +55,8 @@ std::vector<ls::LatinSquareSample> TestSamples(int n)
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) {
                 double value = uniform(engine) + ls::TreatmentOf(i, j, n) * 0.1 * (k % 5);
+                if (k % 4 == 3)
+                    value = -std::log10(uniform(engine)) + ls::TreatmentOf(i, j, n) * 0.2 * (k % 3);
                 if (k % 3 == 1)
                     value = level(engine) * 0.5;
                 if (k % 7 == 2 && level(engine) == 0)
@@ -85,6 +88,96 @@ TEST(SampleStatistics, EqualToTheReferenceStatisticsToTheBit)
             ++index;
         }
     }
+}
+
+// Squares whose values lie closer together than the estimates can tell:
+// groups of exact ties, neighbours a tenth of the tolerance apart, and
+// chains in which every step is below twice the tolerance but the whole
+// spans many of them.
+std::vector<ls::LatinSquareSample> CloseSamples(int n, double tolerance)
+{
+    std::mt19937 engine(2000 + n);
+    std::uniform_int_distribution<int> near(0, 3);
+    std::uniform_int_distribution<int> chain(0, n * n);
+    std::vector<ls::LatinSquareSample> samples;
+    for (int k = 0; k < 300; ++k) {
+        ls::LatinSquareSample sample(n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const double base = 1.0 + near(engine) * 0.25;
+                double value = base + near(engine) * 0.1 * tolerance;
+                if (k % 3 == 1)
+                    value = base + chain(engine) * 1.5 * tolerance;
+                if (k % 3 == 2)
+                    value = -std::log10(0.5) + ls::TreatmentOf(i, j, n) * 1e-7 * near(engine);
+                sample.SetY(i, j, value);
+            }
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+struct ExactLookUp {
+    const std::vector<double>* observations;
+    int asked = 0;
+};
+
+double LookUpObservation(const void* context, int cell)
+{
+    auto& lookUp = *static_cast<ExactLookUp*>(const_cast<void*>(context));
+    ++lookUp.asked;
+    return (*lookUp.observations)[static_cast<std::size_t>(cell)];
+}
+
+TEST(SampleStatistics, FromEstimatesEqualToTheReferenceStatisticsToTheBit)
+{
+    constexpr double kTolerance = 1e-6;
+    for (int n = 3; n <= 7; ++n) { // 7 takes the reference path
+        ls::detail::SampleStatistics statistics(n);
+        std::mt19937 engine(3000 + n);
+        std::uniform_int_distribution<int> error(-9, 9); // in tenths of the tolerance
+        std::vector<ls::LatinSquareSample> samples = TestSamples(n);
+        for (const auto& sample : CloseSamples(n, kTolerance))
+            samples.push_back(sample);
+        int index = 0;
+        for (const auto& sample : samples) {
+            const std::vector<double> observations = RowMajor(sample, n);
+            // Errors of either sign, often the largest allowed, so that close
+            // neighbours come out of the estimates in the wrong order.
+            std::vector<double> estimates;
+            for (const double y : observations)
+                estimates.push_back(y + (index % 2 == 0 ? error(engine) : (error(engine) > 0 ? 9 : -9)) *
+                                            0.1 * kTolerance);
+            ExactLookUp lookUp{&observations};
+            const Statistics expected = ReferenceStatistics(sample, n);
+            const Statistics fast =
+                statistics.ComputeFromEstimates(estimates.data(), kTolerance, LookUpObservation, &lookUp);
+            EXPECT_TRUE(SameBits(fast.c, expected.c)) << "n " << n << " sample " << index << " C";
+            EXPECT_TRUE(SameBits(fast.m, expected.m)) << "n " << n << " sample " << index << " M";
+            EXPECT_TRUE(SameBits(fast.z, expected.z)) << "n " << n << " sample " << index << " Z";
+            EXPECT_TRUE(SameBits(fast.b, expected.b)) << "n " << n << " sample " << index << " B";
+            ++index;
+        }
+    }
+}
+
+TEST(SampleStatistics, FromEstimatesAsksOnlyForCloseCells)
+{
+    constexpr double kTolerance = 1e-6;
+    constexpr int n = 6;
+    ls::detail::SampleStatistics statistics(n);
+    std::vector<double> observations(n * n);
+    for (int cell = 0; cell < n * n; ++cell)
+        observations[static_cast<std::size_t>(cell)] = (cell * 7 % (n * n)) * 0.01;
+    ExactLookUp lookUp{&observations};
+    statistics.ComputeFromEstimates(observations.data(), kTolerance, LookUpObservation, &lookUp);
+    EXPECT_EQ(lookUp.asked, 0);
+
+    // Two cells a tolerance apart, and a third within twice the tolerance of the second.
+    observations[4] = observations[9] + kTolerance;
+    observations[20] = observations[4] + 1.5 * kTolerance;
+    statistics.ComputeFromEstimates(observations.data(), kTolerance, LookUpObservation, &lookUp);
+    EXPECT_EQ(lookUp.asked, 3);
 }
 
 TEST(ExactQuantile, FirstValueWhoseRunningSumReachesTheLevel)
