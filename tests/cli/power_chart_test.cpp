@@ -1,4 +1,5 @@
 #include "../command_line.h"
+#include "cli_run.h"
 
 #include <QImage>
 
@@ -113,6 +114,14 @@ TEST(PowerChart, TheToolLinksOnlyQtCoreAndLoadsTheChartWhenAskedFor)
     ASSERT_THAT(needed, Contains(StartsWith("libQt6Core.so")));
     for (const char* library : {"libQt6Widgets.so", "libQt6Charts.so", "libQt6Gui.so", "libQt6OpenGL.so"})
         EXPECT_THAT(needed, Not(Contains(StartsWith(library))));
+
+    // A program that does not sit beside the module, as this test does,
+    // still finds it where the build put it.
+    TempDir dir;
+    const std::string path = dir.Path("potencia.png");
+    const auto run = ls::cli::testing::RunCli(With(kStudy, {"--chart", path}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadBytes(path).rfind("\x89PNG", 0), 0u);
 }
 
 } // namespace
