@@ -200,6 +200,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const IoError& e) {
         Complain(context, e.path() + ": " + SystemReason(e));
         return kExitIo;
+    } catch (const ProgramError& e) {
+        Complain(context, e.what());
+        return kExitIo;
     }
 }
 

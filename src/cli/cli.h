@@ -21,6 +21,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A part of the program that failed on its own (a module that cannot be
+// loaded): the message is printed, exit 1.
+struct ProgramError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The words after the command: positional arguments and "--name value" options.
 class Arguments {
 public:

@@ -1,12 +1,14 @@
 #include "cli/power_chart_option.h"
 
-#include "app/power_chart.h"
+#include "cli/power_chart_module.h"
+#include "core/io_error.h"
 
-#include <QApplication>
-#include <QFile>
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <climits>
+#include <string>
 
 namespace ls::cli {
 
@@ -24,27 +26,54 @@ bool EndsWith(const std::string& text, const std::string& ending)
     return true;
 }
 
-// The widgets need an application object; the other commands never pay
-// for one.
-std::unique_ptr<QApplication> StartWidgets()
+std::string ExecutableFolder()
 {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "latinsquare-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return {};
+    const std::string executable(path, static_cast<std::size_t>(length));
+    return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
-// Qt's own notes about the desktop session (a missing runtime folder, an
-// absent display service) mean nothing for a chart drawn offscreen and
-// must not mix with this program's messages.
-void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+// The chart module brings Qt Widgets and Charts, which cost every start of
+// the tool when linked in, so it is loaded only when a chart is asked for.
+// It is looked for beside the executable, then where the build put it; never
+// through the environment or the current folder, which would let someone
+// else's code run under the user's name. It stays loaded: Qt's libraries do
+// not survive being unloaded.
+LsRenderPowerChart LoadChartModule()
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "latinsquare-cli: %s\n", message.toLocal8Bit().constData());
+    static const LsRenderPowerChart entry = [] {
+        void* module = nullptr;
+        std::string reason;
+        for (const std::string& path : {ExecutableFolder() + LS_POWER_CHART_MODULE_FILE,
+                                        std::string(LATINSQUARE_POWER_CHART_MODULE)}) {
+            if (path.empty() || path.front() != '/' || ::access(path.c_str(), F_OK) != 0)
+                continue;
+            module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (module)
+                break;
+            reason = ::dlerror();
+        }
+        if (!module)
+            throw ProgramError("cannot load the chart module: " +
+                               (reason.empty() ? std::string(LS_POWER_CHART_MODULE_FILE ": not found") : reason));
+        void* symbol = ::dlsym(module, LS_POWER_CHART_ENTRY);
+        if (!symbol)
+            throw ProgramError(std::string("cannot load the chart module: ") + ::dlerror());
+        return reinterpret_cast<LsRenderPowerChart>(symbol);
+    }();
+    return entry;
+}
+
+// The module reports an ls::IoError's operation by its number.
+IoError::Operation FailedOperation(int operation)
+{
+    if (operation < static_cast<int>(IoError::Operation::Open) ||
+        operation > static_cast<int>(IoError::Operation::Rename))
+        return IoError::Operation::Write;
+    return static_cast<IoError::Operation>(operation);
 }
 
 } // namespace
@@ -76,13 +105,18 @@ void PowerChartOption::Write() const
 {
     if (!Wanted())
         return;
-    const QtMessageHandler previous = qInstallMessageHandler(QuietQtNotes);
-    struct Restore {
-        QtMessageHandler handler;
-        ~Restore() { qInstallMessageHandler(handler); }
-    } restore{previous};
-    const std::unique_ptr<QApplication> application = StartWidgets();
-    ls::app::RenderPowerChart(rows_, QFile::decodeName(path_->c_str()), format_);
+    const LsRenderPowerChart render = LoadChartModule();
+    std::vector<LsPowerChartRow> rows;
+    rows.reserve(rows_.size());
+    for (const PowerRow& row : rows_)
+        rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
+    LsPowerChartFailure failure{};
+    if (render(rows.data(), rows.size(), path_->c_str(), format_, &failure) == 0)
+        return;
+    failure.message[sizeof failure.message - 1] = '\0';
+    if (failure.error != 0)
+        throw IoError(FailedOperation(failure.operation), *path_, failure.error);
+    throw ProgramError(std::string("cannot draw the chart: ") + failure.message);
 }
 
 } // namespace ls::cli

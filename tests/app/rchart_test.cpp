@@ -1,5 +1,6 @@
 #include "app/rchart.h"
 #include "core/io_error.h"
+#include "app_test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,15 +18,6 @@
 
 namespace ls::app {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 template <typename Series>
 QList<Series*> SeriesOf(TRChart& chart)
@@ -55,7 +47,7 @@ constexpr int Red = 0, Blue = 2;
 
 class TRChartTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { testing::TestApplication(); }
 };
 
 TEST(BitmapFileName, CutsTheFileNameBeforeItsFirstDot)

@@ -3,6 +3,7 @@
 #include "app/tgrafica.h"
 #include "core/io_error.h"
 #include "core/sequence.h"
+#include "app_test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,53 +22,13 @@
 namespace ls::app {
 namespace {
 
-void EnsureApplication()
+using testing::kCancel;
+using testing::ScriptedDialogs;
+
+QString Asked(const struct ScriptedDialogs::Message& message)
 {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    return message.caption + QLatin1Char('|') + message.text;
 }
-
-// Answers the save dialogs and message boxes from a script and records what
-// was asked.
-class ScriptedDialogs : public Dialogs {
-public:
-    std::deque<std::optional<QString>> saveAnswers;
-    std::vector<FileDialogOptions> saveAsked;
-    std::deque<QMessageBox::StandardButton> messageAnswers;
-    std::vector<QString> messagesAsked;
-
-    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions&) override
-    {
-        ADD_FAILURE() << "unexpected open dialog";
-        return std::nullopt;
-    }
-    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override
-    {
-        saveAsked.push_back(options);
-        if (saveAnswers.empty()) {
-            ADD_FAILURE() << "unexpected save dialog";
-            return std::nullopt;
-        }
-        auto answer = saveAnswers.front();
-        saveAnswers.pop_front();
-        return answer;
-    }
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons) override
-    {
-        messagesAsked.push_back(caption + QLatin1Char('|') + text);
-        if (messageAnswers.empty()) {
-            ADD_FAILURE() << "unexpected message " << text.toStdString();
-            return QMessageBox::Cancel;
-        }
-        auto answer = messageAnswers.front();
-        messageAnswers.pop_front();
-        return answer;
-    }
-};
 
 QByteArray FileBytes(const QString& path)
 {
@@ -93,7 +54,7 @@ class TGraficaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        testing::TestApplication();
         SetDialogs(&dialogs);
     }
     void TearDown() override { SetDialogs(nullptr); }
@@ -211,7 +172,7 @@ TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
     window.show();
     QApplication::processEvents();
 
-    dialogs.saveAnswers = {Path("resumen.final.bmp"), Path("acumulada"), std::nullopt};
+    dialogs.saveAnswers = {Path("resumen.final.bmp"), Path("acumulada"), kCancel};
     window.GuardarGrfica1Click();
     window.GuardaGrficaAcumulada1Click();
     window.GuardarGrfica1Click(); // cancelled
@@ -226,15 +187,15 @@ TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
         EXPECT_EQ(QImage(Path(s.file), "BMP"), s.chart->RenderImage(s.chart->viewport()->size())) << s.file;
     }
 
-    ASSERT_EQ(dialogs.saveAsked.size(), 3u);
-    const FileDialogOptions& first = dialogs.saveAsked[0];
+    ASSERT_EQ(dialogs.saveDialogs.size(), 3u);
+    const FileDialogOptions& first = dialogs.saveDialogs[0];
     EXPECT_EQ(first.fileName, QStringLiteral("grafica.bmp"));
     EXPECT_EQ(first.filter, QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
     EXPECT_EQ(first.defaultSuffix, QStringLiteral("bmp"));
     EXPECT_TRUE(first.confirmOverwrite);
-    EXPECT_EQ(dialogs.saveAsked[1].fileName, Path("resumen.final.bmp")) << "the last name chosen";
-    EXPECT_EQ(dialogs.saveAsked[2].fileName, Path("acumulada"));
-    EXPECT_TRUE(dialogs.messagesAsked.empty());
+    EXPECT_EQ(dialogs.saveDialogs[1].fileName, Path("resumen.final.bmp")) << "the last name chosen";
+    EXPECT_EQ(dialogs.saveDialogs[2].fileName, Path("acumulada"));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // The dialog only asked about a.b.bmp; a.bmp, which the chart goes to, is
@@ -256,8 +217,8 @@ TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
     window.GuardarGrfica1Click();
     EXPECT_TRUE(FileBytes(Path("a.bmp")).startsWith("BM"));
     window.GuardarGrfica1Click(); // the dialog itself confirmed this name
-    ASSERT_EQ(dialogs.messagesAsked.size(), 2u);
-    EXPECT_EQ(dialogs.messagesAsked[0], QStringLiteral("Confirmar Guardar como|a.bmp ya existe.\n¿Desea reemplazarlo?"));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Confirmar Guardar como|a.bmp ya existe.\n¿Desea reemplazarlo?"));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("a.bmp")});
 }
 
@@ -268,7 +229,7 @@ TEST_F(TGraficaTest, WritesTheDistributionTableInTheWindowsCodePage)
     window.SetDistribution(exact, QStringLiteral("Distribución de prueba"), QStringLiteral("m"));
     window.Graficar();
 
-    dialogs.saveAnswers = {std::nullopt, Path("tabla.txt"), Path("tabla.txt")};
+    dialogs.saveAnswers = {kCancel, Path("tabla.txt"), Path("tabla.txt")};
     window.GuardarDatos1Click(); // cancelled
     EXPECT_TRUE(Files().isEmpty());
     window.GuardarDatos1Click();
@@ -281,13 +242,13 @@ TEST_F(TGraficaTest, WritesTheDistributionTableInTheWindowsCodePage)
                                  Field("4") + Field("0" + s + "25") + Field("1") + "\r\n";
     EXPECT_EQ(FileBytes(Path("tabla.txt")).toStdString(), expected);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("tabla.txt")});
-    EXPECT_TRUE(dialogs.messagesAsked.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
-    ASSERT_EQ(dialogs.saveAsked.size(), 3u);
-    EXPECT_EQ(dialogs.saveAsked[0].fileName, QStringLiteral("datos.txt"));
-    EXPECT_EQ(dialogs.saveAsked[0].filter, QStringLiteral("Archivos de texto (TXT)|*.txt"));
-    EXPECT_EQ(dialogs.saveAsked[0].defaultSuffix, QStringLiteral("txt"));
-    EXPECT_FALSE(dialogs.saveAsked[0].confirmOverwrite);
+    ASSERT_EQ(dialogs.saveDialogs.size(), 3u);
+    EXPECT_EQ(dialogs.saveDialogs[0].fileName, QStringLiteral("datos.txt"));
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, QStringLiteral("Archivos de texto (TXT)|*.txt"));
+    EXPECT_EQ(dialogs.saveDialogs[0].defaultSuffix, QStringLiteral("txt"));
+    EXPECT_FALSE(dialogs.saveDialogs[0].confirmOverwrite);
 }
 
 TEST_F(TGraficaTest, WritesTheTableOfTheExactCDistributionForSizeThree)
@@ -335,9 +296,9 @@ TEST_F(TGraficaTest, WindowsKeepTheirOwnCopiesAndNames)
     EXPECT_TRUE(FileBytes(Path("x.txt")).startsWith("primera\r\n" + QByteArray::fromStdString(Field("Valor c"))));
 
     TGrafica third;
-    dialogs.saveAnswers = {std::nullopt};
+    dialogs.saveAnswers = {kCancel};
     third.GuardarGrfica1Click();
-    EXPECT_EQ(dialogs.saveAsked.back().fileName, QStringLiteral("grafica.bmp"));
+    EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("grafica.bmp"));
 }
 
 TEST_F(TGraficaTest, FailedWritesThrowAndLeaveTheWindowAsItWas)

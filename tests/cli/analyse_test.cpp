@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,13 @@ namespace {
 
 const std::string kTables = std::string(LATINSQUARE_TEST_DATA) + "/table/";
 
-struct Outcome {
-    int code;
-    std::vector<std::string> lines;
-    std::string err;
-};
+using ls::cli::testing::CliOutcome;
 
-Outcome Analyse(std::vector<std::string> extra, const std::string& file = "worked-example.asc")
+CliOutcome Analyse(std::vector<std::string> extra, const std::string& file = "worked-example.asc")
 {
     std::vector<std::string> args{"analyse", kTables + file};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::ostringstream out, err;
-    const int code = ls::cli::Run(args, out, err);
-    Outcome outcome{code, {}, err.str()};
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);)
-        outcome.lines.push_back(line);
-    return outcome;
+    return ls::cli::testing::RunCli(args);
 }
 
 TEST(AnalyseCommand, RunsEachTestOnTheTable)

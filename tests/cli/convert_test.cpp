@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include "../temp_dir.h"
 
@@ -10,18 +11,8 @@
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunCli(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int code = ls::cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using ls::cli::testing::RunCli;
+using RunResult = ls::cli::testing::CliOutcome;
 
 const char* const kWorkedCsv = ",Col 1,Col 2,Col 3\r\n"
                                "Fila 1,12.5,13,11.25\r\n"

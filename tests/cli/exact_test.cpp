@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "core/sequence.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,7 @@
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int code = ls::cli::Run(args, out, err);
-    Outcome outcome{code, {}, err.str()};
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);)
-        outcome.lines.push_back(line);
-    return outcome;
-}
+using ls::cli::testing::RunCli;
 
 std::string Blanks(std::size_t count)
 {

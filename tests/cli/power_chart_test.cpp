@@ -1,9 +1,12 @@
 #include "../command_line.h"
+#include "cli_run.h"
 
 #include <QImage>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -78,6 +81,47 @@ TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
     const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", missing}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("latinsquare-cli: " + missing + ": No such file or directory"), std::string::npos) << r.err;
+}
+
+// The shared libraries the dynamic loader brings in at every start of
+// `binary`, read from its ELF dynamic section.
+std::vector<std::string> NeededLibraries(const std::string& binary)
+{
+    const std::string command = "LC_ALL=C readelf --dynamic " + ShellQuoted(binary);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::vector<std::string> needed;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        const std::string text = line;
+        const auto open = text.find('[');
+        const auto close = text.find(']', open);
+        if (text.find("(NEEDED)") != std::string::npos && open != std::string::npos && close != std::string::npos)
+            needed.push_back(text.substr(open + 1, close - open - 1));
+    }
+    ::pclose(pipe);
+    return needed;
+}
+
+TEST(PowerChart, TheToolLinksOnlyQtCoreAndLoadsTheChartWhenAskedFor)
+{
+    using testing::Contains;
+    using testing::Not;
+    using testing::StartsWith;
+    const std::vector<std::string> needed = NeededLibraries(LATINSQUARE_CLI);
+    // Reading the list at all: the locale still comes from Qt Core.
+    ASSERT_THAT(needed, Contains(StartsWith("libQt6Core.so")));
+    for (const char* library : {"libQt6Widgets.so", "libQt6Charts.so", "libQt6Gui.so", "libQt6OpenGL.so"})
+        EXPECT_THAT(needed, Not(Contains(StartsWith(library))));
+
+    // A program that does not sit beside the module, as this test does,
+    // still finds it where the build put it.
+    TempDir dir;
+    const std::string path = dir.Path("potencia.png");
+    const auto run = ls::cli::testing::RunCli(With(kStudy, {"--chart", path}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadBytes(path).rfind("\x89PNG", 0), 0u);
 }
 
 } // namespace

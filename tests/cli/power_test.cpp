@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include "core/format.h"
 #include "core/uniform.h"
@@ -18,28 +19,14 @@
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
+using ls::cli::testing::SplitLines;
+using Outcome = ls::cli::testing::CliOutcome;
 
 Outcome Power(std::vector<std::string> extra)
 {
     std::vector<std::string> args{"power"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::ostringstream out, err;
-    const int code = ls::cli::Run(args, out, err);
-    return {code, SplitLines(out.str()), err.str()};
+    return ls::cli::testing::RunCli(args);
 }
 
 // The built program in a process of its own: both generators start fresh.
@@ -48,13 +35,13 @@ Outcome FreshProcess(const std::string& arguments)
     const std::string command = std::string(LATINSQUARE_CLI) + " power " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
-        return {-1, {}, "popen failed"};
+        return {-1, {}, {}, "popen failed"};
     std::string text;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         text.append(buffer, got);
     const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, SplitLines(text), {}};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text, SplitLines(text), {}};
 }
 
 TEST(PowerCommand, DefaultsAndLayout)

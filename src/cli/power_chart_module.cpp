@@ -1,0 +1,81 @@
+// The power chart module that latinsquare-cli loads for `power --chart`.
+
+#include "cli/power_chart_module.h"
+
+#include "app/power_chart.h"
+#include "core/io_error.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// The widgets need an application object; the tool creates none.
+std::unique_ptr<QApplication> StartWidgets()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "latinsquare-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// Qt's own notes about the desktop session (a missing runtime folder, an
+// absent display service) mean nothing for a chart drawn offscreen and
+// must not mix with the tool's messages.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "latinsquare-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+void Fail(LsPowerChartFailure* failure, int operation, int error, const char* message)
+{
+    failure->operation = operation;
+    failure->error = error;
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+}
+
+void Render(const LsPowerChartRow* rows, std::size_t count, const char* path, const char* format)
+{
+    std::vector<ls::PowerRow> study;
+    study.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
+
+    const QtMessageHandler previous = qInstallMessageHandler(QuietQtNotes);
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore() { qInstallMessageHandler(handler); }
+    } restore{previous};
+    const std::unique_ptr<QApplication> application = StartWidgets();
+    ls::app::RenderPowerChart(study, QFile::decodeName(path), format);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_render_power_chart_v1(
+    const LsPowerChartRow* rows, size_t count, const char* path, const char* format, LsPowerChartFailure* failure)
+{
+    static_assert(std::is_same_v<LsRenderPowerChart, decltype(&latinsquare_render_power_chart_v1)>);
+    try {
+        Render(rows, count, path, format);
+        return 0;
+    } catch (const ls::IoError& e) {
+        Fail(failure, static_cast<int>(e.operation()), e.error(), e.what());
+    } catch (const std::exception& e) {
+        Fail(failure, 0, 0, e.what());
+    } catch (...) {
+        Fail(failure, 0, 0, "the chart could not be drawn");
+    }
+    return -1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The boundary between latinsquare-cli and the module that draws the power
+// chart with the desktop program's chart code. The module pulls in Qt
+// Widgets and Charts, so the tool loads it only for `power --chart`. Only C
+// types cross: no exception and no library type may pass between two
+// separately linked binaries.
+
+#include <stddef.h>
+
+extern "C" {
+
+// One difference of a power study: the same fields as ls::PowerRow.
+struct LsPowerChartRow {
+    double dif;
+    double pC;
+    double pM;
+    double pB;
+    double pZ;
+};
+
+// Why the chart was not written. `error` is the errno value of a file that
+// could not be created or written, with `operation` the ls::IoError
+// operation; when `error` is 0, `message` says what went wrong instead.
+struct LsPowerChartFailure {
+    int operation;
+    int error;
+    char message[512];
+};
+
+// Draws the chart of `count` rows and writes it to `path` as `format`
+// ("PNG" or "BMP"). Returns 0 on success; otherwise fills `failure` and
+// returns -1.
+typedef int (*LsRenderPowerChart)(const LsPowerChartRow* rows, size_t count, const char* path,
+                                  const char* format, LsPowerChartFailure* failure);
+
+} // extern "C"
+
+// The module's file and its entry point. The version in the name keeps a
+// module from another build of this boundary from being called.
+#define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
+#define LS_POWER_CHART_ENTRY "latinsquare_render_power_chart_v1"
