@@ -274,24 +274,24 @@ void TEditor::NumTratamientosClick()
     aleatorizar();
 }
 
-void TEditor::NFilasChange()
+void TEditor::RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text)
 {
     saved_ = 0;
-    const QString prefix = NFilas->text() + QLatin1Char(' ');
+    const QString prefix = text + QLatin1Char(' ');
     for (int i = 1; i <= NumTratamientos->value(); ++i) {
-        RefTratamientos->SetRowName(i, prefix + QString::number(i));
-        Datos->SetRowName(i, prefix + QString::number(i));
+        (RefTratamientos->*setName)(i, prefix + QString::number(i));
+        (Datos->*setName)(i, prefix + QString::number(i));
     }
+}
+
+void TEditor::NFilasChange()
+{
+    RenameBoth(&TNTabEd::SetRowName, NFilas->text());
 }
 
 void TEditor::NColumnasChange()
 {
-    saved_ = 0;
-    const QString prefix = NColumnas->text() + QLatin1Char(' ');
-    for (int i = 1; i <= NumTratamientos->value(); ++i) {
-        RefTratamientos->SetColumnName(i, prefix + QString::number(i));
-        Datos->SetColumnName(i, prefix + QString::number(i));
-    }
+    RenameBoth(&TNTabEd::SetColumnName, NColumnas->text());
 }
 
 void TEditor::DatosChange()

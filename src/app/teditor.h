@@ -65,6 +65,8 @@ private:
     bool SaveTable();
     void LoadAccepted(const QString& path, const TableHeader& header);
     void NameAndFormat(int n);
+    // Names rows or columns 1..n of both grids "<text> k" and marks the table changed.
+    void RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text);
     void SetSizeControl(int n);
 
     int saved_ = 0;
