@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/child_window.h"
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/treatment_sequence.h"
 
 #include <QString>
 

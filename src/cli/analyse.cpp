@@ -2,8 +2,11 @@
 #include "cli/table_input.h"
 
 #include "core/anova.h"
-#include "core/rank_tests.h"
-#include "core/sequence.h"
+#include "core/bennett.h"
+#include "core/layout.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 
 namespace ls::cli {
 
@@ -14,17 +17,18 @@ namespace {
 constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
-ReportLines RunTest(const std::string& test, const LatinSquareSample& sample, int n, double alpha, char separator)
+ReportLines RunTest(const std::string& test, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                    double alpha, char separator)
 {
     if (test == "anova")
-        return ClassicalAnova(sample, n, alpha, separator);
+        return ClassicalAnova(sample, layout, alpha, separator);
     if (test == "bennett")
-        return BennettTest(sample, n, alpha, separator);
+        return BennettTest(sample, layout, alpha, separator);
     if (test == "zimmerman")
-        return ZimmermanTest(sample, n, alpha, separator);
+        return ZimmermanTest(sample, layout, alpha, separator);
     if (test == "c")
-        return CTest(sample, n, alpha, separator).lines;
-    return MTest(sample, n, alpha, separator).lines;
+        return CTest(sample, layout, alpha, separator).lines;
+    return MTest(sample, layout, alpha, separator).lines;
 }
 
 } // namespace
@@ -50,7 +54,9 @@ int Analyse(const Arguments& args, const Context& context)
         return kExitRefused;
     }
     const LatinSquareSample sample(n, table.Values());
-    return EmitLines(context, RunTest(*test, sample, n, alpha, context.decimalSeparator), args.Option("output"));
+    // A table file carries no layout: it means the cyclic square.
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(n);
+    return EmitLines(context, RunTest(*test, sample, layout, alpha, context.decimalSeparator), args.Option("output"));
 }
 
 } // namespace ls::cli

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 namespace ls::cli {
 

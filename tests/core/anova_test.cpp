@@ -1,6 +1,7 @@
 #include "core/anova.h"
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(ClassicalAnova, WorkedExampleWithFullStop)
         "",
         kFootnote,
     };
-    const ReportLines lines = ls::ClassicalAnova(WorkedExample(), 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     EXPECT_EQ(lines, expected);
     ExpectFullLayout(lines);
 
@@ -94,22 +95,22 @@ TEST(ClassicalAnova, WorkedExampleWithCommaAndAlphaTenPercent)
         "",
         kFootnote,
     };
-    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), 3, 0.05, ','), expected);
+    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.05, ','), expected);
 
-    const ReportLines tenPercent = ls::ClassicalAnova(WorkedExample(), 3, 0.10, '.');
+    const ReportLines tenPercent = ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.10, '.');
     ExpectFullLayout(tenPercent);
     EXPECT_EQ(tenPercent[3], "Variación     Libertad     Cuadrados                     F         F(0.1)");
     EXPECT_EQ(tenPercent[5], "Filas           2           7.17        3.58         .77          9      ");
     EXPECT_EQ(tenPercent[6], "Columnas        2           2.38        1.19         .26          9      ");
     EXPECT_EQ(tenPercent[7], "Tratamientos    2           5.54        2.77         .6           9      ");
-    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), 3, 0.10, ',')[3],
+    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.10, ',')[3],
               "Variación     Libertad     Cuadrados                     F         F(0,1)");
 }
 
 TEST(ClassicalAnova, StrongTreatmentEffectIsMarked)
 {
     const auto sample = SampleFromRows({{10, 20, 30}, {21, 29, 11}, {31, 10.5, 19.5}});
-    const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     ExpectFullLayout(lines);
     EXPECT_EQ(lines[5], "Filas           2           .22         .11          .09          19     ");
     EXPECT_EQ(lines[6], "Columnas        2           1.06        .53          .44          19     ");
@@ -118,7 +119,7 @@ TEST(ClassicalAnova, StrongTreatmentEffectIsMarked)
     EXPECT_EQ(lines[8], "Error           2           2.39        1.19   ");
     EXPECT_EQ(lines[10], " TOTAL          8           574.06 ");
 
-    EXPECT_EQ(ls::ClassicalAnova(sample, 3, 0.05, ',')[7],
+    EXPECT_EQ(ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, ',')[7],
               "Tratamientos    2           570,39      285,19       238,77       19      *");
 }
 
@@ -128,7 +129,7 @@ TEST(ClassicalAnova, FEqualToCriticalValueIsNotMarked)
     // arithmetic is exact: SSrows 14, SScols 0, SStreat 6, SSerror 6, and the
     // treatments' F is exactly 1, the median of F(2, 2).
     ASSERT_EQ(ls::FQuantile(0.5, 2, 2), 1.0);
-    const ReportLines lines = ls::ClassicalAnova(SampleFromRows({{1, 4, 4}, {3, 0, 0}, {0, 0, 0}}), 3, 0.5, '.');
+    const ReportLines lines = ls::ClassicalAnova(SampleFromRows({{1, 4, 4}, {3, 0, 0}, {0, 0, 0}}), ls::TreatmentLayout::Cyclic(3), 0.5, '.');
     ExpectFullLayout(lines);
     EXPECT_EQ(lines[5], "Filas           2           14          7            2.33         1       *");
     EXPECT_EQ(lines[6], "Columnas        2                                                 1      ");
@@ -145,7 +146,7 @@ TEST(ClassicalAnova, ZeroOrUndefinedErrorVarianceGivesThreeLines)
         SampleFromRows({{1, 2, 3}, {4, nan, 6}, {7, 8, 9}}),
     };
     for (const auto& sample : cases) {
-        const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+        const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
         EXPECT_EQ(lines, (ReportLines{kTitle, " ", kException}));
     }
 }
@@ -160,7 +161,7 @@ TEST(ClassicalAnova, DegreesOfFreedomFollowTheSize)
     };
     const SizeCase cases[] = {{4, "3 ", "6 ", "15"}, {5, "4 ", "12", "24"}, {6, "5 ", "20", "35"}};
     for (const auto& c : cases) {
-        const ReportLines lines = ls::ClassicalAnova(Irregular(c.n), c.n, 0.05, '.');
+        const ReportLines lines = ls::ClassicalAnova(Irregular(c.n), ls::TreatmentLayout::Cyclic(c.n), 0.05, '.');
         ExpectFullLayout(lines);
         const std::string critical =
             ls::PadRight(ls::FormatFloat("#.##", ls::FQuantile(0.95, c.n - 1, (c.n - 1) * (c.n - 2)), '.'), 7);
@@ -179,7 +180,7 @@ TEST(ClassicalAnova, LongFieldsPushTheLineRight)
 {
     // Nearly additive: the error is tiny, so F outgrows its seven characters.
     auto sample = SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5.001}});
-    const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     ExpectFullLayout(lines);
     const std::string& rows = lines[5];
     EXPECT_EQ(rows.substr(0, 53), "Filas           2           6           3            ");

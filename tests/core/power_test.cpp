@@ -2,10 +2,13 @@
 #include "core/format.h"
 #include "core/power.h"
 #include "core/power_detail.h"
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/layout.h"
 #include "core/runtime_random.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/uniform.h"
+#include "core/zimmerman.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +29,10 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Statistics ReferenceStatistics(const ls::LatinSquareSample& sample, int n)
 {
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
     ls::WorkArea work;
-    return {ls::StatisticC(sample, n, work), ls::StatisticM(sample, n, work), ls::ZimmermanStatistic(sample, n),
-            ls::BennettStatistic(sample, n)};
+    return {ls::StatisticC(sample, layout, work), ls::StatisticM(sample, layout, work),
+            ls::ZimmermanStatistic(sample, layout), ls::BennettStatistic(sample, layout)};
 }
 
 std::vector<double> RowMajor(const ls::LatinSquareSample& sample, int n)
