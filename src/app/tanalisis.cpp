@@ -202,7 +202,7 @@ void TAnalisis::ConnectCommands()
     connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
-    connect(RadioGroup1, &RadioGroup::Clicked, this, guard(&TAnalisis::RadioGroup1Click));
+    connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
 }
 
