@@ -67,6 +67,11 @@ public:
         Generate(out, count, [](std::uint32_t word) { return word; }, false);
     }
 
+    // Moves on as if `count` words had been drawn, in time that grows with
+    // the logarithm of count rather than with count (see
+    // mersenne_twister_jump.cpp).
+    void Discard(std::uint64_t count);
+
     static std::uint32_t Temper(std::uint32_t y)
     {
         y ^= y >> 11;
@@ -74,6 +79,15 @@ public:
         y ^= (y << 15) & 0xEFC60000u;
         y ^= y >> 18;
         return y;
+    }
+
+    // One step of the recurrence: the word kStateSize places after `upper`,
+    // from the word `upper`, the one after it (`lower`) and the one kShift
+    // places after it (`far`).
+    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
+    {
+        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
     }
 
 private:
@@ -84,12 +98,6 @@ private:
         if (index_ == kNeverSeeded)
             Seed(kDefaultSeed);
         Regenerate();
-    }
-
-    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
-    {
-        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
     }
 
     void Regenerate()
