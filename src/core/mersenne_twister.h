@@ -40,31 +40,19 @@ public:
 
     // The next `count` words, each passed through `convert` into out[0 .. count-1].
     template <class Out, class Convert>
-    void Generate(Out* out, std::size_t count, Convert convert, bool temper = true)
+    void Generate(Out* out, std::size_t count, Convert convert)
     {
         while (count > 0) {
             if (index_ >= kStateSize)
                 Refill();
             const std::size_t take = std::min<std::size_t>(count, kStateSize - index_);
             const std::uint32_t* words = state_ + index_;
-            if (temper) {
-                for (std::size_t k = 0; k < take; ++k)
-                    out[k] = convert(Temper(words[k]));
-            } else {
-                for (std::size_t k = 0; k < take; ++k)
-                    out[k] = convert(words[k]);
-            }
+            for (std::size_t k = 0; k < take; ++k)
+                out[k] = convert(Temper(words[k]));
             index_ += static_cast<int>(take);
             out += take;
             count -= take;
         }
-    }
-
-    // The next `count` state words as they stand before tempering, so that
-    // other threads can temper them.
-    void GenerateUntempered(std::uint32_t* out, std::size_t count)
-    {
-        Generate(out, count, [](std::uint32_t word) { return word; }, false);
     }
 
     // Moves on as if `count` words had been drawn, in time that grows with
