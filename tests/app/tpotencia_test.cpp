@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "../generator_position.h"
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
@@ -409,9 +410,9 @@ TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
     QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-    const std::uint64_t before = UniformDraws();
+    const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
     window.BtnCalcularClick();
-    EXPECT_EQ(UniformDraws() - before, 21u * 500u * 9u) << "a second study ran";
+    EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(window.Settings().n, 3);
     EXPECT_EQ(window.LogLines().size(), 131u);
 
