@@ -100,6 +100,15 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
     return plots;
 }
 
+// The shortest text that reads back as the same double: 9.8 stays 9.8 for
+// the spreadsheet, and nothing is lost.
+std::string ShortestNumber(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 bool WholeNumber(const std::string& text, int& value)
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -258,6 +267,40 @@ std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent conte
     return std::nullopt;
 }
 
+bool HasLongCsvHeader(std::string_view bytes)
+{
+    std::string converted;
+    try {
+        CsvParser parser(csv_detail::AsUtf8(bytes, converted));
+        std::vector<std::string> fields;
+        int line = 0;
+        if (!parser.Next(fields, line))
+            return false;
+        std::array<bool, kRoleCount> named{};
+        for (const std::string& field : fields)
+            if (const int role = RoleOf(field); role < kRoleCount)
+                named[role] = true;
+        return named[kRow] && named[kColumn] && named[kTreatment];
+    } catch (const CsvError&) {
+        return false;
+    }
+}
+
+NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
+                           const std::string& columnPrefix)
+{
+    const int n = sample.n;
+    NumericTable table(n, n);
+    for (int k = 1; k <= n; ++k) {
+        table.SetRowName(k, rowPrefix + ' ' + std::to_string(k));
+        table.SetColumnName(k, columnPrefix + ' ' + std::to_string(k));
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            table.SetValue(j, i, sample.y(i, j));
+    return table;
+}
+
 std::vector<std::string> NumberLabels(int n)
 {
     std::vector<std::string> labels;
@@ -277,7 +320,7 @@ std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::
             const int t = layout.At(i, j);
             const std::string label = t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
             lines.push_back(std::to_string(i) + ',' + std::to_string(j) + ',' + csv_detail::Field(label) + ',' +
-                            (sample ? csv_detail::Number(sample->y(i, j)) : std::string()));
+                            (sample ? ShortestNumber(sample->y(i, j)) : std::string()));
         }
     return lines;
 }

@@ -3,6 +3,7 @@
 #include "core/csv.h"
 #include "core/layout.h"
 #include "core/sample.h"
+#include "core/table.h"
 
 #include <optional>
 #include <string>
@@ -41,12 +42,21 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // error, which names the file line, the table is left as it was.
 std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table);
 
+// Whether the first record of the bytes names the row, column and treatment
+// columns of the long form (a table CSV names its columns otherwise).
+bool HasLongCsvHeader(std::string_view bytes);
+
+// The observations as a table of n columns and rows named "<prefix> k", as
+// the editor names a new square's.
+NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
+                           const std::string& columnPrefix);
+
 // "1" .. "n", the labels of treatments given as numbers.
 std::vector<std::string> NumberLabels(int n);
 
 // The records of the long form, header first, row by row and column by
 // column within the row; without a sample the responses are left empty.
-// Values carry 17 significant digits, so they read back unchanged.
+// Each value is the shortest text that reads back as the same double.
 std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::vector<std::string>& labels,
                                       const LatinSquareSample* sample);
 // The same lines as file text, UTF-8 with CR LF.
