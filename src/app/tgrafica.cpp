@@ -63,7 +63,11 @@ TGrafica::TGrafica(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter1_);
+    CreateMenu();
+}
 
+void TGrafica::CreateMenu()
+{
     menu_->addAction(QStringLiteral("&Guardar Gráfica..."), this, &TGrafica::GuardarGrfica1Click);
     menu_->addAction(QStringLiteral("Guarda Gráfica &Acumulada..."), this, &TGrafica::GuardaGrficaAcumulada1Click);
     menu_->addAction(QStringLiteral("Guardar &Datos..."), QKeySequence(Qt::Key_F2), this,
