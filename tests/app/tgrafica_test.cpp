@@ -5,12 +5,12 @@
 #include "core/exact_distribution.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
+#include "system_locale/decimal_separator.h"
 #include "app_test_support.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ protected:
 
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    char separator = QLocale::system().decimalPoint().at(0).toLatin1();
+    char separator = ReportDecimalSeparator();
 };
 
 TEST_F(TGraficaTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
