@@ -1,6 +1,7 @@
 #include "core/bennett.h"
 #include "core/format.h"
 #include "core/layout.h"
+#include "layout_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,20 @@ TEST(BennettTest, DecisionAndCriticalValue)
         EXPECT_EQ(lines[9], std::string("Según el valor de B, se ") + c.decision + " H0")
             << "n=" << c.sample.n << " alpha=" << c.alpha;
     }
+}
+
+// With distinct values B is the Kruskal-Wallis statistic of the treatments;
+// R's kruskal.test gives 0.72794117647058698 for this square under the
+// Klein layout (rank sums counted by hand), and the cyclic layout groups the
+// same values otherwise.
+TEST(BennettStatistic, FollowsTheLayout)
+{
+    const auto sample = SampleFromRows(
+        {{1.34, 8.47, 7.64, 2.55}, {4.95, 4.49, 6.52, 7.89}, {0.94, 0.28, 8.36, 4.33}, {7.62, 0.02, 4.45, 7.22}});
+    const ls::TreatmentLayout klein = ls::testing::LayoutOf(ls::testing::kKleinSquare);
+    EXPECT_NEAR(ls::BennettStatistic(sample, klein), 0.72794117647058698, 1e-12);
+    EXPECT_EQ(ls::TreatmentRankSums(sample, klein), (std::vector<int>{0, 38, 38, 31, 29}));
+    EXPECT_GT(std::fabs(ls::BennettStatistic(sample, Cyclic(4)) - 0.72794117647058698), 0.1);
 }
 
 } // namespace
