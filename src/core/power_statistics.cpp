@@ -176,6 +176,7 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
 // ascending, cellAt the cell at each place, ties whether two values are equal.
+// One function on purpose: a single walk fills the counts of all four.
 template <int N>
 Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
 {
