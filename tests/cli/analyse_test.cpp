@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli_run.h"
+#include "../command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,25 @@ TEST(AnalyseCommand, RunsEachTestOnTheTable)
         ASSERT_EQ(r.lines.size(), c.lines) << c.test;
         EXPECT_EQ(r.lines[c.at], c.line) << c.test;
     }
+}
+
+// A process of its own starts the integer generator anew, so the null moments of
+// a wide table are fixed figures: these were printed when each null sample
+// was still ordered by insertion, one observation at a time. The 400 cells
+// hold small integers, negative ones among them, so the data and the null
+// samples are full of ties.
+TEST(AnalyseCommand, WideTableWithTiesKeepsTheFiguresOfTheCTest)
+{
+    const CommandOutcome r =
+        RunCliProcess({"analyse", kTables + "wide-20-ties.asc", "--test", "c", "--decimal-separator", "."});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = ls::cli::testing::SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "C = 0.0693324223245109");
+    EXPECT_EQ(lines[6],
+              "mediante una Normal con media = 0.0794808915181855 y desviación estandar = 0.0250621238285631");
+    EXPECT_EQ(lines[7], "El valor normalizado de C es -0.404932529385578");
+    EXPECT_EQ(lines[8], "La distribución acumulada para C = 0.342763553268967");
 }
 
 TEST(AnalyseCommand, AlphaAndSeparatorReachTheReport)
