@@ -1,5 +1,7 @@
 #include "core/format.h"
 
+#include "core/text.h"
+
 #include <cmath>
 #include <charconv>
 #include <string>
@@ -120,15 +122,6 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
         out += fraction;
     }
     return out;
-}
-
-int CharacterCount(std::string_view text)
-{
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
 }
 
 std::string PadRight(std::string_view text, int width)

@@ -1,6 +1,7 @@
 #include "core/codepage.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 #include "core/text_file.h"
 
 #include <charconv>
@@ -118,14 +119,6 @@ std::string NameText(const std::string& name)
     const auto first = plain.find_first_not_of(' ');
     plain = first == std::string::npos ? "" : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
     return *ExactForm(plain);
-}
-
-std::string StripBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
