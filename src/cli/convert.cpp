@@ -14,26 +14,11 @@ namespace {
 
 enum class Format { Asc, Csv, StandardOutput };
 
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-        char c = text[text.size() - tail.size() + k];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[k])
-            return false;
-    }
-    return true;
-}
-
 Format FormatOf(const std::string& path, const char* role)
 {
-    if (EndsWith(path, ".asc"))
+    if (HasExtension(path, ".asc"))
         return Format::Asc;
-    if (EndsWith(path, ".csv"))
+    if (HasExtension(path, ".csv"))
         return Format::Csv;
     throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
 }
