@@ -11,6 +11,7 @@
 #include "core/anova.h"
 #include "core/rank_tests.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -63,14 +63,6 @@ void SetStatus(const QString& text)
 }
 
 } // namespace
-
-char ReportDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 QFont ReportFont()
 {

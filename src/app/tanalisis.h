@@ -79,9 +79,6 @@ private:
     QString exactKind_;
 };
 
-// The decimal separator of the reports: the system locale's.
-char ReportDecimalSeparator();
-
 // The monospaced font of the report panes.
 QFont ReportFont();
 

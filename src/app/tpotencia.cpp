@@ -8,6 +8,7 @@
 #include "app/tprincipal.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -41,14 +41,6 @@ constexpr QSize SwatchSize(25, 9);
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
-
-char DecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -415,7 +407,7 @@ void TPotencia::BtnCalcularClick()
             emit DifferenceShown(++shown);
         }
     };
-    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, DecimalSeparator(),
+    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
                    AvailableCores());
 }
 

@@ -9,6 +9,7 @@
 #include "core/rank_tests.h"
 #include "core/sequence.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QAccessible>
 #include <QFontInfo>
