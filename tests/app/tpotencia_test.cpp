@@ -8,6 +8,7 @@
 #include "core/power.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QDir>
 #include <QFocusEvent>
@@ -52,11 +53,6 @@ QLineEdit* EditOf(QSpinBox* box)
     return box->findChild<QLineEdit*>();
 }
 
-char Separator()
-{
-    return QLocale::system().decimalPoint().at(0).toLatin1();
-}
-
 // The log lines of the studies a fresh process runs one after another.
 std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
                                                    const std::string& caption)
@@ -66,7 +62,7 @@ std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettin
     for (const PowerSettings& settings : studies) {
         logs.emplace_back();
         PowerStudy(settings, caption, [&](const std::string& line) { logs.back().push_back(line); }, nullptr,
-                   Separator(), 1);
+                   ReportDecimalSeparator(), 1);
     }
     return logs;
 }
