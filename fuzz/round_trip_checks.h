@@ -4,6 +4,7 @@
 // regression test that replays what the fuzzers once found. Each returns an
 // empty text when the property holds, otherwise what broke.
 
+#include "core/codepage.h"
 #include "core/csv.h"
 #include "core/long_csv.h"
 #include "core/table.h"
@@ -12,6 +13,24 @@
 #include <string_view>
 
 namespace ls::fuzz {
+
+// A name as a table file holds it: in Windows-1252 and at most 50 characters.
+inline std::string FileFormOfName(const std::string& name)
+{
+    return Cp1252ToUtf8(Utf8ToCp1252(name).substr(0, NumericTable::kMaxNameLength));
+}
+
+// Every name a save left in the table reads back exactly.
+inline std::string NameChange(const NumericTable& saved, const NumericTable& reloaded)
+{
+    for (int j = 1; j <= saved.NrOfColumns(); ++j)
+        if (reloaded.ColumnName(j) != FileFormOfName(saved.ColumnName(j)))
+            return "a column name did not read back as saved";
+    for (int i = 1; i <= saved.NrOfRows(); ++i)
+        if (reloaded.RowName(i) != FileFormOfName(saved.RowName(i)))
+            return "a row name did not read back as saved";
+    return {};
+}
 
 // The table reader on arbitrary bytes: consistent codes, a refused header
 // changes nothing, and whatever was read survives a save and a reload.
@@ -57,6 +76,8 @@ inline std::string TableFileFailure(std::string_view bytes)
     }
     if (!table.Comment.empty() && reloaded.Comment != table.Comment)
         return "the comment changed";
+    if (auto change = NameChange(saved, reloaded); !change.empty())
+        return change;
 
     // A second trip changes nothing at all.
     const std::string text2 = TableFileText(reloaded, "fuzz.asc");
@@ -96,7 +117,7 @@ inline std::string CsvFailure(std::string_view bytes)
         return "a table read from CSV does not save as a readable table file";
     if (asc.NrOfColumns() != table.NrOfColumns() || asc.NrOfRows() != table.NrOfRows())
         return "a table read from CSV changed size in its table file";
-    return {};
+    return NameChange(table, asc);
 }
 
 // The long CSV reader on arbitrary bytes, with and without responses: a

@@ -12,6 +12,7 @@
 #include "core/anova.h"
 #include "core/rank_tests.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -64,14 +64,6 @@ void SetStatus(const QString& text)
 }
 
 } // namespace
-
-char ReportDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 QFont ReportFont()
 {
@@ -212,7 +204,7 @@ void TAnalisis::ConnectCommands()
     connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
-    connect(RadioGroup1, &RadioGroup::Clicked, this, guard(&TAnalisis::RadioGroup1Click));
+    connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
 }
 

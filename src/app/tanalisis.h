@@ -95,9 +95,6 @@ private:
     std::vector<std::string> labels_;
 };
 
-// The decimal separator of the reports: the system locale's.
-char ReportDecimalSeparator();
-
 // The monospaced font of the report panes.
 QFont ReportFont();
 

@@ -7,6 +7,7 @@
 #include "app/rchart.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -37,14 +37,6 @@ constexpr int LogHeight = 91;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
-
-char DecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -404,7 +396,7 @@ void TPotencia::BtnCalcularClick()
             emit DifferenceShown(++shown);
         }
     };
-    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, DecimalSeparator(),
+    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
                    AvailableCores());
 }
 

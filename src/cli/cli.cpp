@@ -2,8 +2,7 @@
 
 #include "core/io_error.h"
 #include "core/text_file.h"
-
-#include <QLocale>
+#include "system_locale/decimal_separator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,14 +135,6 @@ std::string UsageText()
 
 namespace {
 
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
-
 // Pulls "--decimal-separator X" out of the words, wherever it stands.
 char TakeDecimalSeparator(std::vector<std::string>& words)
 {
@@ -168,7 +159,7 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
         words.erase(words.begin() + k, words.begin() + k + span);
         --k;
     }
-    return separator ? separator : SystemDecimalSeparator();
+    return separator ? separator : ReportDecimalSeparator();
 }
 
 std::string SystemReason(const IoError& error)
