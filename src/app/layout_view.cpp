@@ -99,8 +99,11 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
         reason = QStringLiteral("no es un archivo normal");
         break;
     }
+    // The layout's own messages are sentences that end in a full stop.
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
     CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
-                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2.").arg(path, reason),
+                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
                              QMessageBox::Ok);
     return std::nullopt;
 }
