@@ -2,6 +2,7 @@
 
 #include "core/table_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -64,7 +65,7 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
         header.field[role] = static_cast<int>(k);
     }
     for (int role = 0; role < kRoleCount; ++role) {
-        if (header.field[role] >= 0 || (role == kResponse && content == LongCsvContent::LayoutOnly))
+        if (header.field[role] >= 0 || (role == kResponse && content != LongCsvContent::DataAndLayout))
             continue;
         throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
                                  Quoted(kRoleNames[role][1]) + ")"};
@@ -208,7 +209,9 @@ int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<in
 LatinSquareSample ReadResponses(const std::vector<Plot>& plots, int n, LongCsvContent content)
 {
     LatinSquareSample sample(n);
-    if (content == LongCsvContent::LayoutOnly)
+    const auto empty = [](const Plot& plot) { return plot.response.empty(); };
+    if (content == LongCsvContent::LayoutOnly ||
+        (content == LongCsvContent::DataOrPlan && std::all_of(plots.begin(), plots.end(), empty)))
         return sample;
     for (const Plot& plot : plots) {
         if (plot.response.empty())
