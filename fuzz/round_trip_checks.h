@@ -5,6 +5,7 @@
 // empty text when the property holds, otherwise what broke.
 
 #include "core/csv.h"
+#include "core/exact_cache.h"
 #include "core/table.h"
 
 #include <string>
@@ -95,6 +96,25 @@ inline std::string CsvFailure(std::string_view bytes)
         return "a table read from CSV does not save as a readable table file";
     if (asc.NrOfColumns() != table.NrOfColumns() || asc.NrOfRows() != table.NrOfRows())
         return "a table read from CSV changed size in its table file";
+    return {};
+}
+
+// The exact-table cache reader on arbitrary bytes: what it accepts is a
+// whole distribution and is written back byte for byte.
+inline std::string ExactCacheFailure(std::string_view bytes)
+{
+    const auto tables = ParseExactCache(bytes);
+    if (!tables)
+        return {};
+    for (const ExactCounts* counts : {&tables->c, &tables->m}) {
+        std::uint64_t sum = 0;
+        for (const std::uint64_t count : counts->count)
+            sum += count;
+        if (sum != kSequencesFour || counts->value.size() != counts->count.size())
+            return "an accepted cache does not count every sequence";
+    }
+    if (ExactCacheBytes(*tables) != bytes)
+        return "an accepted cache is not written back as it was read";
     return {};
 }
 
