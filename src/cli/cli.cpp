@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef LATINSQUARE_VERSION
@@ -119,6 +120,16 @@ std::string UsageText()
            "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
            "(default: the decimal point of the system locale).\n";
+}
+
+std::string UserCacheFolder()
+{
+    // Relative values are to be ignored, as the XDG rules ask.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/latinsquare";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/latinsquare";
+    return {};
 }
 
 namespace {

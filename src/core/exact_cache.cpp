@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 namespace ls {
@@ -170,10 +171,22 @@ ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder)
 
 const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder)
 {
-    static std::once_flag once;
-    static ExactTablesFour tables;
-    std::call_once(once, [&] { tables = LoadOrBuildExactTablesFour(cacheFolder); });
-    return tables;
+    static std::mutex mutex;
+    static std::map<std::string, ExactTablesFour> loaded;
+    const std::lock_guard lock(mutex);
+    auto at = loaded.find(cacheFolder);
+    if (at == loaded.end())
+        at = loaded.emplace(cacheFolder, LoadOrBuildExactTablesFour(cacheFolder)).first;
+    return at->second;
+}
+
+ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder)
+{
+    if (n == 4) {
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        return (statistic == 'C' ? tables.c : tables.m).Distribution();
+    }
+    return BuildExactDistribution(statistic == 'C' ? SequenceC : SequenceM, n);
 }
 
 } // namespace ls

@@ -25,7 +25,12 @@ std::string ExactCachePath(const std::string& cacheFolder);
 // cannot be written is not an error). An empty folder means no cache.
 ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder);
 
-// The same, once per process: later calls return the first result.
+// The same, once per process and folder: later calls return the first
+// result for that folder.
 const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder);
+
+// The exact null distribution of C (statistic 'C') or M ('M') for squares
+// of size 2 to 4; size 4 through the shared tables above.
+ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder);
 
 } // namespace ls
