@@ -140,20 +140,16 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha,
     return lines;
 }
 
-AnovaTable ClassicalAnovaTable(const LatinSquareSample& sample, const TreatmentLayout& layout)
+AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
     const SumsOfSquares ss = ComputeSumsOfSquares(sample, layout);
     AnovaTable table;
     table.sourceDf = n - 1;
     table.errorDf = (n - 1) * (n - 2);
-    table.ssRows = ss.rows;
-    table.ssColumns = ss.columns;
-    table.ssTreatments = ss.treatments;
-    table.ssError = ss.error;
-    table.ssTotal = ss.total;
     table.msTreatments = ss.treatments / table.sourceDf;
     table.msError = ss.error / table.errorDf;
+    table.fTreatments = table.msTreatments / table.msError;
     for (const double total : ss.treatmentTotals)
         table.treatmentMeans.push_back(total / n);
     return table;

@@ -15,11 +15,12 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha,
 struct AnovaTable {
     int sourceDf = 0; // n - 1, for rows, columns and treatments
     int errorDf = 0;  // (n - 1)(n - 2)
-    double ssRows = 0.0, ssColumns = 0.0, ssTreatments = 0.0, ssError = 0.0, ssTotal = 0.0;
     double msTreatments = 0.0;
     double msError = 0.0;
-    std::vector<double> treatmentMeans; // [t - 1] for treatment t
+    double fTreatments = 0.0;
+    std::vector<double> treatmentMeans; // treatment t at index t - 1
 };
-AnovaTable ClassicalAnovaTable(const LatinSquareSample& sample, const TreatmentLayout& layout);
+// n = layout.Size().
+AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
 
 } // namespace ls

@@ -87,7 +87,7 @@ TEST(TukeyHsd, AgreesWithRsTukeyHsdOnSquaresOfSizeThreeToSix)
         const int n = static_cast<int>(square.rows.size());
         const ls::TreatmentLayout layout =
             square.layout.empty() ? ls::TreatmentLayout::Cyclic(n) : *ls::TreatmentLayout::FromRows(square.layout).layout;
-        const ls::AnovaTable anova = ls::ClassicalAnovaTable(ls::SampleFromRows(square.rows), layout);
+        const ls::AnovaTable anova = ls::ComputeAnova(ls::SampleFromRows(square.rows), layout);
         const auto pairs = ls::TukeyHsd(anova.treatmentMeans, n, anova.msError, anova.errorDf, 0.05);
         ASSERT_EQ(pairs.size(), square.expected.size());
         for (std::size_t k = 0; k < pairs.size(); ++k) {
