@@ -5,6 +5,7 @@
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
+#include "app/tprincipal.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 #include "system_locale/decimal_separator.h"
@@ -37,6 +38,9 @@ constexpr int LogHeight = 91;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// Whether a study runs in any power window of the process.
+bool studyRunning = false;
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -362,8 +366,14 @@ void TPotencia::UpDown2Click(int position)
 
 void TPotencia::BtnCalcularClick()
 {
-    if (running_)
+    // One study at a time holds the shared generator. The input blocker
+    // stops clicks, but a screen reader's press action or a queued
+    // activation still reaches a second window: say why nothing starts.
+    if (studyRunning) {
+        if (TPrincipal* principal = Principal())
+            principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
+    }
     // A number typed into a box that still has the focus is the setting
     // too; anything else there goes back to the setting.
     UpDown1->interpretText();
@@ -374,9 +384,10 @@ void TPotencia::BtnCalcularClick()
     rows_.clear();
 
     running_ = true;
+    studyRunning = true;
     struct Finish {
         bool& running;
-        ~Finish() { running = false; }
+        ~Finish() { running = studyRunning = false; }
     } finish{running_};
     InputBlocker blocker;
 

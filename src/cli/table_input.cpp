@@ -43,7 +43,7 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
             return kExitRefused;
         }
         if (result.partial)
-            Complain(context, "warning: the table was read only in part: " + DescribeLoadStop(result));
+            Warn(context, "the table was read only in part: " + DescribeLoadStop(result));
         table = std::move(loaded);
         return kExitOk;
     } catch (const IoError& error) {

@@ -94,8 +94,8 @@ public:
         : settings_(settings), critical_(critical), rowSink_(rowSink), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
-          threads_(StretchCount(threads)), counts_(differences_.size() * 4), counted_(differences_.size()),
-          start_(UniformGenerator())
+          threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
+          counts_(differences_.size() * 4), counted_(differences_.size()), start_(UniformGenerator())
     {
         for (const double dif : differences_)
             for (int t = 0; t <= n_; ++t)
@@ -167,7 +167,7 @@ private:
         const std::int64_t begin = StretchBegin(stretch);
         const std::int64_t end = StretchBegin(stretch + 1);
         generator.Discard(static_cast<std::uint64_t>(begin * cells_));
-        SampleStatistics statistics(n_);
+        SampleStatistics statistics(n_, wanted_);
         std::vector<double> values(static_cast<std::size_t>(cells_));
         std::vector<std::uint32_t> words(static_cast<std::size_t>(kChunkSamples * cells_));
         for (std::int64_t first = begin; first < end && !stop_.load(std::memory_order_relaxed);) {
@@ -296,6 +296,7 @@ private:
     const std::vector<double> differences_;
     const std::int64_t totalSamples_;
     const int threads_;
+    const WantedStatistics wanted_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
     std::vector<std::atomic<std::int64_t>> counts_;  // c, m, b, z per difference

@@ -562,5 +562,34 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Input is blocked during a study, but a press that still reaches another
+// power window (a screen reader's action) is told why nothing starts.
+TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
+{
+    principal->CalculodePotencia1->trigger();
+    principal->CalculodePotencia1->trigger();
+    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    ASSERT_EQ(windows.size(), 2);
+    for (TPotencia* window : windows)
+        window->UpDown2->setValue(500);
+    const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
+                                    "Distribución Uniforme");
+    QObject::connect(windows[0], &TPotencia::DifferenceShown, windows[1], [&](int count) {
+        if (count != 1)
+            return;
+        windows[1]->BtnCalcular->click();
+        EXPECT_EQ(principal->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
+        EXPECT_FALSE(windows[1]->Running());
+    });
+
+    SeedUniform(4357);
+    windows[0]->BtnCalcularClick();
+    EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
+    EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
+    // Once the study has ended the other window runs its own.
+    windows[1]->BtnCalcular->click();
+    EXPECT_EQ(windows[1]->LogLines(), fresh[1]);
+}
+
 } // namespace
 } // namespace ls::app::testing
