@@ -170,7 +170,7 @@ QScrollArea* TAnalisis::CreateDataArea()
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
-    scroller->setMinimumHeight(160);
+    scroller->setMinimumHeight(100);
     return scroller;
 }
 
