@@ -249,8 +249,9 @@ TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
             for (const QString& text : texts)
                 EXPECT_FALSE(text.startsWith('-') && QLocale().toDouble(text) == 0.0) << text.toStdString();
             const double low = orientation == Qt::Horizontal ? chart.Range().left() : chart.Range().top();
-            if (low < 0)
+            if (low < 0) {
                 EXPECT_TRUE(std::find(ticks.begin(), ticks.end(), 0.0) != ticks.end()) << texts.join(' ').toStdString();
+            }
         }
     }
 }
