@@ -1,5 +1,6 @@
 #include "app/tpotencia.h"
 
+#include "app/accessibility.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/eliding_tool_button.h"
@@ -252,7 +253,7 @@ void TPotencia::CreateMenu()
 
 QWidget* TPotencia::CreateBottomPart()
 {
-    Leyenda = new QFrame;
+    Leyenda = new GroupPanel;
     Leyenda->setObjectName(QStringLiteral("Leyenda"));
     Leyenda->setAccessibleName(QStringLiteral("Leyenda"));
     Leyenda->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -10,6 +10,7 @@
 
 #include "app/grouped_spin_box.h"
 
+#include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -272,6 +274,44 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
                 EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
                     << chart->objectName().toStdString() << " " << chart->width() << " x " << chart->height()
                     << ": " << text.toStdString();
+    }
+}
+
+// What a screen reader finds: the status line's text, the power legend as a
+// named group (not a frame like a window), and a name on every tool button.
+TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButtons)
+{
+    const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+    QAccessibleInterface* statusLine = accessible(principal->statusBar());
+    ASSERT_NE(statusLine, nullptr);
+    EXPECT_EQ(statusLine->text(QAccessible::Name), "Estado");
+    principal->SetStatusText(QStringLiteral("Análisis completo."));
+    QStringList statusTexts;
+    for (int k = 0; k < statusLine->childCount(); ++k)
+        statusTexts << statusLine->child(k)->text(QAccessible::Name);
+    EXPECT_TRUE(statusTexts.contains("Análisis completo.")) << statusTexts.join('|').toStdString();
+
+    principal->CalculodePotencia1Click();
+    QAccessibleInterface* legend = accessible(WindowsOf<TPotencia>().constFirst()->Leyenda);
+    EXPECT_EQ(legend->role(), QAccessible::Grouping);
+    EXPECT_EQ(legend->text(QAccessible::Name), "Leyenda");
+
+    dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+    principal->AnlisisdeDatos1Click();
+    Settle();
+    const QList<QToolBar*> toolBars = {principal->ToolBar1, WindowsOf<TAnalisis>().constFirst()->findChild<QToolBar*>()};
+    for (QToolBar* toolBar : toolBars) {
+        QAccessibleInterface* bar = accessible(toolBar);
+        EXPECT_FALSE(bar->text(QAccessible::Name).isEmpty());
+        for (int k = 0; k < bar->childCount(); ++k) {
+            QAccessibleInterface* item = bar->child(k);
+            const QAccessible::Role role = item->role();
+            if (role == QAccessible::PushButton || role == QAccessible::CheckBox || role == QAccessible::ButtonMenu ||
+                role == QAccessible::ButtonDropDown) {
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty())
+                    << toolBar->accessibleName().toStdString() << ": " << item->object()->metaObject()->className();
+            }
+        }
     }
 }
 
