@@ -5,6 +5,7 @@
 
 #include "../cli/cli_run.h"
 #include "app/ntabed.h"
+#include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
 #include "core/design.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -123,6 +125,7 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
     Type(editor->RefTratamientos, 1, 3, QStringLiteral("3"));
     EXPECT_FALSE(model->IsMarked(2, 1));
     EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño editado");
+    EXPECT_TRUE(principal->StatusText().startsWith("Puede manejar archivos")) << principal->StatusText().toStdString();
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(3));
 }
