@@ -1,5 +1,6 @@
 #include "app/tanalisis.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
@@ -104,7 +105,9 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
 QToolBar* TAnalisis::CreateToolBar()
 {
     auto* toolBar = new QToolBar;
+    toolBar->setAccessibleName(QStringLiteral("Herramientas de Análisis"));
     toolBar->setFixedHeight(33);
+    NameOverflowButton(toolBar);
     SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
     ve = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
     ve->setEnabled(false);
@@ -172,7 +175,7 @@ QScrollArea* TAnalisis::CreateDataArea()
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
-    scroller->setMinimumHeight(160);
+    scroller->setMinimumHeight(100);
     return scroller;
 }
 

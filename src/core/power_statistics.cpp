@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ls::detail {
@@ -59,7 +61,7 @@ inline constexpr Layout<N> kLayout{};
 // Sorts into value[1 .. N*N] and cellAt[1 .. N*N]; value[0] is left as a
 // sentinel below every observation. Returns whether two values are equal.
 template <int N>
-bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+bool StableSortByBuckets(const double* y, double* value, int* cellAt)
 {
     constexpr int kCells = N * N;
     constexpr int kBuckets = 2 * kCells;
@@ -120,6 +122,83 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
         ties |= value[m - 1] == v;
     }
     return ties;
+}
+
+// Where no two values are equal, a cell's place is the number of values
+// below it: every value is compared with every other, four at a time and
+// with no branch on the data, which for at most 36 cells costs less than
+// moving them about. Equal values would share a place; then the bucket sort
+// above takes over, which also settles their order. The counts are exact
+// whatever instructions compute them, so the AVX2 copy that the processor
+// may offer changes no result.
+template <int N>
+inline __attribute__((always_inline)) bool PlacesByCountingBody(const double* visit, long long* place)
+{
+    using Quad = double __attribute__((vector_size(32)));
+    using Counts = long long __attribute__((vector_size(32))); // what comparing two Quads gives
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    std::uint64_t taken = 0;
+    for (int k = 0; k < kCells; ++k) {
+        const Quad value = {visit[k], visit[k], visit[k], visit[k]};
+        Counts below = {0, 0, 0, 0};
+        #pragma GCC unroll 9
+        for (int j = 0; j < kPadded; j += 4) {
+            Quad other;
+            std::memcpy(&other, visit + j, sizeof other);
+            below -= other < value;
+        }
+        place[k] = below[0] + below[1] + below[2] + below[3];
+        taken |= std::uint64_t{1} << place[k];
+    }
+    return taken == (std::uint64_t{1} << (kCells - 1) << 1) - 1;
+}
+
+template <int N>
+bool PlacesByCounting(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+#if defined(__x86_64__)
+template <int N>
+__attribute__((target("avx2"))) bool PlacesByCountingAvx2(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+inline const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The stable sort by value in visiting order (see StableSortByBuckets for
+// what it fills and returns).
+template <int N>
+bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+{
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    constexpr const Layout<N>& layout = kLayout<N>;
+    alignas(32) double visit[kPadded];
+    long long place[kCells];
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k)
+        visit[k] = y[layout.visitCell[k]];
+    for (int k = kCells; k < kPadded; ++k)
+        visit[k] = std::numeric_limits<double>::infinity(); // below no value
+#if defined(__x86_64__)
+    const bool distinct = kHasAvx2 ? PlacesByCountingAvx2<N>(visit, place) : PlacesByCounting<N>(visit, place);
+#else
+    const bool distinct = PlacesByCounting<N>(visit, place);
+#endif
+    if (!distinct)
+        return StableSortByBuckets<N>(y, value, cellAt);
+    value[0] = -std::numeric_limits<double>::infinity();
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k) {
+        value[1 + place[k]] = visit[k];
+        cellAt[1 + place[k]] = layout.visitCell[k];
+    }
+    return false;
 }
 
 // value[1 .. N*N] holds estimates, in order, each within `tolerance` of its
