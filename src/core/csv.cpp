@@ -2,13 +2,14 @@
 
 #include "core/codepage.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 
 #include <charconv>
 #include <vector>
 
 namespace ls {
 
-namespace {
+namespace csv_detail {
 
 std::string Field(const std::string& text)
 {
@@ -30,111 +31,88 @@ std::string Number(double value)
     return std::string(text, end);
 }
 
-bool IsUtf8(std::string_view bytes)
+bool CsvParser::Next(std::vector<std::string>& fields, int& line)
 {
-    std::size_t k = 0;
-    while (k < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[k]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                                 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-        if (length == 0 || k + length > bytes.size())
-            return false;
-        for (std::size_t c = 1; c < length; ++c)
-            if ((static_cast<unsigned char>(bytes[k + c]) & 0xC0) != 0x80)
-                return false;
-        k += length;
+    // Empty lines carry nothing; spreadsheets leave them at the end.
+    while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'))
+        SkipLineEnd();
+    if (pos_ >= text_.size())
+        return false;
+    line = line_;
+    fields.clear();
+    while (true) {
+        fields.push_back(ReadField());
+        if (fields.size() > kMaxTableCount + 1)
+            throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " columns"};
+        if (pos_ >= text_.size())
+            return true;
+        if (text_[pos_] == ',') {
+            ++pos_;
+            continue;
+        }
+        SkipLineEnd();
+        return true;
     }
-    return true;
 }
 
-// Splits the text into records of fields, with the line each record begins on.
-class CsvParser {
-public:
-    explicit CsvParser(std::string_view text) : text_(text) {}
-
-    // False at the end of the text; throws CsvError on malformed quoting.
-    bool Next(std::vector<std::string>& fields, int& line)
-    {
-        // Empty lines carry nothing; spreadsheets leave them at the end.
-        while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'))
-            SkipLineEnd();
-        if (pos_ >= text_.size())
-            return false;
-        line = line_;
-        fields.clear();
-        while (true) {
-            fields.push_back(ReadField());
-            if (fields.size() > kMaxTableCount + 1)
-                throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " columns"};
-            if (pos_ >= text_.size())
-                return true;
-            if (text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            SkipLineEnd();
-            return true;
-        }
-    }
-
-private:
-    void SkipLineEnd()
-    {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
-            ++pos_;
+void CsvParser::SkipLineEnd()
+{
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
         ++pos_;
-        ++line_;
-    }
+    ++pos_;
+    ++line_;
+}
 
-    std::string ReadField()
-    {
-        std::string field;
-        if (pos_ < text_.size() && text_[pos_] == '"') {
-            const int start = line_;
-            ++pos_;
-            while (true) {
-                if (pos_ >= text_.size())
-                    throw CsvError{start, "a quoted field is not closed"};
-                const char c = text_[pos_++];
-                if (c == '"') {
-                    if (pos_ < text_.size() && text_[pos_] == '"') {
-                        field += '"';
-                        ++pos_;
-                        continue;
-                    }
-                    break;
+std::string CsvParser::ReadField()
+{
+    std::string field;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        const int start = line_;
+        ++pos_;
+        while (true) {
+            if (pos_ >= text_.size())
+                throw CsvError{start, "a quoted field is not closed"};
+            const char c = text_[pos_++];
+            if (c == '"') {
+                if (pos_ < text_.size() && text_[pos_] == '"') {
+                    field += '"';
+                    ++pos_;
+                    continue;
                 }
-                if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))
-                    ++line_;
-                field += c;
+                break;
             }
-            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n')
-                throw CsvError{line_, "text after the closing quote of a field"};
-            return field;
+            if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))
+                ++line_;
+            field += c;
         }
-        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
-            if (text_[pos_] == '"')
-                throw CsvError{line_, "a quote inside a field that does not begin with one"};
-            field += text_[pos_++];
-        }
+        if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n')
+            throw CsvError{line_, "text after the closing quote of a field"};
         return field;
     }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-};
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
+    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
+        if (text_[pos_] == '"')
+            throw CsvError{line_, "a quote inside a field that does not begin with one"};
+        field += text_[pos_++];
+    }
+    return field;
 }
 
-} // namespace
+std::string_view AsUtf8(std::string_view bytes, std::string& converted)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (IsUtf8(bytes))
+        return bytes;
+    converted = Cp1252ToUtf8(bytes);
+    return converted;
+}
+
+} // namespace csv_detail
+
+using csv_detail::AsUtf8;
+using csv_detail::CsvParser;
+using csv_detail::Field;
+using csv_detail::Number;
 
 std::string TableCsvText(const NumericTable& table)
 {
@@ -154,12 +132,7 @@ std::string TableCsvText(const NumericTable& table)
 std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table)
 {
     std::string converted;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    if (!IsUtf8(bytes)) {
-        converted = Cp1252ToUtf8(bytes);
-        bytes = converted;
-    }
+    bytes = AsUtf8(bytes, converted);
 
     try {
         CsvParser parser(bytes);
@@ -182,7 +155,7 @@ std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table
                 throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " rows"};
             std::vector<double> values(columns);
             for (int j = 0; j < columns; ++j)
-                if (!table_detail::ParseNumber(TrimBlanks(fields[j + 1]), values[j]))
+                if (!table_detail::ParseNumber(StripBlanks(fields[j + 1], " \t"), values[j]))
                     throw CsvError{line, "the value of column " + std::to_string(j + 1) + " is not a number"};
             rowNames.push_back(fields[0]);
             rows.push_back(std::move(values));

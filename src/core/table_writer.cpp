@@ -1,68 +1,27 @@
 #include "core/codepage.h"
+#include "core/rounding.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 #include "core/text_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace ls {
 
 namespace {
 
-// The decimal digits of |x| to `precision` places after the first, exactly
-// rounded, and the exponent of the first digit. Independent of the locale.
-std::string ScientificDigits(double x, int precision, int& exponent)
-{
-    std::string text(precision + 16, '\0');
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x),
-                                   std::chars_format::scientific, precision).ptr;
-    text.resize(end - text.data());
-    const auto e = text.find('e');
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    return text.substr(0, 1) + text.substr(2, e - 2);
-}
-
-// The first `count` significant digits of |x| rounded half away from zero on
-// its exact binary value, and the decimal exponent of the first digit.
-std::string RoundedDigits(double x, int count, int& exponent)
-{
-    // With 26 digits printed, the digit after the kept ones is exact unless a
-    // carry from the 26th place could have reached it, which leaves zeros
-    // behind it. Only then print the full expansion (a double has at most 767
-    // significant digits).
-    std::string digits = ScientificDigits(x, 25, exponent);
-    if (digits.find_first_not_of('0', count + 1) == std::string::npos)
-        digits = ScientificDigits(x, 770, exponent);
-    const bool up = digits[count] >= '5';
-    digits.resize(count);
-    if (up) {
-        int k = count - 1;
-        while (k >= 0 && digits[k] == '9')
-            digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
-            ++exponent;
-        }
-    }
-    return digits;
-}
-
 bool IsWhite(char c) { return table_detail::IsWhite(static_cast<unsigned char>(c)); }
 
-// The form of a name (Windows-1252 bytes) that the name reader takes back as
-// exactly that name, when there is one. Quotes are doubled, and a stretch of
-// the name that holds white space goes between quotes: for a name without
-// quotes that is the whole name (Fila 1 is written "Fila 1"). Quoting the
-// whole of a name that holds quotes as well would lose some of them on
-// reading, or end the token early and move every later cell.
-std::optional<std::string> ExactForm(const std::string& name)
+// The form of a name (Windows-1252 bytes, not beginning with white space)
+// that the name reader takes back as exactly that name. Quotes are doubled,
+// and a stretch of the name that holds white space goes between quotes: for
+// a name without quotes that is the whole name (Fila 1 is written "Fila 1").
+// Quoting the whole of a name that holds quotes as well would lose some of
+// them on reading, or end the token early and move every later cell.
+std::string NameForm(const std::string& name)
 {
     enum class State { Before, InToken, InsideQuotes };
     State state = State::Before;
@@ -75,11 +34,12 @@ std::optional<std::string> ExactForm(const std::string& name)
             out += "\"\"";
             state = State::InToken;
         } else if (IsWhite(c)) {
-            // Only the inside of quotes keeps white space, and quotes open
-            // only on a character that is neither white nor a quote.
+            // White space just after a quote: a quote in the middle of a
+            // token opens a quoted stretch whatever follows it.
             if (state != State::InsideQuotes)
-                return std::nullopt;
+                out += '"';
             out += c;
+            state = State::InsideQuotes;
         } else {
             if (state != State::InsideQuotes) {
                 std::size_t next = k + 1;
@@ -102,30 +62,18 @@ std::optional<std::string> ExactForm(const std::string& name)
     return out;
 }
 
-std::string NameText(const std::string& name)
-{
-    const std::string bytes = Utf8ToCp1252(name);
-    if (const auto form = ExactForm(bytes))
-        return *form;
-    // White space at the start of the name or just after a quote has no form
-    // the reader takes back. Rather than shift every later cell, such a name
-    // loses its quotes and its white space other than inner blanks.
-    std::string plain;
-    for (char c : bytes) {
-        if (c != '"')
-            plain += IsWhite(c) ? ' ' : c;
-    }
-    const auto first = plain.find_first_not_of(' ');
-    plain = first == std::string::npos ? "" : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
-    return *ExactForm(plain);
-}
+std::string NameText(const std::string& name) { return NameForm(Utf8ToCp1252(name)); }
 
-std::string StripBlanks(const std::string& text)
+// The name a save stores back: blanks stripped from both ends, and any other
+// white space at the start as well, since the reader skips white space
+// before a token and no form of the name could bring it back.
+std::string SavedName(const std::string& name)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string stripped = StripBlanks(name);
+    std::size_t first = 0;
+    while (first < stripped.size() && IsWhite(stripped[first]))
+        ++first;
+    return stripped.substr(first);
 }
 
 } // namespace
@@ -134,8 +82,7 @@ std::string TableNumberText(double value)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? " NAN" : (value < 0 ? "-INF" : " INF");
-    int exponent = 0;
-    const std::string digits = value == 0 ? std::string(8, '0') : RoundedDigits(value, 8, exponent);
+    const auto [digits, exponent] = value == 0 ? DecimalDigits{std::string(8, '0'), 0} : HalfAwayDigits(value, 8);
     char text[32];
     std::snprintf(text, sizeof text, "%c%c.%sE%c%04d", value < 0 ? '-' : ' ', digits[0], digits.c_str() + 1,
                   exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -158,12 +105,12 @@ std::string TableFileText(NumericTable& table, const std::string& path)
 
     std::string names;
     for (int j = 1; j <= columns; ++j) {
-        table.SetColumnName(j, StripBlanks(table.ColumnName(j)));
+        table.SetColumnName(j, SavedName(table.ColumnName(j)));
         names += '\t' + NameText(table.ColumnName(j));
     }
     line(names);
     for (int i = 1; i <= rows; ++i) {
-        table.SetRowName(i, StripBlanks(table.RowName(i)));
+        table.SetRowName(i, SavedName(table.RowName(i)));
         std::string row = std::to_string(table.RowAttribute(i)) + '\t' + NameText(table.RowName(i));
         for (int j = 1; j <= columns; ++j)
             row += '\t' + TableNumberText(table.Value(j, i));

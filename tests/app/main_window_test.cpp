@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     principal->NuevoArchivo1->trigger();
     EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
-    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc");
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 }
 
 TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)

@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "../generator_position.h"
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
@@ -45,6 +46,14 @@ QList<Series*> SeriesOf(TRChart* chart)
         if (auto* wanted = qobject_cast<Series*>(series))
             found << wanted;
     return found;
+}
+
+// The chart of a whole study as the command line's chart module draws it.
+QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size)
+{
+    TRChart chart;
+    DrawPowerStudy(chart, rows, size);
+    return chart.RenderImage(size);
 }
 
 QLineEdit* EditOf(QSpinBox* box)
@@ -390,7 +399,7 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
 
     // The command line draws the chart through the same code.
     const QSize size(640, 400);
-    EXPECT_EQ(window.Graph->RenderImage(size), PowerChartImage(rows, size));
+    EXPECT_EQ(window.Graph->RenderImage(size), StudyChartImage(rows, size));
 
     // A second study starts from a cleared chart and log.
     window.BtnCalcularClick();
@@ -409,9 +418,9 @@ TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
     QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-    const std::uint64_t before = UniformDraws();
+    const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
     window.BtnCalcularClick();
-    EXPECT_EQ(UniformDraws() - before, 21u * 500u * 9u) << "a second study ran";
+    EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(window.Settings().n, 3);
     EXPECT_EQ(window.LogLines().size(), 131u);
 
@@ -509,7 +518,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_TRUE(options.confirmOverwrite);
 
     // Before any study: the empty chart with its titles and initial axes.
-    const QImage empty = PowerChartImage({}, window.Graph->size());
+    const QImage empty = StudyChartImage({}, window.Graph->size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QStringList before = Files();
