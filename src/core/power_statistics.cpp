@@ -392,6 +392,7 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
         return {StatisticC(sample_, layout_, work_), wanted_.m ? StatisticM(sample_, layout_, work_) : kNaN,
                 wanted_.z ? ZimmermanStatistic(sample_, layout_) : kNaN, BennettStatistic(sample_, layout_)};
     }
+    }
 }
 
 Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
