@@ -101,20 +101,27 @@ NullMoments NullMomentsC(int n)
 
 namespace {
 
-void ApproximateC(ReportLines& lines, double C, int n, double alpha, char separator)
+void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, char separator)
 {
     const NullMoments moments = NullMomentsC(n);
     // A null distribution without spread leaves nothing to standardise by;
     // the observed C then lies at its centre.
     const double z = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;
     const double P = NormalCdf(z);
+    result.meanC = moments.mean;
+    result.sdC = moments.sd;
+    result.standardised = z;
+    result.reject = P > 1 - alpha;
+    // The C at which P reaches 1 - alpha.
+    result.critical = moments.mean + moments.sd * NormalQuantile(1 - alpha);
+    ReportLines& lines = result.lines;
     lines.push_back("La distribución de C se aproximó a partir de 5000 cuadrados latinos");
     lines.push_back("mediante una Normal con media = " + FloatToStr(moments.mean, separator) +
                     " y desviación estandar = " + FloatToStr(moments.sd, separator));
     lines.push_back("El valor normalizado de C es " + FloatToStr(z, separator));
     lines.push_back("La distribución acumulada para C = " + FloatToStr(P, separator));
     lines.push_back("");
-    lines.push_back(SequenceDecision(alpha, P > 1 - alpha, separator));
+    lines.push_back(SequenceDecision(alpha, result.reject, separator));
 }
 
 } // namespace

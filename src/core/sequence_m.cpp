@@ -20,16 +20,19 @@ double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout
 
 namespace {
 
-void ApproximateM(ReportLines& lines, double M, int n, double alpha, char separator)
+void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, char separator)
 {
     const int df1 = n - 1;
     const int df2 = n * (n - 1);
     const double crit = FQuantile(1 - alpha, df1, df2);
+    result.critical = crit;
+    result.reject = M >= crit;
+    ReportLines& lines = result.lines;
     lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df1) + "," +
                     std::to_string(df2) + ") grados de libertad.");
     lines.push_back("El valor crítico es = " + FloatToStr(crit, separator));
     lines.push_back("");
-    lines.push_back(SequenceDecision(alpha, M >= crit, separator));
+    lines.push_back(SequenceDecision(alpha, result.reject, separator));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/format.h"
 
+#include <limits>
+
 namespace ls {
 
 void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
@@ -63,25 +65,28 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
     const double observed = statistic(OrderedTreatmentSequence(sample, layout, work).data(), n);
     const std::string name(1, letter);
     SequenceTestResult result;
+    result.statistic = observed;
     result.lines.push_back(name + " = " + FloatToStr(observed, separator));
     result.title = ExactDistributionTitle(letter, n);
     if (n > 3) {
         result.lines.push_back("");
         AppendHypotheses(result.lines);
         result.lines.push_back("");
-        approximation(result.lines, observed, n, alpha, separator);
+        approximation(result, observed, n, alpha, separator);
         return result;
     }
 
     result.exact = true;
     result.distribution = BuildExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
+    result.critical = std::numeric_limits<double>::quiet_NaN();
+    result.reject = p > 1 - alpha;
     result.lines.push_back("Se calculó la distribución exacta para " + name + ".");
     result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
     result.lines.push_back("");
     AppendHypotheses(result.lines);
     result.lines.push_back("");
-    result.lines.push_back(SequenceDecision(alpha, p > 1 - alpha, separator));
+    result.lines.push_back(SequenceDecision(alpha, result.reject, separator));
     return result;
 }
 

@@ -79,11 +79,19 @@ struct SequenceTestResult {
     bool exact = false;             // the exact distribution was used (n <= 3)
     ExactDistribution distribution; // filled only when exact
     std::string title;              // "Distribución exacta de C para cuadrados de 3x3"
+    // The figures behind the report's decision.
+    double statistic = 0.0;
+    bool reject = false;
+    double critical = 0.0;          // the statistic's critical value; NaN on the exact path
+    double meanC = 0.0, sdC = 0.0;  // C for n >= 4: the Normal fitted to the null samples
+    double standardised = 0.0;      // C for n >= 4: (C - mean) / sd as the report prints it
 };
 
 // Appends the lines of the approximation for n >= 4 that follow the
-// hypotheses, the decision line included.
-using SequenceApproximation = void (*)(ReportLines& lines, double observed, int n, double alpha, char separator);
+// hypotheses, the decision line included, and fills the figures behind the
+// decision.
+using SequenceApproximation = void (*)(SequenceTestResult& result, double observed, int n, double alpha,
+                                       char separator);
 
 // The test of C or M (letter 'C' or 'M', `statistic` its function of the
 // ordered treatment sequence): the line with the observed value and the
