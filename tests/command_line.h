@@ -25,9 +25,11 @@ inline std::string ShellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// `environment` holds "NAME=value" to set and "-NAME" to remove.
+// `environment` holds "NAME=value" to set and "-NAME" to remove. Standard
+// output goes to `standardOutput` when given (then `out` stays empty).
 inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& environment = {})
+                                    const std::vector<std::string>& environment = {},
+                                    const std::string& standardOutput = {})
 {
     TempDir scratch;
     // env takes its removals before its settings.
@@ -43,7 +45,8 @@ inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
     command += " " + ShellQuoted(LATINSQUARE_CLI);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(scratch.Path("out")) + " 2>" + ShellQuoted(scratch.Path("err"));
+    command += " >" + ShellQuoted(standardOutput.empty() ? scratch.Path("out") : standardOutput) + " 2>" +
+               ShellQuoted(scratch.Path("err"));
     const int status = std::system(command.c_str());
     CommandOutcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -95,9 +95,6 @@ int Convert(const Arguments& args, const Context& context)
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(table, out));
-        context.out.flush();
-        if (!context.out)
-            return kExitIo;
         break;
     }
     return kExitOk;
