@@ -58,6 +58,19 @@ TEST(Convert, AscToAscNormalisesLikeASave)
                                                 "3\tr\t 1.2500000E+0001\t-4.0000000E-0002\r\n");
 }
 
+TEST(Convert, AFileNamedWithALineBreakReadsBack)
+{
+    TempDir dir;
+    const std::string csv = dir.Write("in.csv", kWorkedCsv);
+    const std::string asc = dir.Path("new\nline.asc");
+    RunResult r = RunCli({"convert", csv, asc});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunCli({"convert", asc, "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0], "Exported by NTabED component: " + dir.Path("new?line.asc"));
+}
+
 TEST(Convert, StandardOutputIsUtf8WithLf)
 {
     TempDir dir;

@@ -132,6 +132,16 @@ TEST(SaveTable, WorkedExampleByteForByte)
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST(SaveTable, ControlCharactersOfThePathBecomeQuestionMarks)
+{
+    NumericTable table = WorkedExample();
+    const std::string text = ls::TableFileText(table, "/d/new\nline\r\t\x7f.asc");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Exported by NTabED component: /d/new?line???.asc");
+    NumericTable loaded;
+    EXPECT_EQ(LoadBytes(loaded, text).code, ls::kTableOk);
+    EXPECT_EQ(loaded.Comment, "Exported by NTabED component: /d/new?line???.asc");
+}
+
 TEST(SaveTable, LoadGivesTheTableBack)
 {
     NumericTable table(4, 3);
