@@ -7,6 +7,7 @@
 #include "core/table.h"
 #include "core/text_file.h"
 
+#include <climits>
 
 namespace ls::cli {
 
@@ -41,6 +42,15 @@ Format FormatOf(const std::string& path, const char* role)
 // A CSV file larger than this is no table of at most 1000 x 1000 cells.
 constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
 
+// The line, counted as the CSV reader counts them, of the first byte after `bytes`.
+int LineAfter(const std::string& bytes)
+{
+    long long line = 1;
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        line += bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n'));
+    return line > INT_MAX ? INT_MAX : static_cast<int>(line);
+}
+
 // Standard output carries UTF-8 text with LF line ends.
 std::string TerminalText(const std::string& fileText)
 {
@@ -74,7 +84,7 @@ int Convert(const Arguments& args, const Context& context)
         case WholeFile::Read:
             break;
         case WholeFile::TooLarge:
-            Complain(context, in + ": the file is too large for a table");
+            Complain(context, in + ": line " + std::to_string(LineAfter(bytes)) + ": the file is over 64 MiB");
             return kExitRefused;
         case WholeFile::NotRegular:
             Complain(context, in + ": not a regular file");

@@ -101,6 +101,8 @@ TEST(Convert, RefusedInputWritesNothing)
         {dir.Write("word.csv", ",a\r\nr1,uno\r\n"), 3,
          "latinsquare-cli: " + dir.Path("word.csv") + ": line 2: the value of column 1 is not a number\n"},
         {dir.Path("pipe.csv"), 3, "latinsquare-cli: " + dir.Path("pipe.csv") + ": not a regular file\n"},
+        {dir.Write("huge.csv", ",a\r\nr1,1\nr2," + std::string(64 << 20, '1')), 3,
+         "latinsquare-cli: " + dir.Path("huge.csv") + ": line 3: the file is over 64 MiB\n"},
         {dir.Path("missing.asc"), 1, "latinsquare-cli: " + dir.Path("missing.asc") + ": No such file or directory\n"},
         {dir.Path("missing.csv"), 1, "latinsquare-cli: " + dir.Path("missing.csv") + ": No such file or directory\n"},
     };
