@@ -68,12 +68,12 @@ QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size)
     return chart.RenderImage(size);
 }
 
-void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size)
 {
     TRChart chart;
     DrawStudy(chart, rows, size);
-    chart.SaveImage(path, format);
+    chart.SaveImageAt(path, format);
 }
 
 } // namespace ls::app

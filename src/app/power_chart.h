@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -49,9 +50,10 @@ inline constexpr QSize PowerChartSize(800, 500);
 // QApplication.
 QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes that chart to `path` in `format` ("PNG" or "BMP"), replacing the
-// file only once it is complete. Needs a QApplication; throws ls::IoError.
-void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+// Writes that chart to `path` (the file name's bytes) in `format` ("PNG" or
+// "BMP"), replacing the file only once it is complete. Needs a QApplication;
+// throws ls::IoError.
+void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size = PowerChartSize);
 
 } // namespace ls::app
