@@ -6,6 +6,8 @@
 
 #include "core/codepage.h"
 #include "core/csv.h"
+#include "core/exact_cache.h"
+#include "core/long_csv.h"
 #include "core/table.h"
 
 #include <string>
@@ -117,6 +119,63 @@ inline std::string CsvFailure(std::string_view bytes)
     if (asc.NrOfColumns() != table.NrOfColumns() || asc.NrOfRows() != table.NrOfRows())
         return "a table read from CSV changed size in its table file";
     return NameChange(table, asc);
+}
+
+// The long CSV reader on arbitrary bytes, with and without responses: a
+// refusal changes nothing and names a line; an accepted square is
+// consistent, and the writer's text reads back with every plot keeping its
+// treatment label and its response, and is then written again byte for byte.
+inline std::string LongCsvFailure(std::string_view bytes)
+{
+    for (const LongCsvContent content :
+         {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly, LongCsvContent::DataOrPlan}) {
+        LongTable table;
+        table.labels = {"untouched"};
+        if (const auto error = ReadLongCsv(bytes, content, table)) {
+            if (error->line < 1 || table.labels != std::vector<std::string>{"untouched"})
+                return "a refused long CSV changed the table or named no line";
+            continue;
+        }
+        const int n = table.layout.Size();
+        if (n < 1 || n > kLargestLongSquare || table.sample.n != n || static_cast<int>(table.labels.size()) != n)
+            return "an accepted long CSV is inconsistent";
+        const bool data = content != LongCsvContent::LayoutOnly;
+        const std::string text = LongCsvText(table.layout, table.labels, data ? &table.sample : nullptr);
+        LongTable back;
+        if (ReadLongCsv(text, content, back))
+            return "the long CSV writer wrote what its reader refuses";
+        if (back.layout.Size() != n)
+            return "a long CSV changed size through a write";
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                if (back.labels[back.layout.At(i, j) - 1] != table.labels[table.layout.At(i, j) - 1])
+                    return "a plot changed its treatment through a write";
+                if (data && !(back.sample.y(i, j) == table.sample.y(i, j)))
+                    return "a response changed through a write";
+            }
+        if (LongCsvText(back.layout, back.labels, data ? &back.sample : nullptr) != text)
+            return "a second write of a long CSV wrote other bytes";
+    }
+    return {};
+}
+
+// The exact-table cache reader on arbitrary bytes: what it accepts is a
+// whole distribution and is written back byte for byte.
+inline std::string ExactCacheFailure(std::string_view bytes)
+{
+    const auto tables = ParseExactCache(bytes);
+    if (!tables)
+        return {};
+    for (const ExactCounts* counts : {&tables->c, &tables->m}) {
+        std::uint64_t sum = 0;
+        for (const std::uint64_t count : counts->count)
+            sum += count;
+        if (sum != kSequencesFour || counts->value.size() != counts->count.size())
+            return "an accepted cache does not count every sequence";
+    }
+    if (ExactCacheBytes(*tables) != bytes)
+        return "an accepted cache is not written back as it was read";
+    return {};
 }
 
 } // namespace ls::fuzz

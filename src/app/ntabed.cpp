@@ -1,7 +1,9 @@
 #include "app/ntabed.h"
 
+#include <QColor>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 
 #include <algorithm>
@@ -53,8 +55,24 @@ QVariant NumericTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return QLocale().toString(value, 'f', Decimals(index.column() + 1));
     case Qt::EditRole: return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return IsMarked(index.column() + 1, index.row() + 1) ? QVariant(QColor(255, 150, 150)) : QVariant();
     default: return {};
     }
+}
+
+void NumericTableModel::SetMarkedCells(const std::vector<std::pair<int, int>>& cells)
+{
+    if (cells == marked_)
+        return;
+    marked_ = cells;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+bool NumericTableModel::IsMarked(int column, int row) const
+{
+    return std::find(marked_.begin(), marked_.end(), std::make_pair(column, row)) != marked_.end();
 }
 
 bool NumericTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -231,6 +249,20 @@ void TNTabEd::FitRowNames()
     for (int row = 1; row <= NrOfRows(); ++row)
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(Table().RowName(row))));
     verticalHeader()->setFixedWidth(std::max(rowNameWidth_, widest + 12));
+}
+
+// The grid's own select-all and copy win over the program's shortcuts on
+// the same keys (Ctrl+A opens a file elsewhere) while the grid has the focus.
+bool TNTabEd::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void TNTabEd::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/layout_view.h"
 #include "app/ntabed.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
@@ -11,13 +12,14 @@
 #include "core/anova.h"
 #include "core/rank_tests.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -63,14 +65,6 @@ void SetStatus(const QString& text)
 
 } // namespace
 
-char ReportDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
-
 QFont ReportFont()
 {
     QFont font(QStringLiteral("Courier New"));
@@ -90,6 +84,25 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setHandleWidth(8);
+    splitter->addWidget(CreateDataArea());
+    splitter->addWidget(CreateReport());
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({360, 176});
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CreateToolBar());
+    layout->addWidget(splitter, 1);
+    CreateMenu();
+    ConnectCommands();
+}
+
+QToolBar* TAnalisis::CreateToolBar()
+{
     auto* toolBar = new QToolBar;
     toolBar->setFixedHeight(33);
     SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
@@ -99,14 +112,11 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     toolBar->addWidget(SpeedButton1);
     toolBar->addSeparator();
     toolBar->addWidget(ve);
+    return toolBar;
+}
 
-    Datos = new TNTabEd;
-    Datos->setAccessibleName(QStringLiteral("Datos"));
-    Datos->SetMoveOnEntry(true);
-    Datos->SetColumnWidths(80, 64);
-    Datos->SetRowHeight(24);
-    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
-
+QGroupBox* TAnalisis::CreateOptions()
+{
     RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
     RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
     RadioGroup1->SetItemIndex(kClassical);
@@ -134,6 +144,18 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     optionsLayout->addWidget(LabelConf);
     optionsLayout->addWidget(ScrollBar1);
     optionsLayout->addStretch(1);
+    return options;
+}
+
+// The heading and the grid, the options on their right, scrolled together.
+QScrollArea* TAnalisis::CreateDataArea()
+{
+    Datos = new TNTabEd;
+    Datos->setAccessibleName(QStringLiteral("Datos"));
+    Datos->SetMoveOnEntry(true);
+    Datos->SetColumnWidths(80, 64);
+    Datos->SetRowHeight(24);
+    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     auto* dataArea = new QWidget;
     auto* dataLayout = new QGridLayout(dataArea);
@@ -143,14 +165,19 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     heading->setFont(bold);
     dataLayout->addWidget(heading, 0, 0);
     dataLayout->addWidget(Datos, 1, 0);
-    dataLayout->addWidget(options, 0, 1, 2, 1);
+    dataLayout->addWidget(CreateLayoutPanel(), 0, 1, 2, 1);
+    dataLayout->addWidget(CreateOptions(), 0, 2, 2, 1);
     dataLayout->setColumnStretch(0, 1);
     dataLayout->setRowStretch(1, 1);
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
     scroller->setMinimumHeight(160);
+    return scroller;
+}
 
+QPlainTextEdit* TAnalisis::CreateReport()
+{
     Reporte = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
     Reporte->setAccessibleName(QStringLiteral("Reporte"));
     Reporte->setFont(ReportFont());
@@ -159,32 +186,25 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next control instead of typing into the report.
     Reporte->setTabChangesFocus(true);
+    return Reporte;
+}
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setHandleWidth(8);
-    splitter->addWidget(scroller);
-    splitter->addWidget(Reporte);
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({360, 176});
-    splitter->setChildrenCollapsible(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(splitter, 1);
-
+void TAnalisis::CreateMenu()
+{
     Anlisis1 = new QMenu(QStringLiteral("Aná&lisis"), this);
     Exportar1 = Anlisis1->addAction(QStringLiteral("&Exportar..."));
     Exportar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+}
 
+void TAnalisis::ConnectCommands()
+{
     const auto guard = [this](void (TAnalisis::*handler)()) {
         return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
     };
     connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
-    connect(RadioGroup1, &RadioGroup::Clicked, this, guard(&TAnalisis::RadioGroup1Click));
+    connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
 }
 
@@ -201,30 +221,76 @@ void TAnalisis::StartUp()
         // the next analysis window.
         const QString path = FileToAnalyse;
         FileToAnalyse.clear();
+        if (IsLongCsvPath(path)) {
+            LoadSquare(path);
+            return;
+        }
         WarnIfPartial(Principal(), Datos->Load(path));
+        UseCyclicLayout();
         return;
     }
 
-    FileDialogOptions options;
-    options.title = QStringLiteral("Abrir");
-    options.filter = QStringLiteral("ASCII|*.asc");
-    options.defaultSuffix = QStringLiteral("asc");
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), options);
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(QStringLiteral("Abrir")));
     FileChosen = path ? 1 : 0;
     if (!path)
         return;
-    const TableHeader header = TNTabEd::ReadHeader(*path);
-    if (header.code != kTableOk) {
+    if (!LoadSquare(*path)) {
         FileChosen = 0;
-        ShowRefusedFile(Principal());
         return;
     }
-    Datos->SetSize(header.columns, header.columns);
-    const LoadResult result = Datos->Load(*path);
     setWindowTitle(QStringLiteral("Análisis - ") + *path);
-    for (int column = 1; column <= header.columns; ++column)
-        Datos->SetDecimals(column, 3);
+}
+
+bool TAnalisis::LoadSquare(const QString& path)
+{
+    if (IsLongCsvPath(path)) {
+        const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataAndLayout);
+        if (!table)
+            return false;
+        Datos->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
+        UseLayout(table->layout, table->labels);
+        return true;
+    }
+    if (TNTabEd::ReadHeader(path).code != kTableOk) {
+        ShowRefusedFile(Principal());
+        return false;
+    }
+    // The grid takes the file's own size, names and decimals.
+    const LoadResult result = Datos->Load(path);
+    UseCyclicLayout();
     WarnIfPartial(Principal(), result);
+    return true;
+}
+
+QWidget* TAnalisis::CreateLayoutPanel()
+{
+    RefTratamientos = CreateLayoutGrid();
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel(QStringLiteral("REFERENCIA: TRATAMIENTOS"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addWidget(RefTratamientos, 1);
+    panel->setMinimumWidth(200);
+    return panel;
+}
+
+void TAnalisis::UseCyclicLayout()
+{
+    // Beyond the largest square analysed there is nothing to show.
+    const int n = Datos->NrOfColumns() <= kLargestSquare ? Datos->NrOfColumns() : 0;
+    UseLayout(TreatmentLayout::Cyclic(n), NumberLabels(n));
+}
+
+void TAnalisis::UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels)
+{
+    layout_ = layout;
+    labels_ = labels;
+    ShowLayout(*RefTratamientos, layout_);
 }
 
 void TAnalisis::ChildActivated()
@@ -310,6 +376,12 @@ void TAnalisis::SpeedButton1Click()
             n < kSmallestSquare
                 ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
                 : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
+        SetStatus(kHint);
+        return;
+    }
+    if (!layout_.IsCyclic() || layout_.Size() != n) {
+        ve->setEnabled(false);
+        Reporte->appendPlainText(QStringLiteral("Esta versión analiza sólo el diseño cíclico."));
         SetStatus(kHint);
         return;
     }

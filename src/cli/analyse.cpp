@@ -1,9 +1,10 @@
 #include "cli/cli.h"
 #include "cli/table_input.h"
 
-#include "core/anova.h"
-#include "core/rank_tests.h"
-#include "core/sequence.h"
+#include "cli/analysis_json.h"
+
+#include "core/evidence.h"
+#include "core/long_csv.h"
 
 namespace ls::cli {
 
@@ -14,48 +15,124 @@ namespace {
 constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
-ReportLines RunTest(const std::string& test, const LatinSquareSample& sample, int n, double alpha, char separator)
+std::optional<TestKind> TestNamed(const std::string& name)
 {
-    if (test == "anova")
-        return ClassicalAnova(sample, n, alpha, separator);
-    if (test == "bennett")
-        return BennettTest(sample, n, alpha, separator);
-    if (test == "zimmerman")
-        return ZimmermanTest(sample, n, alpha, separator);
-    if (test == "c")
-        return CTest(sample, n, alpha, separator).lines;
-    return MTest(sample, n, alpha, separator).lines;
+    if (name == "anova")
+        return TestKind::Anova;
+    if (name == "bennett")
+        return TestKind::Bennett;
+    if (name == "zimmerman")
+        return TestKind::Zimmerman;
+    if (name == "c")
+        return TestKind::C;
+    if (name == "m")
+        return TestKind::M;
+    return std::nullopt;
+}
+
+struct Square {
+    LatinSquareSample sample;
+    TreatmentLayout layout;
+    std::vector<std::string> labels; // labels[t - 1] names treatment t
+};
+
+// An .asc table, with the cyclic layout or the one --layout names.
+int ReadTableSquare(const std::string& path, const std::optional<std::string>& layoutPath, const Context& context,
+                    Square& square)
+{
+    NumericTable table;
+    if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
+        return code;
+    const int n = table.NrOfColumns();
+    square.sample = LatinSquareSample(n, table.Values());
+    if (!layoutPath) {
+        square.layout = TreatmentLayout::Cyclic(n);
+        square.labels = NumberLabels(n);
+        return kExitOk;
+    }
+    LongTable plan;
+    if (const int code = ReadLongCsvForCli(*layoutPath, LongCsvContent::LayoutOnly, context, plan); code != kExitOk)
+        return code;
+    if (plan.layout.Size() != n) {
+        Complain(context, *layoutPath + ": the layout is " + std::to_string(plan.layout.Size()) + " x " +
+                              std::to_string(plan.layout.Size()) + ", the table has " + std::to_string(n) +
+                              " columns");
+        return kExitRefused;
+    }
+    square.layout = std::move(plan.layout);
+    square.labels = std::move(plan.labels);
+    return kExitOk;
+}
+
+int ReadSquare(const Arguments& args, const Context& context, Square& square)
+{
+    const std::string& path = args.Positional().front();
+    const auto layoutPath = args.Option("layout");
+    if (!EndsWithIgnoringCase(path, ".csv"))
+        return ReadTableSquare(path, layoutPath, context, square);
+    if (layoutPath)
+        throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
+    LongTable table;
+    if (const int code = ReadLongCsvForCli(path, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
+        return code;
+    square.sample = std::move(table.sample);
+    square.layout = std::move(table.layout);
+    square.labels = std::move(table.labels);
+    return kExitOk;
 }
 
 } // namespace
 
-int Analyse(const Arguments& args, const Context& context)
+int Analyse(const Arguments& args, const Context& given)
 {
     if (args.Positional().size() != 1)
         throw UsageError("analyse takes exactly one table file");
-    const auto test = args.Option("test");
-    if (!test)
+    const auto testName = args.Option("test");
+    if (!testName)
         throw UsageError("analyse needs --test anova|bennett|zimmerman|c|m");
-    if (*test != "anova" && *test != "bennett" && *test != "zimmerman" && *test != "c" && *test != "m")
-        throw UsageError("unknown test '" + *test + "' (anova, bennett, zimmerman, c or m)");
+    const std::optional<TestKind> test = TestNamed(*testName);
+    if (!test)
+        throw UsageError("unknown test '" + *testName + "' (anova, bennett, zimmerman, c or m)");
     const double alpha = args.OpenRangeOption("alpha", 0.05, 0.0, 1.0);
     // The critical values are quantiles at 1 - alpha: where that rounds to 1
     // (alpha up to 2^-54, about 5.6e-17) they are infinite.
     if (1.0 - alpha == 1.0 || 1.0 - alpha == 0.0)
         throw UsageError("--alpha is too small: 1 - alpha must differ from 1 in double precision (alpha above "
                          "about 5.6e-17), not '" + *args.Option("alpha") + "'");
+    const std::string format = args.Option("format").value_or("text");
+    if (format != "text" && format != "json")
+        throw UsageError("--format takes text or json, not '" + format + "'");
+    const bool json = format == "json";
 
-    NumericTable table;
-    if (const int code = LoadTableForCli(args.Positional().front(), context, table); code != kExitOk)
+    std::vector<std::string> warnings;
+    Context context = given;
+    context.warnings = &warnings;
+    Square square;
+    if (const int code = ReadSquare(args, context, square); code != kExitOk)
         return code;
 
-    const int n = table.NrOfColumns();
+    const int n = square.sample.n;
     if (n < kSmallestSquare || n > kLargestSquare) {
         Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs 3 to 100");
         return kExitRefused;
     }
-    const LatinSquareSample sample(n, table.Values());
-    return EmitLines(context, RunTest(*test, sample, n, alpha, context.decimalSeparator), args.Option("output"));
+    if (!square.layout.IsCyclic()) {
+        Complain(context, "the tests of this build take only the cyclic layout");
+        return kExitRefused;
+    }
+    TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+    ReportLines lines = evidence.report;
+    if (json || args.Flag("p-values"))
+        AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    if (args.Flag("p-values")) {
+        lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
+            lines.push_back(std::move(line));
+    }
+    if (json)
+        return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings),
+                        args.Option("output"));
+    return EmitLines(context, lines, args.Option("output"));
 }
 
 } // namespace ls::cli

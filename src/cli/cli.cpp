@@ -3,13 +3,13 @@
 
 #include "core/io_error.h"
 #include "core/text_file.h"
-
-#include <QLocale>
+#include "system_locale/decimal_separator.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef LATINSQUARE_VERSION
@@ -95,6 +95,13 @@ void Complain(const Context& context, const std::string& message)
     context.err << "latinsquare-cli: " << message << '\n';
 }
 
+void Warn(const Context& context, const std::string& message)
+{
+    Complain(context, "warning: " + message);
+    if (context.warnings)
+        context.warnings->push_back(message);
+}
+
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output)
 {
@@ -110,27 +117,45 @@ int EmitLines(const Context& context, const std::vector<std::string>& lines,
 std::string UsageText()
 {
     return "usage:\n"
-           "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A] [--output REPORT]\n"
+           "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
+           "                          [--layout LAYOUT.csv] [--p-values] [--format text|json]\n"
+           "                          [--output REPORT]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
+           "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--output LOG] [--chart CHART.png|CHART.bmp]\n"
-           "  latinsquare-cli convert IN OUT\n"
+           "  latinsquare-cli convert IN OUT [--long]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
+           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files. A long CSV,\n"
+           "one record per plot with the columns fila,columna,tratamiento,respuesta (or\n"
+           "row,column,treatment,response), carries its own treatment layout; treatments are\n"
+           "numbers 1..n or labels. analyse takes it directly, and for an .asc FILE\n"
+           "--layout names a long CSV whose responses may be empty. design draws a Latin\n"
+           "square of size N (3 to 100) at random, the same one for the same --seed, and\n"
+           "prints it as a long CSV with empty responses (without --seed the seed is said\n"
+           "on standard error). convert writes a long CSV when IN is one or with --long,\n"
+           "otherwise the table CSV; a layout other than the cyclic one never goes into an\n"
+           ".asc.\n"
+           "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
-           "(default: the decimal point of the system locale).\n";
+           "(default: the decimal point of the system locale).\n"
+           "analyse --p-values adds the block \"Valores p\" below the report; --format json\n"
+           "prints one JSON object with the figures, the p-values and the report.\n";
+}
+
+std::string UserCacheFolder()
+{
+    // Relative values are to be ignored, as the XDG rules ask.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/latinsquare";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/latinsquare";
+    return {};
 }
 
 namespace {
-
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 // Pulls "--decimal-separator X" out of the words, wherever it stands.
 char TakeDecimalSeparator(std::vector<std::string>& words)
@@ -156,7 +181,7 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
         words.erase(words.begin() + k, words.begin() + k + span);
         --k;
     }
-    return separator ? separator : SystemDecimalSeparator();
+    return separator ? separator : ReportDecimalSeparator();
 }
 
 std::string SystemReason(const IoError& error)
@@ -197,14 +222,16 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output"}), context);
+            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format"}, {"p-values"}), context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
             return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "output", "chart"}),
                          context);
         if (command == "convert")
-            return Convert(Arguments(words, {}), context);
+            return Convert(Arguments(words, {}, {"long"}), context);
+        if (command == "design")
+            return Design(Arguments(words, {"size", "seed", "output"}), context);
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& e) {
         Complain(context, e.what());

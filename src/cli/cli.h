@@ -53,6 +53,8 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     char decimalSeparator;
+    // When set, every warning printed is also kept here (for --format json).
+    std::vector<std::string>* warnings = nullptr;
 };
 
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
@@ -63,6 +65,8 @@ int EmitLines(const Context& context, const std::vector<std::string>& lines,
 
 // Prints "latinsquare-cli: <message>" on standard error.
 void Complain(const Context& context, const std::string& message);
+// Prints "latinsquare-cli: warning: <message>" and keeps the message.
+void Warn(const Context& context, const std::string& message);
 
 // Runs the whole program; main() only forwards to it. When `out` is a
 // StandardOutput, a failed write is reported with its system reason.
@@ -73,7 +77,13 @@ int Analyse(const Arguments& args, const Context& context);
 int Exact(const Arguments& args, const Context& context);
 int Power(const Arguments& args, const Context& context);
 int Convert(const Arguments& args, const Context& context);
+int Design(const Arguments& args, const Context& context);
 
 std::string UsageText();
+
+// Where the tool keeps what it computes once for later runs (the exact
+// tables of size 4): $XDG_CACHE_HOME/latinsquare, else ~/.cache/latinsquare;
+// empty when neither is known.
+std::string UserCacheFolder();
 
 } // namespace ls::cli

@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "../generator_position.h"
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
@@ -7,6 +8,7 @@
 #include "core/power.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QDir>
 #include <QFocusEvent>
@@ -51,11 +53,6 @@ QLineEdit* EditOf(QSpinBox* box)
     return box->findChild<QLineEdit*>();
 }
 
-char Separator()
-{
-    return QLocale::system().decimalPoint().at(0).toLatin1();
-}
-
 // The log lines of the studies a fresh process runs one after another.
 std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
                                                    const std::string& caption)
@@ -65,7 +62,7 @@ std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettin
     for (const PowerSettings& settings : studies) {
         logs.emplace_back();
         PowerStudy(settings, caption, [&](const std::string& line) { logs.back().push_back(line); }, nullptr,
-                   Separator(), 1);
+                   ReportDecimalSeparator(), 1);
     }
     return logs;
 }
@@ -413,9 +410,9 @@ TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
     QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-    const std::uint64_t before = UniformDraws();
+    const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
     window.BtnCalcularClick();
-    EXPECT_EQ(UniformDraws() - before, 21u * 500u * 9u) << "a second study ran";
+    EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(window.Settings().n, 3);
     EXPECT_EQ(window.LogLines().size(), 131u);
 
@@ -563,6 +560,35 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     ASSERT_EQ(WindowsOf<TPotencia>(), QList<TPotencia*>{windows[0]});
     EXPECT_EQ(windows[0]->Settings().n, 5);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Input is blocked during a study, but a press that still reaches another
+// power window (a screen reader's action) is told why nothing starts.
+TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
+{
+    principal->CalculodePotencia1->trigger();
+    principal->CalculodePotencia1->trigger();
+    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    ASSERT_EQ(windows.size(), 2);
+    for (TPotencia* window : windows)
+        window->UpDown2->setValue(500);
+    const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
+                                    "Distribución Uniforme");
+    QObject::connect(windows[0], &TPotencia::DifferenceShown, windows[1], [&](int count) {
+        if (count != 1)
+            return;
+        windows[1]->BtnCalcular->click();
+        EXPECT_EQ(principal->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
+        EXPECT_FALSE(windows[1]->Running());
+    });
+
+    SeedUniform(4357);
+    windows[0]->BtnCalcularClick();
+    EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
+    EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
+    // Once the study has ended the other window runs its own.
+    windows[1]->BtnCalcular->click();
+    EXPECT_EQ(windows[1]->LogLines(), fresh[1]);
 }
 
 } // namespace

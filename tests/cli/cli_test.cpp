@@ -24,6 +24,8 @@ TEST(StandardOutput, AFailedWriteSaysWhyAndExitsOne)
     const std::vector<std::vector<std::string>> commands = {
         {"exact", "c"},
         {"analyse", kTable, "--test", "anova"},
+        {"analyse", kTable, "--test", "m", "--format", "json"},
+        {"design", "--size", "4", "--seed", "7"},
         {"convert", kTable, "-"},
         {"power", "--trials", "1"},
         {"--help"},

@@ -7,6 +7,8 @@
 #include "core/sequence.h"
 #include "core/uniform.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 namespace {
 
 using ls::detail::CriticalValues;
+using ls::detail::MersenneTwister69069;
 using ls::detail::Statistics;
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -178,6 +181,78 @@ TEST(SampleStatistics, FromEstimatesAsksOnlyForCloseCells)
     observations[20] = observations[4] + 1.5 * kTolerance;
     statistics.ComputeFromEstimates(observations.data(), kTolerance, LookUpObservation, &lookUp);
     EXPECT_EQ(lookUp.asked, 3);
+}
+
+// Every cell of treatment t in its own band of values: the treatments keep
+// their order in every row and column and form one run each, which is where
+// Z and M reach their largest values.
+ls::LatinSquareSample BandedSample(int n)
+{
+    ls::LatinSquareSample sample(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            sample.SetY(i, j, ls::TreatmentOf(i, j, n) * 10.0 + 0.1 * ((i * 7 + j * 3) % n));
+    return sample;
+}
+
+TEST(StatisticBounds, ReachedByTreatmentsInBandsAndNeverPassed)
+{
+    for (int n = 3; n <= 6; ++n) {
+        const ls::LatinSquareSample banded = BandedSample(n);
+        const Statistics top = ReferenceStatistics(banded, n);
+        EXPECT_NEAR(top.z, ls::detail::ZimmermanBound(n), 1e-12) << n;
+        EXPECT_NEAR(top.m, ls::detail::SequenceMBound(n), 1e-12) << n;
+        for (const auto& sample : TestSamples(n)) {
+            const Statistics s = ReferenceStatistics(sample, n);
+            EXPECT_LE(s.z, ls::detail::ZimmermanBound(n) * (1 + 1e-12)) << n;
+            EXPECT_LE(s.m, ls::detail::SequenceMBound(n) * (1 + 1e-12)) << n;
+        }
+    }
+}
+
+TEST(StatisticBounds, LeftOutOnlyWhereTheyCanNeverReject)
+{
+    // At the bound itself a rounding could still reject: kept.
+    for (int n = 3; n <= 6; ++n) {
+        CriticalValues critical;
+        critical.critZ = ls::detail::ZimmermanBound(n);
+        critical.critM = ls::detail::SequenceMBound(n);
+        ls::detail::WantedStatistics wanted = ls::detail::StatisticsThatCanReject(critical, n);
+        EXPECT_TRUE(wanted.z && wanted.m) << n;
+        critical.critZ = ls::detail::ZimmermanBound(n) * 1.001;
+        critical.critM = ls::detail::SequenceMBound(n) * 1.001;
+        wanted = ls::detail::StatisticsThatCanReject(critical, n);
+        EXPECT_FALSE(wanted.z || wanted.m) << n;
+    }
+    // The study's own critical values: Z never rejects, M not from n = 5 on.
+    for (const double level : {0.90, 0.99})
+        for (int n = 3; n <= 6; ++n) {
+            ls::PowerSettings settings;
+            settings.n = n;
+            settings.level = level;
+            const ls::detail::WantedStatistics wanted =
+                ls::detail::StatisticsThatCanReject(ls::detail::ComputeCriticalValues(settings), n);
+            EXPECT_FALSE(wanted.z) << n << " " << level;
+            EXPECT_EQ(wanted.m, n <= 4) << n << " " << level;
+        }
+}
+
+TEST(SampleStatistics, LeftOutStatisticsAreNaNAndTheOthersUnchanged)
+{
+    for (int n = 3; n <= 6; ++n)
+        for (const ls::detail::WantedStatistics wanted :
+             {ls::detail::WantedStatistics{false, true}, ls::detail::WantedStatistics{true, false},
+              ls::detail::WantedStatistics{false, false}}) {
+            ls::detail::SampleStatistics all(n);
+            ls::detail::SampleStatistics some(n, wanted);
+            for (const auto& sample : TestSamples(n)) {
+                const Statistics expected = all.Compute(RowMajor(sample, n).data());
+                const Statistics got = some.Compute(RowMajor(sample, n).data());
+                ASSERT_TRUE(SameBits(got.c, expected.c) && SameBits(got.b, expected.b)) << n;
+                ASSERT_TRUE(wanted.m ? SameBits(got.m, expected.m) : std::isnan(got.m)) << n;
+                ASSERT_TRUE(wanted.z ? SameBits(got.z, expected.z) : std::isnan(got.z)) << n;
+            }
+        }
 }
 
 TEST(ExactQuantile, FirstValueWhoseRunningSumReachesTheLevel)
@@ -340,11 +415,11 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
 
             for (const int threads : {1, 3, 8}) {
                 ls::SeedUniform(31 + n);
-                const std::uint64_t before = ls::UniformDraws();
+                const MersenneTwister69069 before = ls::detail::UniformGenerator();
                 std::vector<ls::PowerRow> rows;
                 ls::detail::RunPowerTrials(settings, critical, threads,
                                            [&rows](const ls::PowerRow& row) { rows.push_back(row); });
-                EXPECT_EQ(ls::UniformDraws() - before, 21u * settings.trials * n * n);
+                EXPECT_TRUE(MovedOnBy(before, 21u * settings.trials * n * n));
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
@@ -410,7 +485,7 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
     settings.n = 4;
     settings.trials = 500;
     settings.distribution = ls::kExponentialData;
-    const std::uint64_t uniformBefore = ls::UniformDraws();
+    const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
     const std::uint64_t integerBefore = ls::RuntimeRandomDraws();
     std::uint64_t integerAtFirstRow = 0;
     std::vector<ls::PowerRow> rows;
@@ -424,7 +499,7 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
         },
         '.', 2);
     EXPECT_EQ(lines, 131);
-    EXPECT_EQ(ls::UniformDraws() - uniformBefore, 21u * 500u * 16u);
+    EXPECT_TRUE(MovedOnBy(uniformBefore, 21u * 500u * 16u));
     EXPECT_EQ(integerAtFirstRow - integerBefore, 5000u * 16u);
     EXPECT_EQ(ls::RuntimeRandomDraws(), integerAtFirstRow);
     for (const auto& row : rows)
@@ -458,9 +533,9 @@ TEST(PowerStudy, WithoutSinks)
 {
     ls::PowerSettings settings;
     settings.trials = 10;
-    const std::uint64_t before = ls::UniformDraws();
+    const MersenneTwister69069 before = ls::detail::UniformGenerator();
     ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', 2);
-    EXPECT_EQ(ls::UniformDraws() - before, 21u * 10u * 9u);
+    EXPECT_TRUE(MovedOnBy(before, 21u * 10u * 9u));
 }
 
 TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
