@@ -25,11 +25,12 @@ inline std::string ShellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// `environment` holds "NAME=value" to set and "-NAME" to remove. Standard
-// output goes to `standardOutput` when given (then `out` stays empty).
-inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& environment = {},
-                                    const std::string& standardOutput = {})
+// Runs `program` (the tool, or a copy of it); `environment` holds
+// "NAME=value" to set and "-NAME" to remove. Standard output goes to
+// `standardOutput` when given (then `out` stays empty).
+inline CommandOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& environment = {},
+                                 const std::string& standardOutput = {})
 {
     TempDir scratch;
     // env takes its removals before its settings.
@@ -42,7 +43,7 @@ inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
             settings += " " + ShellQuoted(setting);
     }
     std::string command = "env" + removals + settings;
-    command += " " + ShellQuoted(LATINSQUARE_CLI);
+    command += " " + ShellQuoted(program);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
     command += " >" + ShellQuoted(standardOutput.empty() ? scratch.Path("out") : standardOutput) + " 2>" +
@@ -53,4 +54,11 @@ inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
     outcome.out = ReadBytes(scratch.Path("out"));
     outcome.err = ReadBytes(scratch.Path("err"));
     return outcome;
+}
+
+inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& environment = {},
+                                    const std::string& standardOutput = {})
+{
+    return RunProgram(LATINSQUARE_CLI, args, environment, standardOutput);
 }

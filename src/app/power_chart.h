@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class QImage;
-
 namespace ls::app {
 
 class TRChart;
@@ -46,13 +44,12 @@ private:
 // The size of a power chart drawn without a window.
 inline constexpr QSize PowerChartSize(800, 500);
 
-// The chart of a whole study drawn offscreen at `size`. Needs a
-// QApplication.
-QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
+// Draws a whole study on an empty chart, resized to `size`.
+void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes that chart to `path` (the file name's bytes) in `format` ("PNG" or
-// "BMP"), replacing the file only once it is complete. Needs a QApplication;
-// throws ls::IoError.
+// Writes the chart of a whole study to `path` (the file name's bytes) in
+// `format` ("PNG" or "BMP"), replacing the file only once it is complete.
+// Needs a QApplication; throws ls::IoError.
 void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size = PowerChartSize);
 

@@ -1,5 +1,6 @@
 #include "app/tanalisis.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
@@ -10,8 +11,12 @@
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
 #include "core/anova.h"
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/layout.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/text_file.h"
+#include "core/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
@@ -104,7 +109,9 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
 QToolBar* TAnalisis::CreateToolBar()
 {
     auto* toolBar = new QToolBar;
+    toolBar->setAccessibleName(QStringLiteral("Herramientas de Análisis"));
     toolBar->setFixedHeight(33);
+    NameOverflowButton(toolBar);
     SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
     ve = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
     ve->setEnabled(false);
@@ -172,7 +179,7 @@ QScrollArea* TAnalisis::CreateDataArea()
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
-    scroller->setMinimumHeight(160);
+    scroller->setMinimumHeight(100);
     return scroller;
 }
 
@@ -344,22 +351,24 @@ void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(n); // the layout of every table file
     const char separator = ReportDecimalSeparator();
     const int test = RadioGroup2->ItemIndex();
     switch (RadioGroup1->ItemIndex()) {
     case kRanks:
         ve->setEnabled(false);
-        return test == 0 ? ZimmermanTest(sample, n, alpha_, separator) : BennettTest(sample, n, alpha_, separator);
+        return test == 0 ? ZimmermanTest(sample, layout, alpha_, separator)
+                         : BennettTest(sample, layout, alpha_, separator);
     case kSequences: {
         const bool isC = test == 0;
         SequenceTestResult result =
-            isC ? CTest(sample, n, alpha_, separator) : MTest(sample, n, alpha_, separator);
+            isC ? CTest(sample, layout, alpha_, separator) : MTest(sample, layout, alpha_, separator);
         KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
         return std::move(result.lines);
     }
     default:
         ve->setEnabled(false);
-        return ClassicalAnova(sample, n, alpha_, separator);
+        return ClassicalAnova(sample, layout, alpha_, separator);
     }
 }
 

@@ -32,13 +32,19 @@ namespace ls::app {
 
 namespace {
 
+// The label over its control, so the three pairs fit a narrow window.
 QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text);
     label->setBuddy(control);
     control->setAccessibleName(text);
-    layout->addWidget(label);
-    layout->addWidget(control);
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(2);
+    pair->addStretch(1);
+    pair->addWidget(label);
+    pair->addWidget(control);
+    pair->addStretch(1);
+    layout->addLayout(pair);
     layout->addSpacing(12);
     return label;
 }
@@ -461,6 +467,9 @@ void TEditor::CheckDesign()
     EstadoDiseno->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
     if (broken && Principal())
         Principal()->SetStatusText(QString::fromStdString(problem.message));
+    else if (layoutBroken_)
+        ChildActivated(); // mended: the editor's hint again
+    layoutBroken_ = broken;
 }
 
 std::optional<TreatmentLayout> TEditor::Layout() const

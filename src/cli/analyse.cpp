@@ -68,7 +68,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!EndsWithIgnoringCase(path, ".csv"))
+    if (!HasExtension(path, ".csv"))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -114,10 +114,6 @@ int Analyse(const Arguments& args, const Context& given)
     const int n = square.sample.n;
     if (n < kSmallestSquare || n > kLargestSquare) {
         Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs 3 to 100");
-        return kExitRefused;
-    }
-    if (!square.layout.IsCyclic()) {
-        Complain(context, "the tests of this build take only the cyclic layout");
         return kExitRefused;
     }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);

@@ -5,6 +5,8 @@
 #include "core/text_file.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -88,6 +90,11 @@ double Arguments::OpenRangeOption(const std::string& name, double fallback, doub
         throw UsageError("--" + name + " takes a number strictly between " + std::to_string(low).substr(0, 3) +
                          " and " + std::to_string(high).substr(0, 3) + ", not '" + *text + "'");
     return value;
+}
+
+bool HasExtension(const std::string& path, const char* extension)
+{
+    return QByteArray::fromStdString(path).toLower().endsWith(extension);
 }
 
 void Complain(const Context& context, const std::string& message)

@@ -1,6 +1,7 @@
 #include "core/long_csv.h"
 
 #include "core/table_tokens.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@ namespace ls {
 namespace {
 
 using csv_detail::CsvParser;
-using csv_detail::TrimBlanks;
 
 enum Role { kRow, kColumn, kTreatment, kResponse, kRoleCount };
 
@@ -40,7 +40,7 @@ std::string LowerAscii(std::string_view text)
 
 int RoleOf(std::string_view name)
 {
-    const std::string lower = LowerAscii(TrimBlanks(name));
+    const std::string lower = LowerAscii(StripBlanks(name, " \t"));
     for (int role = 0; role < kRoleCount; ++role)
         if (lower == kRoleNames[role][0] || lower == kRoleNames[role][1])
             return role;
@@ -85,7 +85,7 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
     std::vector<std::string> fields;
     int line = 0;
     auto field = [&](Role role) {
-        return header.field[role] < 0 ? std::string() : std::string(TrimBlanks(fields[header.field[role]]));
+        return header.field[role] < 0 ? std::string() : StripBlanks(fields[header.field[role]], " \t");
     };
     while (parser.Next(fields, line)) {
         if (fields.size() != header.fields)

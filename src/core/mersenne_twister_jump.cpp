@@ -16,9 +16,11 @@
 
 #include "core/mersenne_twister.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace ls::detail {
 
@@ -65,25 +67,49 @@ void XorAt(Product& a, int position, std::uint64_t word)
         a[index + 1] ^= word >> (64 - offset);
 }
 
-// a mod p, folding the part at and above x^kDegree down a word at a time
-// with x^kDegree = the sum of the lower terms.
+// a mod p, folding the part at and above x^kDegree down with x^kDegree =
+// the sum of the lower terms. Every bit falls at least kDegree - (highest
+// lower term) = 623 places, so a block of nine words folds at once, from the
+// top down, without landing on itself; the word that holds x^kDegree itself
+// comes last, on its own.
 Polynomial Reduce(Product& a)
 {
     constexpr int kTopWord = kDegree / 64;
     constexpr int kTopBit = kDegree % 64;
-    for (int w = 2 * kWords - 1; w >= kTopWord; --w) {
-        std::uint64_t high = a[w];
-        if (w == kTopWord) {
-            high &= ~((std::uint64_t{1} << kTopBit) - 1);
-            a[w] &= (std::uint64_t{1} << kTopBit) - 1;
-        } else {
+    constexpr int kBlock = (kDegree - kLowerTerms[0] - 64) / 64 + 1;
+    static_assert(64 * (kBlock - 1) + 63 < kDegree - kLowerTerms[0]);
+    for (int top = 2 * kWords - 1; top > kTopWord; top -= kBlock) {
+        const int low = std::max(top - kBlock + 1, kTopWord + 1);
+        std::uint64_t high[kBlock] = {};
+        bool any = false;
+        for (int w = low; w <= top; ++w) {
+            high[w - low] = a[w];
+            any |= a[w] != 0;
             a[w] = 0;
         }
-        if (high == 0)
+        if (!any)
             continue;
-        for (const int term : kLowerTerms)
-            XorAt(a, 64 * w - kDegree + term, high);
+        const int count = top - low + 1;
+        for (const int term : kLowerTerms) {
+            const int position = 64 * low - kDegree + term; // where bit 0 of high[0] lands, >= 0
+            const int index = position / 64;
+            const int offset = position % 64;
+            if (offset == 0) {
+                for (int k = 0; k < count; ++k)
+                    a[index + k] ^= high[k];
+            } else {
+                for (int k = 0; k < count; ++k) {
+                    a[index + k] ^= high[k] << offset;
+                    a[index + k + 1] ^= high[k] >> (64 - offset);
+                }
+            }
+        }
     }
+    const std::uint64_t high = a[kTopWord] & ~((std::uint64_t{1} << kTopBit) - 1);
+    a[kTopWord] &= (std::uint64_t{1} << kTopBit) - 1;
+    if (high != 0)
+        for (const int term : kLowerTerms)
+            XorAt(a, 64 * kTopWord - kDegree + term, high);
     Polynomial result;
     for (int k = 0; k < kWords; ++k)
         result[k] = a[k];
@@ -136,26 +162,55 @@ int Degree(const Polynomial& g)
 constexpr int kN = MersenneTwister69069::kStateSize;
 constexpr int kM = MersenneTwister69069::kShift;
 
+// Horner's scheme over a run of the recurrence laid out flat: r[p .. p+kN-1]
+// is the current window, each step appends the next word at r[p + kN], and
+// the additions of the start window fall on whole runs of words with no
+// wrapping, which the compiler turns into wide XORs.
+inline __attribute__((always_inline)) void HornerBody(const Polynomial& g, const std::uint32_t* __restrict window,
+                                                      std::uint32_t* __restrict r)
+{
+    int p = 0;
+    for (int k = 0; k < kN; ++k)
+        r[k] = 0;
+    for (int i = Degree(g); i >= 0; --i) {
+        r[p + kN] = MersenneTwister69069::Twist(r[p], r[p + 1], r[p + kM]);
+        ++p;
+        if (Coefficient(g, i))
+            for (int k = 0; k < kN; ++k)
+                r[p + k] ^= window[k];
+    }
+    for (int k = 0; k < kN; ++k)
+        r[k] = r[p + k];
+}
+
+void Horner(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+{
+    HornerBody(g, window, r);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void HornerAvx2(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+{
+    HornerBody(g, window, r);
+}
+#endif
+
 // window[0 .. kN-1], oldest word first, moved on by `steps` words of the
 // recurrence (up to the low bits of the oldest word, see above).
 void JumpWindow(std::uint32_t* window, std::uint64_t steps)
 {
     const Polynomial g = PowerOfX(steps);
-    std::uint32_t r[kN] = {}; // circular: its oldest word at r[start]
-    int start = 0;
-    for (int i = Degree(g); i >= 0; --i) {
-        r[start] = MersenneTwister69069::Twist(r[start], r[(start + 1) % kN], r[(start + kM) % kN]);
-        start = start + 1 == kN ? 0 : start + 1;
-        if (Coefficient(g, i)) {
-            const int head = kN - start;
-            for (int k = 0; k < head; ++k)
-                r[start + k] ^= window[k];
-            for (int k = head; k < kN; ++k)
-                r[k - head] ^= window[k];
-        }
-    }
+    std::vector<std::uint32_t> run(static_cast<std::size_t>(kN + kDegree + 1));
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        HornerAvx2(g, window, run.data());
+    else
+        Horner(g, window, run.data());
+#else
+    Horner(g, window, run.data());
+#endif
     for (int k = 0; k < kN; ++k)
-        window[k] = r[(start + k) % kN];
+        window[k] = run[static_cast<std::size_t>(k)];
 }
 
 // Below this many regenerations, regenerating is cheaper than jumping.

@@ -1,9 +1,9 @@
 // The four statistics of a simulated sample from one sort. A single walk
 // over the ordered sample yields the treatment runs of C and M, the
 // whole-square ranks of Bennett's statistic and the row and column ranks of
-// Zimmerman's. Every sum and quotient is then formed in the same order as in
-// SequenceC, SequenceM, ZimmermanStatistic and BennettStatistic, so the
-// results agree to the bit.
+// Zimmerman's. The final formulas are the ones the tests call
+// (CFromRunSums, MFromRuns, ZimmermanFromRanks, BennettFromRankSums), fed
+// with the same whole-number sums, so the results agree to the bit.
 //
 // The loops over the cells are short and run for every simulated sample;
 // unrolled they cost a sixth fewer instructions and a quarter fewer
@@ -11,10 +11,15 @@
 
 #include "core/power_detail.h"
 
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ls::detail {
@@ -59,7 +64,7 @@ inline constexpr Layout<N> kLayout{};
 // Sorts into value[1 .. N*N] and cellAt[1 .. N*N]; value[0] is left as a
 // sentinel below every observation. Returns whether two values are equal.
 template <int N>
-bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+bool StableSortByBuckets(const double* y, double* value, int* cellAt)
 {
     constexpr int kCells = N * N;
     constexpr int kBuckets = 2 * kCells;
@@ -122,6 +127,83 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
     return ties;
 }
 
+// Where no two values are equal, a cell's place is the number of values
+// below it: every value is compared with every other, four at a time and
+// with no branch on the data, which for at most 36 cells costs less than
+// moving them about. Equal values would share a place; then the bucket sort
+// above takes over, which also settles their order. The counts are exact
+// whatever instructions compute them, so the AVX2 copy that the processor
+// may offer changes no result.
+template <int N>
+inline __attribute__((always_inline)) bool PlacesByCountingBody(const double* visit, long long* place)
+{
+    using Quad = double __attribute__((vector_size(32)));
+    using Counts = long long __attribute__((vector_size(32))); // what comparing two Quads gives
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    std::uint64_t taken = 0;
+    for (int k = 0; k < kCells; ++k) {
+        const Quad value = {visit[k], visit[k], visit[k], visit[k]};
+        Counts below = {0, 0, 0, 0};
+        #pragma GCC unroll 9
+        for (int j = 0; j < kPadded; j += 4) {
+            Quad other;
+            std::memcpy(&other, visit + j, sizeof other);
+            below -= other < value;
+        }
+        place[k] = below[0] + below[1] + below[2] + below[3];
+        taken |= std::uint64_t{1} << place[k];
+    }
+    return taken == (std::uint64_t{1} << (kCells - 1) << 1) - 1;
+}
+
+template <int N>
+bool PlacesByCounting(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+#if defined(__x86_64__)
+template <int N>
+__attribute__((target("avx2"))) bool PlacesByCountingAvx2(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+inline const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The stable sort by value in visiting order (see StableSortByBuckets for
+// what it fills and returns).
+template <int N>
+bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+{
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    constexpr const Layout<N>& layout = kLayout<N>;
+    alignas(32) double visit[kPadded];
+    long long place[kCells];
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k)
+        visit[k] = y[layout.visitCell[k]];
+    for (int k = kCells; k < kPadded; ++k)
+        visit[k] = std::numeric_limits<double>::infinity(); // below no value
+#if defined(__x86_64__)
+    const bool distinct = kHasAvx2 ? PlacesByCountingAvx2<N>(visit, place) : PlacesByCounting<N>(visit, place);
+#else
+    const bool distinct = PlacesByCounting<N>(visit, place);
+#endif
+    if (!distinct)
+        return StableSortByBuckets<N>(y, value, cellAt);
+    value[0] = -std::numeric_limits<double>::infinity();
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k) {
+        value[1 + place[k]] = visit[k];
+        cellAt[1 + place[k]] = layout.visitCell[k];
+    }
+    return false;
+}
+
 // value[1 .. N*N] holds estimates, in order, each within `tolerance` of its
 // observation, and cellAt the cells in the stable order of the estimates.
 // Two estimates more than 2 * tolerance apart leave their observations in
@@ -173,6 +255,7 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
 // ascending, cellAt the cell at each place, ties whether two values are equal.
+// One function on purpose: a single walk fills the counts of all four.
 // Without WithM or WithZ that statistic is left NaN and its work undone.
 template <int N, bool WithM, bool WithZ>
 Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
@@ -230,41 +313,12 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             first = last + 1;
         }
     }
-    int totalRun = 0;
-    if constexpr (WithM) {
-        #pragma GCC unroll 6
-        for (int k = 0; k < kCells; ++k)
-            totalRun += run[k];
-    }
-
     // The sums of whole numbers are exact, as the double accumulators of the
     // reference functions are.
     Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
-    {
-        const int U = runs;
-        double sum = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double d = static_cast<double>(runSum[t]) / N - (U + 1) * 0.5;
-            sum = sum + d * d;
-        }
-        result.c = sum / (U * (U + 1));
-    }
-    if constexpr (WithM) {
-        const double mean = static_cast<double>(totalRun) / (N * N);
-        double SST = 0.0;
-        #pragma GCC unroll 6
-        for (int k = 0; k < kCells; ++k) {
-            const double deviation = run[k] - mean;
-            SST = SST + deviation * deviation;
-        }
-        double SSB = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(runSum[t]) / N - mean;
-            SSB = SSB + deviation * deviation;
-        }
-        const double q = SSB / SST;
-        result.m = (N * q) / (1 - q);
-    }
+    result.c = CFromRunSums(runSum, runs, N);
+    if constexpr (WithM)
+        result.m = MFromRuns(run, runSum, N);
     if constexpr (WithZ) {
         int sum = 0;
         int treatmentSum[N + 1] = {};
@@ -273,38 +327,9 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             sum += rowColumnRank[cell];
             treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
         }
-        const double mean = static_cast<double>(sum) / (N * N);
-        double between = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(treatmentSum[t]) / N - mean;
-            between = between + deviation * deviation;
-        }
-        double total = 0.0;
-        #pragma GCC unroll 6
-        for (int cell = 0; cell < kCells; ++cell) { // row by row
-            const double deviation = static_cast<double>(rowColumnRank[cell]) - mean;
-            total = total + deviation * deviation;
-        }
-        // All rank sums equal: Z = 0, as ZimmermanStatistic has it.
-        if (total == 0.0) {
-            result.z = 0.0;
-        } else {
-            const double t = between / total;
-            const double w = (N * t) / (1.0 - t);
-            result.z = (static_cast<double>(N - 1) / (N + 1)) * w;
-        }
+        result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
     }
-    {
-        const double cells = static_cast<double>(N * N);
-        double S = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double r = static_cast<double>(rankSum[t]);
-            S = S + r * r;
-        }
-        const double A = 12.0 / ((cells + 1.0) * cells);
-        const double B = (1.0 / N) * S * A;
-        result.b = B - (cells + 1.0) * 3.0;
-    }
+    result.b = BennettFromRankSums(rankSum, N);
     return result;
 }
 
@@ -344,7 +369,7 @@ Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double toler
 } // namespace
 
 SampleStatistics::SampleStatistics(int n, WantedStatistics wanted)
-    : n_(n), wanted_(wanted), sample_(n), work_(static_cast<std::size_t>(n) * n),
+    : n_(n), wanted_(wanted), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
       values_(static_cast<std::size_t>(n) * n)
 {
 }
@@ -365,8 +390,8 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
             for (int j = 1; j <= n_; ++j)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        return {StatisticC(sample_, n_, work_), wanted_.m ? StatisticM(sample_, n_, work_) : kNaN,
-                wanted_.z ? ZimmermanStatistic(sample_, n_) : kNaN, BennettStatistic(sample_, n_)};
+        return {StatisticC(sample_, layout_, work_), wanted_.m ? StatisticM(sample_, layout_, work_) : kNaN,
+                wanted_.z ? ZimmermanStatistic(sample_, layout_) : kNaN, BennettStatistic(sample_, layout_)};
     }
     }
 }

@@ -48,6 +48,14 @@ QList<Series*> SeriesOf(TRChart* chart)
     return found;
 }
 
+// The chart of a whole study as the command line's chart module draws it.
+QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size)
+{
+    TRChart chart;
+    DrawPowerStudy(chart, rows, size);
+    return chart.RenderImage(size);
+}
+
 QLineEdit* EditOf(QSpinBox* box)
 {
     return box->findChild<QLineEdit*>();
@@ -391,7 +399,7 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
 
     // The command line draws the chart through the same code.
     const QSize size(640, 400);
-    EXPECT_EQ(window.Graph->RenderImage(size), PowerChartImage(rows, size));
+    EXPECT_EQ(window.Graph->RenderImage(size), StudyChartImage(rows, size));
 
     // A second study starts from a cleared chart and log.
     window.BtnCalcularClick();
@@ -510,7 +518,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_TRUE(options.confirmOverwrite);
 
     // Before any study: the empty chart with its titles and initial axes.
-    const QImage empty = PowerChartImage({}, window.Graph->size());
+    const QImage empty = StudyChartImage({}, window.Graph->size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QStringList before = Files();
