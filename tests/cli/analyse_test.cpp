@@ -75,6 +75,15 @@ TEST(AnalyseCommand, AlphaAndSeparatorReachTheReport)
     EXPECT_EQ(r.lines[5], "Filas           2           7,17        3,58         ,77          9      ");
 }
 
+TEST(AnalyseCommand, TheSmallestAlphaAcceptedHasFiniteCriticalValues)
+{
+    for (const char* test : {"anova", "bennett", "zimmerman"}) {
+        const auto r = Analyse({"--test", test, "--alpha", "5.6e-17"});
+        ASSERT_EQ(r.code, 0) << test << ": " << r.err;
+        EXPECT_EQ(r.out.find("INF"), std::string::npos) << test << ":\n" << r.out;
+    }
+}
+
 TEST(AnalyseCommand, RefusesBadInputWithItsExitCode)
 {
     struct Case {
@@ -89,6 +98,8 @@ TEST(AnalyseCommand, RefusesBadInputWithItsExitCode)
         {{"--test", "anova"}, "no-such-file.asc", 1, "no-such-file.asc: No such file or directory"},
         {{"--test", "anova", "--alpha", "1"}, "worked-example.asc", 2, "--alpha"},
         {{"--test", "anova", "--alpha", "x"}, "worked-example.asc", 2, "--alpha"},
+        {{"--test", "anova", "--alpha", "5e-17"}, "worked-example.asc", 2, "--alpha is too small"},
+        {{"--test", "bennett", "--alpha", "1e-300"}, "worked-example.asc", 2, "--alpha is too small"},
         {{"--test", "kruskal"}, "worked-example.asc", 2, "unknown test"},
         {{}, "worked-example.asc", 2, "--test"},
     };
