@@ -164,7 +164,8 @@ QGroupBox* TAnalisis::CreateOptions()
     LabelConf->setBuddy(ScrollBar1);
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
-    options->setMinimumWidth(198);
+    // As wide as its widest group needs (at least 198 pixels, as the
+    // groups are 185): an explicit minimum would let the groups be cut.
     options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(RadioGroup1);

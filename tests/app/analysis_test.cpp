@@ -184,6 +184,7 @@ TEST_F(AnalysisTest, OptionsKeepTheirWidthAndTheirButtonsShowWholeAtTileSize)
     const QGroupBox* options = qobject_cast<QGroupBox*>(window->RadioGroup1->parentWidget());
     ASSERT_NE(options, nullptr);
     const int width = options->width();
+    EXPECT_GE(width, 198);
     for (const int approach : {2, 1, 0, 2}) {
         SCOPED_TRACE(approach);
         window->RadioGroup1->Button(approach)->click();
@@ -192,6 +193,7 @@ TEST_F(AnalysisTest, OptionsKeepTheirWidthAndTheirButtonsShowWholeAtTileSize)
             Settle();
         EXPECT_EQ(options->width(), width);
         for (const RadioGroup* group : {window->RadioGroup1, window->RadioGroup2}) {
+            EXPECT_TRUE(options->contentsRect().contains(group->geometry()));
             QRect above;
             for (int k = 0; k < group->Items().size(); ++k) {
                 const QRadioButton* button = group->Button(k);
