@@ -11,8 +11,12 @@
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
 #include "core/anova.h"
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/layout.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/text_file.h"
+#include "core/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
@@ -363,22 +367,26 @@ void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
+    // The layout that came with the data: its own for a long CSV, the cyclic
+    // square for a table file.
+    const TreatmentLayout& layout = layout_;
     const char separator = ReportDecimalSeparator();
     const int test = RadioGroup2->ItemIndex();
     switch (RadioGroup1->ItemIndex()) {
     case kRanks:
         ve->setEnabled(false);
-        return test == 0 ? ZimmermanTest(sample, n, alpha_, separator) : BennettTest(sample, n, alpha_, separator);
+        return test == 0 ? ZimmermanTest(sample, layout, alpha_, separator)
+                         : BennettTest(sample, layout, alpha_, separator);
     case kSequences: {
         const bool isC = test == 0;
         SequenceTestResult result =
-            isC ? CTest(sample, n, alpha_, separator) : MTest(sample, n, alpha_, separator);
+            isC ? CTest(sample, layout, alpha_, separator) : MTest(sample, layout, alpha_, separator);
         KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
         return std::move(result.lines);
     }
     default:
         ve->setEnabled(false);
-        return ClassicalAnova(sample, n, alpha_, separator);
+        return ClassicalAnova(sample, layout, alpha_, separator);
     }
 }
 
@@ -398,9 +406,10 @@ void TAnalisis::SpeedButton1Click()
         SetStatus(kHint);
         return;
     }
-    if (!layout_.IsCyclic() || layout_.Size() != n) {
+    if (layout_.Size() != n) {
+        // Every load sets the layout with the grid; this is a guard, not a road.
         ve->setEnabled(false);
-        Reporte->appendPlainText(QStringLiteral("Esta versión analiza sólo el diseño cíclico."));
+        Reporte->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
         SetStatus(kHint);
         return;
     }

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/power_chart_option.h"
 
+#include "core/fatal_error.h"
 #include "core/power.h"
 #include "core/uniform.h"
 
@@ -71,15 +72,12 @@ int Power(const Arguments& args, const Context& context)
         }
     };
     PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
-    int code = kExitOk;
-    if (output) {
-        code = EmitLines(context, lines, output);
-    } else {
+    if (output)
+        EmitLines(context, lines, output);
+    else
         context.out.flush();
-        code = context.out ? kExitOk : kExitIo;
-    }
     chart.Write();
-    return code;
+    return kExitOk;
 }
 
 } // namespace ls::cli

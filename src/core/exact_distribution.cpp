@@ -1,9 +1,8 @@
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
 
 #include "core/format.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace ls {
 
@@ -77,23 +76,6 @@ private:
 
 } // namespace
 
-std::vector<double> ExactDistribution::Flatten() const
-{
-    std::vector<double> flat = value;
-    flat.insert(flat.end(), prob.begin(), prob.end());
-    return flat;
-}
-
-ExactDistribution ExactDistribution::FromFlat(const std::vector<double>& flat, int K)
-{
-    if (K < 0 || flat.size() < 2 * static_cast<std::size_t>(K))
-        throw std::out_of_range("ExactDistribution::FromFlat: fewer than 2K doubles");
-    ExactDistribution distribution;
-    distribution.value.assign(flat.begin(), flat.begin() + K);
-    distribution.prob.assign(flat.begin() + K, flat.begin() + 2 * K);
-    return distribution;
-}
-
 ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n)
 {
     // Each build owns its table, so C and M never share one and builds on
@@ -102,6 +84,19 @@ ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n)
     const double term = 1.0 / SequenceCount(n);
     SequenceEnumerator(statistic, n, table, term).Visit(0);
     return table;
+}
+
+double CumulativeAt(const ExactDistribution& distribution, double observed)
+{
+    double p = 0.0;
+    std::size_t k = 0;
+    while (k < distribution.value.size() && distribution.value[k] < observed) {
+        p = p + distribution.prob[k];
+        ++k;
+    }
+    if (k < distribution.value.size())
+        p = p + distribution.prob[k];
+    return p;
 }
 
 std::string ExactDistributionTitle(char statistic, int n)
