@@ -49,11 +49,13 @@ QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
     return label;
 }
 
+constexpr int PanelMargin = 2;
+
 QWidget* Panel(const QString& heading, QWidget* grid)
 {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(PanelMargin, PanelMargin, PanelMargin, PanelMargin);
     auto* title = new QLabel(heading);
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
@@ -115,7 +117,12 @@ QWidget* TEditor::CreateGrids()
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(Panel(QStringLiteral("DATOS"), Datos));
     splitter->addWidget(CreateDesignPanel());
-    splitter->setSizes({272, 264});
+    // The data panel as wide as a 3 x 3 square needs, so it shows whole at
+    // the window's first size; the reference takes the rest.
+    const int dataWidth = 80 + 3 * 64 + 2 * Datos->frameWidth() + 2 * PanelMargin;
+    splitter->setSizes({dataWidth, 536 - dataWidth});
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     return splitter;
 }
