@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace ls::cli {
 
@@ -36,19 +37,34 @@ std::string ExecutableFolder()
     return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
+// Where the chart module may be: beside the executable, in the library
+// folder of an installation (the same path from the executable as between
+// the install's bin and module folders), and where the build put it. The
+// build's place is tried only by a program inside the build folder, so an
+// installed tool never runs whatever lies at that path later.
+std::vector<std::string> ChartModulePlaces()
+{
+    const std::string folder = ExecutableFolder();
+    std::vector<std::string> places{folder + LS_POWER_CHART_MODULE_FILE,
+                                    folder + LATINSQUARE_POWER_CHART_INSTALLED_DIR "/" LS_POWER_CHART_MODULE_FILE};
+    const std::string build = LATINSQUARE_BUILD_DIR "/";
+    if (folder.compare(0, build.size(), build) == 0)
+        places.push_back(LATINSQUARE_POWER_CHART_MODULE);
+    return places;
+}
+
 // The chart module brings Qt Widgets and Charts, which cost every start of
 // the tool when linked in, so it is loaded only when a chart is asked for.
-// It is looked for beside the executable, then where the build put it; never
-// through the environment or the current folder, which would let someone
-// else's code run under the user's name. It stays loaded: Qt's libraries do
-// not survive being unloaded.
+// It is looked for only in ChartModulePlaces(); never through the
+// environment or the current folder, which would let someone else's code
+// run under the user's name. It stays loaded: Qt's libraries do not survive
+// being unloaded.
 LsRenderPowerChart LoadChartModule()
 {
     static const LsRenderPowerChart entry = [] {
         void* module = nullptr;
         std::string reason;
-        for (const std::string& path : {ExecutableFolder() + LS_POWER_CHART_MODULE_FILE,
-                                        std::string(LATINSQUARE_POWER_CHART_MODULE)}) {
+        for (const std::string& path : ChartModulePlaces()) {
             if (path.empty() || path.front() != '/' || ::access(path.c_str(), F_OK) != 0)
                 continue;
             module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
