@@ -21,12 +21,16 @@ struct PowerSeries {
     QString test;   // the legend's label
     QColor color;
     double PowerRow::*power;
+    // Its place in the legend: Zimmerman over Bennett, C over M to their
+    // right.
+    int legendRow;
+    int legendColumn;
 };
 
 // The four series in the order they are drawn at every difference.
 const std::array<PowerSeries, 4>& PowerChartSeries();
 
-// Title, axis titles and axis labels of an empty power chart.
+// Title, axis titles, axis labels and legend of an empty power chart.
 void SetUpPowerChart(TRChart& chart);
 
 // Draws a study's rows one difference at a time: each series goes on from
@@ -49,7 +53,7 @@ inline constexpr QSize PowerChartSize(800, 500);
 // QApplication.
 QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes that chart to `path` in `format` ("PNG" or "BMP"), replacing the
+// Writes that chart to `path` in `format` ("PNG", "BMP", "SVG" or "PDF"), replacing the
 // file only once it is complete. Needs a QApplication; throws ls::IoError.
 void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
                       const QSize& size = PowerChartSize);

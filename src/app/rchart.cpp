@@ -10,7 +10,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <memory>
 
 namespace ls::app {
 
@@ -55,6 +59,70 @@ std::pair<double, double> WithMargin(double low, double high, double marginPerce
 QString LabelFormat(int decimals)
 {
     return QStringLiteral("%.%1f").arg(decimals);
+}
+
+// The legend's swatches and spacing, as the power window's legend panel
+// has them.
+constexpr QSize Swatch(25, 9);
+constexpr int LegendMargin = 6;
+constexpr int SwatchGap = 6;
+constexpr int ColumnGap = 24;
+
+QFont LegendFont(QFont font)
+{
+    font.setBold(false);
+    return font;
+}
+
+int LegendRows(const std::vector<LegendEntry>& entries)
+{
+    int rows = 0;
+    for (const LegendEntry& entry : entries)
+        rows = std::max(rows, entry.row + 1);
+    return rows;
+}
+
+int LegendHeight(const std::vector<LegendEntry>& entries, const QFontMetrics& metrics)
+{
+    if (entries.empty())
+        return 0;
+    return LegendRows(entries) * (metrics.height() + 2) + 2 * LegendMargin;
+}
+
+// A framed strip with a swatch and a label for each entry, the columns as
+// wide as their longest label.
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const QFont& font, const QRect& strip)
+{
+    painter.save();
+    painter.setFont(font);
+    const QFontMetrics metrics(font, painter.device());
+    const int line = metrics.height() + 2;
+    int columns = 0;
+    for (const LegendEntry& entry : entries)
+        columns = std::max(columns, entry.column + 1);
+    std::vector<int> left(static_cast<std::size_t>(columns) + 1, strip.left() + 2 * LegendMargin);
+    for (int column = 0; column < columns; ++column) {
+        int widest = 0;
+        for (const LegendEntry& entry : entries)
+            if (entry.column == column)
+                widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+        left[column + 1] = left[column] + Swatch.width() + SwatchGap + widest + ColumnGap;
+    }
+
+    painter.fillRect(strip, Qt::white);
+    painter.setPen(QPen(Qt::darkGray, 1.0));
+    painter.drawRect(strip.adjusted(0, 0, -1, -1));
+    for (const LegendEntry& entry : entries) {
+        const int top = strip.top() + LegendMargin + entry.row * line;
+        const QRect swatch(QPoint(left[entry.column], top + (line - Swatch.height()) / 2), Swatch);
+        painter.fillRect(swatch, entry.color);
+        painter.setPen(Qt::gray);
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(swatch.right() + 1 + SwatchGap, top, strip.width(), line),
+                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -278,32 +346,91 @@ void TRChart::keyPressEvent(QKeyEvent* event)
     QChartView::keyPressEvent(event);
 }
 
-QImage TRChart::RenderImage(const QSize& size)
+void TRChart::SetLegend(const std::vector<LegendEntry>& entries)
 {
+    legend_ = entries;
+}
+
+void TRChart::Paint(QPainter& painter, const QSize& size)
+{
+    const QFont font = LegendFont(axisX_->labelsFont());
+    const int legendHeight = LegendHeight(legend_, QFontMetrics(font, painter.device()));
+    const QSize plotSize(size.width(), std::max(size.height() - legendHeight, 1));
+
     QChart* plot = chart();
     const QSizeF shown = plot->size();
-    plot->resize(size);
+    plot->resize(plotSize);
     plot->layout()->activate();
-
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene()->render(&painter, QRectF(QPointF(0, 0), size), plot->geometry());
-    }
-
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    scene()->render(&painter, QRectF(QPointF(0, 0), plotSize), plot->geometry());
+    painter.restore();
     plot->resize(shown);
     plot->layout()->activate();
+
+    if (legendHeight > 0)
+        PaintLegend(painter, legend_, font, QRect(0, plotSize.height(), size.width(), legendHeight));
+}
+
+QImage TRChart::RenderImage(const QSize& size, int scale)
+{
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter, size);
+    painter.end();
+    // The pixels are what counts from here on, as in a file.
+    image.setDevicePixelRatio(1);
     return image;
 }
 
-void TRChart::SaveImage(const QString& path, const char* format)
+QByteArray TRChart::Encode(const char* format, int scale)
 {
+    const QSize shown = size();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!RenderImage(size()).save(&buffer, format))
+    const QByteArray kind = QByteArray(format).toUpper();
+    if (kind == "SVG" || kind == "PDF") {
+        // Units of the screen's resolution, so the titles keep the size the
+        // window shows them in beside the lines.
+        const int dpi = logicalDpiX();
+        std::unique_ptr<QPaintDevice> device;
+        if (kind == "SVG") {
+            auto svg = std::make_unique<QSvgGenerator>();
+            svg->setOutputDevice(&buffer);
+            svg->setSize(shown);
+            svg->setViewBox(QRect(QPoint(0, 0), shown));
+            svg->setResolution(dpi);
+            svg->setTitle(caption_);
+            device = std::move(svg);
+        } else {
+            auto pdf = std::make_unique<QPdfWriter>(&buffer);
+            pdf->setResolution(dpi);
+            pdf->setPageSize(QPageSize(QSizeF(shown) * 72.0 / dpi, QPageSize::Point));
+            pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf->setTitle(caption_);
+            pdf->setCreator(QStringLiteral("latinsquare"));
+            device = std::move(pdf);
+        }
+        QPainter painter;
+        if (!painter.begin(device.get()))
+            return {};
+        Paint(painter, shown);
+        painter.end();
+        return bytes;
+    }
+    if (!RenderImage(shown, scale).save(&buffer, format))
+        return {};
+    return bytes;
+}
+
+void TRChart::SaveImage(const QString& path, const char* format, int scale)
+{
+    const QByteArray bytes = Encode(format, scale);
+    if (bytes.isEmpty())
         throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
     WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
 }

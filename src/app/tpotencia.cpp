@@ -234,12 +234,10 @@ QWidget* TPotencia::CreateBottomPart()
     auto* legend = new QGridLayout(Leyenda);
     legend->setContentsMargins(10, 3, 10, 3);
     legend->setVerticalSpacing(1);
-    // Zimmerman over Bennett on the left, C over M on their right.
     const auto& series = PowerChartSeries();
-    const int cell[4][2] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}}; // row, column of C, Bennett, M, Zimmerman
     for (std::size_t k = 0; k < series.size(); ++k) {
-        const int row = cell[k][0];
-        const int column = 2 * cell[k][1];
+        const int row = series[k].legendRow;
+        const int column = 2 * series[k].legendColumn;
         auto* label = new QLabel(series[k].test);
         legend->addWidget(Swatch(series[k].color, series[k].test), row, column);
         legend->addWidget(label, row, column + 1);

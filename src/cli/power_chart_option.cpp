@@ -98,12 +98,16 @@ PowerChartOption::PowerChartOption(const Arguments& args) : path_(args.Option("c
 {
     if (!path_)
         return;
-    if (EndsWith(*path_, ".png"))
-        format_ = "PNG";
-    else if (EndsWith(*path_, ".bmp"))
-        format_ = "BMP";
-    else
-        throw UsageError("--chart takes a file name ending in .png or .bmp, not '" + *path_ + "'");
+    for (const char* format : {"SVG", "PDF", "PNG", "BMP"}) {
+        std::string ending = std::string(".") + format;
+        for (char& c : ending)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (EndsWith(*path_, ending)) {
+            format_ = format;
+            return;
+        }
+    }
+    throw UsageError("--chart takes a file name ending in .svg, .pdf, .png or .bmp, not '" + *path_ + "'");
 }
 
 PowerRowSink PowerChartOption::RowSink(PowerRowSink next)

@@ -1,4 +1,5 @@
 #include "../command_line.h"
+#include "../svg_check.h"
 #include "cli_run.h"
 
 #include <QImage>
@@ -65,6 +66,31 @@ TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
     }
 }
 
+TEST(PowerChart, WrittenAsSvgOrPdfWithTheFourSeriesAndTheirLegend)
+{
+    TempDir dir;
+    const std::string svg = dir.Path("potencia.SVG");
+    const std::string pdf = dir.Path("potencia.pdf");
+    for (const std::string& path : {svg, pdf}) {
+        const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", path}), {"-QT_QPA_PLATFORM", "-DISPLAY"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+
+    const SvgContent content = ReadSvg(QByteArray::fromStdString(ReadBytes(svg)));
+    ASSERT_TRUE(content.wellFormed) << content.error.toStdString();
+    // Each test's line, in its colour, runs through its 21 points.
+    for (const char* stroke : {"#ff0000", "#0000ff", "#008000", "#000000"})
+        EXPECT_GE(content.linesByStroke.value(QString::fromLatin1(stroke)), 1) << stroke;
+    for (const char* text : {"Potencias", "Potencia Estimada", "Prueba de Zimmerman", "Prueba de Bennett", "Prueba C",
+                             "Prueba M"})
+        EXPECT_TRUE(content.texts.contains(QString::fromUtf8(text))) << text;
+
+    const std::string document = ReadBytes(pdf);
+    EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(document.find("%%EOF"), std::string::npos);
+}
+
 TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
 {
     TempDir dir;
@@ -72,7 +98,8 @@ TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
         SCOPED_TRACE(name);
         const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", dir.Path(name)}));
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err.rfind("latinsquare-cli: --chart takes a file name ending in .png or .bmp", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: --chart takes a file name ending in .svg, .pdf, .png or .bmp", 0), 0u)
+            << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.Folder()));
