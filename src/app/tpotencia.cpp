@@ -386,10 +386,10 @@ void TPotencia::GuardarGrafica1Click()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Gráfica de Potencia");
-    options.filter = QStringLiteral("Mapa de bits (BMP)|*.bmp");
+    options.filter = ChartFileFilter(QStringLiteral("Mapa de bits (BMP)|*.bmp"));
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    SaveChartBitmap(this, *Graph, options, chartFileName_);
+    SaveChartAs(this, *Graph, options, chartFileName_);
 }
 
 void TPotencia::GuardarReporte1Click()

@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "../svg_check.h"
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
@@ -508,7 +509,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Gráfica de Potencia"));
     EXPECT_EQ(options.fileName, QStringLiteral("grafica potencia.bmp"));
-    EXPECT_EQ(options.filter, QStringLiteral("Mapa de bits (BMP)|*.bmp"));
+    EXPECT_TRUE(options.filter.startsWith(QStringLiteral("Mapa de bits (BMP)|*.bmp|"))) << options.filter.toStdString();
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("bmp"));
     EXPECT_TRUE(options.confirmOverwrite);
 
@@ -530,6 +531,56 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+}
+
+// Pixels of a pure colour, as in the legend's swatches.
+int CountColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
+{
+    Trials500();
+    window.BtnCalcularClick();
+    enum { Png = 1, PrintPng = 2, Pdf = 4 };
+    dialogs.saveAnswers = {Path("potencia.svg"), Path("vectorial"), Path("pantalla.png"), Path("impresion")};
+    dialogs.saveFilterAnswers = {0, Pdf, Png, PrintPng};
+    for (int k = 0; k < 4; ++k)
+        window.GuardarGrafica1Click();
+    dialogs.ExpectAllAnswered();
+    EXPECT_EQ(Files(), (QStringList{"impresion.png", "pantalla.png", "potencia.svg", "vectorial.pdf"}));
+
+    const SvgContent svg = ReadSvg(FileBytes(Path("potencia.svg")));
+    ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+    for (const PowerSeries& series : PowerChartSeries()) {
+        EXPECT_GE(svg.linesByStroke.value(series.color.name()), 1) << series.test.toStdString();
+        EXPECT_TRUE(svg.texts.contains(series.test)) << series.test.toStdString();
+    }
+    EXPECT_TRUE(FileBytes(Path("vectorial.pdf")).startsWith("%PDF-"));
+
+    // The bitmaps at the chart's size and at twice it, the legend's red
+    // swatch (25 x 9, twice each way in print) along the bottom.
+    const QSize size = window.Graph->size();
+    const struct {
+        const char* name;
+        int scale;
+    } pictures[] = {{"pantalla.png", 1}, {"impresion.png", 2}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QImage image(Path(p.name), "PNG");
+        ASSERT_EQ(image.size(), size * p.scale);
+        const QRect legend(0, image.height() - 45 * p.scale, image.width(), 45 * p.scale);
+        EXPECT_GE(CountColour(image, legend, QColor(255, 0, 0)), 23 * 7 * p.scale * p.scale);
+        EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
+    }
+    // The window's own chart shows no legend: the panel below it does.
+    EXPECT_LT(CountColour(window.Graph->grab().toImage(), QRect(QPoint(0, 0), size), QColor(255, 0, 0)) + 23 * 7,
+              CountColour(QImage(Path("pantalla.png")), QRect(QPoint(0, 0), size), QColor(255, 0, 0)));
 }
 
 using PowerFromMainWindowTest = AppTest;
