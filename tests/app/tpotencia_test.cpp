@@ -579,8 +579,8 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
         EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
     }
     // The window's own chart shows no legend: the panel below it does.
-    EXPECT_LT(CountColour(window.Graph->grab().toImage(), QRect(QPoint(0, 0), size), QColor(255, 0, 0)) + 23 * 7,
-              CountColour(QImage(Path("pantalla.png")), QRect(QPoint(0, 0), size), QColor(255, 0, 0)));
+    const QImage shown = window.Graph->grab().toImage();
+    EXPECT_LT(CountColour(shown, QRect(0, shown.height() - 45, shown.width(), 45), QColor(0, 128, 0)), 23 * 7);
 }
 
 using PowerFromMainWindowTest = AppTest;
