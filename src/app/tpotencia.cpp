@@ -5,6 +5,7 @@
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
+#include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 
@@ -397,14 +398,17 @@ void TPotencia::GuardarReporte1Click()
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Reporte");
     options.fileName = reportFileName_;
-    options.filter = QStringLiteral("Texto|*.txt");
+    options.filter = QStringLiteral("Texto|*.txt|Tabla CSV (diferencia y potencias)|*.csv");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, options);
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(this, options);
     if (!chosen)
         return;
-    reportFileName_ = *chosen;
-    WriteTextFile(QFile::encodeName(*chosen).toStdString(), LogLines());
+    reportFileName_ = chosen->fileName;
+    // The file is written exactly as named; the table is what the CSV type
+    // or a .csv name asks for.
+    const bool table = chosen->filterIndex == 1 || chosen->fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
 }
 
 void TPotencia::closeEvent(QCloseEvent* event)

@@ -113,7 +113,7 @@ std::string UsageText()
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
-           "                        [--threads K] [--output LOG]\n"
+           "                        [--threads K] [--format text|csv] [--output LOG]\n"
            "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli convert IN OUT\n"
            "  latinsquare-cli --help | --version\n"
@@ -189,7 +189,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
-            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "output", "chart"}),
+            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
             return Convert(Arguments(words, {}), context);

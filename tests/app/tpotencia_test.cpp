@@ -6,6 +6,7 @@
 #include "app/rchart.h"
 #include "app/tpotencia.h"
 #include "core/power.h"
+#include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 
@@ -469,7 +470,7 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Reporte"));
     EXPECT_EQ(options.fileName, QStringLiteral("reporte.txt"));
-    EXPECT_EQ(options.filter, QStringLiteral("Texto|*.txt"));
+    EXPECT_TRUE(options.filter.startsWith(QStringLiteral("Texto|*.txt|"))) << options.filter.toStdString();
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(options.confirmOverwrite);
 
@@ -489,6 +490,28 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     window.Reporte->setPlainText(QStringLiteral("mis notas\ncon eñe"));
     window.GuardarReporte1Click();
     EXPECT_EQ(FileBytes(Path("editado.txt")), QByteArray("mis notas\r\ncon e\xF1" "e\r\n"));
+}
+
+TEST_F(TPotenciaTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
+{
+    enum { Text, Csv };
+    dialogs.saveAnswers = {Path("vacio.csv"), Path("tabla.CSV"), Path("tabla sin extension"), Path("log.txt")};
+    dialogs.saveFilterAnswers = {Text, Text, Csv, Text};
+    window.GuardarReporte1Click();
+    EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m\r\n"));
+
+    Trials500();
+    window.BtnCalcularClick();
+    ASSERT_EQ(window.Rows().size(), 21u);
+    for (int k = 0; k < 3; ++k)
+        window.GuardarReporte1Click();
+    dialogs.ExpectAllAnswered();
+    const QByteArray table = FileBytes(Path("tabla.CSV"));
+    EXPECT_EQ(table.toStdString(), TextFileBytes(PowerCsvLines(window.Rows())));
+    EXPECT_EQ(table.count("\r\n"), 22);
+    EXPECT_EQ(FileBytes(Path("tabla sin extension")), table) << "written exactly as named";
+    // The text report is the log, as before.
+    EXPECT_EQ(FileBytes(Path("log.txt")).toStdString(), TextFileBytes(window.LogLines()));
 }
 
 TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
