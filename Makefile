@@ -1,5 +1,9 @@
 # Quick start: `make run` starts the workbench, `make test` runs every test.
+# Each keeps its own build folder, so switching between them rebuilds nothing:
+# `make run` builds only the programs (no GoogleTest, no Google Benchmark) in
+# RUN_BUILD; `make test` and `make bench` build everything in BUILD.
 BUILD ?= build
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -8,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 
-.PHONY: all deps configure build run test package test-sanitize fuzz bench clean
+.PHONY: all deps configure build run-build run test package test-sanitize fuzz bench clean
 
 all: build
 
@@ -21,9 +25,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/src/app/latinsquare ]; then $(BUILD)/src/app/latinsquare; \
-	else $(BUILD)/src/cli/latinsquare-cli --help; fi
+run-build: deps
+	@cmake -S . -B $(RUN_BUILD) -G Ninja -DLATINSQUARE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
+
+run: run-build
+	@$(RUN_BUILD)/src/app/latinsquare
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -45,11 +52,11 @@ fuzz:
 	@bash scripts/install-deps --fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLATINSQUARE_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target table_fuzz csv_fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target table_fuzz csv_fuzz long_csv_fuzz
 	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 bench: build
 	@$(BUILD)/bench/latinsquare_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

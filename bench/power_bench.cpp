@@ -196,16 +196,4 @@ BENCHMARK(BM_PowerStudy)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The drawing alone: the uniform values of the n = 6 study, on one thread.
-void BM_DrawStudyUniforms(benchmark::State& state)
-{
-    std::vector<double> buffer(2048 * 36);
-    for (auto _ : state)
-        for (int block = 0; block < 21 * 5000 / 2048 + 1; ++block) {
-            ls::detail::DrawUniforms(buffer.data(), buffer.size());
-            benchmark::ClobberMemory();
-        }
-}
-BENCHMARK(BM_DrawStudyUniforms)->Unit(benchmark::kMillisecond);
-
 } // namespace

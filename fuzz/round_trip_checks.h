@@ -4,13 +4,33 @@
 // regression test that replays what the fuzzers once found. Each returns an
 // empty text when the property holds, otherwise what broke.
 
+#include "core/codepage.h"
 #include "core/csv.h"
+#include "core/long_csv.h"
 #include "core/table.h"
 
 #include <string>
 #include <string_view>
 
 namespace ls::fuzz {
+
+// A name as a table file holds it: in Windows-1252 and at most 50 characters.
+inline std::string FileFormOfName(const std::string& name)
+{
+    return Cp1252ToUtf8(Utf8ToCp1252(name).substr(0, NumericTable::kMaxNameLength));
+}
+
+// Every name a save left in the table reads back exactly.
+inline std::string NameChange(const NumericTable& saved, const NumericTable& reloaded)
+{
+    for (int j = 1; j <= saved.NrOfColumns(); ++j)
+        if (reloaded.ColumnName(j) != FileFormOfName(saved.ColumnName(j)))
+            return "a column name did not read back as saved";
+    for (int i = 1; i <= saved.NrOfRows(); ++i)
+        if (reloaded.RowName(i) != FileFormOfName(saved.RowName(i)))
+            return "a row name did not read back as saved";
+    return {};
+}
 
 // The table reader on arbitrary bytes: consistent codes, a refused header
 // changes nothing, and whatever was read survives a save and a reload.
@@ -56,6 +76,8 @@ inline std::string TableFileFailure(std::string_view bytes)
     }
     if (!table.Comment.empty() && reloaded.Comment != table.Comment)
         return "the comment changed";
+    if (auto change = NameChange(saved, reloaded); !change.empty())
+        return change;
 
     // A second trip changes nothing at all.
     const std::string text2 = TableFileText(reloaded, "fuzz.asc");
@@ -95,6 +117,43 @@ inline std::string CsvFailure(std::string_view bytes)
         return "a table read from CSV does not save as a readable table file";
     if (asc.NrOfColumns() != table.NrOfColumns() || asc.NrOfRows() != table.NrOfRows())
         return "a table read from CSV changed size in its table file";
+    return NameChange(table, asc);
+}
+
+// The long CSV reader on arbitrary bytes, with and without responses: a
+// refusal changes nothing and names a line; an accepted square is
+// consistent, and the writer's text reads back with every plot keeping its
+// treatment label and its response, and is then written again byte for byte.
+inline std::string LongCsvFailure(std::string_view bytes)
+{
+    for (const LongCsvContent content : {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly}) {
+        LongTable table;
+        table.labels = {"untouched"};
+        if (const auto error = ReadLongCsv(bytes, content, table)) {
+            if (error->line < 1 || table.labels != std::vector<std::string>{"untouched"})
+                return "a refused long CSV changed the table or named no line";
+            continue;
+        }
+        const int n = table.layout.Size();
+        if (n < 1 || n > kLargestLongSquare || table.sample.n != n || static_cast<int>(table.labels.size()) != n)
+            return "an accepted long CSV is inconsistent";
+        const bool data = content == LongCsvContent::DataAndLayout;
+        const std::string text = LongCsvText(table.layout, table.labels, data ? &table.sample : nullptr);
+        LongTable back;
+        if (ReadLongCsv(text, content, back))
+            return "the long CSV writer wrote what its reader refuses";
+        if (back.layout.Size() != n)
+            return "a long CSV changed size through a write";
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                if (back.labels[back.layout.At(i, j) - 1] != table.labels[table.layout.At(i, j) - 1])
+                    return "a plot changed its treatment through a write";
+                if (data && !(back.sample.y(i, j) == table.sample.y(i, j)))
+                    return "a response changed through a write";
+            }
+        if (LongCsvText(back.layout, back.labels, data ? &back.sample : nullptr) != text)
+            return "a second write of a long CSV wrote other bytes";
+    }
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 
 #include <algorithm>
@@ -231,6 +232,20 @@ void TNTabEd::FitRowNames()
     for (int row = 1; row <= NrOfRows(); ++row)
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(Table().RowName(row))));
     verticalHeader()->setFixedWidth(std::max(rowNameWidth_, widest + 12));
+}
+
+// The grid's own select-all and copy win over the program's shortcuts on
+// the same keys (Ctrl+A opens a file elsewhere) while the grid has the focus.
+bool TNTabEd::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void TNTabEd::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -106,6 +106,7 @@ signals:
     void Changed();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

@@ -12,7 +12,20 @@ RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     setAccessibleName(caption);
     layout_->setContentsMargins(6, 2, 6, 2);
     layout_->setSpacing(0);
-    connect(buttons_, &QButtonGroup::buttonClicked, this, &RadioGroup::Clicked);
+    // The checked state, not the click: a screen reader's toggle action, the
+    // keyboard and the program all change the choice without a click. A click
+    // on the item already chosen changes no state and still counts as a choice.
+    connect(buttons_, &QButtonGroup::idPressed, this, [this] { pressChangedItem_ = false; });
+    connect(buttons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (!checked)
+            return;
+        pressChangedItem_ = true;
+        emit ItemChosen();
+    });
+    connect(buttons_, &QButtonGroup::idClicked, this, [this] {
+        if (!pressChangedItem_)
+            emit ItemChosen();
+    });
 }
 
 void RadioGroup::SetItems(const QStringList& items)

@@ -23,12 +23,14 @@ public:
     QRadioButton* Button(int index) const;
 
 signals:
-    // The user clicked one of the items.
-    void Clicked();
+    // An item was chosen: it became the selected one, however that happened,
+    // or the user clicked the item already selected.
+    void ItemChosen();
 
 private:
     QButtonGroup* buttons_;
     QVBoxLayout* layout_;
+    bool pressChangedItem_ = false;
 };
 
 } // namespace ls::app

@@ -4,6 +4,15 @@
 
 namespace ls::app {
 
+FileDialogOptions TableFileOptions(const QString& title)
+{
+    FileDialogOptions options;
+    options.title = title;
+    options.filter = QStringLiteral("ASCII|*.asc");
+    options.defaultSuffix = QStringLiteral("asc");
+    return options;
+}
+
 void ShowRefusedFile(QWidget* parent)
 {
     CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs.h"
 #include "core/table.h"
 
 #include <QString>
@@ -7,6 +8,9 @@
 class QWidget;
 
 namespace ls::app {
+
+// The open and save dialogs of table files: ASCII, "*.asc".
+FileDialogOptions TableFileOptions(const QString& title);
 
 // The message box of a refused table file, shared by both readers.
 void ShowRefusedFile(QWidget* parent);

@@ -11,13 +11,14 @@
 #include "core/anova.h"
 #include "core/rank_tests.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -63,14 +64,6 @@ void SetStatus(const QString& text)
 
 } // namespace
 
-char ReportDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
-
 QFont ReportFont()
 {
     QFont font(QStringLiteral("Courier New"));
@@ -90,6 +83,25 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setHandleWidth(8);
+    splitter->addWidget(CreateDataArea());
+    splitter->addWidget(CreateReport());
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({360, 176});
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CreateToolBar());
+    layout->addWidget(splitter, 1);
+    CreateMenu();
+    ConnectCommands();
+}
+
+QToolBar* TAnalisis::CreateToolBar()
+{
     auto* toolBar = new QToolBar;
     toolBar->setFixedHeight(33);
     SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
@@ -99,14 +111,11 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     toolBar->addWidget(SpeedButton1);
     toolBar->addSeparator();
     toolBar->addWidget(ve);
+    return toolBar;
+}
 
-    Datos = new TNTabEd;
-    Datos->setAccessibleName(QStringLiteral("Datos"));
-    Datos->SetMoveOnEntry(true);
-    Datos->SetColumnWidths(80, 64);
-    Datos->SetRowHeight(24);
-    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
-
+QGroupBox* TAnalisis::CreateOptions()
+{
     RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
     RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
     RadioGroup1->SetItemIndex(kClassical);
@@ -134,6 +143,18 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     optionsLayout->addWidget(LabelConf);
     optionsLayout->addWidget(ScrollBar1);
     optionsLayout->addStretch(1);
+    return options;
+}
+
+// The heading and the grid, the options on their right, scrolled together.
+QScrollArea* TAnalisis::CreateDataArea()
+{
+    Datos = new TNTabEd;
+    Datos->setAccessibleName(QStringLiteral("Datos"));
+    Datos->SetMoveOnEntry(true);
+    Datos->SetColumnWidths(80, 64);
+    Datos->SetRowHeight(24);
+    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     auto* dataArea = new QWidget;
     auto* dataLayout = new QGridLayout(dataArea);
@@ -143,14 +164,18 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     heading->setFont(bold);
     dataLayout->addWidget(heading, 0, 0);
     dataLayout->addWidget(Datos, 1, 0);
-    dataLayout->addWidget(options, 0, 1, 2, 1);
+    dataLayout->addWidget(CreateOptions(), 0, 1, 2, 1);
     dataLayout->setColumnStretch(0, 1);
     dataLayout->setRowStretch(1, 1);
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
     scroller->setMinimumHeight(160);
+    return scroller;
+}
 
+QPlainTextEdit* TAnalisis::CreateReport()
+{
     Reporte = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
     Reporte->setAccessibleName(QStringLiteral("Reporte"));
     Reporte->setFont(ReportFont());
@@ -159,32 +184,25 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next control instead of typing into the report.
     Reporte->setTabChangesFocus(true);
+    return Reporte;
+}
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setHandleWidth(8);
-    splitter->addWidget(scroller);
-    splitter->addWidget(Reporte);
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({360, 176});
-    splitter->setChildrenCollapsible(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(splitter, 1);
-
+void TAnalisis::CreateMenu()
+{
     Anlisis1 = new QMenu(QStringLiteral("Aná&lisis"), this);
     Exportar1 = Anlisis1->addAction(QStringLiteral("&Exportar..."));
     Exportar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+}
 
+void TAnalisis::ConnectCommands()
+{
     const auto guard = [this](void (TAnalisis::*handler)()) {
         return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
     };
     connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
-    connect(RadioGroup1, &RadioGroup::Clicked, this, guard(&TAnalisis::RadioGroup1Click));
+    connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
 }
 
@@ -205,25 +223,19 @@ void TAnalisis::StartUp()
         return;
     }
 
-    FileDialogOptions options;
-    options.title = QStringLiteral("Abrir");
-    options.filter = QStringLiteral("ASCII|*.asc");
-    options.defaultSuffix = QStringLiteral("asc");
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), options);
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(Principal(), TableFileOptions(QStringLiteral("Abrir")));
     FileChosen = path ? 1 : 0;
     if (!path)
         return;
-    const TableHeader header = TNTabEd::ReadHeader(*path);
-    if (header.code != kTableOk) {
+    if (TNTabEd::ReadHeader(*path).code != kTableOk) {
         FileChosen = 0;
         ShowRefusedFile(Principal());
         return;
     }
-    Datos->SetSize(header.columns, header.columns);
+    // The grid takes the file's own size, names and decimals.
     const LoadResult result = Datos->Load(*path);
     setWindowTitle(QStringLiteral("Análisis - ") + *path);
-    for (int column = 1; column <= header.columns; ++column)
-        Datos->SetDecimals(column, 3);
     WarnIfPartial(Principal(), result);
 }
 

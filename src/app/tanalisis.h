@@ -6,9 +6,12 @@
 #include <QString>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QScrollBar;
+class QToolBar;
 class QToolButton;
 
 namespace ls::app {
@@ -59,6 +62,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QToolBar* CreateToolBar();
+    QScrollArea* CreateDataArea();
+    QGroupBox* CreateOptions();
+    QPlainTextEdit* CreateReport();
+    void CreateMenu();
+    void ConnectCommands();
+
     ReportLines RunChosenTest(int n);
     void KeepExact(const SequenceTestResult& result, const QString& kind);
 
@@ -68,9 +78,6 @@ private:
     QString exactTitle_;
     QString exactKind_;
 };
-
-// The decimal separator of the reports: the system locale's.
-char ReportDecimalSeparator();
 
 // The monospaced font of the report panes.
 QFont ReportFont();

@@ -27,15 +27,6 @@ namespace ls::app {
 
 namespace {
 
-FileDialogOptions TableFileOptions(const QString& title)
-{
-    FileDialogOptions options;
-    options.title = title;
-    options.filter = QStringLiteral("ASCII|*.asc");
-    options.defaultSuffix = QStringLiteral("asc");
-    return options;
-}
-
 QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text);
@@ -74,6 +65,16 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     setWindowIcon(MenuIcon(0));
     resize(536, 320);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(CreateOptions());
+    layout->addWidget(CreateGrids(), 1);
+    CreateMenu();
+    ConnectCommands();
+}
+
+QWidget* TEditor::CreateOptions()
+{
     auto* options = new QGroupBox(QStringLiteral("Opciones de Datos"));
     options->setFixedHeight(97);
     auto* optionsLayout = new QHBoxLayout(options);
@@ -89,7 +90,11 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     NColumnas = new QLineEdit(QStringLiteral("Col"));
     Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), NColumnas);
     optionsLayout->addStretch(1);
+    return options;
+}
 
+QWidget* TEditor::CreateGrids()
+{
     Datos = new TNTabEd;
     Datos->setAccessibleName(QStringLiteral("Datos"));
     Datos->SetMoveOnEntry(true);
@@ -105,19 +110,21 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     splitter->addWidget(Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), RefTratamientos));
     splitter->setSizes({272, 264});
     splitter->setChildrenCollapsible(false);
+    return splitter;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(options);
-    layout->addWidget(splitter, 1);
-
+void TEditor::CreateMenu()
+{
     Editor1 = new QMenu(QStringLiteral("E&ditor"), this);
     Cargar1 = Editor1->addAction(QStringLiteral("&Cargar..."));
     Cargar1->setShortcut(QKeySequence(Qt::Key_F3));
     Guardar1 = Editor1->addAction(QStringLiteral("&Guardar..."));
     Guardar1->setShortcut(QKeySequence(Qt::Key_F2));
     GuardaryAnalizar1 = Editor1->addAction(QStringLiteral("Guardar y &Analizar..."));
+}
 
+void TEditor::ConnectCommands()
+{
     const auto guard = [this](void (TEditor::*handler)()) {
         return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
     };
@@ -134,43 +141,57 @@ void TEditor::StartUp()
 {
     if (openMode_ == 0) {
         FileChosen = 1;
-        const int n = NumTratamientos->value();
-        Datos->SetSize(n, n);
-        RefTratamientos->SetSize(n, n);
-        saved_ = 0;
-        NameAndFormat(n);
-        aleatorizar();
+        NewSquare(NumTratamientos->value());
         return;
     }
+    // Whatever became of the dialog, closing this editor asks nothing.
+    ChooseAndLoad(QStringLiteral("Abrir"));
+    saved_ = 1;
+}
 
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableFileOptions(QStringLiteral("Abrir")));
-    FileChosen = path ? 1 : 0;
-    if (!path) {
-        saved_ = 1;
-    } else if (const TableHeader header = TNTabEd::ReadHeader(*path); header.code != kTableOk) {
-        FileChosen = 0;
-        saved_ = 1;
-        ShowRefusedFile(Principal());
-    } else {
-        LoadAccepted(*path, header);
-    }
+void TEditor::NewSquare(int n)
+{
+    Datos->SetSize(n, n);
+    RefTratamientos->SetSize(n, n);
+    saved_ = 0;
+    NameAndFormat(n);
     aleatorizar();
 }
 
-void TEditor::LoadAccepted(const QString& path, const TableHeader& header)
+bool TEditor::ChooseAndLoad(const QString& title)
 {
-    const int columns = header.columns;
-    Datos->SetSize(columns, columns);
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableFileOptions(title));
+    if (path)
+        return LoadFile(*path);
+    FileChosen = 0;
+    aleatorizar();
+    return false;
+}
+
+bool TEditor::LoadFile(const QString& path)
+{
+    const TableHeader header = TNTabEd::ReadHeader(path);
+    const bool accepted = header.code == kTableOk;
+    FileChosen = accepted ? 1 : 0;
+    if (accepted)
+        LoadAccepted(path, header.columns);
+    else
+        ShowRefusedFile(Principal());
+    aleatorizar();
+    return accepted;
+}
+
+void TEditor::LoadAccepted(const QString& path, int columns)
+{
     RefTratamientos->SetSize(columns, columns);
+    for (int i = 1; i <= columns; ++i)
+        RefTratamientos->SetDecimals(i, 0);
+    // The data grid takes the file's own size, names and decimals.
     const LoadResult result = Datos->Load(path);
     fileName_ = path;
     saved_ = 1;
     setWindowTitle(QStringLiteral("Editor - ") + path);
     SetSizeControl(columns);
-    for (int i = 1; i <= columns; ++i) {
-        RefTratamientos->SetDecimals(i, 0);
-        Datos->SetDecimals(i, 3);
-    }
     WarnIfPartial(Principal(), result);
 }
 
@@ -211,18 +232,7 @@ void TEditor::aleatorizar()
 
 void TEditor::Cargar1Click()
 {
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableFileOptions(QStringLiteral("Cargar")));
-    FileChosen = path ? 1 : 0;
-    if (path) {
-        const TableHeader header = TNTabEd::ReadHeader(*path);
-        if (header.code != kTableOk) {
-            ShowRefusedFile(Principal());
-            FileChosen = 0;
-        } else {
-            LoadAccepted(*path, header);
-        }
-    }
-    aleatorizar();
+    ChooseAndLoad(QStringLiteral("Cargar"));
 }
 
 bool TEditor::SaveTable()
@@ -266,12 +276,7 @@ void TEditor::GuardaryAnalizar1Click()
 
 void TEditor::NumTratamientosClick()
 {
-    const int n = NumTratamientos->value();
-    Datos->SetSize(n, n);
-    RefTratamientos->SetSize(n, n);
-    saved_ = 0;
-    NameAndFormat(n);
-    aleatorizar();
+    NewSquare(NumTratamientos->value());
 }
 
 void TEditor::RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text)

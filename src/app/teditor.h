@@ -8,10 +8,6 @@ class QAction;
 class QLineEdit;
 class QSpinBox;
 
-namespace ls {
-struct TableHeader;
-}
-
 namespace ls::app {
 
 class TNTabEd;
@@ -26,6 +22,11 @@ public:
     explicit TEditor(QWidget* parent = nullptr);
     // Throws IoError when the chosen file cannot be opened.
     void StartUp();
+    // The one way a table file comes into an editor: the header is checked
+    // (a refused file shows its message and leaves the table as it was),
+    // then the file is loaded, named in the caption and counted as saved.
+    // Sets FileChosen; false when the file was refused. Throws IoError.
+    bool LoadFile(const QString& path);
 
     QMenu* ChildMenu() override { return Editor1; }
     void ChildActivated() override;
@@ -60,10 +61,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* CreateOptions();
+    QWidget* CreateGrids();
+    void CreateMenu();
+    void ConnectCommands();
+
     void FormClose();
     // The save of "&Guardar...": false when the user cancelled the dialog.
     bool SaveTable();
-    void LoadAccepted(const QString& path, const TableHeader& header);
+    // Both grids n x n, named from the name fields, the reference refilled; unsaved.
+    void NewSquare(int n);
+    // Asks for a table file under `title` and loads it as LoadFile does;
+    // a cancelled dialog sets FileChosen to 0 and changes nothing.
+    bool ChooseAndLoad(const QString& title);
+    void LoadAccepted(const QString& path, int columns);
     void NameAndFormat(int n);
     // Names rows or columns 1..n of both grids "<text> k" and marks the table changed.
     void RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text);

@@ -4,9 +4,9 @@
 #include "app/dialogs.h"
 #include "app/rchart.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -16,14 +16,6 @@ namespace ls::app {
 namespace {
 
 constexpr double Margin = 2.0;
-
-char DecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 TRChart* MakeChart(const QString& name, const QString& abscissa, const QString& ordinate, int decimalsX,
                    int decimalsY)
@@ -63,7 +55,11 @@ TGrafica::TGrafica(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter1_);
+    CreateMenu();
+}
 
+void TGrafica::CreateMenu()
+{
     menu_->addAction(QStringLiteral("&Guardar Gráfica..."), this, &TGrafica::GuardarGrfica1Click);
     menu_->addAction(QStringLiteral("Guarda Gráfica &Acumulada..."), this, &TGrafica::GuardaGrficaAcumulada1Click);
     menu_->addAction(QStringLiteral("Guardar &Datos..."), QKeySequence(Qt::Key_F2), this,
@@ -152,7 +148,7 @@ void TGrafica::GuardarDatos1Click()
     dataFileName_ = *chosen;
     const char letter = exactKind_.isEmpty() ? 'x' : static_cast<char>(exactKind_[0].toLatin1());
     WriteTextFile(QFile::encodeName(*chosen).toStdString(),
-                  ExactDistributionTable(exact_, exactTitle_.toStdString(), letter, DecimalSeparator()));
+                  ExactDistributionTable(exact_, exactTitle_.toStdString(), letter, ReportDecimalSeparator()));
 }
 
 void TGrafica::CopiarGrfica1Click()

@@ -40,6 +40,7 @@ public slots:
     void Copiar1Click();
 
 private:
+    void CreateMenu();
     void SaveChart(TRChart* chart);
 
     TRChart* graph_;

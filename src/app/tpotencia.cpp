@@ -8,6 +8,7 @@
 #include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -38,14 +38,6 @@ constexpr int LogHeight = 91;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
-
-char DecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -113,43 +105,32 @@ TPotencia::TPotencia(QWidget* parent) : ChildWindow(parent)
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
 
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(PanelHeight);
-    CreateSettingsPanel(panel);
-
-    Graph = new TRChart;
-    Graph->setObjectName(QStringLiteral("Graph"));
-    Graph->setAccessibleName(QStringLiteral("Graph"));
-    Graph->setAccessibleDescription(QStringLiteral("Potencias"));
-    SetUpPowerChart(*Graph);
-    Graph->setMinimumHeight(60);
-
-    Splitter1 = new QSplitter(Qt::Vertical);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(SplitterWidth);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Graph);
-    Splitter1->addWidget(CreateBottomPart());
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    const int bottom = LegendHeight + LogHeight;
-    Splitter1->setSizes({WindowSize.height() - PanelHeight - SplitterWidth - bottom, bottom});
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(panel);
-    layout->addWidget(Splitter1, 1);
-
-    Potencia1 = new QMenu(QStringLiteral("&Potencia"), this);
-    GuardarGrafica1 = Potencia1->addAction(QStringLiteral("Guardar &Grafica..."), this,
-                                           &TPotencia::GuardarGrafica1Click);
-    GuardarReporte1 = Potencia1->addAction(QStringLiteral("Guardar &Reporte..."), this,
-                                           &TPotencia::GuardarReporte1Click);
+    layout->addWidget(CreateSettingsPanel());
+    layout->addWidget(CreateSplitter(), 1);
+    CreateMenu();
 }
 
-void TPotencia::CreateSettingsPanel(QWidget* panel)
+QWidget* TPotencia::CreateSettingsPanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(PanelHeight);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 3, 8, 3);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    CreateSettingBoxes(grid);
+    CreateSettingButtons(grid);
+    CreatePopups();
+    grid->setColumnStretch(2, 1);
+    return panel;
+}
+
+// The size and the trials, each a label over its box, in the grid's first two columns.
+void TPotencia::CreateSettingBoxes(QGridLayout* grid)
 {
     auto* sizeLabel = new QLabel(QStringLiteral("Tamaño del cuadrado:"));
     UpDown1 = new QSpinBox;
@@ -181,6 +162,15 @@ void TPotencia::CreateSettingsPanel(QWidget* panel)
     connect(UpDown1, &QSpinBox::valueChanged, this, &TPotencia::UpDown1Click);
     connect(UpDown2, &QSpinBox::valueChanged, this, &TPotencia::UpDown2Click);
 
+    grid->addWidget(sizeLabel, 0, 0);
+    grid->addWidget(UpDown1, 0, 1);
+    grid->addWidget(trialsLabel, 1, 0);
+    grid->addWidget(UpDown2, 1, 1);
+}
+
+// The level and distribution buttons in the third column, "Calcular" in the fourth.
+void TPotencia::CreateSettingButtons(QGridLayout* grid)
+{
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton;
         button->setObjectName(name);
@@ -201,6 +191,13 @@ void TPotencia::CreateSettingsPanel(QWidget* panel)
     BtnCalcular->setObjectName(QStringLiteral("BtnCalcular"));
     connect(BtnCalcular, &QPushButton::clicked, this, &TPotencia::BtnCalcularClick);
 
+    grid->addWidget(BtnSig, 0, 2, Qt::AlignLeft);
+    grid->addWidget(BtnDist, 1, 2, Qt::AlignLeft);
+    grid->addWidget(BtnCalcular, 0, 3, 2, 1, Qt::AlignVCenter);
+}
+
+void TPotencia::CreatePopups()
+{
     PopupNivel = new QMenu(this);
     N901 = PopupNivel->addAction(QStringLiteral("90%"), this, &TPotencia::N901Click);
     N951 = PopupNivel->addAction(QStringLiteral("95%"), this, &TPotencia::N951Click);
@@ -210,19 +207,38 @@ void TPotencia::CreateSettingsPanel(QWidget* panel)
     Uniforme1 = PopupDist->addAction(QStringLiteral("Uniforme"), this, &TPotencia::Uniforme1Click);
     Exponencial1 = PopupDist->addAction(QStringLiteral("Exponencial"), this, &TPotencia::Exponencial1Click);
     Triangular1 = PopupDist->addAction(QStringLiteral("Triangular"), this, &TPotencia::Triangular1Click);
+}
 
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(8, 3, 8, 3);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(sizeLabel, 0, 0);
-    grid->addWidget(UpDown1, 0, 1);
-    grid->addWidget(trialsLabel, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
-    grid->addWidget(BtnSig, 0, 2, Qt::AlignLeft);
-    grid->addWidget(BtnDist, 1, 2, Qt::AlignLeft);
-    grid->addWidget(BtnCalcular, 0, 3, 2, 1, Qt::AlignVCenter);
-    grid->setColumnStretch(2, 1);
+// The chart above, the legend and the log below it.
+QSplitter* TPotencia::CreateSplitter()
+{
+    Graph = new TRChart;
+    Graph->setObjectName(QStringLiteral("Graph"));
+    Graph->setAccessibleName(QStringLiteral("Graph"));
+    Graph->setAccessibleDescription(QStringLiteral("Potencias"));
+    SetUpPowerChart(*Graph);
+    Graph->setMinimumHeight(60);
+
+    Splitter1 = new QSplitter(Qt::Vertical);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(Graph);
+    Splitter1->addWidget(CreateBottomPart());
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    const int bottom = LegendHeight + LogHeight;
+    Splitter1->setSizes({WindowSize.height() - PanelHeight - SplitterWidth - bottom, bottom});
+    return Splitter1;
+}
+
+void TPotencia::CreateMenu()
+{
+    Potencia1 = new QMenu(QStringLiteral("&Potencia"), this);
+    GuardarGrafica1 = Potencia1->addAction(QStringLiteral("Guardar &Grafica..."), this,
+                                           &TPotencia::GuardarGrafica1Click);
+    GuardarReporte1 = Potencia1->addAction(QStringLiteral("Guardar &Reporte..."), this,
+                                           &TPotencia::GuardarReporte1Click);
 }
 
 QWidget* TPotencia::CreateBottomPart()
@@ -379,7 +395,7 @@ void TPotencia::BtnCalcularClick()
             emit DifferenceShown(++shown);
         }
     };
-    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, DecimalSeparator(),
+    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
                    AvailableCores());
 }
 

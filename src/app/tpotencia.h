@@ -10,6 +10,7 @@
 
 class QAction;
 class QFrame;
+class QGridLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -90,8 +91,13 @@ private:
     void FormClose(QCloseEvent* event);
     void SetLevel(double level, const QString& percent);
     void SetDistribution(int distribution, const QString& caption);
-    void CreateSettingsPanel(QWidget* panel);
+    QWidget* CreateSettingsPanel();
+    void CreateSettingBoxes(QGridLayout* grid);
+    void CreateSettingButtons(QGridLayout* grid);
+    void CreatePopups();
+    QSplitter* CreateSplitter();
     QWidget* CreateBottomPart();
+    void CreateMenu();
 
     ls::PowerSettings settings_;
     std::vector<ls::PowerRow> rows_;

@@ -38,6 +38,14 @@ TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(MenuIcon(0));
     resize(900, 650);
 
+    CreateDocumentArea();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+}
+
+void TPrincipal::CreateDocumentArea()
+{
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(171, 171, 171));
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -45,10 +53,10 @@ TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent)
     area_->setAccessibleName(QStringLiteral("Ventanas"));
     setCentralWidget(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, &TPrincipal::ChildChanged);
+}
 
-    CreateMenus();
-    CreateToolBar();
-
+void TPrincipal::CreateStatusBar()
+{
     status_ = new QLabel(QStringLiteral("Listo."), this);
     status_->setAccessibleName(QStringLiteral("Estado"));
     statusBar()->addWidget(status_, 1);
@@ -70,6 +78,13 @@ void TPrincipal::Connect(QAction* action, void (TPrincipal::*command)())
 
 void TPrincipal::CreateMenus()
 {
+    CreateFileMenu();
+    CreateWindowMenu();
+    CreateHelpMenu();
+}
+
+void TPrincipal::CreateFileMenu()
+{
     Archivo1 = menuBar()->addMenu(QStringLiteral("&Archivo"));
     QMenu* nuevo = Archivo1->addMenu(QStringLiteral("&Nuevo"));
     AnlisisdeDatos1 = nuevo->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
@@ -89,7 +104,10 @@ void TPrincipal::CreateMenus()
     Salir1 = Archivo1->addAction(MenuIcon(4), QStringLiteral("Salir"));
     Salir1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     Connect(Salir1, &TPrincipal::Salir1Click);
+}
 
+void TPrincipal::CreateWindowMenu()
+{
     Ventana1 = menuBar()->addMenu(QStringLiteral("&Ventana"));
     Cascada1 = Ventana1->addAction(MenuIcon(5), QStringLiteral("&Cascada"));
     Cascada1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
@@ -99,7 +117,10 @@ void TPrincipal::CreateMenus()
     Connect(Mosaico1, &TPrincipal::Mosaico1Click);
     windowListSeparator_ = Ventana1->addSeparator();
     connect(Ventana1, &QMenu::aboutToShow, this, &TPrincipal::FillWindowMenu);
+}
 
+void TPrincipal::CreateHelpMenu()
+{
     Ayuda1 = menuBar()->addMenu(QStringLiteral("A&yuda"));
     Acercade1 = Ayuda1->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
     Connect(Acercade1, &TPrincipal::Acercade1Click);

@@ -76,8 +76,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateDocumentArea();
     void CreateMenus();
+    void CreateFileMenu();
+    void CreateWindowMenu();
+    void CreateHelpMenu();
     void CreateToolBar();
+    void CreateStatusBar();
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     // Wraps a command so an error escaping it is shown and the program goes on.

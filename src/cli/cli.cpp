@@ -2,8 +2,7 @@
 
 #include "core/io_error.h"
 #include "core/text_file.h"
-
-#include <QLocale>
+#include "system_locale/decimal_separator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -109,28 +108,33 @@ int EmitLines(const Context& context, const std::vector<std::string>& lines,
 std::string UsageText()
 {
     return "usage:\n"
-           "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A] [--output REPORT]\n"
+           "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
+           "                          [--layout LAYOUT.csv] [--output REPORT]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
+           "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
            "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
-           "  latinsquare-cli convert IN OUT\n"
+           "  latinsquare-cli convert IN OUT [--long]\n"
            "  latinsquare-cli --help | --version\n"
+           "\n"
+           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files. A long CSV,\n"
+           "one record per plot with the columns fila,columna,tratamiento,respuesta (or\n"
+           "row,column,treatment,response), carries its own treatment layout; treatments are\n"
+           "numbers 1..n or labels. analyse takes it directly, and for an .asc FILE\n"
+           "--layout names a long CSV whose responses may be empty. design draws a Latin\n"
+           "square of size N (3 to 100) at random, the same one for the same --seed, and\n"
+           "prints it as a long CSV with empty responses (without --seed the seed is said\n"
+           "on standard error). convert writes a long CSV when IN is one or with --long,\n"
+           "otherwise the table CSV; a layout other than the cyclic one never goes into an\n"
+           ".asc.\n"
            "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
            "(default: the decimal point of the system locale).\n";
 }
 
 namespace {
-
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
 
 // Pulls "--decimal-separator X" out of the words, wherever it stands.
 char TakeDecimalSeparator(std::vector<std::string>& words)
@@ -156,7 +160,7 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
         words.erase(words.begin() + k, words.begin() + k + span);
         --k;
     }
-    return separator ? separator : SystemDecimalSeparator();
+    return separator ? separator : ReportDecimalSeparator();
 }
 
 std::string SystemReason(const IoError& error)
@@ -185,14 +189,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output"}), context);
+            return Analyse(Arguments(words, {"test", "alpha", "output", "layout"}), context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
             return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
-            return Convert(Arguments(words, {}), context);
+            return Convert(Arguments(words, {}, {"long"}), context);
+        if (command == "design")
+            return Design(Arguments(words, {"size", "seed", "output"}), context);
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& e) {
         Complain(context, e.what());

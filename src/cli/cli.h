@@ -71,6 +71,7 @@ int Analyse(const Arguments& args, const Context& context);
 int Exact(const Arguments& args, const Context& context);
 int Power(const Arguments& args, const Context& context);
 int Convert(const Arguments& args, const Context& context);
+int Design(const Arguments& args, const Context& context);
 
 std::string UsageText();
 

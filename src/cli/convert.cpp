@@ -3,10 +3,11 @@
 
 #include "core/codepage.h"
 #include "core/csv.h"
-#include "core/input_file.h"
+#include "core/long_csv.h"
 #include "core/table.h"
 #include "core/text_file.h"
 
+#include <optional>
 
 namespace ls::cli {
 
@@ -14,32 +15,14 @@ namespace {
 
 enum class Format { Asc, Csv, StandardOutput };
 
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-        char c = text[text.size() - tail.size() + k];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[k])
-            return false;
-    }
-    return true;
-}
-
 Format FormatOf(const std::string& path, const char* role)
 {
-    if (EndsWith(path, ".asc"))
+    if (EndsWithIgnoringCase(path, ".asc"))
         return Format::Asc;
-    if (EndsWith(path, ".csv"))
+    if (EndsWithIgnoringCase(path, ".csv"))
         return Format::Csv;
     throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
 }
-
-// A CSV file larger than this is no table of at most 1000 x 1000 cells.
-constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
 
 // Standard output carries UTF-8 text with LF line ends.
 std::string TerminalText(const std::string& fileText)
@@ -53,6 +36,49 @@ std::string TerminalText(const std::string& fileText)
     return out;
 }
 
+// What was read: a table, and its layout when the file carried one.
+struct Input {
+    NumericTable table;
+    std::optional<LongTable> withLayout;
+};
+
+int ReadInput(const std::string& in, const Context& context, Input& input)
+{
+    if (FormatOf(in, "IN") == Format::Asc)
+        return LoadTableForCli(in, context, input.table);
+    std::string bytes;
+    if (const int code = ReadCsvFileForCli(in, context, bytes); code != kExitOk)
+        return code;
+    if (HasLongCsvHeader(bytes)) {
+        LongTable table;
+        if (const auto error = ReadLongCsv(bytes, LongCsvContent::DataAndLayout, table)) {
+            Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
+            return kExitRefused;
+        }
+        input.table = SampleAsTable(table.sample, "Fila", "Col");
+        input.withLayout = std::move(table);
+        return kExitOk;
+    }
+    if (const auto error = ReadCsvTable(bytes, input.table)) {
+        Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+// A table without a layout as a long CSV: the cyclic layout a table means.
+std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context& context, const NumericTable& table)
+{
+    const int n = table.NrOfColumns();
+    if (table.NrOfRows() != n || n > kLargestLongSquare) {
+        Complain(context, in + ": a long CSV holds a square of 1 to " + std::to_string(kLargestLongSquare) +
+                              " rows and columns; the table has " + std::to_string(n) + " columns and " +
+                              std::to_string(table.NrOfRows()) + " rows");
+        return std::nullopt;
+    }
+    return LongTable{LatinSquareSample(n, table.Values()), TreatmentLayout::Cyclic(n), NumberLabels(n)};
+}
+
 } // namespace
 
 int Convert(const Arguments& args, const Context& context)
@@ -61,40 +87,39 @@ int Convert(const Arguments& args, const Context& context)
         throw UsageError("convert takes two files, IN and OUT");
     const std::string& in = args.Positional()[0];
     const std::string& out = args.Positional()[1];
-    const Format inFormat = FormatOf(in, "IN");
+    FormatOf(in, "IN");
     const Format outFormat = out == "-" ? Format::StandardOutput : FormatOf(out, "OUT");
+    const bool wantLong = args.Flag("long");
+    if (wantLong && outFormat != Format::Csv)
+        throw UsageError("--long writes a long CSV: OUT must end in .csv");
 
-    NumericTable table;
-    if (inFormat == Format::Asc) {
-        if (const int code = LoadTableForCli(in, context, table); code != kExitOk)
-            return code;
-    } else {
-        std::string bytes;
-        switch (ReadWholeFile(in, kMaxCsvBytes, bytes)) {
-        case WholeFile::Read:
-            break;
-        case WholeFile::TooLarge:
-            Complain(context, in + ": the file is too large for a table");
+    Input input;
+    if (const int code = ReadInput(in, context, input); code != kExitOk)
+        return code;
+
+    if (outFormat != Format::Csv && input.withLayout && !input.withLayout->layout.IsCyclic()) {
+        Complain(context, in + ": its layout is not the cyclic square, the only one an .asc table can mean; "
+                              "write a .csv to keep it");
+        return kExitRefused;
+    }
+    if (outFormat == Format::Csv && wantLong && !input.withLayout) {
+        input.withLayout = AsCyclicLongTable(in, context, input.table);
+        if (!input.withLayout)
             return kExitRefused;
-        case WholeFile::NotRegular:
-            Complain(context, in + ": not a regular file");
-            return kExitRefused;
-        }
-        if (const auto error = ReadCsvTable(bytes, table)) {
-            Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
-            return kExitRefused;
-        }
     }
 
     switch (outFormat) {
     case Format::Asc:
-        SaveTable(table, out);
+        SaveTable(input.table, out);
         break;
     case Format::Csv:
-        WriteFileReplacing(out, TableCsvText(table));
+        if (const auto& table = input.withLayout)
+            WriteFileReplacing(out, LongCsvText(table->layout, table->labels, &table->sample));
+        else
+            WriteFileReplacing(out, TableCsvText(input.table));
         break;
     case Format::StandardOutput:
-        context.out << TerminalText(TableFileText(table, out));
+        context.out << TerminalText(TableFileText(input.table, out));
         context.out.flush();
         if (!context.out)
             return kExitIo;

@@ -1,5 +1,6 @@
 #include "cli/table_input.h"
 
+#include "core/input_file.h"
 #include "core/io_error.h"
 
 #include <cstring>
@@ -44,6 +45,53 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
         if (result.partial)
             Complain(context, "warning: the table was read only in part: " + DescribeLoadStop(result));
         table = std::move(loaded);
+        return kExitOk;
+    } catch (const IoError& error) {
+        Complain(context, error.path() + ": " + std::strerror(error.error()));
+        return kExitIo;
+    }
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
+{
+    const std::string tail(suffix);
+    if (text.size() < tail.size())
+        return false;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+        char c = text[text.size() - tail.size() + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[k])
+            return false;
+    }
+    return true;
+}
+
+int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes)
+{
+    switch (ReadWholeFile(path, kMaxCsvBytes, bytes)) {
+    case WholeFile::Read:
+        return kExitOk;
+    case WholeFile::TooLarge:
+        Complain(context, path + ": the file is too large for a table");
+        return kExitRefused;
+    case WholeFile::NotRegular:
+        break;
+    }
+    Complain(context, path + ": not a regular file");
+    return kExitRefused;
+}
+
+int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table)
+{
+    try {
+        std::string bytes;
+        if (const int code = ReadCsvFileForCli(path, context, bytes); code != kExitOk)
+            return code;
+        if (const auto error = ReadLongCsv(bytes, content, table)) {
+            Complain(context, path + ": line " + std::to_string(error->line) + ": " + error->message);
+            return kExitRefused;
+        }
         return kExitOk;
     } catch (const IoError& error) {
         Complain(context, error.path() + ": " + std::strerror(error.error()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "core/long_csv.h"
 #include "core/table.h"
 
 #include <string>
@@ -16,5 +17,16 @@ std::string DescribeLoadStop(const LoadResult& result);
 // standard error when the body was read only in part. Returns kExitOk,
 // kExitRefused or kExitIo; on anything but kExitOk the table is unchanged.
 int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table);
+
+// Whether the path ends in the suffix (".csv"), in any case.
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix);
+
+// The bytes of a CSV file: a regular file of at most kMaxCsvBytes. Returns
+// kExitOk, or kExitRefused after saying why; throws IoError.
+int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes);
+
+// Reads a long CSV, refusing a bad one with "PATH: line N: reason". Returns
+// kExitOk, kExitRefused or kExitIo; on anything but kExitOk the table is unchanged.
+int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table);
 
 } // namespace ls::cli

@@ -40,32 +40,25 @@ public:
 
     // The next `count` words, each passed through `convert` into out[0 .. count-1].
     template <class Out, class Convert>
-    void Generate(Out* out, std::size_t count, Convert convert, bool temper = true)
+    void Generate(Out* out, std::size_t count, Convert convert)
     {
         while (count > 0) {
             if (index_ >= kStateSize)
                 Refill();
             const std::size_t take = std::min<std::size_t>(count, kStateSize - index_);
             const std::uint32_t* words = state_ + index_;
-            if (temper) {
-                for (std::size_t k = 0; k < take; ++k)
-                    out[k] = convert(Temper(words[k]));
-            } else {
-                for (std::size_t k = 0; k < take; ++k)
-                    out[k] = convert(words[k]);
-            }
+            for (std::size_t k = 0; k < take; ++k)
+                out[k] = convert(Temper(words[k]));
             index_ += static_cast<int>(take);
             out += take;
             count -= take;
         }
     }
 
-    // The next `count` state words as they stand before tempering, so that
-    // other threads can temper them.
-    void GenerateUntempered(std::uint32_t* out, std::size_t count)
-    {
-        Generate(out, count, [](std::uint32_t word) { return word; }, false);
-    }
+    // Moves on as if `count` words had been drawn, in time that grows with
+    // the logarithm of count rather than with count (see
+    // mersenne_twister_jump.cpp).
+    void Discard(std::uint64_t count);
 
     static std::uint32_t Temper(std::uint32_t y)
     {
@@ -76,6 +69,15 @@ public:
         return y;
     }
 
+    // One step of the recurrence: the word kStateSize places after `upper`,
+    // from the word `upper`, the one after it (`lower`) and the one kShift
+    // places after it (`far`).
+    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
+    {
+        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+    }
+
 private:
     static constexpr int kNeverSeeded = kStateSize + 1;
 
@@ -84,12 +86,6 @@ private:
         if (index_ == kNeverSeeded)
             Seed(kDefaultSeed);
         Regenerate();
-    }
-
-    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
-    {
-        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
     }
 
     void Regenerate()

@@ -79,15 +79,14 @@ ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator)
 namespace {
 
 // The trials of a whole study form one stream of samples, difference after
-// difference. The calling thread draws their uniform values in order, a
-// block at a time, into a ring of buffers (only the generator's state words:
-// tempering and scaling them is left to the thread that uses them). Every
-// thread, the caller included, claims small chunks of samples from one
-// counter and counts their rejections; the caller draws ahead whenever a
-// buffer is free and reports each difference once all of its chunks are
-// counted. No thread waits for another except for a block not drawn yet, so
-// a thread that the system puts aside holds up only its own chunk. Counting
-// is exact, so the split never shows.
+// difference: sample s takes the words s n^2 .. (s + 1) n^2 - 1 of the
+// uniform generator from where it stands. Each thread counts one stretch of
+// the stream with its own copy of the generator, jumped ahead to the
+// stretch's first word, so it draws exactly the words that the one-threaded
+// order gives those samples; counting is exact, so the split never shows.
+// The calling thread counts the first stretch and hands each difference's
+// row on once every thread has counted its share of it, sleeping on a
+// condition variable when it must wait; the other threads never wait.
 class TrialStream {
 public:
     TrialStream(const PowerSettings& settings, const CriticalValues& critical, int threads,
@@ -95,184 +94,148 @@ public:
         : settings_(settings), critical_(critical), rowSink_(rowSink), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
-          blocks_((totalSamples_ + kBlockSamples - 1) / kBlockSamples),
-          totalChunks_((totalSamples_ + kChunkSamples - 1) / kChunkSamples), threads_(std::max(1, threads)),
-          counts_(differences_.size() * 4), blockDone_(static_cast<std::size_t>(blocks_))
+          threads_(StretchCount(threads)), counts_(differences_.size() * 4), counted_(differences_.size()),
+          start_(UniformGenerator())
     {
-        // More threads than blocks in the ring would mostly wait.
-        threads_ = static_cast<int>(std::min<std::int64_t>(threads_, kRing * kBlockSamples / kChunkSamples));
         for (const double dif : differences_)
             for (int t = 0; t <= n_; ++t)
                 shifts_.push_back(t * dif);
-        for (auto& buffer : ring_)
-            buffer.resize(static_cast<std::size_t>(std::min<std::int64_t>(kBlockSamples, totalSamples_)) * cells_);
     }
 
     void Run()
     {
         std::vector<std::thread> workers;
-        // Ends the other threads however Run is left (a row sink may throw).
+        // Ends the other threads however Run is left (a row sink may throw),
+        // and leaves the process's generator after the study's words.
         struct Finish {
             TrialStream& stream;
             std::vector<std::thread>& workers;
             ~Finish()
             {
-                stream.Signal([&] { stream.stop_.store(true); });
+                stream.stop_.store(true);
                 for (auto& worker : workers)
                     worker.join();
+                if (stream.emitted_ == stream.differences_.size()) {
+                    UniformGenerator() = stream.end_;
+                } else {
+                    UniformGenerator() = stream.start_;
+                    UniformGenerator().Discard(static_cast<std::uint64_t>(stream.totalSamples_ * stream.cells_));
+                }
             }
         } finish{*this, workers};
         for (int k = 1; k < threads_; ++k)
-            workers.emplace_back([this] { WorkerLoop(); });
-
-        SampleStatistics statistics(n_);
-        std::vector<double> values(static_cast<std::size_t>(cells_));
-        std::int64_t drawn = 0;
-        std::int64_t complete = 0; // blocks 0 .. complete-1 are fully counted
-        std::size_t emitted = 0;
-        while (emitted < differences_.size()) {
-            while (drawn < blocks_ && drawn - complete < kRing) {
-                Draw(drawn);
-                ++drawn;
-                Signal([&] { drawn_.store(drawn, std::memory_order_release); });
+            workers.emplace_back([this, k] { CountStretch(k); });
+        CountStretch(0);
+        while (emitted_ < differences_.size()) {
+            {
+                std::unique_lock lock(mutex_);
+                counted_changed_.wait(lock, [&] { return Complete(emitted_); });
             }
-            const bool worked = ProcessNextDrawnChunk(statistics, values, drawn);
-            while (complete < blocks_ && blockDone_[complete].load(std::memory_order_acquire) == BlockSamples(complete))
-                ++complete;
-            const std::int64_t counted = std::min(complete * kBlockSamples, totalSamples_);
-            while (emitted < differences_.size() &&
-                   static_cast<std::int64_t>(emitted + 1) * settings_.trials <= counted)
-                Emit(emitted++);
-            const bool canDraw = drawn < blocks_ && drawn - complete < kRing;
-            // Block `complete` is drawn and all its chunks are taken: wait for the threads counting them.
-            if (!worked && !canDraw && emitted < differences_.size())
-                WaitFor([&] {
-                    return complete < blocks_ &&
-                           blockDone_[complete].load(std::memory_order_acquire) == BlockSamples(complete);
-                });
+            EmitComplete();
         }
     }
 
 private:
-    static constexpr std::int64_t kBlockSamples = 1024;
-    static constexpr std::int64_t kChunkSamples = 16; // divides kBlockSamples
-    static constexpr std::int64_t kRing = 8;
-    static constexpr int kSpins = 2000;
+    // Words of a stretch below which the jump (about as dear as drawing two
+    // million words) would cost more than another thread saves.
+    static constexpr std::int64_t kLeastStretchWords = std::int64_t{1} << 18;
+    static constexpr std::int64_t kChunkSamples = 64;
 
-    std::int64_t BlockSamples(std::int64_t block) const
+    int StretchCount(int threads) const
     {
-        return std::min(kBlockSamples, totalSamples_ - block * kBlockSamples);
+        const std::int64_t words = totalSamples_ * cells_;
+        return static_cast<int>(std::clamp<std::int64_t>(words / kLeastStretchWords, 1, std::max(1, threads)));
     }
 
-    const std::uint32_t* BlockWords(std::int64_t block) const
+    std::int64_t StretchBegin(int stretch) const { return totalSamples_ * stretch / threads_; }
+
+    bool Complete(std::size_t difference) const
     {
-        return ring_[static_cast<std::size_t>(block % kRing)].data();
+        return counted_[difference].load(std::memory_order_acquire) == settings_.trials;
     }
 
-    void Draw(std::int64_t block)
+    // The rows that are complete, in order; only the calling thread emits.
+    void EmitComplete()
     {
-        std::vector<std::uint32_t>& buffer = ring_[static_cast<std::size_t>(block % kRing)];
-        DrawUniformWords(buffer.data(), static_cast<std::size_t>(BlockSamples(block) * cells_));
+        while (emitted_ < differences_.size() && Complete(emitted_))
+            Emit(emitted_++);
     }
 
-    void WorkerLoop()
+    void CountStretch(int stretch)
     {
+        MersenneTwister69069 generator = start_;
+        const std::int64_t begin = StretchBegin(stretch);
+        const std::int64_t end = StretchBegin(stretch + 1);
+        generator.Discard(static_cast<std::uint64_t>(begin * cells_));
         SampleStatistics statistics(n_);
         std::vector<double> values(static_cast<std::size_t>(cells_));
-        while (!stop_.load() && ProcessNextChunk(statistics, values)) {
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(kChunkSamples * cells_));
+        for (std::int64_t first = begin; first < end && !stop_.load(std::memory_order_relaxed);) {
+            const std::int64_t last = std::min(first + kChunkSamples, end);
+            generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
+                               [](std::uint32_t tempered) { return tempered; });
+            CountChunk(statistics, values, words.data(), first, last);
+            first = last;
+            if (stretch == 0)
+                EmitComplete();
         }
+        if (stretch == threads_ - 1)
+            end_ = generator;
     }
 
-    // Claims the next chunk, waiting for its block if need be, and counts it.
-    // False once every chunk is claimed (or the study is being abandoned).
-    bool ProcessNextChunk(SampleStatistics& statistics, std::vector<double>& values)
+    // Counts samples first .. last - 1 (their tempered words in `words`) and
+    // adds their rejections to the differences they belong to.
+    void CountChunk(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
+                    std::int64_t first, std::int64_t last)
     {
-        if (nextChunk_.load(std::memory_order_relaxed) >= totalChunks_)
-            return false;
-        const std::int64_t chunk = nextChunk_.fetch_add(1, std::memory_order_relaxed);
-        if (chunk >= totalChunks_)
-            return false;
-        CountChunk(chunk, statistics, values);
-        return true;
-    }
-
-    // The drawing thread claims only chunks of blocks it has drawn, for it
-    // would wait for itself on any other.
-    bool ProcessNextDrawnChunk(SampleStatistics& statistics, std::vector<double>& values, std::int64_t drawn)
-    {
-        const std::int64_t limit = std::min(totalChunks_, drawn * (kBlockSamples / kChunkSamples));
-        std::int64_t chunk = nextChunk_.load(std::memory_order_relaxed);
-        while (chunk < limit)
-            if (nextChunk_.compare_exchange_weak(chunk, chunk + 1, std::memory_order_relaxed)) {
-                CountChunk(chunk, statistics, values);
-                return true;
+        for (std::int64_t s = first; s < last;) {
+            const std::int64_t difference = s / settings_.trials;
+            const std::int64_t stop = std::min(last, (difference + 1) * settings_.trials);
+            Rejections rejections;
+            switch (settings_.distribution) {
+            case kExponentialData:
+                rejections = CountSamples<kExponentialData>(statistics, values, words, difference, stop - s);
+                break;
+            case kTriangularData:
+                rejections = CountSamples<kTriangularData>(statistics, values, words, difference, stop - s);
+                break;
+            default:
+                rejections = CountSamples<kUniformData>(statistics, values, words, difference, stop - s);
             }
-        return false;
-    }
-
-    void CountChunk(std::int64_t chunk, SampleStatistics& statistics, std::vector<double>& values)
-    {
-        const std::int64_t begin = chunk * kChunkSamples;
-        const std::int64_t block = begin / kBlockSamples;
-        if (drawn_.load(std::memory_order_acquire) <= block) {
-            WaitFor([&] { return stop_.load() || drawn_.load(std::memory_order_acquire) > block; });
-            if (stop_.load())
-                return;
+            Add(difference, rejections, stop - s);
+            words += (stop - s) * cells_;
+            s = stop;
         }
-        const std::int64_t end = std::min(begin + kChunkSamples, totalSamples_);
-        const std::uint32_t* words = BlockWords(block) + (begin - block * kBlockSamples) * cells_;
-        switch (settings_.distribution) {
-        case kExponentialData:
-            CountSamples<kExponentialData>(statistics, values, words, begin, end);
-            break;
-        case kTriangularData:
-            CountSamples<kTriangularData>(statistics, values, words, begin, end);
-            break;
-        default:
-            CountSamples<kUniformData>(statistics, values, words, begin, end);
-        }
-        if (blockDone_[block].fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin) == BlockSamples(block))
-            Signal([] {});
     }
 
     template <int Distribution>
-    void CountSamples(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
-                      std::int64_t begin, std::int64_t end)
+    Rejections CountSamples(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
+                            std::int64_t difference, std::int64_t samples)
     {
         const std::vector<int>& treatment = treatmentOfCell_;
-        std::int64_t difference = begin / settings_.trials;
+        const double* shift = shifts_.data() + difference * (n_ + 1);
         Rejections rejections;
-        for (std::int64_t s = begin; s < end; ++s, words += cells_) {
-            const std::int64_t d = s / settings_.trials;
-            if (d != difference) {
-                Add(difference, rejections);
-                rejections = {};
-                difference = d;
-            }
-            const double* shift = shifts_.data() + d * (n_ + 1);
+        for (std::int64_t s = 0; s < samples; ++s, words += cells_) {
             if constexpr (Distribution == kExponentialData) {
                 // The ranks need only the order of the observations: estimates
                 // place nearly all of them, the logarithm settles the rest.
                 for (int cell = 0; cell < cells_; ++cell)
-                    values[cell] = NegativeLog10Estimate(MersenneTwister69069::Temper(words[cell])) +
-                                   shift[treatment[cell]];
+                    values[cell] = NegativeLog10Estimate(words[cell]) + shift[treatment[cell]];
                 const ExponentialCells cells{words, shift, treatment.data()};
                 rejections += Judge(statistics.ComputeFromEstimates(values.data(), kExponentialTolerance,
                                                                     ExponentialObservation, &cells),
                                     critical_, n_);
             } else {
-                for (int cell = 0; cell < cells_; ++cell) {
-                    const double u = UniformFromWord(words[cell]);
-                    values[cell] = TransformUniform(Distribution, u, shift[treatment[cell]]);
-                }
+                for (int cell = 0; cell < cells_; ++cell)
+                    values[cell] = TransformUniform(Distribution, ScaleWord(words[cell]), shift[treatment[cell]]);
                 rejections += Judge(statistics.Compute(values.data()), critical_, n_);
             }
         }
-        Add(difference, rejections);
+        return rejections;
     }
 
     struct ExponentialCells {
-        const std::uint32_t* words;
+        const std::uint32_t* words; // tempered
         const double* shift;
         const int* treatment;
     };
@@ -280,21 +243,27 @@ private:
     static double ExponentialObservation(const void* context, int cell)
     {
         const auto& cells = *static_cast<const ExponentialCells*>(context);
-        return TransformUniform(kExponentialData, UniformFromWord(cells.words[cell]),
-                                cells.shift[cells.treatment[cell]]);
+        return TransformUniform(kExponentialData, ScaleWord(cells.words[cell]), cells.shift[cells.treatment[cell]]);
     }
 
     // The estimate of -log10 u plus the shift, against the observation: the
     // two sums round by at most half a unit at 16 (2e-15) each.
     static constexpr double kExponentialTolerance = kNegativeLog10Tolerance + 1e-14;
 
-    void Add(std::int64_t difference, const Rejections& rejections)
+    void Add(std::int64_t difference, const Rejections& rejections, std::int64_t samples)
     {
         std::atomic<std::int64_t>* count = &counts_[static_cast<std::size_t>(difference) * 4];
         count[0].fetch_add(rejections.c, std::memory_order_relaxed);
         count[1].fetch_add(rejections.m, std::memory_order_relaxed);
         count[2].fetch_add(rejections.b, std::memory_order_relaxed);
         count[3].fetch_add(rejections.z, std::memory_order_relaxed);
+        std::atomic<std::int64_t>& counted = counted_[static_cast<std::size_t>(difference)];
+        if (counted.fetch_add(samples, std::memory_order_acq_rel) + samples == settings_.trials) {
+            // Taking the lock orders this against the emitter's check, so it
+            // cannot miss the wake-up.
+            { std::lock_guard lock(mutex_); }
+            counted_changed_.notify_one();
+        }
     }
 
     void Emit(std::size_t difference)
@@ -308,32 +277,6 @@ private:
         rejections.b = count[2].load();
         rejections.z = count[3].load();
         rowSink_(MakePowerRow(differences_[difference], rejections, settings_.trials));
-    }
-
-    // A change another thread may be waiting for: made under the lock, so
-    // that no sleeper misses it.
-    template <class Change>
-    void Signal(Change change)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            change();
-        }
-        changed_.notify_all();
-    }
-
-    // Spins a little first: putting a thread to sleep and waking it again
-    // can take longer than the wait itself.
-    template <class Condition>
-    void WaitFor(Condition condition)
-    {
-        for (int spin = 0; spin < kSpins; ++spin) {
-            if (condition())
-                return;
-            std::this_thread::yield();
-        }
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, condition);
     }
 
     std::vector<int> TreatmentOfCells() const
@@ -352,19 +295,17 @@ private:
     const int cells_;
     const std::vector<double> differences_;
     const std::int64_t totalSamples_;
-    const std::int64_t blocks_;
-    const std::int64_t totalChunks_;
-    int threads_;
+    const int threads_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
-    std::vector<std::uint32_t> ring_[kRing];
-    std::vector<std::atomic<std::int64_t>> counts_;    // c, m, b, z per difference
-    std::vector<std::atomic<std::int64_t>> blockDone_; // samples counted per block
-    std::atomic<std::int64_t> nextChunk_{0};
-    std::atomic<std::int64_t> drawn_{0};
+    std::vector<std::atomic<std::int64_t>> counts_;  // c, m, b, z per difference
+    std::vector<std::atomic<std::int64_t>> counted_; // samples counted per difference
+    std::size_t emitted_ = 0;                        // rows handed on
+    const MersenneTwister69069 start_;               // the process's generator as the study found it
+    MersenneTwister69069 end_;                       // the same after the study's words
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable counted_changed_;
 };
 
 } // namespace

@@ -113,6 +113,10 @@ bool ReadNameToken(TableBytes& in, std::string& token, std::size_t keep)
 {
     enum class State { Before, AfterQuote, InsideQuotes, InToken };
     token.clear();
+    // A quote that opens the token and meets white space ends it: that is
+    // the empty name. A quote later in the token opens a quoted stretch
+    // whatever follows, so white space just after a quote has a form too.
+    bool started = false;
     auto append = [&](int c) {
         if (token.size() < keep)
             token += static_cast<char>(c);
@@ -131,7 +135,7 @@ bool ReadNameToken(TableBytes& in, std::string& token, std::size_t keep)
             }
             break;
         case State::AfterQuote:
-            if (white)
+            if (white && !started)
                 return true;
             append(c);
             state = quote ? State::InToken : State::InsideQuotes;
@@ -151,6 +155,7 @@ bool ReadNameToken(TableBytes& in, std::string& token, std::size_t keep)
                 append(c);
             break;
         }
+        started = started || state == State::InToken || state == State::InsideQuotes;
     }
     return state != State::Before;
 }

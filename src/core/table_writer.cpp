@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace ls {
 
@@ -56,13 +55,13 @@ std::string RoundedDigits(double x, int count, int& exponent)
 
 bool IsWhite(char c) { return table_detail::IsWhite(static_cast<unsigned char>(c)); }
 
-// The form of a name (Windows-1252 bytes) that the name reader takes back as
-// exactly that name, when there is one. Quotes are doubled, and a stretch of
-// the name that holds white space goes between quotes: for a name without
-// quotes that is the whole name (Fila 1 is written "Fila 1"). Quoting the
-// whole of a name that holds quotes as well would lose some of them on
-// reading, or end the token early and move every later cell.
-std::optional<std::string> ExactForm(const std::string& name)
+// The form of a name (Windows-1252 bytes, not beginning with white space)
+// that the name reader takes back as exactly that name. Quotes are doubled,
+// and a stretch of the name that holds white space goes between quotes: for
+// a name without quotes that is the whole name (Fila 1 is written "Fila 1").
+// Quoting the whole of a name that holds quotes as well would lose some of
+// them on reading, or end the token early and move every later cell.
+std::string NameForm(const std::string& name)
 {
     enum class State { Before, InToken, InsideQuotes };
     State state = State::Before;
@@ -75,11 +74,12 @@ std::optional<std::string> ExactForm(const std::string& name)
             out += "\"\"";
             state = State::InToken;
         } else if (IsWhite(c)) {
-            // Only the inside of quotes keeps white space, and quotes open
-            // only on a character that is neither white nor a quote.
+            // White space just after a quote: a quote in the middle of a
+            // token opens a quoted stretch whatever follows it.
             if (state != State::InsideQuotes)
-                return std::nullopt;
+                out += '"';
             out += c;
+            state = State::InsideQuotes;
         } else {
             if (state != State::InsideQuotes) {
                 std::size_t next = k + 1;
@@ -102,23 +102,7 @@ std::optional<std::string> ExactForm(const std::string& name)
     return out;
 }
 
-std::string NameText(const std::string& name)
-{
-    const std::string bytes = Utf8ToCp1252(name);
-    if (const auto form = ExactForm(bytes))
-        return *form;
-    // White space at the start of the name or just after a quote has no form
-    // the reader takes back. Rather than shift every later cell, such a name
-    // loses its quotes and its white space other than inner blanks.
-    std::string plain;
-    for (char c : bytes) {
-        if (c != '"')
-            plain += IsWhite(c) ? ' ' : c;
-    }
-    const auto first = plain.find_first_not_of(' ');
-    plain = first == std::string::npos ? "" : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
-    return *ExactForm(plain);
-}
+std::string NameText(const std::string& name) { return NameForm(Utf8ToCp1252(name)); }
 
 std::string StripBlanks(const std::string& text)
 {
@@ -126,6 +110,18 @@ std::string StripBlanks(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The name a save stores back: blanks stripped from both ends, and any other
+// white space at the start as well, since the reader skips white space
+// before a token and no form of the name could bring it back.
+std::string SavedName(const std::string& name)
+{
+    std::string stripped = StripBlanks(name);
+    std::size_t first = 0;
+    while (first < stripped.size() && IsWhite(stripped[first]))
+        ++first;
+    return stripped.substr(first);
 }
 
 } // namespace
@@ -158,12 +154,12 @@ std::string TableFileText(NumericTable& table, const std::string& path)
 
     std::string names;
     for (int j = 1; j <= columns; ++j) {
-        table.SetColumnName(j, StripBlanks(table.ColumnName(j)));
+        table.SetColumnName(j, SavedName(table.ColumnName(j)));
         names += '\t' + NameText(table.ColumnName(j));
     }
     line(names);
     for (int i = 1; i <= rows; ++i) {
-        table.SetRowName(i, StripBlanks(table.RowName(i)));
+        table.SetRowName(i, SavedName(table.RowName(i)));
         std::string row = std::to_string(table.RowAttribute(i)) + '\t' + NameText(table.RowName(i));
         for (int j = 1; j <= columns; ++j)
             row += '\t' + TableNumberText(table.Value(j, i));

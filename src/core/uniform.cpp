@@ -11,7 +11,6 @@ namespace ls {
 namespace {
 
 detail::MersenneTwister69069 generator;
-std::uint64_t draws = 0;
 FatalErrorHandler fatalHandler = nullptr;
 
 } // namespace
@@ -23,13 +22,7 @@ void SeedUniform(std::uint32_t seed)
 
 double NextUniform()
 {
-    ++draws;
     return detail::ScaleWord(generator.NextWord());
-}
-
-std::uint64_t UniformDraws()
-{
-    return draws;
 }
 
 void SetFatalErrorHandler(FatalErrorHandler handler)
@@ -52,16 +45,9 @@ NegativeLog10Table::NegativeLog10Table()
 
 const NegativeLog10Table kNegativeLog10;
 
-void DrawUniforms(double* out, std::size_t count)
+MersenneTwister69069& UniformGenerator()
 {
-    generator.Generate(out, count, ScaleWord);
-    draws += count;
-}
-
-void DrawUniformWords(std::uint32_t* out, std::size_t count)
-{
-    generator.GenerateUntempered(out, count);
-    draws += count;
+    return generator;
 }
 
 void InvalidDistribution()

@@ -13,8 +13,6 @@ namespace ls {
 void SeedUniform(std::uint32_t seed);
 // Next value in [0, 1], both ends included.
 double NextUniform();
-// Number of values drawn so far in this process (for checks and tests).
-std::uint64_t UniformDraws();
 
 enum DataDistribution : std::uint8_t {
     kUniformData = 0,

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the power study needs from the uniform generator beyond uniform.h:
-// bulk draws and the distribution transform on a value already drawn.
+// the generator itself and the distribution transform on a value already drawn.
 
 #include "core/mersenne_twister.h"
 #include "core/uniform.h"
@@ -15,17 +15,10 @@
 
 namespace ls::detail {
 
-// The next `count` values of NextUniform, in order, into out[0 .. count-1].
-void DrawUniforms(double* out, std::size_t count);
-
-// The same draws as words that UniformFromWord turns into the values, so
-// the last steps can run on other threads.
-void DrawUniformWords(std::uint32_t* out, std::size_t count);
-
-inline double UniformFromWord(std::uint32_t word)
-{
-    return ScaleWord(MersenneTwister69069::Temper(word));
-}
+// The process-wide generator behind NextUniform. The power study starts its
+// threads from copies of it, each jumped to its own stretch of the sequence,
+// and moves it on past the study's words.
+MersenneTwister69069& UniformGenerator();
 
 inline bool IsDataDistribution(int distribution)
 {

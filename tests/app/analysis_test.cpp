@@ -9,12 +9,15 @@
 #include "core/rank_tests.h"
 #include "core/sequence.h"
 #include "core/text_file.h"
+#include "system_locale/decimal_separator.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -117,6 +120,52 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 1%");
     window->SpeedButton1->click();
     EXPECT_TRUE(window->Reporte->toPlainText().contains(heading(0.99)));
+}
+
+// However the approach changes (a screen reader's toggle action, the program,
+// the keyboard), the test list follows it and "Analizar" runs what a click
+// on the same approach would run.
+TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
+{
+    using Choice = std::function<void(RadioGroup*, int)>;
+    const auto toggleAction = [](RadioGroup* group, int item) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(group->Button(item));
+        ASSERT_TRUE(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const auto setChecked = [](RadioGroup* group, int item) { group->Button(item)->setChecked(true); };
+    const auto arrowKey = [](RadioGroup* group, int item) {
+        QRadioButton* from = group->Button(group->ItemIndex());
+        from->setFocus();
+        QTest::keyClick(from, item > group->ItemIndex() ? Qt::Key_Down : Qt::Key_Up);
+    };
+    const struct {
+        const char* name;
+        Choice choose;
+    } ways[] = {{"accessibility toggle", toggleAction}, {"setChecked", setChecked}, {"arrow key", arrowKey}};
+
+    const QString path = WriteFile("tres.asc", kSquare3);
+    TAnalisis* byClick = Open(path);
+    TAnalisis* window = Open(path);
+    ASSERT_TRUE(byClick && window);
+    for (const auto& way : ways) {
+        for (const int approach : {1, 2, 1, 0}) {
+            SCOPED_TRACE(std::string(way.name) + ", approach " + std::to_string(approach));
+            way.choose(window->RadioGroup1, approach);
+            byClick->RadioGroup1->Button(approach)->click();
+            ASSERT_EQ(window->RadioGroup1->ItemIndex(), approach);
+            EXPECT_EQ(window->RadioGroup2->Items(), byClick->RadioGroup2->Items());
+            EXPECT_EQ(window->RadioGroup2->ItemIndex(), byClick->RadioGroup2->ItemIndex());
+            window->SpeedButton1->click();
+            byClick->SpeedButton1->click();
+            EXPECT_EQ(window->Reporte->toPlainText(), byClick->Reporte->toPlainText());
+        }
+    }
+
+    // A click on the approach already chosen still chooses its default test.
+    Choose(window, 1, 0);
+    window->RadioGroup1->Button(1)->click();
+    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 1);
 }
 
 TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)

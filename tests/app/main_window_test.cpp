@@ -4,10 +4,16 @@
 #include "app/tacerca.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
+#include "app/tpotencia.h"
+
+#include "app/grouped_spin_box.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 
@@ -156,6 +162,57 @@ TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
     QEvent activation(QEvent::WindowActivate);
     QApplication::sendEvent(principal.get(), &activation);
     EXPECT_EQ(geometries(), tiled);
+}
+
+// Ctrl+A is "&Abrir Archivo..." and also every field's select-all: the
+// field that has the focus keeps its editing keys, elsewhere the menu acts.
+TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere)
+{
+    principal->NuevoArchivo1Click();
+    principal->CalculodePotencia1Click();
+    dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+    principal->AnlisisdeDatos1Click();
+    TEditor* editor = WindowsOf<TEditor>().constFirst();
+    TPotencia* power = WindowsOf<TPotencia>().constFirst();
+    TAnalisis* analysis = WindowsOf<TAnalisis>().constFirst();
+    dialogs.openDialogs.clear();
+    const auto selectedText = [](QWidget* field) {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->selectedText();
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(field))
+            return box->findChild<QLineEdit*>()->selectedText();
+        if (auto* view = qobject_cast<QAbstractItemView*>(field))
+            return QString::number(view->selectionModel()->selectedIndexes().size());
+        return qobject_cast<QPlainTextEdit*>(field)->textCursor().selectedText();
+    };
+    const struct {
+        const char* name;
+        ChildWindow* window;
+        QWidget* field;
+        QString allSelected;
+    } fields[] = {
+        {"row names", editor, editor->NFilas, "Fila"},
+        {"size box", editor, editor->NumTratamientos, "3"},
+        {"trials box", power, power->UpDown2, QLocale().toString(1000)},
+        {"power log", power, power->Reporte, ""},
+        {"analysis grid", analysis, analysis->Datos, "9"},
+        {"report", analysis, analysis->Reporte, "REPORTE SIN GENERAR"},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        Activate(field.window);
+        field.field->setFocus();
+        QTest::keyClick(field.field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.openDialogs.empty());
+        EXPECT_EQ(selectedText(field.field), field.allSelected);
+    }
+
+    Activate(power);
+    power->BtnCalcular->setFocus();
+    dialogs.openAnswers.push_back(kCancel);
+    QTest::keyClick(power->BtnCalcular, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.openDialogs[0].title, "Abrir");
 }
 
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)

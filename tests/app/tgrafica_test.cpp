@@ -3,13 +3,13 @@
 #include "app/tgrafica.h"
 #include "core/io_error.h"
 #include "core/sequence.h"
+#include "system_locale/decimal_separator.h"
 #include "app_test_support.h"
 #include "../svg_check.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ protected:
 
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    char separator = QLocale::system().decimalPoint().at(0).toLatin1();
+    char separator = ReportDecimalSeparator();
 };
 
 TEST_F(TGraficaTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)

@@ -1,4 +1,5 @@
 #include "../command_line.h"
+#include "../generator_position.h"
 
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
@@ -33,7 +34,7 @@ private:
 // Runs in a process of its own: the window's study is the first one there.
 [[noreturn]] void SaveFirstStudyReport(const std::string& report)
 {
-    if (UniformDraws() != 0)
+    if (!NeverDrawn())
         std::exit(3);
     static int argc = 1;
     static char name[] = "app_tests";

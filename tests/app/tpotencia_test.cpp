@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "../generator_position.h"
 #include "../svg_check.h"
 
 #include "app/grouped_spin_box.h"
@@ -9,6 +10,7 @@
 #include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
+#include "system_locale/decimal_separator.h"
 
 #include <QDir>
 #include <QFocusEvent>
@@ -53,11 +55,6 @@ QLineEdit* EditOf(QSpinBox* box)
     return box->findChild<QLineEdit*>();
 }
 
-char Separator()
-{
-    return QLocale::system().decimalPoint().at(0).toLatin1();
-}
-
 // The log lines of the studies a fresh process runs one after another.
 std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
                                                    const std::string& caption)
@@ -67,7 +64,7 @@ std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettin
     for (const PowerSettings& settings : studies) {
         logs.emplace_back();
         PowerStudy(settings, caption, [&](const std::string& line) { logs.back().push_back(line); }, nullptr,
-                   Separator(), 1);
+                   ReportDecimalSeparator(), 1);
     }
     return logs;
 }
@@ -415,9 +412,9 @@ TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
     QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-    const std::uint64_t before = UniformDraws();
+    const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
     window.BtnCalcularClick();
-    EXPECT_EQ(UniformDraws() - before, 21u * 500u * 9u) << "a second study ran";
+    EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(window.Settings().n, 3);
     EXPECT_EQ(window.LogLines().size(), 131u);
 

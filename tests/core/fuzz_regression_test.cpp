@@ -14,12 +14,17 @@ namespace {
 TEST(FuzzRegression, StoredInputsHoldTheirProperties)
 {
     int replayed = 0;
-    for (const char* folder : {"fuzz", "table"}) {
+    for (const std::string folder : {"fuzz", "table", "long_csv"}) {
         for (const auto& entry : std::filesystem::directory_iterator(TestData(folder))) {
             const std::string path = entry.path().string();
             const std::string bytes = ReadBytes(path);
+            // Long CSV findings are kept under names beginning "long-csv-".
+            const bool longCsv = folder == "long_csv" || entry.path().filename().string().rfind("long-csv-", 0) == 0;
             const bool csv = entry.path().extension() == ".csv";
-            EXPECT_EQ(csv ? ls::fuzz::CsvFailure(bytes) : ls::fuzz::TableFileFailure(bytes), "") << path;
+            EXPECT_EQ(longCsv ? ls::fuzz::LongCsvFailure(bytes)
+                              : csv ? ls::fuzz::CsvFailure(bytes) : ls::fuzz::TableFileFailure(bytes),
+                      "")
+                << path;
             ++replayed;
         }
     }

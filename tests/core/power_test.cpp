@@ -7,6 +7,8 @@
 #include "core/sequence.h"
 #include "core/uniform.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 namespace {
 
 using ls::detail::CriticalValues;
+using ls::detail::MersenneTwister69069;
 using ls::detail::Statistics;
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -340,11 +343,11 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
 
             for (const int threads : {1, 3, 8}) {
                 ls::SeedUniform(31 + n);
-                const std::uint64_t before = ls::UniformDraws();
+                const MersenneTwister69069 before = ls::detail::UniformGenerator();
                 std::vector<ls::PowerRow> rows;
                 ls::detail::RunPowerTrials(settings, critical, threads,
                                            [&rows](const ls::PowerRow& row) { rows.push_back(row); });
-                EXPECT_EQ(ls::UniformDraws() - before, 21u * settings.trials * n * n);
+                EXPECT_TRUE(MovedOnBy(before, 21u * settings.trials * n * n));
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
@@ -410,7 +413,7 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
     settings.n = 4;
     settings.trials = 500;
     settings.distribution = ls::kExponentialData;
-    const std::uint64_t uniformBefore = ls::UniformDraws();
+    const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
     const std::uint64_t integerBefore = ls::RuntimeRandomDraws();
     std::uint64_t integerAtFirstRow = 0;
     std::vector<ls::PowerRow> rows;
@@ -424,7 +427,7 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
         },
         '.', 2);
     EXPECT_EQ(lines, 131);
-    EXPECT_EQ(ls::UniformDraws() - uniformBefore, 21u * 500u * 16u);
+    EXPECT_TRUE(MovedOnBy(uniformBefore, 21u * 500u * 16u));
     EXPECT_EQ(integerAtFirstRow - integerBefore, 5000u * 16u);
     EXPECT_EQ(ls::RuntimeRandomDraws(), integerAtFirstRow);
     for (const auto& row : rows)
@@ -458,9 +461,9 @@ TEST(PowerStudy, WithoutSinks)
 {
     ls::PowerSettings settings;
     settings.trials = 10;
-    const std::uint64_t before = ls::UniformDraws();
+    const MersenneTwister69069 before = ls::detail::UniformGenerator();
     ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', 2);
-    EXPECT_EQ(ls::UniformDraws() - before, 21u * 10u * 9u);
+    EXPECT_TRUE(MovedOnBy(before, 21u * 10u * 9u));
 }
 
 TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)

@@ -1,3 +1,4 @@
+#include "core/codepage.h"
 #include "core/io_error.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
@@ -153,7 +154,6 @@ TEST(SaveTable, LoadGivesTheTableBack)
 
     NumericTable expected = table;
     expected.Comment = "Exported by NTabED component: " + path;
-    expected.SetColumnName(3, "with quote inside"); // a quote next to a blank has no form in the file
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 4; ++j) {
             const std::string text = ls::TableNumberText(table.Value(j, i));
@@ -186,11 +186,16 @@ TEST(SaveTable, NameForms)
         {"a\"b", "a\"\"b", "a\"b"},
         {"x \"y\"", "\"x \"\"\"y\"\"", "x \"y\""}, // only the stretch with the blank is quoted
         {"a\"b c", "a\"\"\"b c\"", "a\"b c"},
-        {"a \"b\" c", "\"a b c\"", "a b c"},          // a blank just after a quote has no form
-        {"", "\"", ""},                               // a lone quote reads as an empty name
+        // White space just after a quote: a quote in the middle of the token opens the quoted stretch.
+        {"a \"b\" c", "\"a \"\"\"b\"\"\" c\"", "a \"b\" c"},
+        {"\" x", "\"\"\" x\"", "\" x"},
+        {"a \"\" b", "\"a \"\"\"\"\"\" b\"", "a \"\" b"},
+        {"a\"\t", "a\"\"\"\t\"", "a\"\t"},
+        {"\"a b\"", "\"\"\"a b\"\"\"", "\"a b\""},
+        {"", "\"", ""}, // a lone quote reads as an empty name
         {"   ", "\"", ""},
         {"a\tb", "\"a\tb\"", "a\tb"},
-        {"\vx", "x", "x"}, // white space just after the opening quote would end the token
+        {"\vx", "x", "x"}, // the reader skips white space before a token, so the save drops it
         {"Café €", "\"Caf\xE9 \x80\"", "Café €"},
         {"日本", "??", "??"},
     };
@@ -206,8 +211,12 @@ TEST(SaveTable, NameForms)
 
     NumericTable loaded;
     ASSERT_EQ(LoadBytes(loaded, text).code, ls::kTableOk);
-    for (int j = 1; j <= table.NrOfColumns(); ++j)
+    for (int j = 1; j <= table.NrOfColumns(); ++j) {
         EXPECT_EQ(loaded.ColumnName(j), cases[j - 1].readBack) << cases[j - 1].name;
+        // What the save left in the table is what reads back, in the file's code page.
+        EXPECT_EQ(loaded.ColumnName(j), ls::Cp1252ToUtf8(ls::Utf8ToCp1252(table.ColumnName(j))))
+            << cases[j - 1].name;
+    }
     EXPECT_EQ(loaded.RowName(1), "R-1");
 }
 
@@ -224,6 +233,9 @@ TEST(TableTokens, NameStateMachine)
         {"a\"\"b x", "a\"b", "x"},
         {"\"\"x y", "\"x", "y"},
         {"\" x", "", "x"},
+        {"ab\" c\" x", "ab c", "x"},                  // a quote inside a token opens quotes before white space
+        {"ab\"\"\" c\" x", "ab\" c", "x"},
+        {"\"a \"\"b\"\" c\"\tx", "a b c", "x"}, // a quoted name with inner doubled quotes stays one token
         {"\"a b\"c d", "a bc", "d"},
         {"\"a\tb\" c", "a\tb", "c"},
         {"\"unterminated", "unterminated", ""},

@@ -2,6 +2,8 @@
 #include "core/uniform.h"
 #include "core/uniform_detail.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,17 +172,8 @@ TEST(NextUniform, SeedingGivesTheScaledReferenceWords)
 {
     const std::vector<std::uint32_t> words = PlainMt19937(4357).Words(630);
     ls::SeedUniform(4357);
-    const std::uint64_t before = ls::UniformDraws();
     for (int k = 0; k < 630; ++k)
         ASSERT_EQ(ls::NextUniform(), ls::detail::ScaleWordEmulated(words[k])) << k;
-    EXPECT_EQ(ls::UniformDraws() - before, 630u);
-
-    ls::SeedUniform(4357);
-    std::vector<double> bulk(630);
-    ls::detail::DrawUniforms(bulk.data(), bulk.size());
-    for (int k = 0; k < 630; ++k)
-        ASSERT_EQ(bulk[k], ls::detail::ScaleWordEmulated(words[k])) << k;
-    EXPECT_EQ(ls::UniformDraws() - before, 1260u);
 }
 
 // A fresh process (the death-test child re-runs the program): the first draw
@@ -191,10 +184,9 @@ TEST(NextUniform, UnseededProcessStartsAtSeed4357)
     EXPECT_EXIT(
         {
             const std::vector<std::uint32_t> words = PlainMt19937(4357).Words(3);
-            bool ok = ls::UniformDraws() == 0;
+            bool ok = NeverDrawn();
             for (const std::uint32_t word : words)
                 ok = ok && ls::NextUniform() == ls::detail::ScaleWordEmulated(word);
-            ok = ok && ls::UniformDraws() == 3;
             ls::SeedUniform(4357);
             ok = ok && ls::NextUniform() == ls::detail::ScaleWordEmulated(words[0]);
             std::exit(ok ? 0 : 2);
@@ -231,9 +223,9 @@ TEST(SimulatedValue, OneDrawThroughTheDistribution)
         ls::SeedUniform(2024);
         const double u = ls::NextUniform();
         ls::SeedUniform(2024);
-        const std::uint64_t before = ls::UniformDraws();
+        const MersenneTwister69069 before = ls::detail::UniformGenerator();
         const double value = ls::SimulatedValue(distribution, 0.3);
-        EXPECT_EQ(ls::UniformDraws() - before, 1u);
+        EXPECT_TRUE(MovedOnBy(before, 1));
         const double expected = distribution == ls::kUniformData       ? u + 0.3
                                 : distribution == ls::kExponentialData ? -std::log10(u) + 0.3
                                                                        : (1.0 - std::sqrt(u)) + 0.3;
@@ -253,9 +245,9 @@ TEST(SimulatedSample, RowByRowWithTreatmentShifts)
 
         ls::SeedUniform(77);
         ls::LatinSquareSample sample(3);
-        const std::uint64_t before = ls::UniformDraws();
+        const MersenneTwister69069 before = ls::detail::UniformGenerator();
         ls::SimulatedSample(3, dif, ls::kUniformData, sample);
-        EXPECT_EQ(ls::UniformDraws() - before, 9u);
+        EXPECT_TRUE(MovedOnBy(before, 9));
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j)
                 EXPECT_EQ(sample.y(i, j), u[(i - 1) * 3 + (j - 1)] + treatment[i - 1][j - 1] * dif)

@@ -1,0 +1,42 @@
+#include "cli/cli.h"
+
+#include "core/design.h"
+#include "core/long_csv.h"
+
+#include <charconv>
+
+namespace ls::cli {
+
+namespace {
+
+std::uint64_t SeedOption(const std::string& text)
+{
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError("--seed takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
+    return seed;
+}
+
+} // namespace
+
+int Design(const Arguments& args, const Context& context)
+{
+    if (!args.Positional().empty())
+        throw UsageError("design takes no file; name the plan with --output");
+    if (!args.Option("size"))
+        throw UsageError("design needs --size N (3 to 100)");
+    const int n = args.IntOption("size", kSmallestDesign, kSmallestDesign, kLargestDesign);
+    std::uint64_t seed = 0;
+    if (const auto text = args.Option("seed")) {
+        seed = SeedOption(*text);
+    } else {
+        // Said before the plan, so it is known even if writing the plan fails.
+        seed = SeedFromSystem();
+        Complain(context, "seed " + std::to_string(seed));
+    }
+    const std::vector<std::string> plan = LongCsvLines(RandomLayout(n, seed), NumberLabels(n), nullptr);
+    return EmitLines(context, plan, args.Option("output"));
+}
+
+} // namespace ls::cli

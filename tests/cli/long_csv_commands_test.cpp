@@ -1,0 +1,169 @@
+// The commands that read and write the long CSV: design, convert and analyse.
+
+#include "cli/cli.h"
+#include "cli_run.h"
+
+#include "core/design.h"
+#include "core/long_csv.h"
+
+#include "../temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ls::cli::testing::RunCli;
+
+std::string LongCsvData(const std::string& name) { return TestData("long_csv/" + name); }
+
+TEST(DesignCommand, PrintsThePlanOfTheSeedAsALongCsvWithEmptyResponses)
+{
+    const auto r = RunCli({"design", "--size", "4", "--seed", "42"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.lines.size(), 17u);
+    EXPECT_EQ(r.lines[0], "fila,columna,tratamiento,respuesta");
+    EXPECT_EQ(r.lines[1], "1,1,3,");
+    EXPECT_EQ(r.lines[16], "4,4,4,");
+    ls::LongTable plan;
+    ASSERT_FALSE(ls::ReadLongCsv(r.out, ls::LongCsvContent::LayoutOnly, plan));
+    EXPECT_EQ(plan.layout, ls::RandomLayout(4, 42));
+
+    // A file gets CR LF; the same seed gives the same plan at n = 100 too.
+    TempDir dir;
+    const auto big = RunCli({"design", "--size", "100", "--seed", "18446744073709551615", "--output", dir.Path("p.csv")});
+    ASSERT_EQ(big.code, 0) << big.err;
+    EXPECT_EQ(big.out, "");
+    ls::LongTable bigPlan;
+    ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(dir.Path("p.csv")), ls::LongCsvContent::LayoutOnly, bigPlan));
+    EXPECT_EQ(bigPlan.layout, ls::RandomLayout(100, 18446744073709551615ull));
+    EXPECT_EQ(ReadBytes(dir.Path("p.csv")).substr(0, 36), "fila,columna,tratamiento,respuesta\r\n");
+}
+
+TEST(DesignCommand, SaysTheSeedItDrewAndThatSeedRepeatsThePlan)
+{
+    const auto drawn = RunCli({"design", "--size", "6"});
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    const std::string prefix = "latinsquare-cli: seed ";
+    ASSERT_EQ(drawn.err.rfind(prefix, 0), 0u) << drawn.err;
+    const std::string seed = drawn.err.substr(prefix.size(), drawn.err.size() - prefix.size() - 1);
+    EXPECT_EQ(drawn.err.back(), '\n');
+    const auto again = RunCli({"design", "--size", "6", "--seed", seed});
+    EXPECT_EQ(again.out, drawn.out);
+    EXPECT_EQ(again.err, "");
+}
+
+TEST(DesignCommand, RefusesBadArguments)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"design"},
+             {"design", "--size", "2"},
+             {"design", "--size", "101"},
+             {"design", "--size", "4", "--seed", "-1"},
+             {"design", "--size", "4", "--seed", "18446744073709551616"},
+             {"design", "--size", "4", "--seed", "12x"},
+             {"design", "--size", "4", "plan.csv"},
+         }) {
+        const auto r = RunCli(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(ConvertCommand, KeepsTheLayoutOfALongCsvAndWritesItIntoAnAscOnlyWhenCyclic)
+{
+    TempDir dir;
+    // Long to long: the layout and the values stay.
+    auto r = RunCli({"convert", LongCsvData("klein-4x4.csv"), dir.Path("copy.csv")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.Path("copy.csv")), ReadBytes(LongCsvData("klein-4x4.csv")));
+
+    // A layout no .asc can mean is refused, and nothing is written.
+    r = RunCli({"convert", LongCsvData("klein-4x4.csv"), dir.Path("klein.asc")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("not the cyclic square"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("klein.asc")));
+
+    // The cyclic long CSV is the worked example's .asc, names and all.
+    r = RunCli({"convert", LongCsvData("worked-example.csv"), dir.Path("w.asc")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string expected = ReadBytes(TestData("table/worked-example.asc"));
+    expected.replace(0, expected.find('\r'), "Exported by NTabED component: " + dir.Path("w.asc"));
+    EXPECT_EQ(ReadBytes(dir.Path("w.asc")), expected);
+
+    // ... and back with --long; without it the table CSV as before.
+    r = RunCli({"convert", TestData("table/worked-example.asc"), dir.Path("w.csv"), "--long"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.Path("w.csv")), ReadBytes(LongCsvData("worked-example.csv")));
+    r = RunCli({"convert", TestData("table/worked-example.asc"), dir.Path("wide.csv")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.Path("wide.csv")).substr(0, 20), ",Col 1,Col 2,Col 3\r\n");
+}
+
+TEST(ConvertCommand, RefusesWhatALongCsvCannotHold)
+{
+    TempDir dir;
+    auto r = RunCli({"convert", LongCsvData("not-latin.csv"), dir.Path("x.csv")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "latinsquare-cli: " + LongCsvData("not-latin.csv") +
+                         ": line 9: La columna 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).\n");
+    dir.Write("wide.csv", ",a,b\r\nr,1,2\r\n");
+    r = RunCli({"convert", dir.Path("wide.csv"), dir.Path("x.csv"), "--long"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("the table has 2 columns and 1 rows"), std::string::npos) << r.err;
+    r = RunCli({"convert", dir.Path("wide.csv"), dir.Path("x.asc"), "--long"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("x.csv")));
+}
+
+TEST(AnalyseCommand, ALongCsvWithTheCyclicLayoutReportsAsItsAscTable)
+{
+    for (const char* test : {"anova", "bennett", "zimmerman", "c", "m"}) {
+        const auto fromAsc = RunCli({"analyse", TestData("table/worked-example.asc"), "--test", test});
+        const auto fromCsv = RunCli({"analyse", LongCsvData("worked-example.csv"), "--test", test});
+        const auto withPlan = RunCli({"analyse", TestData("table/worked-example.asc"), "--test", test, "--layout",
+                                      LongCsvData("plan-labels.csv")});
+        ASSERT_EQ(fromAsc.code, 0) << fromAsc.err;
+        EXPECT_EQ(fromCsv.code, 0) << fromCsv.err;
+        EXPECT_EQ(fromCsv.out, fromAsc.out) << test;
+        EXPECT_EQ(withPlan.code, 0) << withPlan.err;
+        EXPECT_EQ(withPlan.out, fromAsc.out) << test;
+    }
+}
+
+TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    };
+    const std::string asc = TestData("table/worked-example.asc");
+    const Case cases[] = {
+        {{LongCsvData("missing-response.csv")},
+         3,
+         LongCsvData("missing-response.csv") +
+             ": line 6: falta la respuesta (aún no se admiten parcelas sin observación)"},
+        {{asc, "--layout", LongCsvData("klein-4x4.csv")},
+         3,
+         LongCsvData("klein-4x4.csv") + ": the layout is 4 x 4, the table has 3 columns"},
+        {{asc, "--layout", LongCsvData("not-latin.csv")},
+         3,
+         LongCsvData("not-latin.csv") +
+             ": line 9: La columna 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
+        {{asc, "--layout", TestData("long_csv/absent.csv")}, 1, TestData("long_csv/absent.csv") + ": No such file or directory"},
+        {{LongCsvData("worked-example.csv"), "--layout", LongCsvData("plan-labels.csv")},
+         2,
+         "--layout is for an .asc table; a long CSV carries its own layout"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"analyse"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--test", "anova"});
+        const auto r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << c.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "latinsquare-cli: " + c.err);
+    }
+}
+
+} // namespace
