@@ -318,3 +318,46 @@ TEST_F(MainWindowTest, AFailedSaveOnClosingKeepsTheProgramOpen)
 
 } // namespace
 } // namespace ls::app::testing
+
+namespace ls::app::testing {
+namespace {
+
+using StartWithFilesTest = AppTest;
+
+// `latinsquare FILE...`: each file in its own editor, a bad one shows what
+// "&Abrir Archivo..." shows and the others open all the same.
+TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbrirArchivo)
+{
+    const QString worked = QStringLiteral(LATINSQUARE_TEST_DATA "/table/worked-example.asc");
+    const QString refused = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
+    const QString missing = Path("no-such.asc");
+    const QString four = WriteFile("cuatro.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
+                                                           {"9", "10", "11", "12"}, {"13", "14", "15", "16"}},
+                                                          4));
+    principal->NuevoArchivo1Click(); // the empty editor every start opens
+    principal->OpenFiles({worked, refused, missing, QDir::current().relativeFilePath(four)});
+    Settle();
+
+    const QList<TEditor*> editors = WindowsOf<TEditor>();
+    ASSERT_EQ(editors.size(), 3);
+    EXPECT_EQ(editors[0]->FileName(), QString());
+    EXPECT_EQ(editors[1]->windowTitle(), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
+    EXPECT_EQ(editors[1]->Datos->Value(1, 1), 12.5);
+    EXPECT_EQ(editors[1]->Datos->Value(3, 3), 13.5);
+    // A relative name is kept as the full path, so a later save finds it.
+    EXPECT_EQ(editors[2]->FileName(), four);
+    EXPECT_EQ(editors[2]->NumTratamientos->value(), 4);
+    EXPECT_EQ(editors[2]->Datos->Value(4, 4), 16.0);
+    EXPECT_EQ(editors[2]->Saved(), 1);
+
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
+    EXPECT_EQ(dialogs.messages[1].text,
+              QStringLiteral("No se puede abrir el archivo «%1»: No existe el archivo o el directorio").arg(missing));
+    EXPECT_TRUE(dialogs.openDialogs.empty()) << "no file is asked for";
+    EXPECT_EQ(OpenFileOnCreate, 0);
+}
+
+} // namespace
+} // namespace ls::app::testing
