@@ -46,7 +46,7 @@ private:
     std::array<QPointF, 4> previous_{};
 };
 
-// The size of a power chart drawn without a window.
+// The size of a power chart drawn without a window; its legend goes below.
 inline constexpr QSize PowerChartSize(800, 500);
 
 // The chart of a whole study drawn offscreen at `size`. Needs a

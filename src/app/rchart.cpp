@@ -351,31 +351,34 @@ void TRChart::SetLegend(const std::vector<LegendEntry>& entries)
     legend_ = entries;
 }
 
+QSize TRChart::PictureSize(const QSize& size) const
+{
+    return size + QSize(0, LegendHeight(legend_, QFontMetrics(LegendFont(axisX_->labelsFont()))));
+}
+
 void TRChart::Paint(QPainter& painter, const QSize& size)
 {
-    const QFont font = LegendFont(axisX_->labelsFont());
-    const int legendHeight = LegendHeight(legend_, QFontMetrics(font, painter.device()));
-    const QSize plotSize(size.width(), std::max(size.height() - legendHeight, 1));
-
     QChart* plot = chart();
     const QSizeF shown = plot->size();
-    plot->resize(plotSize);
+    plot->resize(size);
     plot->layout()->activate();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    scene()->render(&painter, QRectF(QPointF(0, 0), plotSize), plot->geometry());
+    painter.fillRect(QRect(QPoint(0, 0), PictureSize(size)), Qt::white);
+    scene()->render(&painter, QRectF(QPointF(0, 0), size), plot->geometry());
     painter.restore();
     plot->resize(shown);
     plot->layout()->activate();
 
-    if (legendHeight > 0)
-        PaintLegend(painter, legend_, font, QRect(0, plotSize.height(), size.width(), legendHeight));
+    const QSize picture = PictureSize(size);
+    if (picture.height() > size.height())
+        PaintLegend(painter, legend_, LegendFont(axisX_->labelsFont()),
+                    QRect(0, size.height(), size.width(), picture.height() - size.height()));
 }
 
 QImage TRChart::RenderImage(const QSize& size, int scale)
 {
-    QImage image(size * scale, QImage::Format_RGB32);
+    QImage image(PictureSize(size) * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -401,15 +404,15 @@ QByteArray TRChart::Encode(const char* format, int scale)
         if (kind == "SVG") {
             auto svg = std::make_unique<QSvgGenerator>();
             svg->setOutputDevice(&buffer);
-            svg->setSize(shown);
-            svg->setViewBox(QRect(QPoint(0, 0), shown));
+            svg->setSize(PictureSize(shown));
+            svg->setViewBox(QRect(QPoint(0, 0), PictureSize(shown)));
             svg->setResolution(dpi);
             svg->setTitle(caption_);
             device = std::move(svg);
         } else {
             auto pdf = std::make_unique<QPdfWriter>(&buffer);
             pdf->setResolution(dpi);
-            pdf->setPageSize(QPageSize(QSizeF(shown) * 72.0 / dpi, QPageSize::Point));
+            pdf->setPageSize(QPageSize(QSizeF(PictureSize(shown)) * 72.0 / dpi, QPageSize::Point));
             pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
             pdf->setTitle(caption_);
             pdf->setCreator(QStringLiteral("latinsquare"));

@@ -79,16 +79,19 @@ public:
     void SetLegend(const std::vector<LegendEntry>& entries);
     const std::vector<LegendEntry>& Legend() const { return legend_; }
 
-    // The one drawing of the chart for every device: frame, title, axes,
-    // data and, along the bottom, the legend, in a picture of `size` in the
-    // painter's coordinates. Works without the widget being shown.
+    // The picture of a chart of `size`: the chart, and below it the legend
+    // strip when there is a legend.
+    QSize PictureSize(const QSize& size) const;
+    // The one drawing of the chart for every device: frame, title, axes and
+    // data at `size`, then the legend strip below, in the painter's
+    // coordinates. Works without the widget being shown.
     void Paint(QPainter& painter, const QSize& size);
-    // The whole chart drawn at `size`, in `scale` times as many pixels each
-    // way (2 for print).
+    // The picture of the chart drawn at `size`, in `scale` times as many
+    // pixels each way (2 for print).
     QImage RenderImage(const QSize& size, int scale = 1);
-    // The chart at the widget's size (a hidden chart takes it from resize())
-    // encoded as "BMP", "PNG" (`scale` times the pixels), "SVG" or "PDF" (a
-    // page of the chart's size).
+    // The picture of the chart at the widget's size (a hidden chart takes it
+    // from resize()) encoded as "BMP", "PNG" (`scale` times the pixels),
+    // "SVG" or "PDF" (a page of the picture's size).
     QByteArray Encode(const char* format, int scale = 1);
     // Writes Encode(format, scale) to exactly `path`, through a temporary
     // file so a failure leaves an existing file as it was. Throws

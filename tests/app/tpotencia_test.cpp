@@ -547,7 +547,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
         EXPECT_TRUE(bytes.startsWith("BM"));
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
-        EXPECT_EQ(image.size(), window.Graph->size());
+        EXPECT_EQ(image.size(), window.Graph->PictureSize(window.Graph->size()));
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
@@ -583,9 +583,13 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     }
     EXPECT_TRUE(FileBytes(Path("vectorial.pdf")).startsWith("%PDF-"));
 
-    // The bitmaps at the chart's size and at twice it, the legend's red
-    // swatch (25 x 9, twice each way in print) along the bottom.
+    // The bitmaps at the chart's size and at twice it, with the legend strip
+    // below the chart: its red and green swatches (25 x 9, twice each way in
+    // print).
     const QSize size = window.Graph->size();
+    const int strip = window.Graph->PictureSize(size).height() - size.height();
+    EXPECT_GT(strip, 30);
+    EXPECT_EQ(window.Graph->PictureSize(size).width(), size.width());
     const struct {
         const char* name;
         int scale;
@@ -593,14 +597,14 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
         const QImage image(Path(p.name), "PNG");
-        ASSERT_EQ(image.size(), size * p.scale);
-        const QRect legend(0, image.height() - 45 * p.scale, image.width(), 45 * p.scale);
+        ASSERT_EQ(image.size(), (size + QSize(0, strip)) * p.scale);
+        const QRect legend(0, size.height() * p.scale, image.width(), strip * p.scale);
         EXPECT_GE(CountColour(image, legend, QColor(255, 0, 0)), 23 * 7 * p.scale * p.scale);
         EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
     }
     // The window's own chart shows no legend: the panel below it does.
     const QImage shown = window.Graph->grab().toImage();
-    EXPECT_LT(CountColour(shown, QRect(0, shown.height() - 45, shown.width(), 45), QColor(0, 128, 0)), 23 * 7);
+    EXPECT_LT(CountColour(shown, QRect(0, shown.height() - strip, shown.width(), strip), QColor(0, 128, 0)), 23 * 7);
 }
 
 using PowerFromMainWindowTest = AppTest;

@@ -60,7 +60,10 @@ TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
         EXPECT_EQ(bytes.rfind(c.magic, 0), 0u);
         QImage image;
         ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
-        EXPECT_EQ(image.size(), QSize(800, 500));
+        // A chart of 800 x 500 with the legend strip below it.
+        EXPECT_EQ(image.width(), 800);
+        EXPECT_GT(image.height(), 500 + 30);
+        EXPECT_LT(image.height(), 500 + 80);
         for (const int channel : {Red, Green, Blue})
             EXPECT_GT(CountDominant(image, channel), 200) << "channel " << channel;
     }
