@@ -125,6 +125,32 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
     painter.restore();
 }
 
+// An SVG or PDF document of `picture`'s size in `dpi` units written to
+// `out`; nullptr for any other format.
+std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
+                                           const QString& title)
+{
+    if (format == "SVG") {
+        auto svg = std::make_unique<QSvgGenerator>();
+        svg->setOutputDevice(&out);
+        svg->setSize(picture);
+        svg->setViewBox(QRect(QPoint(0, 0), picture));
+        svg->setResolution(dpi);
+        svg->setTitle(title);
+        return svg;
+    }
+    if (format == "PDF") {
+        auto pdf = std::make_unique<QPdfWriter>(&out);
+        pdf->setResolution(dpi);
+        pdf->setPageSize(QPageSize(QSizeF(picture) * 72.0 / dpi, QPageSize::Point));
+        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf->setTitle(title);
+        pdf->setCreator(QStringLiteral("latinsquare"));
+        return pdf;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QString BitmapFileName(const QString& chosen)
@@ -395,34 +421,15 @@ QByteArray TRChart::Encode(const char* format, int scale)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QByteArray kind = QByteArray(format).toUpper();
-    if (kind == "SVG" || kind == "PDF") {
-        // Units of the screen's resolution, so the titles keep the size the
-        // window shows them in beside the lines.
-        const int dpi = logicalDpiX();
-        std::unique_ptr<QPaintDevice> device;
-        if (kind == "SVG") {
-            auto svg = std::make_unique<QSvgGenerator>();
-            svg->setOutputDevice(&buffer);
-            svg->setSize(PictureSize(shown));
-            svg->setViewBox(QRect(QPoint(0, 0), PictureSize(shown)));
-            svg->setResolution(dpi);
-            svg->setTitle(caption_);
-            device = std::move(svg);
-        } else {
-            auto pdf = std::make_unique<QPdfWriter>(&buffer);
-            pdf->setResolution(dpi);
-            pdf->setPageSize(QPageSize(QSizeF(PictureSize(shown)) * 72.0 / dpi, QPageSize::Point));
-            pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
-            pdf->setTitle(caption_);
-            pdf->setCreator(QStringLiteral("latinsquare"));
-            device = std::move(pdf);
-        }
+    // In units of the screen's resolution, so the titles keep the size the
+    // window shows them in beside the lines.
+    if (const auto device = VectorDevice(QByteArray(format).toUpper(), buffer, PictureSize(shown), logicalDpiX(),
+                                         caption_)) {
         QPainter painter;
         if (!painter.begin(device.get()))
             return {};
         Paint(painter, shown);
-        painter.end();
+        painter.end(); // writes the document's end
         return bytes;
     }
     if (!RenderImage(shown, scale).save(&buffer, format))
