@@ -10,6 +10,8 @@
 #include "core/uniform.h"
 #include "core/uniform_detail.h"
 
+#include "literal_power_trials.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,6 +87,8 @@ double LiteralM(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
     return (n * q) / (1 - q);
 }
 
+} // namespace
+
 // Zimmerman's ranks by counting in rows and columns, Bennett's by counting
 // over the whole square (the core's reference functions).
 std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
@@ -105,6 +109,8 @@ std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const
     }
     return rows;
 }
+
+namespace {
 
 std::vector<ls::PowerRow> FastTrials(const ls::PowerSettings& settings, const CriticalValues& critical, int threads)
 {

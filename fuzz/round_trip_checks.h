@@ -6,6 +6,7 @@
 
 #include "core/codepage.h"
 #include "core/csv.h"
+#include "core/exact_cache.h"
 #include "core/long_csv.h"
 #include "core/table.h"
 
@@ -126,7 +127,8 @@ inline std::string CsvFailure(std::string_view bytes)
 // treatment label and its response, and is then written again byte for byte.
 inline std::string LongCsvFailure(std::string_view bytes)
 {
-    for (const LongCsvContent content : {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly}) {
+    for (const LongCsvContent content :
+         {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly, LongCsvContent::DataOrPlan}) {
         LongTable table;
         table.labels = {"untouched"};
         if (const auto error = ReadLongCsv(bytes, content, table)) {
@@ -137,7 +139,7 @@ inline std::string LongCsvFailure(std::string_view bytes)
         const int n = table.layout.Size();
         if (n < 1 || n > kLargestLongSquare || table.sample.n != n || static_cast<int>(table.labels.size()) != n)
             return "an accepted long CSV is inconsistent";
-        const bool data = content == LongCsvContent::DataAndLayout;
+        const bool data = content != LongCsvContent::LayoutOnly;
         const std::string text = LongCsvText(table.layout, table.labels, data ? &table.sample : nullptr);
         LongTable back;
         if (ReadLongCsv(text, content, back))
@@ -154,6 +156,25 @@ inline std::string LongCsvFailure(std::string_view bytes)
         if (LongCsvText(back.layout, back.labels, data ? &back.sample : nullptr) != text)
             return "a second write of a long CSV wrote other bytes";
     }
+    return {};
+}
+
+// The exact-table cache reader on arbitrary bytes: what it accepts is a
+// whole distribution and is written back byte for byte.
+inline std::string ExactCacheFailure(std::string_view bytes)
+{
+    const auto tables = ParseExactCache(bytes);
+    if (!tables)
+        return {};
+    for (const ExactCounts* counts : {&tables->c, &tables->m}) {
+        std::uint64_t sum = 0;
+        for (const std::uint64_t count : counts->count)
+            sum += count;
+        if (sum != kSequencesFour || counts->value.size() != counts->count.size())
+            return "an accepted cache does not count every sequence";
+    }
+    if (ExactCacheBytes(*tables) != bytes)
+        return "an accepted cache is not written back as it was read";
     return {};
 }
 

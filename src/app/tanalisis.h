@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "core/layout.h"
 #include "core/sequence.h"
 
 #include <QString>
@@ -40,6 +41,11 @@ public:
     void Exportar1Click();
     void veClick();
 
+    // The layout the tests take, shown read-only beside the data; a table
+    // file brings the cyclic one, a long CSV its own.
+    void UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels);
+    const TreatmentLayout& Layout() const { return layout_; }
+
     double Alpha() const { return alpha_; }
     bool ExactAvailable() const { return exactAvailable_; }
     int ExactCount() const { return exact_.K(); }
@@ -48,6 +54,7 @@ public:
     QString ExactKind() const { return exactKind_; }
 
     TNTabEd* Datos;
+    TNTabEd* RefTratamientos;
     RadioGroup* RadioGroup1;
     RadioGroup* RadioGroup2;
     QLabel* LabelConf;
@@ -69,6 +76,13 @@ private:
     void CreateMenu();
     void ConnectCommands();
 
+    QWidget* CreateLayoutPanel();
+    // Loads a table file or a long CSV into Datos and its layout beside it;
+    // false when the file was refused.
+    bool LoadSquare(const QString& path);
+    // The layout a table file means: the cyclic square of Datos' columns.
+    void UseCyclicLayout();
+
     ReportLines RunChosenTest(int n);
     void KeepExact(const SequenceTestResult& result, const QString& kind);
 
@@ -77,6 +91,8 @@ private:
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
+    TreatmentLayout layout_;
+    std::vector<std::string> labels_;
 };
 
 // The monospaced font of the report panes.

@@ -1,10 +1,13 @@
 #include "app/tpotencia.h"
 
+#include "app/accessibility.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
+#include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
+#include "app/tprincipal.h"
 #include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
@@ -35,9 +38,16 @@ namespace {
 constexpr int PanelHeight = 57;
 constexpr int LegendHeight = 45;
 constexpr int LogHeight = 91;
+// The least log that still shows two lines, and the height below which the
+// chart would lose its labels: a small window takes it from the log first.
+constexpr int LeastLogHeight = 24;
+constexpr int ChartComfortHeight = 160;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// Whether a study runs in any power window of the process.
+bool studyRunning = false;
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -172,9 +182,10 @@ void TPotencia::CreateSettingBoxes(QGridLayout* grid)
 void TPotencia::CreateSettingButtons(QGridLayout* grid)
 {
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
-        auto* button = new QToolButton;
+        auto* button = new ElidingToolButton;
         button->setObjectName(name);
         button->setText(caption);
+        button->setToolTip(caption);
         button->setIcon(style()->standardIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
@@ -243,7 +254,7 @@ void TPotencia::CreateMenu()
 
 QWidget* TPotencia::CreateBottomPart()
 {
-    Leyenda = new QFrame;
+    Leyenda = new GroupPanel;
     Leyenda->setObjectName(QStringLiteral("Leyenda"));
     Leyenda->setAccessibleName(QStringLiteral("Leyenda"));
     Leyenda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -268,7 +279,7 @@ QWidget* TPotencia::CreateBottomPart()
     Reporte->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Reporte->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Reporte->setMinimumHeight(30);
+    Reporte->setMinimumHeight(LeastLogHeight);
 
     auto* bottom = new QWidget;
     auto* layout = new QVBoxLayout(bottom);
@@ -306,6 +317,7 @@ void TPotencia::SetLevel(double level, const QString& percent)
 {
     settings_.level = level;
     BtnSig->setText(QStringLiteral("Nivel de Significancia ") + percent);
+    BtnSig->setToolTip(BtnSig->text());
 }
 
 void TPotencia::N901Click()
@@ -332,6 +344,7 @@ void TPotencia::SetDistribution(int distribution, const QString& caption)
 {
     settings_.distribution = distribution;
     BtnDist->setText(caption);
+    BtnDist->setToolTip(caption);
 }
 
 void TPotencia::Uniforme1Click()
@@ -361,8 +374,14 @@ void TPotencia::UpDown2Click(int position)
 
 void TPotencia::BtnCalcularClick()
 {
-    if (running_)
+    // One study at a time holds the shared generator. The input blocker
+    // stops clicks, but a screen reader's press action or a queued
+    // activation still reaches a second window: say why nothing starts.
+    if (studyRunning) {
+        if (TPrincipal* principal = Principal())
+            principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
+    }
     // A number typed into a box that still has the focus is the setting
     // too; anything else there goes back to the setting.
     UpDown1->interpretText();
@@ -373,9 +392,10 @@ void TPotencia::BtnCalcularClick()
     rows_.clear();
 
     running_ = true;
+    studyRunning = true;
     struct Finish {
         bool& running;
-        ~Finish() { running = false; }
+        ~Finish() { running = studyRunning = false; }
     } finish{running_};
     InputBlocker blocker;
 
@@ -425,6 +445,18 @@ void TPotencia::GuardarReporte1Click()
     // or a .csv name asks for.
     const bool table = chosen->filterIndex == 1 || chosen->fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
     WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
+}
+
+void TPotencia::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    const QList<int> sizes = Splitter1->sizes();
+    if (sizes.size() != 2 || sizes[0] >= ChartComfortHeight)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int bottom = std::max(LegendHeight + LeastLogHeight, total - ChartComfortHeight);
+    if (bottom < sizes[1])
+        Splitter1->setSizes({total - bottom, bottom});
 }
 
 void TPotencia::closeEvent(QCloseEvent* event)

@@ -1,10 +1,10 @@
 #include "cli/cli.h"
 #include "cli/table_input.h"
 
-#include "core/anova.h"
+#include "cli/analysis_json.h"
+
+#include "core/evidence.h"
 #include "core/long_csv.h"
-#include "core/rank_tests.h"
-#include "core/sequence.h"
 
 namespace ls::cli {
 
@@ -15,22 +15,25 @@ namespace {
 constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
-ReportLines RunTest(const std::string& test, const LatinSquareSample& sample, int n, double alpha, char separator)
+std::optional<TestKind> TestNamed(const std::string& name)
 {
-    if (test == "anova")
-        return ClassicalAnova(sample, n, alpha, separator);
-    if (test == "bennett")
-        return BennettTest(sample, n, alpha, separator);
-    if (test == "zimmerman")
-        return ZimmermanTest(sample, n, alpha, separator);
-    if (test == "c")
-        return CTest(sample, n, alpha, separator).lines;
-    return MTest(sample, n, alpha, separator).lines;
+    if (name == "anova")
+        return TestKind::Anova;
+    if (name == "bennett")
+        return TestKind::Bennett;
+    if (name == "zimmerman")
+        return TestKind::Zimmerman;
+    if (name == "c")
+        return TestKind::C;
+    if (name == "m")
+        return TestKind::M;
+    return std::nullopt;
 }
 
 struct Square {
     LatinSquareSample sample;
     TreatmentLayout layout;
+    std::vector<std::string> labels; // labels[t - 1] names treatment t
 };
 
 // An .asc table, with the cyclic layout or the one --layout names.
@@ -44,6 +47,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
     square.sample = LatinSquareSample(n, table.Values());
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
+        square.labels = NumberLabels(n);
         return kExitOk;
     }
     LongTable plan;
@@ -56,6 +60,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
         return kExitRefused;
     }
     square.layout = std::move(plan.layout);
+    square.labels = std::move(plan.labels);
     return kExitOk;
 }
 
@@ -63,7 +68,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!EndsWithIgnoringCase(path, ".csv"))
+    if (!HasExtension(path, ".csv"))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -72,22 +77,31 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
         return code;
     square.sample = std::move(table.sample);
     square.layout = std::move(table.layout);
+    square.labels = std::move(table.labels);
     return kExitOk;
 }
 
 } // namespace
 
-int Analyse(const Arguments& args, const Context& context)
+int Analyse(const Arguments& args, const Context& given)
 {
     if (args.Positional().size() != 1)
         throw UsageError("analyse takes exactly one table file");
-    const auto test = args.Option("test");
-    if (!test)
+    const auto testName = args.Option("test");
+    if (!testName)
         throw UsageError("analyse needs --test anova|bennett|zimmerman|c|m");
-    if (*test != "anova" && *test != "bennett" && *test != "zimmerman" && *test != "c" && *test != "m")
-        throw UsageError("unknown test '" + *test + "' (anova, bennett, zimmerman, c or m)");
+    const std::optional<TestKind> test = TestNamed(*testName);
+    if (!test)
+        throw UsageError("unknown test '" + *testName + "' (anova, bennett, zimmerman, c or m)");
     const double alpha = args.OpenRangeOption("alpha", 0.05, 0.0, 1.0);
+    const std::string format = args.Option("format").value_or("text");
+    if (format != "text" && format != "json")
+        throw UsageError("--format takes text or json, not '" + format + "'");
+    const bool json = format == "json";
 
+    std::vector<std::string> warnings;
+    Context context = given;
+    context.warnings = &warnings;
     Square square;
     if (const int code = ReadSquare(args, context, square); code != kExitOk)
         return code;
@@ -101,8 +115,19 @@ int Analyse(const Arguments& args, const Context& context)
         Complain(context, "the tests of this build take only the cyclic layout");
         return kExitRefused;
     }
-    return EmitLines(context, RunTest(*test, square.sample, n, alpha, context.decimalSeparator),
-                     args.Option("output"));
+    TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+    ReportLines lines = evidence.report;
+    if (json || args.Flag("p-values"))
+        AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    if (args.Flag("p-values")) {
+        lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
+            lines.push_back(std::move(line));
+    }
+    if (json)
+        return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings),
+                        args.Option("output"));
+    return EmitLines(context, lines, args.Option("output"));
 }
 
 } // namespace ls::cli

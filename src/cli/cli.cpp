@@ -4,9 +4,12 @@
 #include "core/text_file.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef LATINSQUARE_VERSION
@@ -87,9 +90,21 @@ double Arguments::OpenRangeOption(const std::string& name, double fallback, doub
     return value;
 }
 
+bool HasExtension(const std::string& path, const char* extension)
+{
+    return QByteArray::fromStdString(path).toLower().endsWith(extension);
+}
+
 void Complain(const Context& context, const std::string& message)
 {
     context.err << "latinsquare-cli: " << message << '\n';
+}
+
+void Warn(const Context& context, const std::string& message)
+{
+    Complain(context, "warning: " + message);
+    if (context.warnings)
+        context.warnings->push_back(message);
 }
 
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
@@ -109,7 +124,8 @@ std::string UsageText()
 {
     return "usage:\n"
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
-           "                          [--layout LAYOUT.csv] [--output REPORT]\n"
+           "                          [--layout LAYOUT.csv] [--p-values] [--format text|json]\n"
+           "                          [--output REPORT]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
            "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
@@ -131,7 +147,19 @@ std::string UsageText()
            ".asc.\n"
            "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
-           "(default: the decimal point of the system locale).\n";
+           "(default: the decimal point of the system locale).\n"
+           "analyse --p-values adds the block \"Valores p\" below the report; --format json\n"
+           "prints one JSON object with the figures, the p-values and the report.\n";
+}
+
+std::string UserCacheFolder()
+{
+    // Relative values are to be ignored, as the XDG rules ask.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/latinsquare";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/latinsquare";
+    return {};
 }
 
 namespace {
@@ -189,7 +217,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output", "layout"}), context);
+            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format"}, {"p-values"}), context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")

@@ -53,6 +53,8 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     char decimalSeparator;
+    // When set, every warning printed is also kept here (for --format json).
+    std::vector<std::string>* warnings = nullptr;
 };
 
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
@@ -60,8 +62,14 @@ struct Context {
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output);
 
+// Whether a file name ends in `extension` (lower case, ".png"), whatever the
+// case of the name's ASCII letters.
+bool HasExtension(const std::string& path, const char* extension);
+
 // Prints "latinsquare-cli: <message>" on standard error.
 void Complain(const Context& context, const std::string& message);
+// Prints "latinsquare-cli: warning: <message>" and keeps the message.
+void Warn(const Context& context, const std::string& message);
 
 // Runs the whole program; main() only forwards to it.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -74,5 +82,10 @@ int Convert(const Arguments& args, const Context& context);
 int Design(const Arguments& args, const Context& context);
 
 std::string UsageText();
+
+// Where the tool keeps what it computes once for later runs (the exact
+// tables of size 4): $XDG_CACHE_HOME/latinsquare, else ~/.cache/latinsquare;
+// empty when neither is known.
+std::string UserCacheFolder();
 
 } // namespace ls::cli

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "core/sequence.h"
+#include "core/exact_cache.h"
 
 namespace ls::cli {
 
@@ -15,11 +15,12 @@ int Exact(const Arguments& args, const Context& context)
     const std::string& statistic = words.front();
     if (statistic != "c" && statistic != "m")
         throw UsageError("exact takes the statistic c or m, not '" + statistic + "'");
-    const int n = args.IntOption("size", 3, 2, 3);
+    const int n = args.IntOption("size", 3, 2, 4);
 
     const char letter = statistic.front();
-    const auto distribution = BuildExactDistribution(letter == 'c' ? SequenceC : SequenceM, n);
-    const std::string title = ExactDistributionTitle(letter == 'c' ? 'C' : 'M', n);
+    const char name = letter == 'c' ? 'C' : 'M';
+    const auto distribution = ExactNullDistribution(name, n, UserCacheFolder());
+    const std::string title = ExactDistributionTitle(name, n);
     return EmitLines(context, ExactDistributionTable(distribution, title, letter, context.decimalSeparator),
                      args.Option("output"));
 }

@@ -3,7 +3,9 @@
 #include "cli/power_chart_module.h"
 #include "core/io_error.h"
 
-#include <dlfcn.h>
+#include <QFile>
+#include <QLibrary>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,18 +16,6 @@
 namespace ls::cli {
 
 namespace {
-
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    if (text.size() < ending.size())
-        return false;
-    for (std::size_t k = 0; k < ending.size(); ++k) {
-        const char c = text[text.size() - ending.size() + k];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k])
-            return false;
-    }
-    return true;
-}
 
 std::string ExecutableFolder()
 {
@@ -53,6 +43,17 @@ std::vector<std::string> ChartModulePlaces()
     return places;
 }
 
+// The dynamic loader's own reason, as the tool has always printed it: Qt
+// words it "Cannot load library FILE: (REASON)".
+std::string LoaderReason(const QLibrary& module)
+{
+    const QString text = module.errorString();
+    const QString frame = QStringLiteral("Cannot load library %1: (").arg(module.fileName());
+    if (text.startsWith(frame) && text.endsWith(u')'))
+        return text.mid(frame.size(), text.size() - frame.size() - 1).toStdString();
+    return text.toStdString();
+}
+
 // The chart module brings Qt Widgets and Charts, which cost every start of
 // the tool when linked in, so it is loaded only when a chart is asked for.
 // It is looked for only in ChartModulePlaces(); never through the
@@ -62,23 +63,22 @@ std::vector<std::string> ChartModulePlaces()
 LsRenderPowerChart LoadChartModule()
 {
     static const LsRenderPowerChart entry = [] {
-        void* module = nullptr;
         std::string reason;
         for (const std::string& path : ChartModulePlaces()) {
             if (path.empty() || path.front() != '/' || ::access(path.c_str(), F_OK) != 0)
                 continue;
-            module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (module)
-                break;
-            reason = ::dlerror();
+            QLibrary module(QFile::decodeName(path.c_str()));
+            module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (!module.load()) {
+                reason = LoaderReason(module);
+                continue;
+            }
+            if (const auto symbol = module.resolve(LS_POWER_CHART_ENTRY))
+                return reinterpret_cast<LsRenderPowerChart>(symbol);
+            throw ProgramError("cannot load the chart module: " + path + ": undefined symbol: " LS_POWER_CHART_ENTRY);
         }
-        if (!module)
-            throw ProgramError("cannot load the chart module: " +
-                               (reason.empty() ? std::string(LS_POWER_CHART_MODULE_FILE ": not found") : reason));
-        void* symbol = ::dlsym(module, LS_POWER_CHART_ENTRY);
-        if (!symbol)
-            throw ProgramError(std::string("cannot load the chart module: ") + ::dlerror());
-        return reinterpret_cast<LsRenderPowerChart>(symbol);
+        throw ProgramError("cannot load the chart module: " +
+                           (reason.empty() ? std::string(LS_POWER_CHART_MODULE_FILE ": not found") : reason));
     }();
     return entry;
 }
@@ -98,12 +98,13 @@ PowerChartOption::PowerChartOption(const Arguments& args) : path_(args.Option("c
 {
     if (!path_)
         return;
-    for (const char* format : {"SVG", "PDF", "PNG", "BMP"}) {
-        std::string ending = std::string(".") + format;
-        for (char& c : ending)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (EndsWith(*path_, ending)) {
-            format_ = format;
+    const struct {
+        const char* extension;
+        const char* format;
+    } formats[] = {{".svg", "SVG"}, {".pdf", "PDF"}, {".png", "PNG"}, {".bmp", "BMP"}};
+    for (const auto& choice : formats) {
+        if (HasExtension(*path_, choice.extension)) {
+            format_ = choice.format;
             return;
         }
     }

@@ -43,28 +43,13 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
             return kExitRefused;
         }
         if (result.partial)
-            Complain(context, "warning: the table was read only in part: " + DescribeLoadStop(result));
+            Warn(context, "the table was read only in part: " + DescribeLoadStop(result));
         table = std::move(loaded);
         return kExitOk;
     } catch (const IoError& error) {
         Complain(context, error.path() + ": " + std::strerror(error.error()));
         return kExitIo;
     }
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-        char c = text[text.size() - tail.size() + k];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[k])
-            return false;
-    }
-    return true;
 }
 
 int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes)

@@ -17,12 +17,14 @@ struct SumsOfSquares {
     double treatments = 0.0;
     double total = 0.0;
     double error = 0.0;
+    std::vector<double> treatmentTotals; // [t - 1]
 };
 
 // The order of every sum below is fixed: the printed figures of nearly
 // additive squares depend on how the rounding errors fall.
-SumsOfSquares ComputeSumsOfSquares(const LatinSquareSample& sample, int n)
+SumsOfSquares ComputeSumsOfSquares(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
+    const int n = layout.Size();
     double grand = 0.0;
     double squares = 0.0;
     for (int j = 1; j <= n; ++j)
@@ -52,7 +54,7 @@ SumsOfSquares ComputeSumsOfSquares(const LatinSquareSample& sample, int n)
     std::vector<double> treatment(n + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            treatment[TreatmentOf(i, j, n)] += sample.y(i, j);
+            treatment[layout.At(i, j)] += sample.y(i, j);
     double treatmentSquares = 0.0;
     for (int t = 1; t <= n; ++t)
         treatmentSquares = treatmentSquares + treatment[t] * treatment[t];
@@ -63,6 +65,7 @@ SumsOfSquares ComputeSumsOfSquares(const LatinSquareSample& sample, int n)
     ss.treatments = treatmentSquares / n - correction;
     ss.total = squares - correction;
     ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
+    ss.treatmentTotals.assign(treatment.begin() + 1, treatment.end());
     return ss;
 }
 
@@ -99,7 +102,7 @@ private:
 
 ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha, char decimalSeparator)
 {
-    const SumsOfSquares ss = ComputeSumsOfSquares(sample, n);
+    const SumsOfSquares ss = ComputeSumsOfSquares(sample, TreatmentLayout::Cyclic(n));
     const int sourceDf = n - 1;
     const int errorDf = (n - 1) * (n - 2);
     const double msRows = ss.rows / sourceDf;
@@ -135,6 +138,21 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha,
     lines.push_back("");
     lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
     return lines;
+}
+
+AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const SumsOfSquares ss = ComputeSumsOfSquares(sample, layout);
+    AnovaTable table;
+    table.sourceDf = n - 1;
+    table.errorDf = (n - 1) * (n - 2);
+    table.msTreatments = ss.treatments / table.sourceDf;
+    table.msError = ss.error / table.errorDf;
+    table.fTreatments = table.msTreatments / table.msError;
+    for (const double total : ss.treatmentTotals)
+        table.treatmentMeans.push_back(total / n);
+    return table;
 }
 
 } // namespace ls

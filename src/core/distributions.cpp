@@ -35,4 +35,23 @@ double NormalQuantile(double p)
     return boost::math::quantile(boost::math::normal_distribution<double, Policy>(), p);
 }
 
+double FUpperTail(double x, double d1, double d2)
+{
+    if (x <= 0.0) // the statistics can come out a hair below 0 from rounding
+        return 1.0;
+    return boost::math::cdf(boost::math::complement(boost::math::fisher_f_distribution<double, Policy>(d1, d2), x));
+}
+
+double ChiSquareUpperTail(double x, double df)
+{
+    if (x <= 0.0)
+        return 1.0;
+    return boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double, Policy>(df), x));
+}
+
+double NormalUpperTail(double z)
+{
+    return boost::math::cdf(boost::math::complement(boost::math::normal_distribution<double, Policy>(), z));
+}
+
 } // namespace ls

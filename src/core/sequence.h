@@ -65,6 +65,12 @@ struct SequenceTestResult {
     bool exact = false;             // the exact distribution was used (n <= 3)
     ExactDistribution distribution; // filled only when exact
     std::string title;              // "Distribución exacta de C para cuadrados de 3x3"
+    // The figures behind the report's decision.
+    double statistic = 0.0;
+    bool reject = false;
+    double critical = 0.0;  // the statistic's critical value; NaN on the exact path
+    NullMoments moments{};  // C for n >= 4: the Normal fitted to the null samples
+    double standardised = 0.0; // C for n >= 4: (C - mean) / sd as the report prints it
 };
 
 SequenceTestResult CTest(const LatinSquareSample& sample, int n, double alpha, char decimalSeparator);

@@ -3,6 +3,8 @@
 #include "core/distributions.h"
 #include "core/format.h"
 
+#include <limits>
+
 namespace ls {
 
 namespace {
@@ -38,6 +40,9 @@ void ExactPath(SequenceTestResult& result, SequenceStatistic statistic, char let
     result.exact = true;
     result.distribution = BuildExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
+    result.statistic = observed;
+    result.critical = std::numeric_limits<double>::quiet_NaN();
+    result.reject = p > 1 - alpha;
     const std::string name(1, letter);
     result.lines.push_back("Se calculó la distribución exacta para " + name + ".");
     result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
@@ -45,7 +50,7 @@ void ExactPath(SequenceTestResult& result, SequenceStatistic statistic, char let
     result.lines.push_back(kNullHypothesis);
     result.lines.push_back(kAlternative);
     result.lines.push_back("");
-    result.lines.push_back(Decision(alpha, p > 1 - alpha, separator));
+    result.lines.push_back(Decision(alpha, result.reject, separator));
 }
 
 } // namespace
@@ -67,6 +72,12 @@ SequenceTestResult CTest(const LatinSquareSample& sample, int n, double alpha, c
     // the observed C then lies at its centre.
     const double z = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;
     const double P = NormalCdf(z);
+    result.statistic = C;
+    result.moments = moments;
+    result.standardised = z;
+    result.reject = P > 1 - alpha;
+    // The C at which P reaches 1 - alpha.
+    result.critical = moments.mean + moments.sd * NormalQuantile(1 - alpha);
     result.lines.push_back("");
     result.lines.push_back(kNullHypothesis);
     result.lines.push_back(kAlternative);
@@ -77,7 +88,7 @@ SequenceTestResult CTest(const LatinSquareSample& sample, int n, double alpha, c
     result.lines.push_back("El valor normalizado de C es " + FloatToStr(z, decimalSeparator));
     result.lines.push_back("La distribución acumulada para C = " + FloatToStr(P, decimalSeparator));
     result.lines.push_back("");
-    result.lines.push_back(Decision(alpha, P > 1 - alpha, decimalSeparator));
+    result.lines.push_back(Decision(alpha, result.reject, decimalSeparator));
     return result;
 }
 
@@ -96,6 +107,9 @@ SequenceTestResult MTest(const LatinSquareSample& sample, int n, double alpha, c
     const int df1 = n - 1;
     const int df2 = n * (n - 1);
     const double crit = FQuantile(1 - alpha, df1, df2);
+    result.statistic = M;
+    result.critical = crit;
+    result.reject = M >= crit;
     result.lines.push_back("");
     result.lines.push_back(kNullHypothesis);
     result.lines.push_back(kAlternative);
@@ -104,7 +118,7 @@ SequenceTestResult MTest(const LatinSquareSample& sample, int n, double alpha, c
                            std::to_string(df2) + ") grados de libertad.");
     result.lines.push_back("El valor crítico es = " + FloatToStr(crit, decimalSeparator));
     result.lines.push_back("");
-    result.lines.push_back(Decision(alpha, M >= crit, decimalSeparator));
+    result.lines.push_back(Decision(alpha, result.reject, decimalSeparator));
     return result;
 }
 

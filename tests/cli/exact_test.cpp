@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 #include "cli_run.h"
+#include "core/exact_cache.h"
 #include "core/sequence.h"
+
+#include "../temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +93,7 @@ TEST(ExactCommand, RefusesBadArguments)
         {"exact", "C"},
         {"exact", "c", "m"},
         {"exact", "c", "--size", "1"},
-        {"exact", "c", "--size", "4"},
+        {"exact", "c", "--size", "5"},
         {"exact", "c", "--size", "three"},
         {"exact", "c", "--trials", "5"},
     };
@@ -128,6 +131,38 @@ TEST(ExactCommand, OutputFileIsWindowsTextReplacingTheFile)
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err.rfind("latinsquare-cli: ", 0), 0u);
     std::filesystem::remove_all(folder);
+}
+
+// The 4 x 4 tables come from the user's cache folder when it holds a sound
+// cache: here a made-up one, so the test need not enumerate.
+TEST(ExactCommand, SizeFourReadsTheCacheInXdgCacheHome)
+{
+    TempDir home;
+    ls::ExactTablesFour tables;
+    tables.c = {{0.0, 0.125}, {ls::kSequencesFour - 48, 48}, ls::kSequencesFour};
+    tables.m = {{0.5}, {ls::kSequencesFour}, ls::kSequencesFour};
+    std::filesystem::create_directories(home.Folder() / "latinsquare");
+    home.Write("latinsquare/exact-4x4.bin", ls::ExactCacheBytes(tables));
+
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_CACHE_HOME", home.Folder().c_str(), 1);
+    EXPECT_EQ(ls::cli::UserCacheFolder(), home.Path("latinsquare"));
+    const auto r = RunCli({"exact", "c", "--size", "4", "--decimal-separator", "."});
+    ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+    const std::string fallback = ls::cli::UserCacheFolder();
+    if (saved)
+        ::setenv("XDG_CACHE_HOME", savedValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0], "Distribución exacta de C para cuadrados de 4x4");
+    EXPECT_EQ(r.lines[1], "Valor c" + Blanks(16) + "p(x)" + Blanks(19) + "F(x)" + Blanks(19));
+    // 48 / 63063000 and the running sum reaching 1.
+    EXPECT_EQ(r.lines[3], "0.125" + Blanks(18) + "7.61143618286475E-7" + Blanks(4) + "1" + Blanks(22));
+    EXPECT_EQ(fallback, std::string(std::getenv("HOME")) + "/.cache/latinsquare");
 }
 
 } // namespace

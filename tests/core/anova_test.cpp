@@ -1,6 +1,7 @@
 #include "core/anova.h"
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

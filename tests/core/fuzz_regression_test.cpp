@@ -31,4 +31,16 @@ TEST(FuzzRegression, StoredInputsHoldTheirProperties)
     EXPECT_GT(replayed, 20);
 }
 
+TEST(FuzzRegression, ExactCacheSeedsHoldTheirProperties)
+{
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TestData("../../fuzz/seeds/exact_cache"))) {
+        EXPECT_EQ(ls::fuzz::ExactCacheFailure(ReadBytes(entry.path().string())), "") << entry.path();
+        ++replayed;
+    }
+    EXPECT_GE(replayed, 4);
+    // The seeds hold sound caches too, so the fuzzer starts from both sides.
+    EXPECT_TRUE(ls::ParseExactCache(ReadBytes(TestData("../../fuzz/seeds/exact_cache/sound.bin"))).has_value());
+}
+
 } // namespace

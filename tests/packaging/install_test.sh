@@ -37,14 +37,14 @@ version=$("$cli" --version)
 "$cli" analyse "$data/table/worked-example.asc" --test anova --decimal-separator . >analyse.txt
 grep -q "Análisis de Covarianza (Enfoque Clásico)" analyse.txt || fail "analyse printed no report"
 
-# The dynamic loader names every file it loads: the chart module must be
-# the installed one.
+# The dynamic loader names every library it initialises: the chart module
+# must be the installed one.
 LD_DEBUG=files "$cli" power --trials 500 --chart chart.png >log.txt 2>loader.txt
 [ "$(wc -l <log.txt)" -eq 131 ] || fail "power printed $(wc -l <log.txt) lines"
 head -c 4 chart.png | grep -q PNG || fail "chart.png is not a PNG"
-grep "liblatinsquare_power_chart.so" loader.txt | grep -q "dynamically loaded" || fail "no chart module was loaded"
-loaded=$(grep -o "file=[^ ]*liblatinsquare_power_chart.so" loader.txt | sort -u)
-[ "$(realpath "${loaded#file=}")" = "$(realpath "$module")" ] || fail "loaded $loaded, not $module"
+loaded=$(grep -o "calling init: [^ ]*liblatinsquare_power_chart.so" loader.txt | sort -u)
+[ -n "$loaded" ] || fail "no chart module was loaded"
+[ "$(realpath "${loaded#calling init: }")" = "$(realpath "$module")" ] || fail "loaded '$loaded', not $module"
 
 # Without the installed module there is nothing else to fall back on: the
 # build's own module is out of the installed tool's reach.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/cli.h"
+#include "core/evidence.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls::cli {
+
+// The machine-readable result of analyse: one JSON object (UTF-8) with the
+// test, the square's layout and labels, the figures of the report, the
+// p-values and the report lines themselves. Non-finite numbers are null.
+std::string AnalysisJson(const TestEvidence& evidence, const TreatmentLayout& layout,
+                         const std::vector<std::string>& labels, const ReportLines& report,
+                         const std::vector<std::string>& warnings);
+
+// Prints the JSON text, or writes it as UTF-8 to --output (a JSON file is
+// UTF-8 whatever the report files use).
+int EmitJson(const Context& context, const std::string& json, const std::optional<std::string>& output);
+
+} // namespace ls::cli

@@ -1,0 +1,111 @@
+#include "core/evidence.h"
+
+#include "core/anova.h"
+#include "core/distributions.h"
+#include "core/exact_cache.h"
+#include "core/p_value.h"
+#include "core/rank_tests.h"
+
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+void ReadAnova(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const AnovaTable table = ComputeAnova(sample, layout);
+    e.statistic = table.fTreatments;
+    if (table.msError == 0.0 || std::isnan(table.msError)) {
+        // The report's exception: no table, and the hypothesis "rejected with
+        // alpha = 0".
+        e.reject = true;
+        e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
+        return;
+    }
+    e.critical = FQuantile(1.0 - e.alpha, table.sourceDf, table.errorDf);
+    e.reject = e.statistic > *e.critical;
+    e.pValue = FUpperTail(e.statistic, table.sourceDf, table.errorDf);
+}
+
+void ReadBennett(TestEvidence& e, const LatinSquareSample& sample)
+{
+    e.statistic = BennettStatistic(sample, e.n);
+    e.critical = ChiSquareQuantile(1.0 - e.alpha, e.n - 1);
+    e.reject = e.statistic >= *e.critical;
+    e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
+}
+
+void ReadZimmerman(TestEvidence& e, const LatinSquareSample& sample)
+{
+    e.statistic = ZimmermanStatistic(sample, e.n);
+    e.critical = FQuantile(1.0 - e.alpha, e.n - 1, e.n * (e.n - 1));
+    e.reject = e.statistic >= *e.critical;
+    e.pValue = FUpperTail(e.statistic, e.n - 1, e.n * (e.n - 1));
+}
+
+// The figures the sequence test already worked out for its report.
+void ReadSequence(TestEvidence& e)
+{
+    const SequenceTestResult& s = e.sequence;
+    e.statistic = s.statistic;
+    e.reject = s.reject;
+    if (s.exact) {
+        e.pValue = ExactUpperTail(s.distribution, s.statistic);
+        return;
+    }
+    e.critical = s.critical;
+    e.pValue = e.test == TestKind::C ? NormalUpperTail(s.standardised)
+                                      : FUpperTail(s.statistic, e.n - 1, e.n * (e.n - 1));
+}
+
+} // namespace
+
+TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                     char decimalSeparator)
+{
+    TestEvidence e;
+    e.test = test;
+    e.n = layout.Size();
+    e.alpha = alpha;
+    switch (test) {
+    case TestKind::Anova:
+        e.report = ClassicalAnova(sample, e.n, alpha, decimalSeparator);
+        ReadAnova(e, sample, layout);
+        break;
+    case TestKind::Bennett:
+        e.report = BennettTest(sample, e.n, alpha, decimalSeparator);
+        ReadBennett(e, sample);
+        break;
+    case TestKind::Zimmerman:
+        e.report = ZimmermanTest(sample, e.n, alpha, decimalSeparator);
+        ReadZimmerman(e, sample);
+        break;
+    case TestKind::C:
+    case TestKind::M:
+        e.sequence = test == TestKind::C ? CTest(sample, e.n, alpha, decimalSeparator)
+                                         : MTest(sample, e.n, alpha, decimalSeparator);
+        e.report = e.sequence.lines;
+        ReadSequence(e);
+        break;
+    }
+    return e;
+}
+
+void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                const std::string& cacheFolder)
+{
+    const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
+    if (sequence && e.sequence.exact)
+        e.pExact = e.pValue;
+    else if (sequence && e.n == 4)
+        e.pExact = ExactUpperTail(ExactNullDistribution(e.test == TestKind::C ? 'C' : 'M', 4, cacheFolder),
+                                  e.statistic);
+    if (e.test == TestKind::Anova) {
+        const AnovaTable table = ComputeAnova(sample, layout);
+        if (table.msError > 0.0)
+            e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
+    }
+}
+
+} // namespace ls

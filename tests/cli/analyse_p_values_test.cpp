@@ -1,0 +1,213 @@
+#include "cli/cli.h"
+#include "cli_run.h"
+#include "core/evidence.h"
+#include "core/exact_cache.h"
+#include "core/long_csv.h"
+#include "core/table.h"
+
+#include "../temp_dir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ls::cli::testing::CliOutcome;
+using ls::cli::testing::RunCli;
+
+const std::string kTables = std::string(LATINSQUARE_TEST_DATA) + "/table/";
+const char* const kTests[] = {"anova", "bennett", "zimmerman", "c", "m"};
+
+// A long CSV of a square on the cyclic layout, rows given top to bottom.
+std::string LongCsv(const std::vector<std::vector<double>>& rows)
+{
+    const int n = static_cast<int>(rows.size());
+    std::string text = "fila,columna,tratamiento,respuesta\n";
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            text += std::to_string(i) + "," + std::to_string(j) + "," + std::to_string((i + j - 2) % n + 1) + "," +
+                    std::to_string(rows[i - 1][j - 1]) + "\n";
+    return text;
+}
+
+// The user's cache folder pointed at a scratch folder for one test, so no
+// test reads or writes the real one.
+class ScratchCache {
+public:
+    ScratchCache()
+    {
+        if (const char* saved = std::getenv("XDG_CACHE_HOME"))
+            saved_ = saved;
+        ::setenv("XDG_CACHE_HOME", folder_.Folder().c_str(), 1);
+    }
+    ~ScratchCache()
+    {
+        if (saved_)
+            ::setenv("XDG_CACHE_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    // A made-up but sound cache of the 4 x 4 tables.
+    void Holds(const ls::ExactTablesFour& tables) const
+    {
+        std::filesystem::create_directories(folder_.Folder() / "latinsquare");
+        folder_.Write("latinsquare/exact-4x4.bin", ls::ExactCacheBytes(tables));
+    }
+    const TempDir& Folder() const { return folder_; }
+
+private:
+    TempDir folder_;
+    std::optional<std::string> saved_;
+};
+
+QJsonObject Json(const CliOutcome& r)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    return document.object();
+}
+
+TEST(AnalysePValues, BlockFollowsTheUnchangedReportAfterOneEmptyLine)
+{
+    const ScratchCache cache;
+    for (const char* test : kTests) {
+        SCOPED_TRACE(test);
+        const std::string file = kTables + "worked-example.asc";
+        const auto plain = RunCli({"analyse", file, "--test", test, "--decimal-separator", ","});
+        const auto withBlock = RunCli({"analyse", file, "--test", test, "--decimal-separator", ",", "--p-values"});
+        ASSERT_EQ(withBlock.code, 0) << withBlock.err;
+        ASSERT_GT(withBlock.lines.size(), plain.lines.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(withBlock.lines.begin(), withBlock.lines.begin() + plain.lines.size()),
+                  plain.lines);
+        EXPECT_EQ(withBlock.lines[plain.lines.size()], "");
+        EXPECT_EQ(withBlock.lines[plain.lines.size() + 1], "Valores p");
+        EXPECT_EQ(withBlock.lines[plain.lines.size() + 2].rfind("Prueba, ", 0), 0u);
+        // Numbers in the block use the report's separator.
+        EXPECT_NE(withBlock.lines[plain.lines.size() + 2].find("p = 0,"), std::string::npos)
+            << withBlock.lines[plain.lines.size() + 2];
+    }
+}
+
+TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
+{
+    const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--p-values",
+                           "--decimal-separator", "."});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> tail(r.lines.end() - 8, r.lines.end());
+    EXPECT_EQ(tail[0], "Valores p");
+    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.626404494382016");
+    EXPECT_EQ(tail[2], "");
+    EXPECT_EQ(tail[3], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
+    EXPECT_EQ(tail[4], "Par       Diferencia    Inferior      Superior      p ajustado");
+    EXPECT_EQ(tail[5], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449487");
+    EXPECT_EQ(tail[7], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383519");
+}
+
+TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
+{
+    const ScratchCache cache;
+    const std::string file = kTables + "worked-example.asc";
+    ls::NumericTable table;
+    ASSERT_EQ(ls::LoadTable(table, file).code, ls::kTableOk);
+    const ls::LatinSquareSample sample(3, table.Values());
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(3);
+    const ls::TestKind kinds[] = {ls::TestKind::Anova, ls::TestKind::Bennett, ls::TestKind::Zimmerman, ls::TestKind::C,
+                                  ls::TestKind::M};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(kTests[k]);
+        const auto r = RunCli({"analyse", file, "--test", kTests[k], "--format", "json", "--alpha", "0.1",
+                               "--decimal-separator", ","});
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u);
+        const QJsonObject json = Json(r);
+        ls::TestEvidence expected = ls::RunTest(kinds[k], sample, layout, 0.1, ',');
+        ls::AddPValues(expected, sample, layout, "");
+        EXPECT_EQ(json["test"].toString().toStdString(), kTests[k]);
+        EXPECT_EQ(json["n"].toInt(), 3);
+        EXPECT_EQ(json["alpha"].toDouble(), 0.1);
+        // Doubles come back bit for bit.
+        EXPECT_EQ(json["statistic"].toDouble(), expected.statistic);
+        EXPECT_EQ(json["p_value"].toDouble(), expected.pValue);
+        EXPECT_EQ(json["reject"].toBool(), expected.reject);
+        EXPECT_EQ(json["critical"].isNull(), !expected.critical.has_value());
+        if (expected.critical) {
+            EXPECT_EQ(json["critical"].toDouble(), *expected.critical);
+        }
+        EXPECT_EQ(json.contains("p_exact"), k >= 3);
+        EXPECT_EQ(json.contains("comparisons"), k == 0);
+        EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{2, 3, 1}, QJsonArray{3, 1, 2}}));
+        EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"1", "2", "3"}));
+        EXPECT_EQ(json["warnings"].toArray(), QJsonArray());
+        // The report as the text output prints it, with the chosen separator.
+        const auto text = RunCli({"analyse", file, "--test", kTests[k], "--alpha", "0.1", "--decimal-separator", ","});
+        QJsonArray report;
+        for (const std::string& line : text.lines)
+            report.append(QString::fromStdString(line));
+        EXPECT_EQ(json["report"].toArray(), report);
+    }
+    const QJsonObject anova = Json(RunCli({"analyse", file, "--test", "anova", "--format", "json"}));
+    const QJsonArray pairs = anova["comparisons"].toArray();
+    ASSERT_EQ(pairs.size(), 3);
+    EXPECT_EQ(pairs[1].toObject()["a"].toInt(), 1);
+    EXPECT_EQ(pairs[1].toObject()["b"].toInt(), 3);
+    EXPECT_NEAR(pairs[1].toObject()["p_adjusted"].toDouble(), 0.62632038990825634, 1e-6);
+}
+
+TEST(AnalysePValues, JsonKeepsWarningsAndWritesNonFiniteAsNull)
+{
+    const ScratchCache cache;
+    const auto partial = RunCli({"analyse", kTables + "body-decimal-comma.asc", "--test", "anova", "--format", "json"});
+    ASSERT_EQ(partial.code, 0);
+    const QJsonArray warnings = Json(partial)["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].toString().startsWith("the table was read only in part: row 2, column 2 (line 7)"));
+
+    // Nine equal values: no error variance, F is 0/0.
+    const std::string path = cache.Folder().Write("equal.csv", LongCsv({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}));
+    const auto equal = RunCli({"analyse", path, "--test", "anova", "--format", "json"});
+    ASSERT_EQ(equal.code, 0) << equal.err;
+    EXPECT_NE(equal.out.find("\"statistic\":null"), std::string::npos) << equal.out;
+    EXPECT_NE(equal.out.find("\"critical\":null"), std::string::npos);
+    EXPECT_EQ(Json(equal)["comparisons"].toArray(), QJsonArray());
+}
+
+TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
+{
+    const ScratchCache cache;
+    ls::ExactTablesFour tables;
+    tables.c = {{0.0, 1.0}, {ls::kSequencesFour - 48, 48}, ls::kSequencesFour};
+    tables.m = {{0.0, 2.0}, {ls::kSequencesFour - 240, 240}, ls::kSequencesFour};
+    cache.Holds(tables);
+    const std::string path = cache.Folder().Write(
+        "four.csv", LongCsv({{10.2, 11.5, 9.8, 12.1}, {13.4, 10.9, 11.7, 10.3}, {9.6, 12.8, 13.9, 11.2},
+                             {11.1, 10.4, 12.6, 14.3}}));
+    for (const char* test : {"c", "m"}) {
+        SCOPED_TRACE(test);
+        const auto r = RunCli({"analyse", path, "--test", test, "--p-values", "--decimal-separator", "."});
+        ASSERT_EQ(r.code, 0) << r.err;
+        // The statistic lies above 0 and below the made-up second value.
+        const std::string expected = std::string("Distribución exacta de ") + (test[0] == 'c' ? "C" : "M") +
+                                     " (4x4): p = " + (test[0] == 'c' ? "7.61143618286475E-7" : "3.80571809143238E-6");
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), expected), r.lines.end()) << r.out;
+        const QJsonObject json = Json(RunCli({"analyse", path, "--test", test, "--format", "json"}));
+        EXPECT_EQ(json["p_exact"].toDouble(), (test[0] == 'c' ? 48.0 : 240.0) / ls::kSequencesFour);
+        EXPECT_FALSE(json["critical"].isNull());
+    }
+}
+
+TEST(AnalysePValues, RefusesAnUnknownFormat)
+{
+    const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--format", "xml"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--format"), std::string::npos);
+}
+
+} // namespace
