@@ -66,12 +66,8 @@ void SaveChartAs(QWidget* parent, TRChart& chart, const FileDialogOptions& optio
     // The dialog asked about the name as typed; the name written may be
     // another file that exists, which must not be replaced unasked.
     const ChartTarget target = ChartTargetFor(chosen->fileName, chosen->filterIndex);
-    if (target.path != chosen->fileName && QFileInfo::exists(target.path)) {
-        const QString text = QFileInfo(target.path).fileName() + QStringLiteral(" ya existe.\n¿Desea reemplazarlo?");
-        if (CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Confirmar Guardar como"), text,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
+    if (target.path != chosen->fileName && QFileInfo::exists(target.path) && !ConfirmReplace(parent, target.path))
+        return;
     chart.SaveImage(target.path, target.format, target.scale);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ Dialogs* installed = nullptr;
 QFileDialog* MakeDialog(QWidget* parent, const FileDialogOptions& options)
 {
     auto* dialog = new QFileDialog(parent, options.title);
+    dialog->setProxyModel(new SpanishFileDetails(dialog));
     dialog->setNameFilter(QtFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(options.defaultSuffix);
@@ -30,6 +33,34 @@ std::optional<QString> Run(QFileDialog* dialog)
     delete dialog;
     return chosen;
 }
+
+// Runs a save dialog offering the types of `filter` with type `selected`
+// chosen first. Choosing a type makes its extension the one added to a name
+// typed without any.
+std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, int selected)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
+    const auto suffixOf = [&parts](qsizetype type) {
+        return parts[2 * type + 1].section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
+    };
+    if (types.size() > 1) {
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, types, suffixOf](const QString& type) {
+            if (const qsizetype index = types.indexOf(type); index >= 0)
+                dialog->setDefaultSuffix(suffixOf(index));
+        });
+        if (selected > 0 && selected < types.size()) {
+            dialog->selectNameFilter(types[selected]);
+            dialog->setDefaultSuffix(suffixOf(selected));
+        }
+    }
+    std::optional<SaveChoice> chosen;
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        chosen = SaveChoice{dialog->selectedFiles().constFirst(),
+                            static_cast<int>(std::max<qsizetype>(types.indexOf(dialog->selectedNameFilter()), 0))};
+    delete dialog;
+    return chosen;
+}
 } // namespace
 
 QString QtFilter(const QString& filter)
@@ -39,7 +70,8 @@ QString QtFilter(const QString& filter)
     for (int k = 0; k + 1 < parts.size(); k += 2) {
         QString patterns = parts[k + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[k] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+        filters << (parts[k].endsWith(shown) ? parts[k] : parts[k] + QLatin1Char(' ') + shown);
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -52,6 +84,8 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
     return Run(dialog);
 }
 
+// The overwrite question is the program's own, worded as for a chart
+// saved under a shortened name; "No" goes back to the dialog.
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
     const std::optional<SaveChoice> choice = SaveFile(parent, options);
@@ -62,25 +96,20 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialog
 
 std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
 {
-    QFileDialog* dialog = MakeDialog(parent, options);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
-    const QStringList parts = options.filter.split(QLatin1Char('|'));
-    const QStringList filters = QtFilter(options.filter).split(QStringLiteral(";;"));
-    if (filters.size() > 1) {
-        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, parts, filters](const QString& chosen) {
-            const qsizetype index = filters.indexOf(chosen);
-            if (index >= 0 && 2 * index + 1 < parts.size())
-                dialog->setDefaultSuffix(parts[2 * index + 1].section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1));
-        });
+    FileDialogOptions offered = options;
+    int type = 0;
+    for (;;) {
+        QFileDialog* dialog = MakeDialog(parent, offered);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+        const std::optional<SaveChoice> chosen = RunSave(dialog, options.filter, type);
+        if (!chosen || !options.confirmOverwrite || !QFileInfo::exists(chosen->fileName) ||
+            ConfirmReplace(parent, chosen->fileName))
+            return chosen;
+        offered.fileName = chosen->fileName;
+        type = chosen->filterIndex;
     }
-    std::optional<SaveChoice> choice;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        choice = SaveChoice{dialog->selectedFiles().constFirst(),
-                            static_cast<int>(std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0))};
-    delete dialog;
-    return choice;
 }
 
 std::optional<SaveChoice> Dialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
@@ -103,6 +132,27 @@ int FilterIndexFor(const QString& filter, const QString& path)
         }
     }
     return 0;
+}
+
+bool ConfirmReplace(QWidget* parent, const QString& path)
+{
+    const QString text = QStringLiteral("El archivo «%1» ya existe.\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
+    return CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Reemplazar archivo"), text,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QVariant SpanishFileDetails::data(const QModelIndex& index, int role) const
+{
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+        return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    switch (index.column()) {
+    case 1: return info.isDir() ? QString() : spanish.formattedDataSize(info.size());
+    case 2: return info.isDir() ? QStringLiteral("Carpeta") : QIdentityProxyModel::data(index, role);
+    default: return spanish.toString(info.lastModified(), QLocale::ShortFormat);
+    }
 }
 
 QMessageBox::StandardButton QtDialogs::Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,

@@ -11,8 +11,12 @@
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
 #include "core/anova.h"
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/layout.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/text_file.h"
+#include "core/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCloseEvent>
@@ -347,22 +351,24 @@ void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(n); // the layout of every table file
     const char separator = ReportDecimalSeparator();
     const int test = RadioGroup2->ItemIndex();
     switch (RadioGroup1->ItemIndex()) {
     case kRanks:
         ve->setEnabled(false);
-        return test == 0 ? ZimmermanTest(sample, n, alpha_, separator) : BennettTest(sample, n, alpha_, separator);
+        return test == 0 ? ZimmermanTest(sample, layout, alpha_, separator)
+                         : BennettTest(sample, layout, alpha_, separator);
     case kSequences: {
         const bool isC = test == 0;
         SequenceTestResult result =
-            isC ? CTest(sample, n, alpha_, separator) : MTest(sample, n, alpha_, separator);
+            isC ? CTest(sample, layout, alpha_, separator) : MTest(sample, layout, alpha_, separator);
         KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
         return std::move(result.lines);
     }
     default:
         ve->setEnabled(false);
-        return ClassicalAnova(sample, n, alpha_, separator);
+        return ClassicalAnova(sample, layout, alpha_, separator);
     }
 }
 

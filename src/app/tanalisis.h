@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "core/exact_distribution.h"
 #include "core/layout.h"
-#include "core/sequence.h"
+#include "core/treatment_sequence.h"
 
 #include <QString>
 

@@ -467,6 +467,9 @@ void TEditor::CheckDesign()
     EstadoDiseno->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
     if (broken && Principal())
         Principal()->SetStatusText(QString::fromStdString(problem.message));
+    else if (layoutBroken_)
+        ChildActivated(); // mended: the editor's hint again
+    layoutBroken_ = broken;
 }
 
 std::optional<TreatmentLayout> TEditor::Layout() const

@@ -125,6 +125,7 @@ private:
     QString layoutOrigin_;
     std::vector<std::vector<int>> shownRows_; // the layout as last checked
     bool fillingLayout_ = false;              // the program, not the user, is filling the grid
+    bool layoutBroken_ = false;               // the status line names the layout's problem
 };
 
 } // namespace ls::app

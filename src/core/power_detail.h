@@ -5,8 +5,10 @@
 // critical values.
 
 #include "core/power.h"
+#include "core/exact_distribution.h"
+#include "core/layout.h"
 #include "core/sample.h"
-#include "core/sequence.h"
+#include "core/treatment_sequence.h"
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +82,7 @@ public:
 private:
     int n_;
     WantedStatistics wanted_;
+    TreatmentLayout layout_; // the cyclic square
     LatinSquareSample sample_;
     WorkArea work_;
     std::vector<double> values_;

@@ -1,9 +1,9 @@
 // The four statistics of a simulated sample from one sort. A single walk
 // over the ordered sample yields the treatment runs of C and M, the
 // whole-square ranks of Bennett's statistic and the row and column ranks of
-// Zimmerman's. Every sum and quotient is then formed in the same order as in
-// SequenceC, SequenceM, ZimmermanStatistic and BennettStatistic, so the
-// results agree to the bit.
+// Zimmerman's. The final formulas are the ones the tests call
+// (CFromRunSums, MFromRuns, ZimmermanFromRanks, BennettFromRankSums), fed
+// with the same whole-number sums, so the results agree to the bit.
 //
 // The loops over the cells are short and run for every simulated sample;
 // unrolled they cost a sixth fewer instructions and a quarter fewer
@@ -11,7 +11,10 @@
 
 #include "core/power_detail.h"
 
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 
 #include <algorithm>
 #include <array>
@@ -252,6 +255,7 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
 // ascending, cellAt the cell at each place, ties whether two values are equal.
+// One function on purpose: a single walk fills the counts of all four.
 // Without WithM or WithZ that statistic is left NaN and its work undone.
 template <int N, bool WithM, bool WithZ>
 Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
@@ -309,41 +313,12 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             first = last + 1;
         }
     }
-    int totalRun = 0;
-    if constexpr (WithM) {
-        #pragma GCC unroll 6
-        for (int k = 0; k < kCells; ++k)
-            totalRun += run[k];
-    }
-
     // The sums of whole numbers are exact, as the double accumulators of the
     // reference functions are.
     Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
-    {
-        const int U = runs;
-        double sum = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double d = static_cast<double>(runSum[t]) / N - (U + 1) * 0.5;
-            sum = sum + d * d;
-        }
-        result.c = sum / (U * (U + 1));
-    }
-    if constexpr (WithM) {
-        const double mean = static_cast<double>(totalRun) / (N * N);
-        double SST = 0.0;
-        #pragma GCC unroll 6
-        for (int k = 0; k < kCells; ++k) {
-            const double deviation = run[k] - mean;
-            SST = SST + deviation * deviation;
-        }
-        double SSB = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(runSum[t]) / N - mean;
-            SSB = SSB + deviation * deviation;
-        }
-        const double q = SSB / SST;
-        result.m = (N * q) / (1 - q);
-    }
+    result.c = CFromRunSums(runSum, runs, N);
+    if constexpr (WithM)
+        result.m = MFromRuns(run, runSum, N);
     if constexpr (WithZ) {
         int sum = 0;
         int treatmentSum[N + 1] = {};
@@ -352,38 +327,9 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             sum += rowColumnRank[cell];
             treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
         }
-        const double mean = static_cast<double>(sum) / (N * N);
-        double between = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(treatmentSum[t]) / N - mean;
-            between = between + deviation * deviation;
-        }
-        double total = 0.0;
-        #pragma GCC unroll 6
-        for (int cell = 0; cell < kCells; ++cell) { // row by row
-            const double deviation = static_cast<double>(rowColumnRank[cell]) - mean;
-            total = total + deviation * deviation;
-        }
-        // All rank sums equal: Z = 0, as ZimmermanStatistic has it.
-        if (total == 0.0) {
-            result.z = 0.0;
-        } else {
-            const double t = between / total;
-            const double w = (N * t) / (1.0 - t);
-            result.z = (static_cast<double>(N - 1) / (N + 1)) * w;
-        }
+        result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
     }
-    {
-        const double cells = static_cast<double>(N * N);
-        double S = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double r = static_cast<double>(rankSum[t]);
-            S = S + r * r;
-        }
-        const double A = 12.0 / ((cells + 1.0) * cells);
-        const double B = (1.0 / N) * S * A;
-        result.b = B - (cells + 1.0) * 3.0;
-    }
+    result.b = BennettFromRankSums(rankSum, N);
     return result;
 }
 
@@ -423,7 +369,7 @@ Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double toler
 } // namespace
 
 SampleStatistics::SampleStatistics(int n, WantedStatistics wanted)
-    : n_(n), wanted_(wanted), sample_(n), work_(static_cast<std::size_t>(n) * n),
+    : n_(n), wanted_(wanted), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
       values_(static_cast<std::size_t>(n) * n)
 {
 }
@@ -444,8 +390,8 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
             for (int j = 1; j <= n_; ++j)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        return {StatisticC(sample_, n_, work_), wanted_.m ? StatisticM(sample_, n_, work_) : kNaN,
-                wanted_.z ? ZimmermanStatistic(sample_, n_) : kNaN, BennettStatistic(sample_, n_)};
+        return {StatisticC(sample_, layout_, work_), wanted_.m ? StatisticM(sample_, layout_, work_) : kNaN,
+                wanted_.z ? ZimmermanStatistic(sample_, layout_) : kNaN, BennettStatistic(sample_, layout_)};
     }
     }
 }

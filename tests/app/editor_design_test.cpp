@@ -5,6 +5,7 @@
 
 #include "../cli/cli_run.h"
 #include "app/ntabed.h"
+#include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
 #include "core/design.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -123,6 +125,7 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
     Type(editor->RefTratamientos, 1, 3, QStringLiteral("3"));
     EXPECT_FALSE(model->IsMarked(2, 1));
     EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño editado");
+    EXPECT_TRUE(principal->StatusText().startsWith("Puede manejar archivos")) << principal->StatusText().toStdString();
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(3));
 }
@@ -212,6 +215,28 @@ TEST_F(EditorDesignTest, SaveAndAnalyseHandsTheLayoutToTheAnalysisWindow)
     EXPECT_EQ(shown->Value(1, 1), RandomLayout(4, 42).At(1, 1));
     EXPECT_EQ(shown->Value(4, 3), RandomLayout(4, 42).At(3, 4));
     EXPECT_FALSE(shown->model()->flags(shown->model()->index(0, 0)) & Qt::ItemIsEditable) << "shown read-only";
+}
+
+TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
+{
+    const std::string klein = "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,2,2\n1,3,3,3\n1,4,4,4\n"
+                              "2,1,2,5\n2,2,1,6\n2,3,4,7\n2,4,3,8\n3,1,3,9\n3,2,4,10\n3,3,1,11\n3,4,2,12\n"
+                              "4,1,4,13\n4,2,3,14\n4,3,2,15\n4,4,1,16\n";
+    const QString path = WriteFile("klein.csv", klein);
+    dialogs.openAnswers = {path};
+    principal->AnlisisdeDatos1->trigger();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
+    EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
+    EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
+
+    // A table file beside it means the cyclic square.
+    dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
+    principal->AnlisisdeDatos1->trigger();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 2);
+    EXPECT_EQ(WindowsOf<TAnalisis>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
 }
 
 } // namespace

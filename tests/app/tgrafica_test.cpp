@@ -2,7 +2,9 @@
 #include "app/rchart.h"
 #include "app/tgrafica.h"
 #include "core/io_error.h"
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "system_locale/decimal_separator.h"
 #include "app_test_support.h"
 #include "../svg_check.h"
@@ -251,7 +253,7 @@ TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
     EXPECT_TRUE(FileBytes(Path("a.bmp")).startsWith("BM"));
     window.GuardarGrfica1Click(); // the dialog itself confirmed this name
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Confirmar Guardar como|a.bmp ya existe.\n¿Desea reemplazarlo?"));
+    EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Reemplazar archivo|El archivo «a.bmp» ya existe.\n¿Desea reemplazarlo?"));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("a.bmp")});
 }
 

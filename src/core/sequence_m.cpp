@@ -1,0 +1,46 @@
+#include "core/sequence_m.h"
+
+#include "core/distributions.h"
+#include "core/format.h"
+
+namespace ls {
+
+double SequenceM(const int* sequence, int n)
+{
+    IntScratch runIndex(n * n);
+    IntScratch runSum(n + 1);
+    CountRuns([sequence](int k) { return sequence[k]; }, n * n, runIndex.data(), runSum.data());
+    return MFromRuns(runIndex.data(), runSum.data(), n);
+}
+
+double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
+{
+    return SequenceM(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
+}
+
+namespace {
+
+void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, char separator)
+{
+    const int df1 = n - 1;
+    const int df2 = n * (n - 1);
+    const double crit = FQuantile(1 - alpha, df1, df2);
+    result.critical = crit;
+    result.reject = M >= crit;
+    ReportLines& lines = result.lines;
+    lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df1) + "," +
+                    std::to_string(df2) + ") grados de libertad.");
+    lines.push_back("El valor crítico es = " + FloatToStr(crit, separator));
+    lines.push_back("");
+    lines.push_back(SequenceDecision(alpha, result.reject, separator));
+}
+
+} // namespace
+
+SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                         char decimalSeparator)
+{
+    return SequenceTest('M', SequenceM, ApproximateM, sample, layout, alpha, decimalSeparator);
+}
+
+} // namespace ls
