@@ -17,6 +17,9 @@ struct SvgContent {
     // Visible <polyline> and <path> elements by the stroke colour of the
     // group they stand in ("#ff0000").
     QMap<QString, int> linesByStroke;
+    // The points of all <polyline> elements by stroke colour (a line may
+    // come as one polyline or as one per segment).
+    QMap<QString, int> pointsByStroke;
     QStringList texts;
 };
 
@@ -43,8 +46,13 @@ inline SvgContent ReadSvg(const QByteArray& bytes)
                     group.visible = false;
                 groups.push_back(group);
             } else if (xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path")) {
-                if (groups.back().visible)
-                    ++content.linesByStroke[groups.back().stroke];
+                if (groups.back().visible) {
+                    const QString& stroke = groups.back().stroke;
+                    ++content.linesByStroke[stroke];
+                    const int points = static_cast<int>(
+                        attributes.value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+                    content.pointsByStroke[stroke] += points;
+                }
             } else if (xml.name() == QLatin1String("text")) {
                 content.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
             }

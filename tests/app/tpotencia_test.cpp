@@ -586,7 +586,7 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     const SvgContent svg = ReadSvg(FileBytes(Path("potencia.svg")));
     ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
     for (const PowerSeries& series : PowerChartSeries()) {
-        EXPECT_GE(svg.linesByStroke.value(series.color.name()), 1) << series.test.toStdString();
+        EXPECT_GE(svg.pointsByStroke.value(series.color.name()), 21) << series.test.toStdString();
         EXPECT_TRUE(svg.texts.contains(series.test)) << series.test.toStdString();
     }
     EXPECT_TRUE(FileBytes(Path("vectorial.pdf")).startsWith("%PDF-"));

@@ -85,7 +85,7 @@ TEST(PowerChart, WrittenAsSvgOrPdfWithTheFourSeriesAndTheirLegend)
     ASSERT_TRUE(content.wellFormed) << content.error.toStdString();
     // Each test's line, in its colour, runs through its 21 points.
     for (const char* stroke : {"#ff0000", "#0000ff", "#008000", "#000000"})
-        EXPECT_GE(content.linesByStroke.value(QString::fromLatin1(stroke)), 1) << stroke;
+        EXPECT_GE(content.pointsByStroke.value(QString::fromLatin1(stroke)), 21) << stroke;
     for (const char* text : {"Potencias", "Potencia Estimada", "Prueba de Zimmerman", "Prueba de Bennett", "Prueba C",
                              "Prueba M"})
         EXPECT_TRUE(content.texts.contains(QString::fromUtf8(text))) << text;
