@@ -503,13 +503,6 @@ void TRChart::SaveImage(const QString& path, const char* format, int scale)
     WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
 }
 
-QString TRChart::SaveBitmap(const QString& chosen)
-{
-    const QString path = BitmapFileName(chosen);
-    SaveImage(path, "BMP");
-    return path;
-}
-
 void TRChart::CopyToClipboard()
 {
     QGuiApplication::clipboard()->setImage(RenderImage(size()));

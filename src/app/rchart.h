@@ -97,9 +97,6 @@ public:
     // file so a failure leaves an existing file as it was. Throws
     // ls::IoError.
     void SaveImage(const QString& path, const char* format, int scale = 1);
-    // Saves the chart as a Windows bitmap under BitmapFileName(chosen) and
-    // returns that path.
-    QString SaveBitmap(const QString& chosen);
     void CopyToClipboard();
 
     static constexpr double MinimumRange = 1e-10;
