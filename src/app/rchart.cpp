@@ -497,10 +497,15 @@ QByteArray TRChart::Encode(const char* format, int scale)
 
 void TRChart::SaveImage(const QString& path, const char* format, int scale)
 {
+    SaveImageAt(QFile::encodeName(path).toStdString(), format, scale);
+}
+
+void TRChart::SaveImageAt(const std::string& systemPath, const char* format, int scale)
+{
     const QByteArray bytes = Encode(format, scale);
     if (bytes.isEmpty())
-        throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
-    WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        throw IoError(IoError::Operation::Write, systemPath, EINVAL);
+    WriteFileReplacing(systemPath, bytes.toStdString());
 }
 
 void TRChart::CopyToClipboard()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtCharts/QChartView>
 
+#include <string>
 #include <vector>
 
 class QLineSeries;
@@ -97,6 +98,9 @@ public:
     // file so a failure leaves an existing file as it was. Throws
     // ls::IoError.
     void SaveImage(const QString& path, const char* format, int scale = 1);
+    // The same, to the file name's own bytes: a name that is not valid in
+    // the locale's encoding keeps them.
+    void SaveImageAt(const std::string& systemPath, const char* format, int scale = 1);
     void CopyToClipboard();
 
     static constexpr double MinimumRange = 1e-10;

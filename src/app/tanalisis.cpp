@@ -351,7 +351,9 @@ void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
-    const TreatmentLayout layout = TreatmentLayout::Cyclic(n); // the layout of every table file
+    // The layout that came with the data: its own for a long CSV, the cyclic
+    // square for a table file.
+    const TreatmentLayout& layout = layout_;
     const char separator = ReportDecimalSeparator();
     const int test = RadioGroup2->ItemIndex();
     switch (RadioGroup1->ItemIndex()) {
@@ -388,9 +390,10 @@ void TAnalisis::SpeedButton1Click()
         SetStatus(kHint);
         return;
     }
-    if (!layout_.IsCyclic() || layout_.Size() != n) {
+    if (layout_.Size() != n) {
+        // Every load sets the layout with the grid; this is a guard, not a road.
         ve->setEnabled(false);
-        Reporte->appendPlainText(QStringLiteral("Esta versión analiza sólo el diseño cíclico."));
+        Reporte->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
         SetStatus(kHint);
         return;
     }

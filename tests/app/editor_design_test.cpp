@@ -4,12 +4,14 @@
 #include "app_test_support.h"
 
 #include "../cli/cli_run.h"
+#include "../command_line.h"
 #include "app/ntabed.h"
 #include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
 #include "core/design.h"
 #include "core/long_csv.h"
+#include "core/runtime_random.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +239,67 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     principal->AnlisisdeDatos1->trigger();
     ASSERT_EQ(WindowsOf<TAnalisis>().size(), 2);
     EXPECT_EQ(WindowsOf<TAnalisis>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
+}
+
+// The road of a planned experiment: a plan drawn in the editor, the
+// observations keyed in, saved as a long CSV, opened again and analysed,
+// with every test reporting what latinsquare-cli analyse reports on that file.
+TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
+{
+    TEditor* editor = NewEditor(4);
+    editor->AleatorizarDiseno1->trigger();
+    const TreatmentLayout plan = RandomLayout(4, SeedShown(editor));
+    const double values[4][4] = {{10.1, 12.4, 9.8, 14.2}, {11.7, 10.9, 15.1, 10.4}, {9.2, 13.8, 11.3, 12.6},
+                                 {14.9, 10.7, 12.2, 9.9}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            Type(editor->Datos, i, j, QString::number(values[i - 1][j - 1], 'g', 17));
+    const QString path = Path("campo.csv");
+    dialogs.saveAnswers = {path};
+    editor->GuardarCSV1->trigger();
+
+    TEditor* reopened = OpenInEditor(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(reopened->Layout());
+    EXPECT_EQ(*reopened->Layout(), plan);
+    reopened->GuardaryAnalizar1->trigger(); // saves the long CSV again, without a dialog
+    Settle();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->Layout(), plan);
+
+    const auto report = [&](int approach, int test) {
+        analysis->RadioGroup1->Button(approach)->click();
+        analysis->RadioGroup2->Button(test)->click();
+        analysis->SpeedButton1->click();
+        return analysis->Reporte->toPlainText().toStdString() + "\n";
+    };
+
+    // C at this size compares with squares drawn by the process's integer
+    // generator, which a command-line process starts afresh: the whole
+    // report agrees when the window's C is its process's first (as under
+    // ctest, one process per test; drawing the plan must not have moved it).
+    const bool fresh = RuntimeRandomDraws() == 0;
+    const std::string c = report(2, 0);
+    const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
+    ASSERT_EQ(freshC.exitCode, 0) << freshC.err;
+    EXPECT_EQ(c.substr(0, c.find('\n')), freshC.out.substr(0, freshC.out.find('\n'))) << "the statistic C";
+    if (fresh) {
+        EXPECT_EQ(c, freshC.out);
+    }
+
+    struct Choice {
+        int approach, test;
+        const char* cli;
+    };
+    for (const Choice choice : {Choice{0, 0, "anova"}, Choice{1, 1, "bennett"}, Choice{1, 0, "zimmerman"},
+                                Choice{2, 1, "m"}}) {
+        const std::string shown = report(choice.approach, choice.test);
+        const auto cli = cli::testing::RunCli({"analyse", path.toStdString(), "--test", choice.cli});
+        ASSERT_EQ(cli.code, 0) << cli.err;
+        EXPECT_EQ(shown, cli.out) << choice.cli;
+    }
+    dialogs.ExpectAllAnswered();
 }
 
 } // namespace
