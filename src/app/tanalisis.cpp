@@ -298,6 +298,11 @@ void TAnalisis::UseLayout(const TreatmentLayout& layout, const std::vector<std::
     layout_ = layout;
     labels_ = labels;
     ShowLayout(*RefTratamientos, layout_);
+    // Headed as the data are, so a plot reads the same in both grids.
+    for (int k = 1; k <= layout_.Size(); ++k) {
+        RefTratamientos->SetRowName(k, QString::fromStdString(Datos->Table().RowName(k)));
+        RefTratamientos->SetColumnName(k, QString::fromStdString(Datos->Table().ColumnName(k)));
+    }
 }
 
 void TAnalisis::ChildActivated()

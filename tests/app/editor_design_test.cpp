@@ -232,6 +232,8 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
     EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->RefTratamientos->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(analysis->RefTratamientos->Table().ColumnName(4), "Col 4");
     EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
