@@ -56,12 +56,12 @@ void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSi
         plotter.Draw(row);
 }
 
-void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size)
 {
     TRChart chart;
     DrawPowerStudy(chart, rows, size);
-    chart.SaveImage(path, format);
+    chart.SaveImageAt(path, format);
 }
 
 } // namespace ls::app

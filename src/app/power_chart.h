@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace ls::app {
@@ -46,9 +47,10 @@ inline constexpr QSize PowerChartSize(800, 500);
 // Draws a whole study on an empty chart, resized to `size`.
 void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes the chart of a whole study to `path` in `format` ("PNG" or "BMP"), replacing the
-// file only once it is complete. Needs a QApplication; throws ls::IoError.
-void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
+// Writes the chart of a whole study to `path` (the file name's bytes) in
+// `format` ("PNG" or "BMP"), replacing the file only once it is complete.
+// Needs a QApplication; throws ls::IoError.
+void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size = PowerChartSize);
 
 } // namespace ls::app

@@ -358,12 +358,17 @@ QImage TRChart::RenderImage(const QSize& size)
 
 void TRChart::SaveImage(const QString& path, const char* format)
 {
+    SaveImageAt(QFile::encodeName(path).toStdString(), format);
+}
+
+void TRChart::SaveImageAt(const std::string& systemPath, const char* format)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!RenderImage(size()).save(&buffer, format))
-        throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
-    WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        throw IoError(IoError::Operation::Write, systemPath, EINVAL);
+    WriteFileReplacing(systemPath, bytes.toStdString());
 }
 
 QString TRChart::SaveBitmap(const QString& chosen)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtCharts/QChartView>
 
+#include <string>
+
 class QLineSeries;
 class QScatterSeries;
 class QCategoryAxis;
@@ -71,6 +73,9 @@ public:
     // through a temporary file so a failure leaves an existing file as it
     // was. Throws ls::IoError.
     void SaveImage(const QString& path, const char* format);
+    // The same, to the file name's own bytes: a name that is not valid in
+    // the locale's encoding keeps them.
+    void SaveImageAt(const std::string& systemPath, const char* format);
     // Saves the chart as a Windows bitmap under BitmapFileName(chosen) and
     // returns that path.
     QString SaveBitmap(const QString& chosen);

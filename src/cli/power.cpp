@@ -72,15 +72,12 @@ int Power(const Arguments& args, const Context& context)
         }
     };
     PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
-    int code = kExitOk;
-    if (output) {
-        code = EmitLines(context, lines, output);
-    } else {
+    if (output)
+        EmitLines(context, lines, output);
+    else
         context.out.flush();
-        code = context.out ? kExitOk : kExitIo;
-    }
     chart.Write();
-    return code;
+    return kExitOk;
 }
 
 } // namespace ls::cli

@@ -116,7 +116,7 @@ void PowerChartOption::Write() const
     failure.message[sizeof failure.message - 1] = '\0';
     if (failure.error != 0)
         throw IoError(FailedOperation(failure.operation), *path_, failure.error);
-    throw ProgramError(std::string("cannot draw the chart: ") + failure.message);
+    throw ProgramError(std::string("cannot load the chart module: ") + failure.message);
 }
 
 } // namespace ls::cli

@@ -22,9 +22,9 @@ public:
     // hands each to `next` (which may be empty).
     PowerRowSink RowSink(PowerRowSink next = nullptr);
     // Draws the rows kept and writes the file, if a chart was asked for.
-    // The chart module and Qt's widgets load only here, offscreen unless
-    // QT_QPA_PLATFORM says otherwise. Throws ls::IoError, or ProgramError
-    // when the module cannot be loaded.
+    // The chart module and Qt's widgets load only here, always offscreen.
+    // Throws ls::IoError, or ProgramError when the module cannot be loaded
+    // or cannot draw.
     void Write() const;
 
 private:

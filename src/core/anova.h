@@ -10,12 +10,10 @@
 
 namespace ls {
 
+// Sums of squares by source; error = total - rows - columns - treatments.
 struct SumsOfSquares {
-    double rows = 0.0;
-    double columns = 0.0;
-    double treatments = 0.0;
-    double total = 0.0;
-    double error = 0.0;
+    double rows, columns, treatments;
+    double total, error;
 };
 
 // Everything the report prints, and what further analyses of the same table
@@ -23,7 +21,7 @@ struct SumsOfSquares {
 struct AnovaTable {
     int sourceDf = 0; // n - 1, for rows, columns and treatments alike
     int errorDf = 0;  // (n - 1)(n - 2)
-    SumsOfSquares ss;
+    SumsOfSquares ss{};
     double msRows = 0.0;
     double msColumns = 0.0;
     double msTreatments = 0.0;

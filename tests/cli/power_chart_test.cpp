@@ -66,6 +66,29 @@ TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
     }
 }
 
+TEST(PowerChart, DrawnOffscreenWhateverThePlatformAndUnderTheNameGiven)
+{
+    TempDir dir;
+    // Not valid UTF-8: the file gets exactly these bytes, as --output would.
+    const std::string path = dir.Path("potencia-\xFF\xFE.png");
+    const std::vector<std::vector<std::string>> environments = {
+        {"QT_QPA_PLATFORM=xcb", "-DISPLAY", "-WAYLAND_DISPLAY"},
+        {"QT_QPA_PLATFORM=no-such-platform"},
+    };
+    for (const auto& environment : environments) {
+        SCOPED_TRACE(environment.front());
+        std::filesystem::remove(path);
+        const CommandOutcome r = RunCliProcess({"power", "--trials", "1", "--chart", path}, environment);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadBytes(path).rfind("\x89PNG", 0), 0u);
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Folder()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
 {
     TempDir dir;
