@@ -282,7 +282,7 @@ bool TAnalisis::LoadSquare(const QString& path)
         if (!table)
             return false;
         Datos->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
-        UseLayout(table->layout, table->labels);
+        UseLayout(table->layout);
         return true;
     }
     if (TNTabEd::ReadHeader(path).code != kTableOk) {
@@ -316,14 +316,18 @@ void TAnalisis::UseCyclicLayout()
 {
     // Beyond the largest square analysed there is nothing to show.
     const int n = Datos->NrOfColumns() <= kLargestSquare ? Datos->NrOfColumns() : 0;
-    UseLayout(TreatmentLayout::Cyclic(n), NumberLabels(n));
+    UseLayout(TreatmentLayout::Cyclic(n));
 }
 
-void TAnalisis::UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels)
+void TAnalisis::UseLayout(const TreatmentLayout& layout)
 {
     layout_ = layout;
-    labels_ = labels;
     ShowLayout(*RefTratamientos, layout_);
+    // Headed as the data are, so a plot reads the same in both grids.
+    for (int k = 1; k <= layout_.Size(); ++k) {
+        RefTratamientos->SetRowName(k, QString::fromStdString(Datos->Table().RowName(k)));
+        RefTratamientos->SetColumnName(k, QString::fromStdString(Datos->Table().ColumnName(k)));
+    }
 }
 
 void TAnalisis::ChildActivated()
