@@ -59,6 +59,8 @@ std::pair<double, double> WithMargin(double low, double high, double marginPerce
 
 // Room each tick label needs along its axis, beyond its own text.
 constexpr int LabelGap = 14;
+// The chart's margin right of the plot.
+constexpr int RightMargin = 10;
 
 // The round step (1, 2 or 5 times a power of ten, and at least one unit of
 // the last decimal shown) that puts at most `most` intervals into `span`.
@@ -183,7 +185,7 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis
     // Compact fonts and margins so a chart of 160 pixels still shows its
     // labels.
     plot->layout()->setContentsMargins(1, 1, 1, 1);
-    plot->setMargins(QMargins(6, 2, 10, 2));
+    plot->setMargins(QMargins(6, 2, RightMargin, 2));
     QFont titleFont = plot->titleFont();
     titleFont.setPointSize(9);
     titleFont.setBold(true);
@@ -276,10 +278,15 @@ void TRChart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, b
     const int most = pixels > 0 ? static_cast<int>(pixels / (room + LabelGap)) : 5;
     const double step = RoundStep(high - low, most, decimals);
 
+    // A label centred on a tick near the right end would reach past the
+    // chart's edge; that tick goes.
+    const double rightmost = horizontal && pixels > 0 ? high - (room / 2.0 - RightMargin) * (high - low) / pixels : high;
     QStringList labels;
     QList<double> values;
     for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) {
         const double value = k == 0 ? 0.0 : k * step;
+        if (value > rightmost && !values.isEmpty())
+            break;
         labels << text(value);
         values << value;
     }

@@ -20,12 +20,14 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace ls::app {
 
 namespace {
 TPrincipal* instance = nullptr;
+constexpr int WindowMenuTitleWidth = 480;
 }
 
 TPrincipal* Principal()
@@ -165,7 +167,20 @@ QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
     window->setWindowIcon(child->windowIcon());
     window->resize(size);
     window->show();
+    FitIntoArea(window);
     return window;
+}
+
+// The area places a new window by its own rule, which may put part of it
+// out of sight: it is moved, and made smaller if need be, to show whole.
+void TPrincipal::FitIntoArea(QMdiSubWindow* window)
+{
+    const QRect area = area_->viewport()->rect();
+    QRect frame = window->geometry();
+    frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
+    frame.moveLeft(std::max(0, std::min(frame.left(), area.width() - frame.width())));
+    frame.moveTop(std::max(0, std::min(frame.top(), area.height() - frame.height())));
+    window->setGeometry(frame);
 }
 
 QList<ChildWindow*> TPrincipal::Children() const
@@ -227,7 +242,10 @@ void TPrincipal::FillWindowMenu()
     windowListSeparator_->setVisible(!windows.isEmpty());
     for (int k = 0; k < windows.size(); ++k) {
         QPointer<QMdiSubWindow> window = windows[k];
-        QAction* action = Ventana1->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(window->windowTitle()));
+        // A long path is cut in its middle, so its start and its file name show.
+        const QString title = Ventana1->fontMetrics().elidedText(window->windowTitle(), Qt::ElideMiddle,
+                                                                 WindowMenuTitleWidth);
+        QAction* action = Ventana1->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
         action->setCheckable(true);
         action->setChecked(window == area_->activeSubWindow());
         connect(action, &QAction::triggered, this, [this, window] {

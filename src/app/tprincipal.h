@@ -92,6 +92,7 @@ private:
     void CreateStatusBar();
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
+    void FitIntoArea(QMdiSubWindow* window);
     // Wraps a command so an error escaping it is shown and the program goes on.
     void Connect(QAction* action, void (TPrincipal::*command)());
 

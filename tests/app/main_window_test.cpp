@@ -315,6 +315,38 @@ TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButton
     }
 }
 
+// However many windows are open, a new one shows whole in the area.
+TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
+{
+    principal->resize(900, 650);
+    Settle();
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        principal->CalculodePotencia1Click();
+        principal->NuevoArchivo1Click();
+        Settle();
+        const QRect area = principal->DocumentArea()->viewport()->rect();
+        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+            EXPECT_TRUE(area.contains(window->geometry()))
+                << window->x() << ", " << window->y() << ", " << window->width() << " x " << window->height();
+    }
+}
+
+// A window named by a long path is listed by its start and its file name.
+TEST_F(MainWindowTest, WindowMenuCutsLongTitlesInTheMiddle)
+{
+    principal->NuevoArchivo1Click();
+    const QString path = QStringLiteral("/home/usuario/") + QStringLiteral("carpeta con nombre largo/").repeated(20) +
+                         QStringLiteral("datos del ensayo.asc");
+    WindowsOf<TEditor>().constFirst()->setWindowTitle(QStringLiteral("Editor - ") + path);
+    emit principal->Ventana1->aboutToShow();
+    const QString entry = principal->Ventana1->actions().constLast()->text();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("&1 Editor - /home/"))) << entry.toStdString();
+    EXPECT_TRUE(entry.endsWith(QStringLiteral("datos del ensayo.asc"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QChar(0x2026)));
+    EXPECT_LE(principal->Ventana1->fontMetrics().horizontalAdvance(entry), 520);
+}
+
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 {
     principal->Acercade1->trigger();
