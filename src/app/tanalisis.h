@@ -44,7 +44,7 @@ public:
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
-    void UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels);
+    void UseLayout(const TreatmentLayout& layout);
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
@@ -93,7 +93,6 @@ private:
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
-    std::vector<std::string> labels_;
 };
 
 // The monospaced font of the report panes.

@@ -22,13 +22,8 @@ struct AnovaTable {
     int sourceDf = 0; // n - 1, for rows, columns and treatments alike
     int errorDf = 0;  // (n - 1)(n - 2)
     SumsOfSquares ss{};
-    double msRows = 0.0;
-    double msColumns = 0.0;
-    double msTreatments = 0.0;
-    double msError = 0.0;
-    double fRows = 0.0;
-    double fColumns = 0.0;
-    double fTreatments = 0.0;
+    double msRows = 0.0, msColumns = 0.0, msTreatments = 0.0, msError = 0.0;
+    double fRows = 0.0, fColumns = 0.0, fTreatments = 0.0; // each mean square over msError
     std::vector<double> treatmentMeans; // treatment t at index t - 1
 };
 

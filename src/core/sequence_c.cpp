@@ -23,17 +23,6 @@ double StatisticC(const LatinSquareSample& sample, const TreatmentLayout& layout
 
 void NullDraws(int n, int* rowMajor) { NextRuntimeRandoms(rowMajor, n * n); }
 
-void NullSample(int n, LatinSquareSample& sample)
-{
-    std::vector<int> draws(static_cast<std::size_t>(n) * n);
-    NullDraws(n, draws.data());
-    if (sample.n != n || sample.values.Columns() < n || sample.values.Rows() < n)
-        sample = LatinSquareSample(n);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            sample.SetY(i, j, draws[static_cast<std::size_t>((i - 1) * n + (j - 1))] * 5.0);
-}
-
 NullSampleC::NullSampleC(int n)
     : n_(n), visitCell_(static_cast<std::size_t>(n) * n), visitTreatment_(visitCell_.size()),
       packed_(visitCell_.size()), sortedTreatment_(visitCell_.size())
@@ -131,8 +120,6 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
                     " y desviación estandar = " + FloatToStr(moments.sd, separator));
     lines.push_back("El valor normalizado de C es " + FloatToStr(z, separator));
     lines.push_back("La distribución acumulada para C = " + FloatToStr(P, separator));
-    lines.push_back("");
-    lines.push_back(SequenceDecision(alpha, result.reject, separator));
 }
 
 } // namespace

@@ -37,6 +37,15 @@ void AppendHypotheses(ReportLines& lines)
     lines.push_back("Ha = Los parametros de localización son diferentes");
 }
 
+// An empty line, then "Para alpha = 0.05 se rechaza la hipótesis." or
+// "... se acepta ...".
+void AppendDecision(ReportLines& lines, double alpha, bool reject, char separator)
+{
+    lines.push_back("");
+    lines.push_back("Para alpha = " + FloatToStr(alpha, separator) +
+                    (reject ? " se rechaza la hipótesis." : " se acepta la hipótesis."));
+}
+
 } // namespace
 
 std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const TreatmentLayout& layout,
@@ -48,12 +57,6 @@ std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const
     for (const ObservationTreatment& pair : work)
         sequence.push_back(pair.treatment);
     return sequence;
-}
-
-std::string SequenceDecision(double alpha, bool reject, char separator)
-{
-    return "Para alpha = " + FloatToStr(alpha, separator) +
-           (reject ? " se rechaza la hipótesis." : " se acepta la hipótesis.");
 }
 
 SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
@@ -73,6 +76,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
         AppendHypotheses(result.lines);
         result.lines.push_back("");
         approximation(result, observed, n, alpha, separator);
+        AppendDecision(result.lines, alpha, result.reject, separator);
         return result;
     }
 
@@ -85,8 +89,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
     result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
     result.lines.push_back("");
     AppendHypotheses(result.lines);
-    result.lines.push_back("");
-    result.lines.push_back(SequenceDecision(alpha, result.reject, separator));
+    AppendDecision(result.lines, alpha, result.reject, separator);
     return result;
 }
 

@@ -88,8 +88,8 @@ struct SequenceTestResult {
 };
 
 // Appends the lines of the approximation for n >= 4 that follow the
-// hypotheses, the decision line included, and fills the figures behind the
-// decision.
+// hypotheses, up to the decision, and fills the figures behind the decision
+// (result.reject among them).
 using SequenceApproximation = void (*)(SequenceTestResult& result, double observed, int n, double alpha,
                                        char separator);
 
@@ -102,8 +102,5 @@ using SequenceApproximation = void (*)(SequenceTestResult& result, double observ
 SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                                 char separator);
-
-// "Para alpha = 0.05 se rechaza la hipótesis." or "... se acepta ...".
-std::string SequenceDecision(double alpha, bool reject, char separator);
 
 } // namespace ls
