@@ -8,11 +8,11 @@
 #include "app/table_messages.h"
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
-#include "core/anova.h"
-#include "core/rank_tests.h"
+#include "core/exact_cache.h"
 #include "core/text_file.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,6 +43,8 @@ constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
 const QString kReady = QStringLiteral("Listo.");
+// The setting that remembers "Mostrar valores p" between runs.
+const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
 const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
 
 QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
@@ -63,6 +67,11 @@ void SetStatus(const QString& text)
 }
 
 } // namespace
+
+std::string CacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+}
 
 QFont ReportFont()
 {
@@ -142,8 +151,22 @@ QGroupBox* TAnalisis::CreateOptions()
     optionsLayout->addWidget(RadioGroup2);
     optionsLayout->addWidget(LabelConf);
     optionsLayout->addWidget(ScrollBar1);
+    optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addStretch(1);
     return options;
+}
+
+// On by default; the last choice is remembered.
+QCheckBox* TAnalisis::CreatePValueBox()
+{
+    MostrarValoresP = new QCheckBox(QStringLiteral("Mostrar valores p"));
+    MostrarValoresP->setChecked(QSettings().value(kShowPValuesKey, true).toBool());
+    return MostrarValoresP;
+}
+
+void TAnalisis::MostrarValoresPClick()
+{
+    QSettings().setValue(kShowPValuesKey, MostrarValoresP->isChecked());
 }
 
 // The heading and the grid, the options on their right, scrolled together.
@@ -204,6 +227,7 @@ void TAnalisis::ConnectCommands()
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
     connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
+    connect(MostrarValoresP, &QCheckBox::toggled, this, guard(&TAnalisis::MostrarValoresPClick));
 }
 
 void TAnalisis::StartUp()
@@ -276,37 +300,57 @@ void TAnalisis::ScrollBar1Change()
     LabelConf->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
 }
 
-void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
+// After a sequence test: the exact table the test used (n <= 3), or for
+// n = 4 the one built from every sequence, which the report does not use.
+void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind, int n)
 {
-    exactAvailable_ = result.exact;
-    if (result.exact) {
-        exact_ = result.distribution;
+    exactAvailable_ = result.exact || n == 4;
+    if (exactAvailable_) {
+        exact_ = result.exact ? result.distribution
+                              : ExactNullDistribution(kind == QStringLiteral("c") ? 'C' : 'M', n, CacheFolder());
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = kind;
     ve->setEnabled(exactAvailable_);
 }
 
+TestKind TAnalisis::ChosenTest() const
+{
+    const bool first = RadioGroup2->ItemIndex() == 0;
+    switch (RadioGroup1->ItemIndex()) {
+    case kRanks:
+        return first ? TestKind::Zimmerman : TestKind::Bennett;
+    case kSequences:
+        return first ? TestKind::C : TestKind::M;
+    default:
+        return TestKind::Anova;
+    }
+}
+
+// The block "Valores p" below the report, after one empty line.
+void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
+                              const TreatmentLayout& layout)
+{
+    AddPValues(evidence, sample, layout, CacheFolder());
+    lines.push_back("");
+    for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
+        lines.push_back(std::move(line));
+}
+
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
-    const char separator = ReportDecimalSeparator();
-    const int test = RadioGroup2->ItemIndex();
-    switch (RadioGroup1->ItemIndex()) {
-    case kRanks:
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(n);
+    const TestKind test = ChosenTest();
+    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
+    if (test == TestKind::C || test == TestKind::M)
+        KeepExact(evidence.sequence, test == TestKind::C ? QStringLiteral("c") : QStringLiteral("m"), n);
+    else
         ve->setEnabled(false);
-        return test == 0 ? ZimmermanTest(sample, n, alpha_, separator) : BennettTest(sample, n, alpha_, separator);
-    case kSequences: {
-        const bool isC = test == 0;
-        SequenceTestResult result =
-            isC ? CTest(sample, n, alpha_, separator) : MTest(sample, n, alpha_, separator);
-        KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
-        return std::move(result.lines);
-    }
-    default:
-        ve->setEnabled(false);
-        return ClassicalAnova(sample, n, alpha_, separator);
-    }
+    ReportLines lines = evidence.report;
+    if (MostrarValoresP->isChecked())
+        AppendPValues(lines, evidence, sample, layout);
+    return lines;
 }
 
 void TAnalisis::SpeedButton1Click()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "core/evidence.h"
 #include "core/sequence.h"
 
 #include <QString>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -52,6 +54,7 @@ public:
     RadioGroup* RadioGroup2;
     QLabel* LabelConf;
     QScrollBar* ScrollBar1;
+    QCheckBox* MostrarValoresP; // "Mostrar valores p": the block below each report
     QPlainTextEdit* Reporte;
     QToolButton* SpeedButton1;
     QToolButton* ve;
@@ -69,8 +72,14 @@ private:
     void CreateMenu();
     void ConnectCommands();
 
+    QCheckBox* CreatePValueBox();
+    void MostrarValoresPClick();
+
     ReportLines RunChosenTest(int n);
-    void KeepExact(const SequenceTestResult& result, const QString& kind);
+    TestKind ChosenTest() const;
+    void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
+                       const TreatmentLayout& layout);
+    void KeepExact(const SequenceTestResult& result, const QString& kind, int n);
 
     double alpha_ = 0.05;
     bool exactAvailable_ = false;
@@ -78,6 +87,10 @@ private:
     QString exactTitle_;
     QString exactKind_;
 };
+
+// Where the workbench keeps what it computes once for later runs (the exact
+// tables of size 4): the user's cache folder for the program.
+std::string CacheFolder();
 
 // The monospaced font of the report panes.
 QFont ReportFont();
