@@ -3,12 +3,17 @@
 // ranks counted over the whole square), the study's own one-sort path on one
 // thread, and the same on every core. The logs must agree line for line.
 
+#include "core/bennett.h"
+#include "core/layout.h"
 #include "core/power.h"
 #include "core/power_detail.h"
-#include "core/rank_tests.h"
 #include "core/sample.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/treatment_sequence.h"
 #include "core/uniform.h"
 #include "core/uniform_detail.h"
+#include "core/zimmerman.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +48,7 @@ double LiteralC(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
 {
     int s[64];
     ExchangeSortedTreatments(sample, n, work, s);
-    double S[8] = {};
+    int S[8] = {};
     int r = 1;
     S[s[0]] += r;
     for (int k = 1; k < n * n; ++k) {
@@ -51,13 +56,7 @@ double LiteralC(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
             ++r;
         S[s[k]] += r;
     }
-    const int U = r;
-    double sum = 0.0;
-    for (int t = 1; t <= n; ++t) {
-        const double d = S[t] / n - (U + 1) * 0.5;
-        sum = sum + d * d;
-    }
-    return sum / (U * (U + 1));
+    return ls::CFromRunSums(S, r, n);
 }
 
 double LiteralM(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
@@ -66,31 +65,36 @@ double LiteralM(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
     ExchangeSortedTreatments(sample, n, work, s);
     int runs[64];
     runs[0] = 1;
-    double sumR = 1.0;
-    for (int k = 1; k < n * n; ++k) {
+    for (int k = 1; k < n * n; ++k)
         runs[k] = runs[k - 1] + (s[k] != s[k - 1] ? 1 : 0);
-        sumR = sumR + runs[k];
-    }
-    const double mean = sumR / (n * n);
-    double S[8] = {};
-    double SST = 0.0;
-    for (int k = 0; k < n * n; ++k) {
+    int S[8] = {};
+    for (int k = 0; k < n * n; ++k)
         S[s[k]] += runs[k];
-        SST = SST + (runs[k] - mean) * (runs[k] - mean);
-    }
-    double SSB = 0.0;
-    for (int t = 1; t <= n; ++t)
-        SSB = SSB + (S[t] / n - mean) * (S[t] / n - mean);
-    const double q = SSB / SST;
-    return (n * q) / (1 - q);
+    return ls::MFromRuns(runs, S, n);
 }
 
-// Zimmerman's ranks by counting in rows and columns, Bennett's by counting
-// over the whole square (the core's reference functions).
+// Bennett's rank sums with every rank counted over the whole square.
+double LiteralB(const ls::LatinSquareSample& sample, int n)
+{
+    int rankSum[8] = {};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            int rank = 0;
+            for (int a = 1; a <= n; ++a)
+                for (int b = 1; b <= n; ++b)
+                    rank += sample.y(a, b) <= sample.y(i, j);
+            rankSum[ls::TreatmentOf(i, j, n)] += rank;
+        }
+    return ls::BennettFromRankSums(rankSum, n);
+}
+
+// Zimmerman's ranks by counting in rows and columns (the core's reference
+// function), Bennett's by counting over the whole square.
 std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
 {
     const int n = settings.n;
     std::vector<ls::PowerRow> rows;
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
     ls::LatinSquareSample sample(n);
     ls::WorkArea work;
     for (const double dif : ls::detail::StudyDifferences()) {
@@ -98,7 +102,7 @@ std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const
         for (int trial = 0; trial < settings.trials; ++trial) {
             ls::SimulatedSample(n, dif, settings.distribution, sample);
             const ls::detail::Statistics s{LiteralC(sample, n, work), LiteralM(sample, n, work),
-                                           ls::ZimmermanStatistic(sample, n), ls::BennettStatistic(sample, n)};
+                                           ls::ZimmermanStatistic(sample, layout), LiteralB(sample, n)};
             rejections += ls::detail::Judge(s, critical, n);
         }
         rows.push_back(ls::detail::MakePowerRow(dif, rejections, settings.trials));

@@ -1,5 +1,8 @@
+#include "core/exact_distribution.h"
+#include "core/layout.h"
 #include "core/sample.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +28,16 @@ std::vector<ls::LatinSquareSample> SequenceSamples(int n)
     return samples;
 }
 
-template <double (*Statistic)(const ls::LatinSquareSample&, int, ls::WorkArea&)>
+template <double (*Statistic)(const ls::LatinSquareSample&, const ls::TreatmentLayout&, ls::WorkArea&)>
 void BM_SequenceStatistic(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto samples = SequenceSamples(n);
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
     ls::WorkArea work;
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Statistic(samples[next], n, work));
+        benchmark::DoNotOptimize(Statistic(samples[next], layout, work));
         next = (next + 1) % samples.size();
     }
     state.SetItemsProcessed(state.iterations());
@@ -41,6 +45,17 @@ void BM_SequenceStatistic(benchmark::State& state)
 
 BENCHMARK(BM_SequenceStatistic<ls::StatisticC>)->Name("StatisticC")->DenseRange(3, 6);
 BENCHMARK(BM_SequenceStatistic<ls::StatisticM>)->Name("StatisticM")->DenseRange(3, 6);
+
+// The whole C test of the widest table analysed, 5000 null samples included.
+void BM_CTest(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const ls::LatinSquareSample sample = SequenceSamples(n).front();
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ls::CTest(sample, layout, 0.05, '.'));
+}
+BENCHMARK(BM_CTest)->Name("CTest")->Arg(4)->Arg(100)->Unit(benchmark::kMillisecond);
 
 template <ls::SequenceStatistic Statistic>
 void BM_BuildExactDistribution(benchmark::State& state)

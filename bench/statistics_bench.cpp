@@ -1,5 +1,7 @@
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/layout.h"
 #include "core/sample.h"
+#include "core/zimmerman.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,20 +27,22 @@ std::vector<ls::LatinSquareSample> RandomSamples(int n)
     return samples;
 }
 
-template <double (*Statistic)(const ls::LatinSquareSample&, int)>
+template <double (*Statistic)(const ls::LatinSquareSample&, const ls::TreatmentLayout&)>
 void BM_Statistic(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto samples = RandomSamples(n);
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Statistic(samples[next], n));
+        benchmark::DoNotOptimize(Statistic(samples[next], layout));
         next = (next + 1) % samples.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_Statistic<ls::BennettStatistic>)->Name("BennettStatistic")->DenseRange(3, 6);
-BENCHMARK(BM_Statistic<ls::ZimmermanStatistic>)->Name("ZimmermanStatistic")->DenseRange(3, 6);
+// Up to 6 the sizes of the power study; 100, the widest table analysed.
+BENCHMARK(BM_Statistic<ls::BennettStatistic>)->Name("BennettStatistic")->DenseRange(3, 6)->Arg(100);
+BENCHMARK(BM_Statistic<ls::ZimmermanStatistic>)->Name("ZimmermanStatistic")->DenseRange(3, 6)->Arg(100);
 
 } // namespace

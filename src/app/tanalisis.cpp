@@ -10,6 +10,7 @@
 #include "app/tprincipal.h"
 #include "core/exact_cache.h"
 #include "core/text_file.h"
+#include "core/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
@@ -340,7 +341,7 @@ void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const 
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
-    const TreatmentLayout layout = TreatmentLayout::Cyclic(n);
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(n); // the layout of every table file
     const TestKind test = ChosenTest();
     TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
     if (test == TestKind::C || test == TestKind::M)

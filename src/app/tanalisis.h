@@ -2,7 +2,8 @@
 
 #include "app/child_window.h"
 #include "core/evidence.h"
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/treatment_sequence.h"
 
 #include <QString>
 

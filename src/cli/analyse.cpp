@@ -111,10 +111,6 @@ int Analyse(const Arguments& args, const Context& given)
         Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs 3 to 100");
         return kExitRefused;
     }
-    if (!square.layout.IsCyclic()) {
-        Complain(context, "the tests of this build take only the cyclic layout");
-        return kExitRefused;
-    }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
     ReportLines lines = evidence.report;
     if (json || args.Flag("p-values"))

@@ -11,62 +11,37 @@ namespace ls {
 
 namespace {
 
-struct SumsOfSquares {
-    double rows = 0.0;
-    double columns = 0.0;
-    double treatments = 0.0;
-    double total = 0.0;
-    double error = 0.0;
-    std::vector<double> treatmentTotals; // [t - 1]
+struct Totals {
+    SumsOfSquares ss;
+    std::vector<double> treatment; // treatment t at index t
 };
 
-// The order of every sum below is fixed: the printed figures of nearly
-// additive squares depend on how the rounding errors fall.
-SumsOfSquares ComputeSumsOfSquares(const LatinSquareSample& sample, const TreatmentLayout& layout)
+// The sum of the squared totals of n lines (rows or columns, by `at`), each
+// line summed in order.
+template <class At>
+double SquaredLineTotals(int n, At at)
+{
+    double squares = 0.0;
+    for (int line = 1; line <= n; ++line) {
+        double total = 0.0;
+        for (int k = 1; k <= n; ++k)
+            total = total + at(line, k);
+        squares = squares + total * total;
+    }
+    return squares;
+}
+
+// Everything but the treatment totals: the layout only regroups the cells.
+Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
-    double grand = 0.0;
-    double squares = 0.0;
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) {
-            const double y = sample.y(i, j);
-            grand = grand + y;
-            squares = squares + y * y;
-        }
-    const double correction = grand * grand / (n * n);
-
-    double rowSquares = 0.0;
-    for (int i = 1; i <= n; ++i) {
-        double row = 0.0;
-        for (int j = 1; j <= n; ++j)
-            row = row + sample.y(i, j);
-        rowSquares = rowSquares + row * row;
-    }
-
-    double columnSquares = 0.0;
-    for (int j = 1; j <= n; ++j) {
-        double column = 0.0;
-        for (int i = 1; i <= n; ++i)
-            column = column + sample.y(i, j);
-        columnSquares = columnSquares + column * column;
-    }
-
-    std::vector<double> treatment(n + 1, 0.0);
+    Totals totals;
+    totals.treatment.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            treatment[layout.At(i, j)] += sample.y(i, j);
-    double treatmentSquares = 0.0;
-    for (int t = 1; t <= n; ++t)
-        treatmentSquares = treatmentSquares + treatment[t] * treatment[t];
-
-    SumsOfSquares ss;
-    ss.rows = rowSquares / n - correction;
-    ss.columns = columnSquares / n - correction;
-    ss.treatments = treatmentSquares / n - correction;
-    ss.total = squares - correction;
-    ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
-    ss.treatmentTotals.assign(treatment.begin() + 1, treatment.end());
-    return ss;
+            totals.treatment[layout.At(i, j)] += sample.y(i, j);
+    totals.ss = WithTreatmentTotals(LayoutFreeSums(sample, n), totals.treatment.data(), n);
+    return totals;
 }
 
 std::string Blanks(int count) { return std::string(count, ' '); }
@@ -84,9 +59,8 @@ public:
             + Number(ms);
     }
 
-    std::string SourceLine(const char* label, double ss, double ms, double msError, double critical) const
+    std::string SourceLine(const char* label, double ss, double ms, double f, double critical) const
     {
-        const double f = ms / msError;
         std::string line = Start(label, n_ - 1, ss, ms) + Blanks(6) + Number(f) + Blanks(6) + Number(critical);
         if (f > critical) // strict, and false for NaN
             line += " *";
@@ -100,26 +74,83 @@ private:
 
 } // namespace
 
-ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha, char decimalSeparator)
+// The order of every sum below is fixed: the printed figures of nearly
+// additive squares depend on how the rounding errors fall.
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
 {
-    const SumsOfSquares ss = ComputeSumsOfSquares(sample, TreatmentLayout::Cyclic(n));
-    const int sourceDf = n - 1;
-    const int errorDf = (n - 1) * (n - 2);
-    const double msRows = ss.rows / sourceDf;
-    const double msColumns = ss.columns / sourceDf;
-    const double msTreatments = ss.treatments / sourceDf;
-    const double msError = ss.error / errorDf;
+    double grand = 0.0;
+    double squares = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) {
+            const double y = sample.y(i, j);
+            grand = grand + y;
+            squares = squares + y * y;
+        }
+    LayoutFreeSumsOfSquares sums;
+    sums.correction = grand * grand / (n * n);
+    const double rowSquares = SquaredLineTotals(n, [&sample](int i, int j) { return sample.y(i, j); });
+    const double columnSquares = SquaredLineTotals(n, [&sample](int j, int i) { return sample.y(i, j); });
+    sums.ss.rows = rowSquares / n - sums.correction;
+    sums.ss.columns = columnSquares / n - sums.correction;
+    sums.ss.total = squares - sums.correction;
+    return sums;
+}
+
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n)
+{
+    double treatmentSquares = 0.0;
+    for (int t = 1; t <= n; ++t)
+        treatmentSquares = treatmentSquares + treatmentTotal[t] * treatmentTotal[t];
+    SumsOfSquares ss = free.ss;
+    ss.treatments = treatmentSquares / n - free.correction;
+    ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
+    return ss;
+}
+
+AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
+{
+    AnovaTable table;
+    table.sourceDf = n - 1;
+    table.errorDf = (n - 1) * (n - 2);
+    table.ss = ss;
+    table.msRows = ss.rows / table.sourceDf;
+    table.msColumns = ss.columns / table.sourceDf;
+    table.msTreatments = ss.treatments / table.sourceDf;
+    table.msError = ss.error / table.errorDf;
+    table.fRows = table.msRows / table.msError;
+    table.fColumns = table.msColumns / table.msError;
+    table.fTreatments = table.msTreatments / table.msError;
+    return table;
+}
+
+AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const Totals totals = ComputeTotals(sample, layout);
+    AnovaTable table = AnovaFromSumsOfSquares(totals.ss, n);
+    table.treatmentMeans.reserve(static_cast<std::size_t>(n));
+    for (int t = 1; t <= n; ++t)
+        table.treatmentMeans.push_back(totals.treatment[t] / n);
+    return table;
+}
+
+ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                           char decimalSeparator)
+{
+    const int n = layout.Size();
+    const AnovaTable anova = ComputeAnova(sample, layout);
+    const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;
     lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
     lines.push_back(" ");
-    if (msError == 0.0 || std::isnan(msError)) {
+    if (anova.msError == 0.0 || std::isnan(anova.msError)) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
                         "La hipótesis se rechaza con alpha = 0");
         return lines;
     }
 
-    const double critical = FQuantile(1.0 - alpha, sourceDf, errorDf);
+    const double critical = FQuantile(1.0 - alpha, anova.sourceDf, anova.errorDf);
     const TableWriter table(n, decimalSeparator);
     const std::string rule(75, '-');
 
@@ -128,31 +159,16 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha,
     lines.push_back("Variación" + Blanks(5) + "Libertad" + Blanks(5) + "Cuadrados" + Blanks(21) + "F" + Blanks(9)
                     + "F(" + FloatToStr(alpha, decimalSeparator) + ")");
     lines.push_back(rule);
-    lines.push_back(table.SourceLine("Filas", ss.rows, msRows, msError, critical));
-    lines.push_back(table.SourceLine("Columnas", ss.columns, msColumns, msError, critical));
-    lines.push_back(table.SourceLine("Tratamientos", ss.treatments, msTreatments, msError, critical));
-    lines.push_back(table.Start("Error", errorDf, ss.error, msError));
+    lines.push_back(table.SourceLine("Filas", ss.rows, anova.msRows, anova.fRows, critical));
+    lines.push_back(table.SourceLine("Columnas", ss.columns, anova.msColumns, anova.fColumns, critical));
+    lines.push_back(table.SourceLine("Tratamientos", ss.treatments, anova.msTreatments, anova.fTreatments, critical));
+    lines.push_back(table.Start("Error", anova.errorDf, ss.error, anova.msError));
     lines.push_back(rule);
     lines.push_back(" " + PadRight("TOTAL", 15) + PadRight(std::to_string(n * n - 1), 2) + Blanks(10)
                     + table.Number(ss.total));
     lines.push_back("");
     lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
     return lines;
-}
-
-AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
-{
-    const int n = layout.Size();
-    const SumsOfSquares ss = ComputeSumsOfSquares(sample, layout);
-    AnovaTable table;
-    table.sourceDf = n - 1;
-    table.errorDf = (n - 1) * (n - 2);
-    table.msTreatments = ss.treatments / table.sourceDf;
-    table.msError = ss.error / table.errorDf;
-    table.fTreatments = table.msTreatments / table.msError;
-    for (const double total : ss.treatmentTotals)
-        table.treatmentMeans.push_back(total / n);
-    return table;
 }
 
 } // namespace ls

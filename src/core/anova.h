@@ -1,5 +1,8 @@
 #pragma once
 
+// The classical analysis of variance of a Latin square: rows, columns and
+// treatments as sources of variation, each tested against the error.
+
 #include "core/layout.h"
 #include "core/sample.h"
 
@@ -7,20 +10,49 @@
 
 namespace ls {
 
-// Classical analysis of variance of a Latin square (rows, columns, treatments).
-ReportLines ClassicalAnova(const LatinSquareSample& sample, int n, double alpha, char decimalSeparator);
+struct SumsOfSquares {
+    double rows = 0.0;
+    double columns = 0.0;
+    double treatments = 0.0;
+    double total = 0.0;
+    double error = 0.0;
+};
 
-// The figures of the analysis-of-variance table, for what follows the test
-// (p-values, pairwise comparisons).
+// Everything the report prints, and what further analyses of the same table
+// need.
 struct AnovaTable {
-    int sourceDf = 0; // n - 1, for rows, columns and treatments
+    int sourceDf = 0; // n - 1, for rows, columns and treatments alike
     int errorDf = 0;  // (n - 1)(n - 2)
+    SumsOfSquares ss;
+    double msRows = 0.0;
+    double msColumns = 0.0;
     double msTreatments = 0.0;
     double msError = 0.0;
+    double fRows = 0.0;
+    double fColumns = 0.0;
     double fTreatments = 0.0;
     std::vector<double> treatmentMeans; // treatment t at index t - 1
 };
-// n = layout.Size().
+
+// What does not depend on the layout: the sums of squares of the rows, the
+// columns and the total, and the correction term G * G / (n * n).
+struct LayoutFreeSumsOfSquares {
+    SumsOfSquares ss; // rows, columns and total set
+    double correction = 0.0;
+};
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n);
+
+// Adds the treatments (from their totals, treatmentTotal[1 .. n]) and the
+// error. Every path that forms them ends here.
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n);
+
+// Mean squares and F ratios from the sums of squares of a square of size n.
+// Every path that forms them ends here.
+AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
+
+// n = layout.Size() for both.
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
+ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                           char decimalSeparator);
 
 } // namespace ls

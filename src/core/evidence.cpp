@@ -4,7 +4,11 @@
 #include "core/distributions.h"
 #include "core/exact_cache.h"
 #include "core/p_value.h"
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/randomization.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 
 #include <cmath>
 
@@ -28,17 +32,17 @@ void ReadAnova(TestEvidence& e, const LatinSquareSample& sample, const Treatment
     e.pValue = FUpperTail(e.statistic, table.sourceDf, table.errorDf);
 }
 
-void ReadBennett(TestEvidence& e, const LatinSquareSample& sample)
+void ReadBennett(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
-    e.statistic = BennettStatistic(sample, e.n);
+    e.statistic = BennettStatistic(sample, layout);
     e.critical = ChiSquareQuantile(1.0 - e.alpha, e.n - 1);
     e.reject = e.statistic >= *e.critical;
     e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
 }
 
-void ReadZimmerman(TestEvidence& e, const LatinSquareSample& sample)
+void ReadZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
-    e.statistic = ZimmermanStatistic(sample, e.n);
+    e.statistic = ZimmermanStatistic(sample, layout);
     e.critical = FQuantile(1.0 - e.alpha, e.n - 1, e.n * (e.n - 1));
     e.reject = e.statistic >= *e.critical;
     e.pValue = FUpperTail(e.statistic, e.n - 1, e.n * (e.n - 1));
@@ -70,21 +74,21 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
     e.alpha = alpha;
     switch (test) {
     case TestKind::Anova:
-        e.report = ClassicalAnova(sample, e.n, alpha, decimalSeparator);
+        e.report = ClassicalAnova(sample, layout, alpha, decimalSeparator);
         ReadAnova(e, sample, layout);
         break;
     case TestKind::Bennett:
-        e.report = BennettTest(sample, e.n, alpha, decimalSeparator);
-        ReadBennett(e, sample);
+        e.report = BennettTest(sample, layout, alpha, decimalSeparator);
+        ReadBennett(e, sample, layout);
         break;
     case TestKind::Zimmerman:
-        e.report = ZimmermanTest(sample, e.n, alpha, decimalSeparator);
-        ReadZimmerman(e, sample);
+        e.report = ZimmermanTest(sample, layout, alpha, decimalSeparator);
+        ReadZimmerman(e, sample, layout);
         break;
     case TestKind::C:
     case TestKind::M:
-        e.sequence = test == TestKind::C ? CTest(sample, e.n, alpha, decimalSeparator)
-                                         : MTest(sample, e.n, alpha, decimalSeparator);
+        e.sequence = test == TestKind::C ? CTest(sample, layout, alpha, decimalSeparator)
+                                         : MTest(sample, layout, alpha, decimalSeparator);
         e.report = e.sequence.lines;
         ReadSequence(e);
         break;
@@ -101,6 +105,7 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     else if (sequence && e.n == 4)
         e.pExact = ExactUpperTail(ExactNullDistribution(e.test == TestKind::C ? 'C' : 'M', 4, cacheFolder),
                                   e.statistic);
+    e.randomization = RandomizationTest(e.test, sample, layout);
     if (e.test == TestKind::Anova) {
         const AnovaTable table = ComputeAnova(sample, layout);
         if (table.msError > 0.0)

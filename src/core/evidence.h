@@ -2,7 +2,7 @@
 
 #include "core/layout.h"
 #include "core/sample.h"
-#include "core/sequence.h"
+#include "core/treatment_sequence.h"
 #include "core/tukey.h"
 
 #include <cstdint>

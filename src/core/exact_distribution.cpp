@@ -1,4 +1,4 @@
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
 
 #include "core/format.h"
 
@@ -102,6 +102,19 @@ ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n)
     const double term = 1.0 / SequenceCount(n);
     SequenceEnumerator(statistic, n, table, term).Visit(0);
     return table;
+}
+
+double CumulativeAt(const ExactDistribution& distribution, double observed)
+{
+    double p = 0.0;
+    std::size_t k = 0;
+    while (k < distribution.value.size() && distribution.value[k] < observed) {
+        p = p + distribution.prob[k];
+        ++k;
+    }
+    if (k < distribution.value.size())
+        p = p + distribution.prob[k];
+    return p;
 }
 
 std::string ExactDistributionTitle(char statistic, int n)

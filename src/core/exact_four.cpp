@@ -1,5 +1,8 @@
 #include "core/exact_four.h"
 
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,8 @@
 #include "core/distributions.h"
 #include "core/format.h"
 #include "core/power_detail.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/uniform_detail.h"
 
 #include <algorithm>

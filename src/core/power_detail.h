@@ -5,8 +5,10 @@
 // critical values.
 
 #include "core/power.h"
+#include "core/exact_distribution.h"
+#include "core/layout.h"
 #include "core/sample.h"
-#include "core/sequence.h"
+#include "core/treatment_sequence.h"
 
 #include <cstdint>
 #include <vector>
@@ -62,6 +64,7 @@ public:
 
 private:
     int n_;
+    TreatmentLayout layout_; // the cyclic square
     LatinSquareSample sample_;
     WorkArea work_;
     std::vector<double> values_;

@@ -1,9 +1,9 @@
 // The four statistics of a simulated sample from one sort. A single walk
 // over the ordered sample yields the treatment runs of C and M, the
 // whole-square ranks of Bennett's statistic and the row and column ranks of
-// Zimmerman's. Every sum and quotient is then formed in the same order as in
-// SequenceC, SequenceM, ZimmermanStatistic and BennettStatistic, so the
-// results agree to the bit.
+// Zimmerman's. The final formulas are the ones the tests call
+// (CFromRunSums, MFromRuns, ZimmermanFromRanks, BennettFromRankSums), fed
+// with the same whole-number sums, so the results agree to the bit.
 //
 // The loops over the cells are short and run for every simulated sample;
 // unrolled they cost a sixth fewer instructions and a quarter fewer
@@ -11,7 +11,10 @@
 
 #include "core/power_detail.h"
 
-#include "core/rank_tests.h"
+#include "core/bennett.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 
 #include <algorithm>
 #include <array>
@@ -227,39 +230,11 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             first = last + 1;
         }
     }
-    int totalRun = 0;
-    #pragma GCC unroll 6
-    for (int k = 0; k < kCells; ++k)
-        totalRun += run[k];
-
     // The sums of whole numbers are exact, as the double accumulators of the
     // reference functions are.
     Statistics result;
-    {
-        const int U = runs;
-        double sum = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double d = static_cast<double>(runSum[t]) / N - (U + 1) * 0.5;
-            sum = sum + d * d;
-        }
-        result.c = sum / (U * (U + 1));
-    }
-    {
-        const double mean = static_cast<double>(totalRun) / (N * N);
-        double SST = 0.0;
-        #pragma GCC unroll 6
-        for (int k = 0; k < kCells; ++k) {
-            const double deviation = run[k] - mean;
-            SST = SST + deviation * deviation;
-        }
-        double SSB = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(runSum[t]) / N - mean;
-            SSB = SSB + deviation * deviation;
-        }
-        const double q = SSB / SST;
-        result.m = (N * q) / (1 - q);
-    }
+    result.c = CFromRunSums(runSum, runs, N);
+    result.m = MFromRuns(run, runSum, N);
     {
         int sum = 0;
         int treatmentSum[N + 1] = {};
@@ -268,38 +243,9 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             sum += rowColumnRank[cell];
             treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
         }
-        const double mean = static_cast<double>(sum) / (N * N);
-        double between = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double deviation = static_cast<double>(treatmentSum[t]) / N - mean;
-            between = between + deviation * deviation;
-        }
-        double total = 0.0;
-        #pragma GCC unroll 6
-        for (int cell = 0; cell < kCells; ++cell) { // row by row
-            const double deviation = static_cast<double>(rowColumnRank[cell]) - mean;
-            total = total + deviation * deviation;
-        }
-        // All rank sums equal: Z = 0, as ZimmermanStatistic has it.
-        if (total == 0.0) {
-            result.z = 0.0;
-        } else {
-            const double t = between / total;
-            const double w = (N * t) / (1.0 - t);
-            result.z = (static_cast<double>(N - 1) / (N + 1)) * w;
-        }
+        result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
     }
-    {
-        const double cells = static_cast<double>(N * N);
-        double S = 0.0;
-        for (int t = 1; t <= N; ++t) {
-            const double r = static_cast<double>(rankSum[t]);
-            S = S + r * r;
-        }
-        const double A = 12.0 / ((cells + 1.0) * cells);
-        const double B = (1.0 / N) * S * A;
-        result.b = B - (cells + 1.0) * 3.0;
-    }
+    result.b = BennettFromRankSums(rankSum, N);
     return result;
 }
 
@@ -328,7 +274,8 @@ Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double toler
 } // namespace
 
 SampleStatistics::SampleStatistics(int n)
-    : n_(n), sample_(n), work_(static_cast<std::size_t>(n) * n), values_(static_cast<std::size_t>(n) * n)
+    : n_(n), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
+      values_(static_cast<std::size_t>(n) * n)
 {
 }
 
@@ -347,8 +294,8 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
         for (int i = 1; i <= n_; ++i)
             for (int j = 1; j <= n_; ++j)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
-        return {StatisticC(sample_, n_, work_), StatisticM(sample_, n_, work_), ZimmermanStatistic(sample_, n_),
-                BennettStatistic(sample_, n_)};
+        return {StatisticC(sample_, layout_, work_), StatisticM(sample_, layout_, work_),
+                ZimmermanStatistic(sample_, layout_), BennettStatistic(sample_, layout_)};
     }
 }
 

@@ -29,13 +29,8 @@ struct LatinSquareSample {
 // Builds a sample of size rows.size() from its rows, each listed left to right.
 LatinSquareSample SampleFromRows(const std::vector<std::vector<double>>& rows);
 
-// The cyclic layout every test assumes: treatment ((i + j - 2) mod n) + 1.
+// The cyclic square, cell (i, j) carrying treatment ((i + j - 2) mod n) + 1:
+// the layout of every table file and of the power study's samples.
 inline int TreatmentOf(int i, int j, int n) { return (i + j - 2) % n + 1; }
-
-// Number of cells whose value is <= y(i, j): ties share the highest rank.
-int RankOf(const LatinSquareSample& sample, int i, int j, int n);
-int TreatmentRankSum(const LatinSquareSample& sample, int t, int n);
-// Kruskal-Wallis statistic of the treatments over the ranks of the whole square.
-double BennettStatistic(const LatinSquareSample& sample, int n);
 
 } // namespace ls

@@ -7,8 +7,12 @@
 #include "core/anova.h"
 #include "core/evidence.h"
 #include "core/format.h"
-#include "core/rank_tests.h"
-#include "core/sequence.h"
+#include "core/bennett.h"
+#include "core/exact_distribution.h"
+#include "core/layout.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/zimmerman.h"
 #include "core/text_file.h"
 #include "system_locale/decimal_separator.h"
 
@@ -183,12 +187,14 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         int approach;
         int test;
         bool square3;
-        std::function<ReportLines(const LatinSquareSample&, int, double, char)> run;
+        std::function<ReportLines(const LatinSquareSample&, const TreatmentLayout&, double, char)> run;
         bool exact;
         const char* kind;
     };
     const auto lines = [](auto test) {
-        return [test](const LatinSquareSample& s, int n, double a, char d) { return test(s, n, a, d).lines; };
+        return [test](const LatinSquareSample& s, const TreatmentLayout& l, double a, char d) {
+            return test(s, l, a, d).lines;
+        };
     };
     const Case cases[] = {
         {"classical", 0, 0, true, ClassicalAnova, false, ""},
@@ -209,7 +215,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         window->SpeedButton1->click();
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->Datos->Table().Values());
-        EXPECT_EQ(window->Reporte->toPlainText(), Joined(c.run(sample, n, 0.05, ReportDecimalSeparator())));
+        EXPECT_EQ(window->Reporte->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
         EXPECT_EQ(window->ve->isEnabled(), c.exact);
         EXPECT_EQ(window->ExactKind(), c.kind);
         EXPECT_EQ(principal->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
@@ -219,7 +225,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     EXPECT_EQ(four->ExactCount(), SeededExactTables().m.Distribution().K());
     EXPECT_TRUE(four->ExactTitle().endsWith("4x4"));
     EXPECT_EQ(three->ExactCount(), BuildExactDistribution(SequenceM, 3).K());
-    EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), 3, 0.05, '.').title));
+    EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
 
 TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
@@ -229,7 +235,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
     window->Datos->SetValue(1, 1, 100.0);
     window->SpeedButton1->click();
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
-    EXPECT_EQ(window->Reporte->toPlainText(), Joined(ClassicalAnova(edited, 3, 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(window->Reporte->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     NumericTable wide(101, 1);
     const QString widePath = WriteFile("ancho.asc", TableFileText(wide, "ancho.asc"));
@@ -273,7 +279,7 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     const LatinSquareSample sample(3, window->Datos->Table().Values());
     dialogs.saveAnswers = {path};
     window->Exportar1->trigger();
-    EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, 3, 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     const QString unwritable = Path("no-folder/r.txt");
     const QString before = window->Reporte->toPlainText();
@@ -306,7 +312,7 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
     graphs = WindowsOf<TGrafica>();
     ASSERT_EQ(graphs.size(), 2);
-    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), 3, 0.05, '.').title));
+    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
 
 TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)

@@ -2,7 +2,9 @@
 #include "app/rchart.h"
 #include "app/tgrafica.h"
 #include "core/io_error.h"
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "system_locale/decimal_separator.h"
 #include "app_test_support.h"
 

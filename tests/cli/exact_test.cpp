@@ -1,7 +1,9 @@
 #include "cli/cli.h"
 #include "cli_run.h"
 #include "core/exact_cache.h"
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include "../temp_dir.h"
 

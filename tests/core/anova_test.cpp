@@ -1,12 +1,18 @@
 #include "core/anova.h"
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/layout.h"
+#include "layout_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,7 +74,7 @@ TEST(ClassicalAnova, WorkedExampleWithFullStop)
         "",
         kFootnote,
     };
-    const ReportLines lines = ls::ClassicalAnova(WorkedExample(), 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     EXPECT_EQ(lines, expected);
     ExpectFullLayout(lines);
 
@@ -94,22 +100,22 @@ TEST(ClassicalAnova, WorkedExampleWithCommaAndAlphaTenPercent)
         "",
         kFootnote,
     };
-    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), 3, 0.05, ','), expected);
+    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.05, ','), expected);
 
-    const ReportLines tenPercent = ls::ClassicalAnova(WorkedExample(), 3, 0.10, '.');
+    const ReportLines tenPercent = ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.10, '.');
     ExpectFullLayout(tenPercent);
     EXPECT_EQ(tenPercent[3], "Variación     Libertad     Cuadrados                     F         F(0.1)");
     EXPECT_EQ(tenPercent[5], "Filas           2           7.17        3.58         .77          9      ");
     EXPECT_EQ(tenPercent[6], "Columnas        2           2.38        1.19         .26          9      ");
     EXPECT_EQ(tenPercent[7], "Tratamientos    2           5.54        2.77         .6           9      ");
-    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), 3, 0.10, ',')[3],
+    EXPECT_EQ(ls::ClassicalAnova(WorkedExample(), ls::TreatmentLayout::Cyclic(3), 0.10, ',')[3],
               "Variación     Libertad     Cuadrados                     F         F(0,1)");
 }
 
 TEST(ClassicalAnova, StrongTreatmentEffectIsMarked)
 {
     const auto sample = SampleFromRows({{10, 20, 30}, {21, 29, 11}, {31, 10.5, 19.5}});
-    const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     ExpectFullLayout(lines);
     EXPECT_EQ(lines[5], "Filas           2           .22         .11          .09          19     ");
     EXPECT_EQ(lines[6], "Columnas        2           1.06        .53          .44          19     ");
@@ -118,7 +124,7 @@ TEST(ClassicalAnova, StrongTreatmentEffectIsMarked)
     EXPECT_EQ(lines[8], "Error           2           2.39        1.19   ");
     EXPECT_EQ(lines[10], " TOTAL          8           574.06 ");
 
-    EXPECT_EQ(ls::ClassicalAnova(sample, 3, 0.05, ',')[7],
+    EXPECT_EQ(ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, ',')[7],
               "Tratamientos    2           570,39      285,19       238,77       19      *");
 }
 
@@ -128,7 +134,7 @@ TEST(ClassicalAnova, FEqualToCriticalValueIsNotMarked)
     // arithmetic is exact: SSrows 14, SScols 0, SStreat 6, SSerror 6, and the
     // treatments' F is exactly 1, the median of F(2, 2).
     ASSERT_EQ(ls::FQuantile(0.5, 2, 2), 1.0);
-    const ReportLines lines = ls::ClassicalAnova(SampleFromRows({{1, 4, 4}, {3, 0, 0}, {0, 0, 0}}), 3, 0.5, '.');
+    const ReportLines lines = ls::ClassicalAnova(SampleFromRows({{1, 4, 4}, {3, 0, 0}, {0, 0, 0}}), ls::TreatmentLayout::Cyclic(3), 0.5, '.');
     ExpectFullLayout(lines);
     EXPECT_EQ(lines[5], "Filas           2           14          7            2.33         1       *");
     EXPECT_EQ(lines[6], "Columnas        2                                                 1      ");
@@ -145,7 +151,7 @@ TEST(ClassicalAnova, ZeroOrUndefinedErrorVarianceGivesThreeLines)
         SampleFromRows({{1, 2, 3}, {4, nan, 6}, {7, 8, 9}}),
     };
     for (const auto& sample : cases) {
-        const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+        const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
         EXPECT_EQ(lines, (ReportLines{kTitle, " ", kException}));
     }
 }
@@ -160,7 +166,7 @@ TEST(ClassicalAnova, DegreesOfFreedomFollowTheSize)
     };
     const SizeCase cases[] = {{4, "3 ", "6 ", "15"}, {5, "4 ", "12", "24"}, {6, "5 ", "20", "35"}};
     for (const auto& c : cases) {
-        const ReportLines lines = ls::ClassicalAnova(Irregular(c.n), c.n, 0.05, '.');
+        const ReportLines lines = ls::ClassicalAnova(Irregular(c.n), ls::TreatmentLayout::Cyclic(c.n), 0.05, '.');
         ExpectFullLayout(lines);
         const std::string critical =
             ls::PadRight(ls::FormatFloat("#.##", ls::FQuantile(0.95, c.n - 1, (c.n - 1) * (c.n - 2)), '.'), 7);
@@ -179,12 +185,161 @@ TEST(ClassicalAnova, LongFieldsPushTheLineRight)
 {
     // Nearly additive: the error is tiny, so F outgrows its seven characters.
     auto sample = SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5.001}});
-    const ReportLines lines = ls::ClassicalAnova(sample, 3, 0.05, '.');
+    const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     ExpectFullLayout(lines);
     const std::string& rows = lines[5];
     EXPECT_EQ(rows.substr(0, 53), "Filas           2           6           3            ");
     EXPECT_GT(rows.size(), 75u);
     EXPECT_EQ(rows.substr(rows.size() - 9), "19      *");
+}
+
+// The residual sum of squares of the least-squares fit of y on the columns
+// of x, from the normal equations solved by Gaussian elimination with
+// partial pivoting.
+double ResidualSumOfSquares(const std::vector<std::vector<double>>& x, const std::vector<double>& y)
+{
+    const std::size_t p = x.front().size();
+    std::vector<std::vector<long double>> a(p, std::vector<long double>(p + 1, 0.0L));
+    for (std::size_t r = 0; r < x.size(); ++r)
+        for (std::size_t i = 0; i < p; ++i) {
+            for (std::size_t j = 0; j < p; ++j)
+                a[i][j] += static_cast<long double>(x[r][i]) * x[r][j];
+            a[i][p] += static_cast<long double>(x[r][i]) * y[r];
+        }
+    for (std::size_t col = 0; col < p; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < p; ++r)
+            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
+                pivot = r;
+        std::swap(a[col], a[pivot]);
+        for (std::size_t r = 0; r < p; ++r)
+            if (r != col) {
+                const long double factor = a[r][col] / a[col][col];
+                for (std::size_t c = col; c <= p; ++c)
+                    a[r][c] -= factor * a[col][c];
+            }
+    }
+    long double rss = 0.0L;
+    for (std::size_t r = 0; r < x.size(); ++r) {
+        long double fitted = 0.0L;
+        for (std::size_t i = 0; i < p; ++i)
+            fitted += x[r][i] * (a[i][p] / a[i][i]);
+        rss += (y[r] - fitted) * (y[r] - fitted);
+    }
+    return static_cast<double>(rss);
+}
+
+struct LeastSquaresAnova {
+    double ssRows, ssColumns, ssTreatments, ssError;
+};
+
+// The sequential sums of squares of the models intercept, + rows, + columns,
+// + treatments, each factor coded by dummies for its levels 2 .. n.
+LeastSquaresAnova FitByLeastSquares(const ls::LatinSquareSample& sample, const ls::TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    std::vector<std::vector<double>> x;
+    std::vector<double> y;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            std::vector<double> row(1 + 3 * (n - 1), 0.0);
+            row[0] = 1.0;
+            if (i > 1)
+                row[i - 1] = 1.0;
+            if (j > 1)
+                row[(n - 1) + j - 1] = 1.0;
+            if (layout.At(i, j) > 1)
+                row[2 * (n - 1) + layout.At(i, j) - 1] = 1.0;
+            x.push_back(row);
+            y.push_back(sample.y(i, j));
+        }
+    const auto rss = [&](int factors) {
+        std::vector<std::vector<double>> nested;
+        for (const auto& row : x)
+            nested.emplace_back(row.begin(), row.begin() + 1 + factors * (n - 1));
+        return ResidualSumOfSquares(nested, y);
+    };
+    const double r0 = rss(0), r1 = rss(1), r2 = rss(2), r3 = rss(3);
+    return {r0 - r1, r1 - r2, r2 - r3, r3};
+}
+
+TEST(ComputeAnova, AnyLayoutMatchesALeastSquaresFit)
+{
+    std::vector<ls::testing::NamedLayout> layouts = ls::testing::NonCyclicLayouts();
+    layouts.push_back({"4, cyclic", ls::TreatmentLayout::Cyclic(4).Rows()});
+    std::mt19937 engine(2024);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    for (const auto& named : layouts) {
+        SCOPED_TRACE(named.name);
+        const ls::TreatmentLayout layout = ls::testing::LayoutOf(named.rows);
+        const int n = layout.Size();
+        ls::LatinSquareSample sample(n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                sample.SetY(i, j, 20.0 + 0.7 * i - 0.4 * (j % 3) + 1.1 * layout.At(i, j) + noise(engine));
+
+        const ls::AnovaTable table = ls::ComputeAnova(sample, layout);
+        const LeastSquaresAnova fit = FitByLeastSquares(sample, layout);
+        const double df = n - 1;
+        const double errorDf = (n - 1) * (n - 2);
+        const double msError = fit.ssError / errorDf;
+        const auto expectClose = [](double actual, double expected, const char* what) {
+            EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected)) << what;
+        };
+        expectClose(table.ss.rows, fit.ssRows, "SS rows");
+        expectClose(table.ss.columns, fit.ssColumns, "SS columns");
+        expectClose(table.ss.treatments, fit.ssTreatments, "SS treatments");
+        expectClose(table.ss.error, fit.ssError, "SS error");
+        expectClose(table.msRows, fit.ssRows / df, "MS rows");
+        expectClose(table.msColumns, fit.ssColumns / df, "MS columns");
+        expectClose(table.msTreatments, fit.ssTreatments / df, "MS treatments");
+        expectClose(table.msError, msError, "MS error");
+        expectClose(table.fRows, fit.ssRows / df / msError, "F rows");
+        expectClose(table.fColumns, fit.ssColumns / df / msError, "F columns");
+        expectClose(table.fTreatments, fit.ssTreatments / df / msError, "F treatments");
+        EXPECT_EQ(table.sourceDf, n - 1);
+        EXPECT_EQ(table.errorDf, (n - 1) * (n - 2));
+    }
+}
+
+// Whether some permutation of rows, columns and treatments turns a into b.
+bool Isotopic(const std::vector<std::vector<int>>& a, const std::vector<std::vector<int>>& b)
+{
+    const int n = static_cast<int>(a.size());
+    std::vector<int> rows(n), columns(n);
+    std::iota(rows.begin(), rows.end(), 0);
+    do {
+        std::iota(columns.begin(), columns.end(), 0);
+        do {
+            // The treatment map is forced by the cells; it must be one to one.
+            std::vector<int> map(n + 1, 0), used(n + 1, 0);
+            bool fits = true;
+            for (int i = 0; i < n && fits; ++i)
+                for (int j = 0; j < n && fits; ++j) {
+                    const int from = a[rows[i]][columns[j]];
+                    const int to = b[i][j];
+                    if (map[from] == 0 && used[to] == 0) {
+                        map[from] = to;
+                        used[to] = from;
+                    }
+                    fits = map[from] == to;
+                }
+            if (fits)
+                return true;
+        } while (std::next_permutation(columns.begin(), columns.end()));
+    } while (std::next_permutation(rows.begin(), rows.end()));
+    return false;
+}
+
+TEST(ComputeAnova, TheKleinSquareIsNotIsotopicToTheCyclicOne)
+{
+    const auto cyclic = ls::TreatmentLayout::Cyclic(4).Rows();
+    EXPECT_FALSE(Isotopic(cyclic, ls::testing::kKleinSquare));
+    // The search does find an isotopy where there is one.
+    const std::vector<std::vector<int>> moved = {{3, 4, 1, 2}, {1, 2, 3, 4}, {4, 1, 2, 3}, {2, 3, 4, 1}};
+    EXPECT_TRUE(Isotopic(cyclic, moved));
+    const std::vector<std::vector<int>> renamed = {{2, 1, 4, 3}, {1, 4, 3, 2}, {4, 3, 2, 1}, {3, 2, 1, 4}};
+    EXPECT_TRUE(Isotopic(cyclic, renamed));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-#include "core/sequence.h"
+#include "core/exact_distribution.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "core/exact_cache.h"
 #include "core/exact_four.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include "../temp_dir.h"
 

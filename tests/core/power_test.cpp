@@ -1,11 +1,14 @@
+#include "core/bennett.h"
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/layout.h"
 #include "core/power.h"
 #include "core/power_detail.h"
-#include "core/rank_tests.h"
 #include "core/runtime_random.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/uniform.h"
+#include "core/zimmerman.h"
 
 #include "../generator_position.h"
 
@@ -29,9 +32,10 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Statistics ReferenceStatistics(const ls::LatinSquareSample& sample, int n)
 {
+    const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
     ls::WorkArea work;
-    return {ls::StatisticC(sample, n, work), ls::StatisticM(sample, n, work), ls::ZimmermanStatistic(sample, n),
-            ls::BennettStatistic(sample, n)};
+    return {ls::StatisticC(sample, layout, work), ls::StatisticM(sample, layout, work),
+            ls::ZimmermanStatistic(sample, layout), ls::BennettStatistic(sample, layout)};
 }
 
 std::vector<double> RowMajor(const ls::LatinSquareSample& sample, int n)
@@ -201,67 +205,96 @@ TEST(ExactQuantile, FirstValueWhoseRunningSumReachesTheLevel)
         EXPECT_EQ(ls::detail::ExactQuantile(distribution, c.level), c.expected) << c.level;
 }
 
+// Quantiles from R (qchisq, qf, qnorm), the exact quantiles of C and M for
+// n = 3 from an enumeration of the 1680 sequences in R, and the null moments
+// of C for n = 4 from 200,000 uniform arrangements in R.
 TEST(CriticalValues, BySizeAndLevel)
 {
-    for (const double level : {0.90, 0.95, 0.98, 0.99}) {
+    struct Quantiles {
+        int n;
+        double level;
+        double chiSquare; // qchisq(level, n - 1)
+        double f;         // qf(level, n - 1, n (n - 1))
+        double normal;    // qnorm(level)
+    };
+    const Quantiles quantiles[] = {
+        {3, 0.90, 4.6051701859880918, 3.4633040700956514, 1.2815515655446008},
+        {4, 0.90, 6.2513886311703235, 2.6055249208306783, 1.2815515655446008},
+        {5, 0.90, 7.7794403397348599, 2.2489344017730426, 1.2815515655446008},
+        {6, 0.90, 9.2363568997811196, 2.0492460806857693, 1.2815515655446008},
+        {3, 0.95, 5.9914645471079799, 5.1432528497847176, 1.6448536269514715},
+        {4, 0.95, 7.8147279032511792, 3.4902948194976036, 1.6448536269514715},
+        {5, 0.95, 9.487729036781154, 2.8660814020156589, 1.6448536269514715},
+        {6, 0.95, 11.070497693516351, 2.5335545475592709, 1.6448536269514715},
+        {3, 0.98, 7.8240460108562901, 8.0520944959211569, 2.0537489106318221},
+        {4, 0.98, 9.8374093111925927, 4.8144800848942584, 2.0537489106318221},
+        {5, 0.98, 11.667843403834778, 3.7312501733341574, 2.0537489106318221},
+        {6, 0.98, 13.388222599036343, 3.1878036654313924, 2.0537489106318221},
+        {3, 0.99, 9.2103403719761818, 10.924766500838333, 2.3263478740408408},
+        {4, 0.99, 11.34486673014437, 5.9525446815458665, 2.3263478740408408},
+        {5, 0.99, 13.276704135987622, 4.4306901614377754, 2.3263478740408408},
+        {6, 0.99, 15.086272469388987, 3.6990188114125719, 2.3263478740408408},
+    };
+    // For n = 3: the first value whose exact cumulative probability reaches
+    // the level. At 0.90 and 0.95 it reaches the level exactly (1512 and
+    // 1596 of 1680 sequences), so the rounding of the double sums decides
+    // between that value and the next one.
+    struct Exact {
+        double level;
+        double c, nextC;
+        double m, nextM;
+    };
+    const Exact exact[] = {
+        {0.90, 91.0 / 720, 23.0 / 168, 309.0 / 449, 201.0 / 287},
+        {0.95, 235.0 / 1512, 23.0 / 144, 273.0 / 326, 147.0 / 170},
+        {0.98, 5.0 / 28, 5.0 / 28, 75.0 / 74, 75.0 / 74},
+        {0.99, 53.0 / 270, 53.0 / 270, 129.0 / 122, 129.0 / 122},
+    };
+    const auto near = [](double actual, double expected) {
+        return std::fabs(actual - expected) <= 1e-12 * std::fabs(expected);
+    };
+    for (const Quantiles& q : quantiles) {
+        SCOPED_TRACE("n=" + std::to_string(q.n) + " level=" + std::to_string(q.level));
         ls::PowerSettings settings;
-        settings.level = level;
-
-        settings.n = 3;
-        std::uint64_t before = ls::RuntimeRandomDraws();
-        CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
-        EXPECT_EQ(ls::RuntimeRandomDraws(), before);
-        EXPECT_EQ(critical.critB, ls::ChiSquareQuantile(level, 2));
-        EXPECT_EQ(critical.critZ, ls::FQuantile(level, 2, 6));
-        struct Exact {
-            ls::SequenceStatistic statistic;
-            double critical;
-        };
-        for (const Exact& exact : {Exact{ls::SequenceC, critical.critC}, Exact{ls::SequenceM, critical.critM}}) {
-            const ls::ExactDistribution distribution = ls::BuildExactDistribution(exact.statistic, 3);
-            const auto at = std::find(distribution.value.begin(), distribution.value.end(), exact.critical);
-            ASSERT_NE(at, distribution.value.end()) << level;
-            double below = 0.0;
-            for (auto it = distribution.value.begin(); it != at; ++it)
-                below = below + distribution.prob[it - distribution.value.begin()];
-            EXPECT_LT(below, level);
-            EXPECT_GE(below + distribution.prob[at - distribution.value.begin()], level);
+        settings.n = q.n;
+        settings.level = q.level;
+        const std::uint64_t before = ls::RuntimeRandomDraws();
+        const CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
+        const std::uint64_t draws = ls::RuntimeRandomDraws() - before;
+        EXPECT_NEAR(critical.critB, q.chiSquare, 1e-9 * q.chiSquare);
+        EXPECT_NEAR(critical.critZ, q.f, 1e-9 * q.f);
+        if (q.n == 3) {
+            EXPECT_EQ(draws, 0u);
+            const Exact& e = *std::find_if(std::begin(exact), std::end(exact),
+                                           [&](const Exact& x) { return x.level == q.level; });
+            EXPECT_TRUE(near(critical.critC, e.c) || near(critical.critC, e.nextC)) << critical.critC;
+            EXPECT_TRUE(near(critical.critM, e.m) || near(critical.critM, e.nextM)) << critical.critM;
+            continue;
         }
-
-        settings.n = 4;
-        before = ls::RuntimeRandomDraws();
-        critical = ls::detail::ComputeCriticalValues(settings);
-        EXPECT_EQ(ls::RuntimeRandomDraws() - before, 5000u * 16u);
-        EXPECT_EQ(critical.critM, 0.8476);
-        EXPECT_EQ(critical.critC, ls::NormalQuantile(level));
-        EXPECT_GT(critical.meanC, 0.0);
-        EXPECT_GT(critical.sdC, 0.0);
-
-        for (const int n : {5, 6}) {
-            settings.n = n;
-            critical = ls::detail::ComputeCriticalValues(settings);
-            EXPECT_EQ(critical.critM, ls::FQuantile(level, n - 1, n * (n - 1)));
-            EXPECT_EQ(critical.critB, ls::ChiSquareQuantile(level, n - 1));
+        EXPECT_EQ(draws, 5000u * q.n * q.n);
+        EXPECT_NEAR(critical.critC, q.normal, 1e-9);
+        EXPECT_EQ(critical.critM, q.n == 4 ? 0.8476 : critical.critZ);
+        if (q.n == 4) {
+            // 5000 null samples: the standard error is below 0.001 for both.
+            EXPECT_NEAR(critical.meanC, 0.0642, 0.004);
+            EXPECT_NEAR(critical.sdC, 0.0469, 0.004);
         }
     }
 }
 
+// The 21 differences as accumulating 0.05 in double precision gives them
+// (computed in Python), printed with 17 significant digits.
 TEST(StudyDifferences, AccumulatedSteps)
 {
-    const std::vector<double> differences = ls::detail::StudyDifferences();
-    ASSERT_EQ(differences.size(), 21u);
-    EXPECT_EQ(differences.front(), 0.0);
-    EXPECT_GT(differences[3], 0.15);
-    EXPECT_GT(differences.back(), 1.0);
-    for (std::size_t k = 0; k < differences.size(); ++k) {
-        double expected = 0.0;
-        for (std::size_t step = 0; step < k; ++step)
-            expected = expected + 0.05;
-        EXPECT_EQ(differences[k], expected);
-    }
-    EXPECT_EQ(ls::FloatToStr(differences[1], ','), "0,05");
-    EXPECT_EQ(ls::FloatToStr(differences[3], '.'), "0.15");
-    EXPECT_EQ(ls::FloatToStr(differences.back(), '.'), "1");
+    const std::vector<double> expected = {
+        0.0, 0.05, 0.1, 0.15000000000000002, 0.2, 0.25, 0.3, 0.35, 0.39999999999999997, 0.44999999999999996,
+        0.49999999999999994, 0.5499999999999999, 0.6, 0.65, 0.7000000000000001, 0.7500000000000001,
+        0.8000000000000002, 0.8500000000000002, 0.9000000000000002, 0.9500000000000003, 1.0000000000000002,
+    };
+    EXPECT_EQ(ls::detail::StudyDifferences(), expected);
+    EXPECT_EQ(ls::FloatToStr(expected[1], ','), "0,05");
+    EXPECT_EQ(ls::FloatToStr(expected[3], '.'), "0.15");
+    EXPECT_EQ(ls::FloatToStr(expected.back(), '.'), "1");
 }
 
 // The trials written the plain way, with the statistics of the core: one

@@ -1,5 +1,5 @@
 #include "core/runtime_random.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
 
 #include <gtest/gtest.h>
 

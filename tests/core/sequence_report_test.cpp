@@ -1,7 +1,10 @@
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/exact_distribution.h"
+#include "core/layout.h"
 #include "core/runtime_random.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,8 @@ using ls::SequenceTestResult;
 
 const std::string kH0 = "H0 = Los parámetros de localización son iguales";
 const std::string kHa = "Ha = Los parametros de localización son diferentes";
+
+ls::TreatmentLayout Cyclic(int n) { return ls::TreatmentLayout::Cyclic(n); }
 
 // Treatment t holds the values 3t-2 .. 3t: every treatment forms one run.
 LatinSquareSample SeparatedSample()
@@ -101,7 +106,7 @@ void ExpectExactReport(const SequenceTestResult& r, const std::string& letter, c
 
 TEST(SequenceTests, WorkedExampleOfC)
 {
-    const auto r = ls::CTest(SeparatedSample(), 3, 0.05, ',');
+    const auto r = ls::CTest(SeparatedSample(), Cyclic(3), 0.05, ',');
     ASSERT_EQ(r.distribution.K(), ls::BuildExactDistribution(ls::SequenceC, 3).K());
     // 54 of the 1680 sequences lie above C = 1/6.
     const double p = CumulativeUpTo(r.distribution, 1.0 / 6.0);
@@ -111,7 +116,7 @@ TEST(SequenceTests, WorkedExampleOfC)
 
 TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
 {
-    const auto r = ls::MTest(SeparatedSample(), 3, 0.05, ',');
+    const auto r = ls::MTest(SeparatedSample(), Cyclic(3), 0.05, ',');
     const auto& d = r.distribution;
     ASSERT_GT(d.K(), 0);
     // 1.5 is the largest value, so p is every probability summed in order.
@@ -125,38 +130,38 @@ TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
 
 TEST(SequenceTests, EqualObservationsGiveTheSmallestValues)
 {
-    const auto c = ls::CTest(EqualSample(3), 3, 0.05, ',');
+    const auto c = ls::CTest(EqualSample(3), Cyclic(3), 0.05, ',');
     EXPECT_EQ(c.distribution.value.front(), 0.0);
     EXPECT_NEAR(c.distribution.prob.front(), 18.0 / 1680.0, 1e-16);
     ExpectExactReport(c, "C", "0", c.distribution.prob.front(), "acepta");
 
-    const auto m = ls::MTest(EqualSample(3), 3, 0.05, ',');
+    const auto m = ls::MTest(EqualSample(3), Cyclic(3), 0.05, ',');
     EXPECT_EQ(m.distribution.value.front(), 0.0);
     EXPECT_NEAR(m.distribution.prob.front(), 30.0 / 1680.0, 1e-16);
     ExpectExactReport(m, "M", "0", m.distribution.prob.front(), "acepta");
 
     // Rejected only once 1 - alpha drops below p = 18/1680.
-    EXPECT_EQ(ls::CTest(EqualSample(3), 3, 0.98, '.').lines.back(), "Para alpha = 0.98 se acepta la hipótesis.");
-    EXPECT_EQ(ls::CTest(EqualSample(3), 3, 0.99, '.').lines.back(), "Para alpha = 0.99 se rechaza la hipótesis.");
+    EXPECT_EQ(ls::CTest(EqualSample(3), Cyclic(3), 0.98, '.').lines.back(), "Para alpha = 0.98 se acepta la hipótesis.");
+    EXPECT_EQ(ls::CTest(EqualSample(3), Cyclic(3), 0.99, '.').lines.back(), "Para alpha = 0.99 se rechaza la hipótesis.");
 }
 
 TEST(SequenceTests, LargestValuesRejectAtEveryOfferedAlpha)
 {
     const auto largestC = SampleWithSequence(LargestSequence(ls::SequenceC), 3);
     const auto largestM = SampleWithSequence(LargestSequence(ls::SequenceM), 3);
-    const auto c = ls::CTest(largestC, 3, 0.01, '.');
+    const auto c = ls::CTest(largestC, Cyclic(3), 0.01, '.');
     EXPECT_EQ(c.lines[0], "C = " + ls::FloatToStr(53.0 / 270.0, '.'));
     EXPECT_NEAR(CumulativeUpTo(c.distribution, c.distribution.value.back()), 1.0, 1e-14);
     for (const double alpha : {0.01, 0.5, 0.99}) {
         const std::string decision = "Para alpha = " + ls::FloatToStr(alpha, '.') + " se rechaza la hipótesis.";
-        EXPECT_EQ(ls::CTest(largestC, 3, alpha, '.').lines.back(), decision);
-        EXPECT_EQ(ls::MTest(largestM, 3, alpha, '.').lines.back(), decision);
+        EXPECT_EQ(ls::CTest(largestC, Cyclic(3), alpha, '.').lines.back(), decision);
+        EXPECT_EQ(ls::MTest(largestM, Cyclic(3), alpha, '.').lines.back(), decision);
     }
 }
 
 TEST(SequenceTests, SizeTwoUsesTheExactPathToo)
 {
-    const auto r = ls::CTest(SampleFromRows({{1, 2}, {3, 4}}), 2, 0.05, '.');
+    const auto r = ls::CTest(SampleFromRows({{1, 2}, {3, 4}}), Cyclic(2), 0.05, '.');
     EXPECT_TRUE(r.exact);
     EXPECT_EQ(r.distribution.K(), 3);
     EXPECT_EQ(r.title, "Distribución exacta de C para cuadrados de 2x2");
@@ -173,9 +178,9 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
             for (int j = 1; j <= n; ++j)
                 sample.SetY(i, j, (i * 7 + j * 3) % 11);
         const auto before = ls::RuntimeRandomDraws();
-        const auto first = ls::CTest(sample, n, 0.05, ',');
+        const auto first = ls::CTest(sample, Cyclic(n), 0.05, ',');
         EXPECT_EQ(ls::RuntimeRandomDraws() - before, 5000u * n * n);
-        const auto second = ls::CTest(sample, n, 0.05, ',');
+        const auto second = ls::CTest(sample, Cyclic(n), 0.05, ',');
 
         ASSERT_EQ(first.lines.size(), 11u);
         ASSERT_EQ(second.lines.size(), 11u);
@@ -197,15 +202,15 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
         for (int k = 6; k <= 8; ++k)
             EXPECT_NE(first.lines[k], second.lines[k]) << "line " << k + 1;
         // Every treatment in a run of its own lies far in the upper tail.
-        EXPECT_EQ(ls::CTest(TreatmentOrderedSample(n), n, 0.05, ',').lines[10],
+        EXPECT_EQ(ls::CTest(TreatmentOrderedSample(n), Cyclic(n), 0.05, ',').lines[10],
                   "Para alpha = 0,05 se rechaza la hipótesis.");
-        EXPECT_EQ(ls::CTest(EqualSample(n), n, 0.05, ',').lines[10], "Para alpha = 0,05 se acepta la hipótesis.");
+        EXPECT_EQ(ls::CTest(EqualSample(n), Cyclic(n), 0.05, ',').lines[10], "Para alpha = 0,05 se acepta la hipótesis.");
     }
 }
 
 TEST(SequenceTests, CApproximationStandardisesWithTheNullMoments)
 {
-    const auto r = ls::CTest(TreatmentOrderedSample(4), 4, 0.05, '.');
+    const auto r = ls::CTest(TreatmentOrderedSample(4), Cyclic(4), 0.05, '.');
     ASSERT_EQ(r.lines.size(), 11u);
     const std::string media = "mediante una Normal con media = ";
     const std::string sd = " y desviación estandar = ";
@@ -215,7 +220,7 @@ TEST(SequenceTests, CApproximationStandardisesWithTheNullMoments)
     const double z = std::stod(r.lines[7].substr(std::string("El valor normalizado de C es ").size()));
     const double P = std::stod(r.lines[8].substr(std::string("La distribución acumulada para C = ").size()));
     ls::WorkArea work;
-    const double C = ls::StatisticC(TreatmentOrderedSample(4), 4, work);
+    const double C = ls::StatisticC(TreatmentOrderedSample(4), Cyclic(4), work);
     EXPECT_NEAR(z, (C - mean) / spread, 1e-9 * std::fabs(z));
     EXPECT_NEAR(P, ls::NormalCdf(z), 1e-12);
 }
@@ -229,10 +234,10 @@ TEST(SequenceTests, MApproximationComparesWithTheFQuantile)
     for (const Case c : {Case{4, "3,12"}, Case{5, "4,20"}, Case{6, "5,30"}}) {
         SCOPED_TRACE("n=" + std::to_string(c.n));
         const auto before = ls::RuntimeRandomDraws();
-        const auto r = ls::MTest(TreatmentOrderedSample(c.n), c.n, 0.05, ',');
+        const auto r = ls::MTest(TreatmentOrderedSample(c.n), Cyclic(c.n), 0.05, ',');
         EXPECT_EQ(ls::RuntimeRandomDraws(), before);
         ls::WorkArea work;
-        const double M = ls::StatisticM(TreatmentOrderedSample(c.n), c.n, work);
+        const double M = ls::StatisticM(TreatmentOrderedSample(c.n), Cyclic(c.n), work);
         EXPECT_NEAR(M, c.n / (c.n - 1.0), 1e-12);
         const double crit = ls::FQuantile(0.95, c.n - 1, c.n * (c.n - 1));
         const std::vector<std::string> expected = {
@@ -253,7 +258,7 @@ TEST(SequenceTests, MApproximationComparesWithTheFQuantile)
         EXPECT_EQ(r.title.substr(r.title.size() - 3), std::to_string(c.n) + "x" + std::to_string(c.n));
     }
     // At alpha 0.99 the critical value falls below M.
-    EXPECT_EQ(ls::MTest(TreatmentOrderedSample(4), 4, 0.99, '.').lines.back(),
+    EXPECT_EQ(ls::MTest(TreatmentOrderedSample(4), Cyclic(4), 0.99, '.').lines.back(),
               "Para alpha = 0.99 se rechaza la hipótesis.");
 }
 

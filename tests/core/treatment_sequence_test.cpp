@@ -1,8 +1,12 @@
+#include "core/layout.h"
 #include "core/runtime_random.h"
-#include "core/sequence.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+#include "core/treatment_sequence.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -32,7 +36,7 @@ std::vector<int> ExchangeSortedTreatments(const LatinSquareSample& sample, int n
 std::vector<int> OrderedTreatments(const LatinSquareSample& sample, int n)
 {
     ls::WorkArea work;
-    ls::OrderTreatments(sample, n, work);
+    ls::OrderTreatments(sample, ls::TreatmentLayout::Cyclic(n), work);
     std::vector<int> treatments;
     for (const auto& cell : work)
         treatments.push_back(cell.treatment);
@@ -110,16 +114,48 @@ TEST(SequenceStatistics, StatisticsOfASampleDrawNothing)
     ls::WorkArea work;
     const auto before = ls::RuntimeRandomDraws();
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(ls::StatisticC(sample, 3, work), 1.0 / 6.0);
-        EXPECT_DOUBLE_EQ(ls::StatisticM(sample, 3, work), 1.5);
+        EXPECT_EQ(ls::StatisticC(sample, ls::TreatmentLayout::Cyclic(3), work), 1.0 / 6.0);
+        EXPECT_DOUBLE_EQ(ls::StatisticM(sample, ls::TreatmentLayout::Cyclic(3), work), 1.5);
     }
     LatinSquareSample big(6);
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j)
             big.SetY(i, j, (i * 7 + j * 3) % 11);
-    ls::StatisticC(big, 6, work);
-    ls::StatisticM(big, 6, work);
+    ls::StatisticC(big, ls::TreatmentLayout::Cyclic(6), work);
+    ls::StatisticM(big, ls::TreatmentLayout::Cyclic(6), work);
     EXPECT_EQ(ls::RuntimeRandomDraws(), before);
+}
+
+// The counting order of the null samples against the ordering of the
+// analysed sample: equal draws must keep the column-by-column order in both
+// passes (low byte, then high bits), so the draws come from narrow ranges
+// (ties in the low byte only, ties in the high bits only) and the full one.
+TEST(NullSampleC, EqualsStatisticCOfTheSampleOfTheSameDraws)
+{
+    std::mt19937 engine(3);
+    std::uniform_int_distribution<int> full(0, ls::kRuntimeRandomMax);
+    std::uniform_int_distribution<int> few(0, 40);
+    std::uniform_int_distribution<int> high(0, ls::kRuntimeRandomMax >> 8);
+    const std::function<int()> ranges[] = {
+        [&] { return full(engine); },
+        [&] { return few(engine); },
+        [&] { return (high(engine) << 8) + few(engine) % 2; },
+    };
+    for (const int n : {2, 3, 4, 7, 16, 30}) {
+        ls::NullSampleC statistic(n);
+        for (int round = 0; round < 30; ++round) {
+            std::vector<int> draws(static_cast<std::size_t>(n) * n);
+            for (int& draw : draws)
+                draw = ranges[round % 3]();
+            LatinSquareSample sample(n);
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    sample.SetY(i, j, draws[(i - 1) * n + (j - 1)] * 5.0);
+            ls::WorkArea work;
+            ASSERT_EQ(statistic(draws.data()), ls::StatisticC(sample, ls::TreatmentLayout::Cyclic(n), work))
+                << "n=" << n << " round " << round;
+        }
+    }
 }
 
 TEST(NullMomentsC, DrawsFiveThousandSamplesAndGivesAFiniteSpread)
