@@ -15,6 +15,8 @@
 #include "core/uniform_detail.h"
 #include "core/zimmerman.h"
 
+#include "literal_power_trials.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,6 +90,8 @@ double LiteralB(const ls::LatinSquareSample& sample, int n)
     return ls::BennettFromRankSums(rankSum, n);
 }
 
+} // namespace
+
 // Zimmerman's ranks by counting in rows and columns (the core's reference
 // function), Bennett's by counting over the whole square.
 std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
@@ -109,6 +113,8 @@ std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const
     }
     return rows;
 }
+
+namespace {
 
 std::vector<ls::PowerRow> FastTrials(const ls::PowerSettings& settings, const CriticalValues& critical, int threads)
 {

@@ -127,7 +127,8 @@ inline std::string CsvFailure(std::string_view bytes)
 // treatment label and its response, and is then written again byte for byte.
 inline std::string LongCsvFailure(std::string_view bytes)
 {
-    for (const LongCsvContent content : {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly}) {
+    for (const LongCsvContent content :
+         {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly, LongCsvContent::DataOrPlan}) {
         LongTable table;
         table.labels = {"untouched"};
         if (const auto error = ReadLongCsv(bytes, content, table)) {
@@ -138,7 +139,7 @@ inline std::string LongCsvFailure(std::string_view bytes)
         const int n = table.layout.Size();
         if (n < 1 || n > kLargestLongSquare || table.sample.n != n || static_cast<int>(table.labels.size()) != n)
             return "an accepted long CSV is inconsistent";
-        const bool data = content == LongCsvContent::DataAndLayout;
+        const bool data = content != LongCsvContent::LayoutOnly;
         const std::string text = LongCsvText(table.layout, table.labels, data ? &table.sample : nullptr);
         LongTable back;
         if (ReadLongCsv(text, content, back))

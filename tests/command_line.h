@@ -25,9 +25,10 @@ inline std::string ShellQuoted(const std::string& word)
     return quoted + "'";
 }
 
-// `environment` holds "NAME=value" to set and "-NAME" to remove.
-inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& environment = {})
+// Runs `program` (the tool, or a copy of it); `environment` holds
+// "NAME=value" to set and "-NAME" to remove.
+inline CommandOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& environment = {})
 {
     TempDir scratch;
     // env takes its removals before its settings.
@@ -40,7 +41,7 @@ inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
             settings += " " + ShellQuoted(setting);
     }
     std::string command = "env" + removals + settings;
-    command += " " + ShellQuoted(LATINSQUARE_CLI);
+    command += " " + ShellQuoted(program);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
     command += " >" + ShellQuoted(scratch.Path("out")) + " 2>" + ShellQuoted(scratch.Path("err"));
@@ -50,4 +51,10 @@ inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
     outcome.out = ReadBytes(scratch.Path("out"));
     outcome.err = ReadBytes(scratch.Path("err"));
     return outcome;
+}
+
+inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& environment = {})
+{
+    return RunProgram(LATINSQUARE_CLI, args, environment);
 }

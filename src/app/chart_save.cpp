@@ -18,12 +18,8 @@ void SaveChartBitmap(QWidget* parent, TRChart& chart, const FileDialogOptions& o
     // The dialog asked about the name as typed; the shortened name may be
     // another file that exists, which must not be replaced unasked.
     const QString path = BitmapFileName(*chosen);
-    if (path != *chosen && QFileInfo::exists(path)) {
-        const QString text = QFileInfo(path).fileName() + QStringLiteral(" ya existe.\n¿Desea reemplazarlo?");
-        if (CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Confirmar Guardar como"), text,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
+    if (path != *chosen && QFileInfo::exists(path) && !ConfirmReplace(parent, path))
+        return;
     chart.SaveBitmap(*chosen);
 }
 

@@ -1,6 +1,9 @@
 #include "app/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QStringList>
 
 namespace ls::app {
@@ -11,6 +14,7 @@ Dialogs* installed = nullptr;
 QFileDialog* MakeDialog(QWidget* parent, const FileDialogOptions& options)
 {
     auto* dialog = new QFileDialog(parent, options.title);
+    dialog->setProxyModel(new SpanishFileDetails(dialog));
     dialog->setNameFilter(QtFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(options.defaultSuffix);
@@ -36,7 +40,8 @@ QString QtFilter(const QString& filter)
     for (int k = 0; k + 1 < parts.size(); k += 2) {
         QString patterns = parts[k + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[k] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+        filters << (parts[k].endsWith(shown) ? parts[k] : parts[k] + QLatin1Char(' ') + shown);
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -49,13 +54,42 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
     return Run(dialog);
 }
 
+// The overwrite question is the program's own, worded as for a chart
+// saved under a shortened name; "No" goes back to the dialog.
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
-    QFileDialog* dialog = MakeDialog(parent, options);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
-    return Run(dialog);
+    FileDialogOptions offered = options;
+    for (;;) {
+        QFileDialog* dialog = MakeDialog(parent, offered);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+        const std::optional<QString> chosen = Run(dialog);
+        if (!chosen || !options.confirmOverwrite || !QFileInfo::exists(*chosen) || ConfirmReplace(parent, *chosen))
+            return chosen;
+        offered.fileName = *chosen;
+    }
+}
+
+bool ConfirmReplace(QWidget* parent, const QString& path)
+{
+    const QString text = QStringLiteral("El archivo «%1» ya existe.\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
+    return CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Reemplazar archivo"), text,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QVariant SpanishFileDetails::data(const QModelIndex& index, int role) const
+{
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+        return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    switch (index.column()) {
+    case 1: return info.isDir() ? QString() : spanish.formattedDataSize(info.size());
+    case 2: return info.isDir() ? QStringLiteral("Carpeta") : QIdentityProxyModel::data(index, role);
+    default: return spanish.toString(info.lastModified(), QLocale::ShortFormat);
+    }
 }
 
 QMessageBox::StandardButton QtDialogs::Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QString>
 
@@ -44,7 +45,21 @@ Dialogs& CurrentDialogs();
 // Installs `dialogs` (not owned); nullptr goes back to QtDialogs.
 void SetDialogs(Dialogs* dialogs);
 
-// "Mapa de Bits (BMP)|*.bmp" -> "Mapa de Bits (BMP) (*.bmp)" for Qt's dialogs.
+// "Mapa de Bits (BMP)|*.bmp" -> "Mapa de Bits (BMP) (*.bmp)" for Qt's dialogs;
+// a description that already ends in its patterns keeps them once.
 QString QtFilter(const QString& filter);
+
+// Asks whether the existing file `path` may be replaced: the one question
+// of every save that would overwrite a file.
+bool ConfirmReplace(QWidget* parent, const QString& path);
+
+// The file list of Qt's file dialogs with the sizes, dates and folder type
+// in Spanish: the file system model writes them in the system's language.
+class SpanishFileDetails : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+};
 
 } // namespace ls::app

@@ -2,7 +2,7 @@
 #include "app/error_display.h"
 #include "app/tacerca.h"
 #include "app/tprincipal.h"
-#include "core/uniform.h"
+#include "core/fatal_error.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,6 +25,12 @@ void ShowFatalError(const std::string& message, const std::string& caption)
 
 int main(int argc, char* argv[])
 {
+    // Texts Qt takes from the system (the file types of the file dialog)
+    // in Spanish first. Only the language list changes: numbers, and with
+    // them the reports' decimal separator, stay as the system has them.
+    const QByteArray languages = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", languages.isEmpty() ? QByteArray("es") : "es:" + languages);
+
     ls::app::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("latinsquare"));
     QApplication::setApplicationVersion(QStringLiteral(LATINSQUARE_VERSION));

@@ -1,5 +1,6 @@
 #include "app/ntabed.h"
 
+#include <QColor>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -54,8 +55,24 @@ QVariant NumericTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return QLocale().toString(value, 'f', Decimals(index.column() + 1));
     case Qt::EditRole: return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return IsMarked(index.column() + 1, index.row() + 1) ? QVariant(QColor(255, 150, 150)) : QVariant();
     default: return {};
     }
+}
+
+void NumericTableModel::SetMarkedCells(const std::vector<std::pair<int, int>>& cells)
+{
+    if (cells == marked_)
+        return;
+    marked_ = cells;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+bool NumericTableModel::IsMarked(int column, int row) const
+{
+    return std::find(marked_.begin(), marked_.end(), std::make_pair(column, row)) != marked_.end();
 }
 
 bool NumericTableModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ls::app {
@@ -34,6 +35,9 @@ public:
     void SetDecimals(int column, int decimals);
     int Decimals(int column) const;
     void SetEditable(bool editable) { editable_ = editable; }
+    // Cells shown marked, as (column, row) from 1; the others plain.
+    void SetMarkedCells(const std::vector<std::pair<int, int>>& cells);
+    bool IsMarked(int column, int row) const;
     // Whether the last text the user entered was taken as a number.
     bool LastEntryAccepted() const { return lastEntryAccepted_; }
     // Replaces the whole table (a load), or changes it in place (a save).
@@ -63,6 +67,7 @@ signals:
 private:
     NumericTable table_;
     std::vector<int> decimals_;
+    std::vector<std::pair<int, int>> marked_;
     bool editable_ = true;
     bool lastEntryAccepted_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "app/rchart.h"
 
-#include <QImage>
 
 namespace ls::app {
 
@@ -48,9 +47,7 @@ void PowerChartPlotter::Draw(const PowerRow& row)
     chart_.AutoRange(Margin);
 }
 
-namespace {
-
-void DrawStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size)
+void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size)
 {
     SetUpPowerChart(chart);
     chart.resize(size);
@@ -59,20 +56,11 @@ void DrawStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& s
         plotter.Draw(row);
 }
 
-} // namespace
-
-QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size)
-{
-    TRChart chart;
-    DrawStudy(chart, rows, size);
-    return chart.RenderImage(size);
-}
-
 void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
                       const QSize& size)
 {
     TRChart chart;
-    DrawStudy(chart, rows, size);
+    DrawPowerStudy(chart, rows, size);
     chart.SaveImage(path, format);
 }
 

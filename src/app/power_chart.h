@@ -10,8 +10,6 @@
 #include <array>
 #include <vector>
 
-class QImage;
-
 namespace ls::app {
 
 class TRChart;
@@ -45,11 +43,10 @@ private:
 // The size of a power chart drawn without a window.
 inline constexpr QSize PowerChartSize(800, 500);
 
-// The chart of a whole study drawn offscreen at `size`. Needs a
-// QApplication.
-QImage PowerChartImage(const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
+// Draws a whole study on an empty chart, resized to `size`.
+void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes that chart to `path` in `format` ("PNG" or "BMP"), replacing the
+// Writes the chart of a whole study to `path` in `format` ("PNG" or "BMP"), replacing the
 // file only once it is complete. Needs a QApplication; throws ls::IoError.
 void RenderPowerChart(const std::vector<PowerRow>& rows, const QString& path, const char* format,
                       const QSize& size = PowerChartSize);

@@ -9,11 +9,12 @@
 #include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
+#include <QtCharts/QCategoryAxis>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,9 +53,20 @@ std::pair<double, double> WithMargin(double low, double high, double marginPerce
     return {low, high};
 }
 
-QString LabelFormat(int decimals)
+// Room each tick label needs along its axis, beyond its own text.
+constexpr int LabelGap = 14;
+
+// The round step (1, 2 or 5 times a power of ten, and at least one unit of
+// the last decimal shown) that puts at most `most` intervals into `span`.
+double RoundStep(double span, int most, int decimals)
 {
-    return QStringLiteral("%.%1f").arg(decimals);
+    const double smallest = std::pow(10.0, -decimals);
+    const double raw = std::max(span / std::max(most, 1), smallest);
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * decade >= raw * (1 - 1e-9))
+            return factor * decade;
+    return 10.0 * decade;
 }
 
 } // namespace
@@ -66,7 +78,7 @@ QString BitmapFileName(const QString& chosen)
     return (dot < 0 ? chosen : chosen.left(dot)) + QStringLiteral(".bmp");
 }
 
-TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), axisY_(new QValueAxis)
+TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis), axisY_(new QCategoryAxis)
 {
     QChart* plot = chart();
     plot->legend()->hide();
@@ -77,25 +89,28 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QValueAxis), 
     // Compact fonts and margins so a chart of 160 pixels still shows its
     // labels.
     plot->layout()->setContentsMargins(1, 1, 1, 1);
-    plot->setMargins(QMargins(6, 4, 10, 4));
+    plot->setMargins(QMargins(6, 2, 10, 2));
     QFont titleFont = plot->titleFont();
     titleFont.setPointSize(9);
     titleFont.setBold(true);
     plot->setTitleFont(titleFont);
     plot->addAxis(axisX_, Qt::AlignBottom);
     plot->addAxis(axisY_, Qt::AlignLeft);
-    for (QValueAxis* axis : {axisX_, axisY_}) {
+    for (QCategoryAxis* axis : {axisX_, axisY_}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setGridLineVisible(false);
         axis->setMinorGridLineVisible(false);
-        axis->setTickCount(6);
         QFont labels = axis->labelsFont();
         labels.setPointSize(8);
         axis->setLabelsFont(labels);
         QFont title = axis->titleFont();
-        title.setPointSize(8);
+        title.setPointSize(7);
         title.setBold(true);
         axis->setTitleFont(title);
     }
+    for (QCategoryAxis* axis : {axisX_, axisY_})
+        connect(axis, &QValueAxis::rangeChanged, this, &TRChart::PlaceTicks);
+    connect(plot, &QChart::plotAreaChanged, this, &TRChart::PlaceTicks);
     SetRange(QRectF(QPointF(0.0, 0.0), QPointF(10.0, 10.0)));
 
     setRenderHint(QPainter::Antialiasing);
@@ -139,8 +154,51 @@ QString TRChart::IdOrdinate() const
 
 void TRChart::SetAxisDecimals(int horizontal, int vertical)
 {
-    axisX_->setLabelFormat(LabelFormat(horizontal));
-    axisY_->setLabelFormat(LabelFormat(vertical));
+    decimalsX_ = horizontal;
+    decimalsY_ = vertical;
+    PlaceTicks();
+}
+
+// Ticks on multiples of a round step from 0, as many as the plot's size
+// leaves room for; the labels are written here so that none reads "-0.00".
+void TRChart::PlaceTicks()
+{
+    const QRectF plot = chart()->plotArea();
+    PlaceAxisTicks(axisX_, decimalsX_, plot.width(), true);
+    PlaceAxisTicks(axisY_, decimalsY_, plot.height(), false);
+}
+
+void TRChart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, bool horizontal)
+{
+    const double low = axis->min();
+    const double high = axis->max();
+    if (!std::isfinite(low) || !std::isfinite(high) || !(high > low))
+        return;
+    const QLocale locale;
+    const QFontMetrics metrics(axis->labelsFont());
+    const auto text = [&](double value) { return locale.toString(value, 'f', decimals); };
+    const int room = horizontal ? std::max(metrics.horizontalAdvance(text(low)), metrics.horizontalAdvance(text(high)))
+                                : metrics.height();
+    const int most = pixels > 0 ? static_cast<int>(pixels / (room + LabelGap)) : 5;
+    const double step = RoundStep(high - low, most, decimals);
+
+    QStringList labels;
+    QList<double> values;
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) {
+        const double value = k == 0 ? 0.0 : k * step;
+        labels << text(value);
+        values << value;
+    }
+    QList<double> shown;
+    for (const QString& label : axis->categoriesLabels())
+        shown << axis->endValue(label);
+    if (labels == axis->categoriesLabels() && values == shown && axis->startValue() <= low)
+        return;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setStartValue(values.isEmpty() ? low : std::min(low, values.front()));
+    for (qsizetype k = 0; k < labels.size(); ++k)
+        axis->append(labels[k], values[k]);
 }
 
 void TRChart::SetHorizontalGrid(bool on)

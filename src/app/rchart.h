@@ -10,7 +10,7 @@
 
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
+class QCategoryAxis;
 
 namespace ls::app {
 
@@ -85,13 +85,17 @@ protected:
 
 private:
     void ExtendBounds(const QPointF& point);
+    void PlaceTicks();
+    void PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, bool horizontal);
     void UndoZoom();
 
     QString caption_;
     QString idAbscissa_;
     QString idOrdinate_;
-    QValueAxis* axisX_;
-    QValueAxis* axisY_;
+    QCategoryAxis* axisX_;
+    QCategoryAxis* axisY_;
+    int decimalsX_ = 2;
+    int decimalsY_ = 2;
     QColor color_ = Qt::black;
     QPointF pen_;
     // Per colour, the newest line series (extended by a DrawTo that starts

@@ -1,7 +1,9 @@
 #include "app/tanalisis.h"
 
+#include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/layout_view.h"
 #include "app/ntabed.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
@@ -113,7 +115,9 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
 QToolBar* TAnalisis::CreateToolBar()
 {
     auto* toolBar = new QToolBar;
+    toolBar->setAccessibleName(QStringLiteral("Herramientas de Análisis"));
     toolBar->setFixedHeight(33);
+    NameOverflowButton(toolBar);
     SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
     ve = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
     ve->setEnabled(false);
@@ -188,13 +192,14 @@ QScrollArea* TAnalisis::CreateDataArea()
     heading->setFont(bold);
     dataLayout->addWidget(heading, 0, 0);
     dataLayout->addWidget(Datos, 1, 0);
-    dataLayout->addWidget(CreateOptions(), 0, 1, 2, 1);
+    dataLayout->addWidget(CreateLayoutPanel(), 0, 1, 2, 1);
+    dataLayout->addWidget(CreateOptions(), 0, 2, 2, 1);
     dataLayout->setColumnStretch(0, 1);
     dataLayout->setRowStretch(1, 1);
     auto* scroller = new QScrollArea;
     scroller->setWidgetResizable(true);
     scroller->setWidget(dataArea);
-    scroller->setMinimumHeight(160);
+    scroller->setMinimumHeight(100);
     return scroller;
 }
 
@@ -244,24 +249,76 @@ void TAnalisis::StartUp()
         // the next analysis window.
         const QString path = FileToAnalyse;
         FileToAnalyse.clear();
+        if (IsLongCsvPath(path)) {
+            LoadSquare(path);
+            return;
+        }
         WarnIfPartial(Principal(), Datos->Load(path));
+        UseCyclicLayout();
         return;
     }
 
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(Principal(), TableFileOptions(QStringLiteral("Abrir")));
+        CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(QStringLiteral("Abrir")));
     FileChosen = path ? 1 : 0;
     if (!path)
         return;
-    if (TNTabEd::ReadHeader(*path).code != kTableOk) {
+    if (!LoadSquare(*path)) {
         FileChosen = 0;
-        ShowRefusedFile(Principal());
         return;
     }
-    // The grid takes the file's own size, names and decimals.
-    const LoadResult result = Datos->Load(*path);
     setWindowTitle(QStringLiteral("Análisis - ") + *path);
+}
+
+bool TAnalisis::LoadSquare(const QString& path)
+{
+    if (IsLongCsvPath(path)) {
+        const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataAndLayout);
+        if (!table)
+            return false;
+        Datos->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
+        UseLayout(table->layout, table->labels);
+        return true;
+    }
+    if (TNTabEd::ReadHeader(path).code != kTableOk) {
+        ShowRefusedFile(Principal());
+        return false;
+    }
+    // The grid takes the file's own size, names and decimals.
+    const LoadResult result = Datos->Load(path);
+    UseCyclicLayout();
     WarnIfPartial(Principal(), result);
+    return true;
+}
+
+QWidget* TAnalisis::CreateLayoutPanel()
+{
+    RefTratamientos = CreateLayoutGrid();
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel(QStringLiteral("REFERENCIA: TRATAMIENTOS"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addWidget(RefTratamientos, 1);
+    panel->setMinimumWidth(200);
+    return panel;
+}
+
+void TAnalisis::UseCyclicLayout()
+{
+    // Beyond the largest square analysed there is nothing to show.
+    const int n = Datos->NrOfColumns() <= kLargestSquare ? Datos->NrOfColumns() : 0;
+    UseLayout(TreatmentLayout::Cyclic(n), NumberLabels(n));
+}
+
+void TAnalisis::UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels)
+{
+    layout_ = layout;
+    labels_ = labels;
+    ShowLayout(*RefTratamientos, layout_);
 }
 
 void TAnalisis::ChildActivated()
@@ -367,6 +424,12 @@ void TAnalisis::SpeedButton1Click()
             n < kSmallestSquare
                 ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
                 : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
+        SetStatus(kHint);
+        return;
+    }
+    if (!layout_.IsCyclic() || layout_.Size() != n) {
+        ve->setEnabled(false);
+        Reporte->appendPlainText(QStringLiteral("Esta versión analiza sólo el diseño cíclico."));
         SetStatus(kHint);
         return;
     }

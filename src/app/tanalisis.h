@@ -3,6 +3,7 @@
 #include "app/child_window.h"
 #include "core/evidence.h"
 #include "core/exact_distribution.h"
+#include "core/layout.h"
 #include "core/treatment_sequence.h"
 
 #include <QString>
@@ -43,6 +44,11 @@ public:
     void Exportar1Click();
     void veClick();
 
+    // The layout the tests take, shown read-only beside the data; a table
+    // file brings the cyclic one, a long CSV its own.
+    void UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels);
+    const TreatmentLayout& Layout() const { return layout_; }
+
     double Alpha() const { return alpha_; }
     bool ExactAvailable() const { return exactAvailable_; }
     int ExactCount() const { return exact_.K(); }
@@ -51,6 +57,7 @@ public:
     QString ExactKind() const { return exactKind_; }
 
     TNTabEd* Datos;
+    TNTabEd* RefTratamientos;
     RadioGroup* RadioGroup1;
     RadioGroup* RadioGroup2;
     QLabel* LabelConf;
@@ -75,6 +82,12 @@ private:
 
     QCheckBox* CreatePValueBox();
     void MostrarValoresPClick();
+    QWidget* CreateLayoutPanel();
+    // Loads a table file or a long CSV into Datos and its layout beside it;
+    // false when the file was refused.
+    bool LoadSquare(const QString& path);
+    // The layout a table file means: the cyclic square of Datos' columns.
+    void UseCyclicLayout();
 
     ReportLines RunChosenTest(int n);
     TestKind ChosenTest() const;
@@ -87,6 +100,8 @@ private:
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
+    TreatmentLayout layout_;
+    std::vector<std::string> labels_;
 };
 
 // Where the workbench keeps what it computes once for later runs (the exact

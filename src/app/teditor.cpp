@@ -2,11 +2,15 @@
 
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/layout_view.h"
 #include "app/ntabed.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
 #include "app/tanalisis.h"
 #include "app/tprincipal.h"
+#include "core/design.h"
+#include "core/long_csv.h"
+#include "core/text_file.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,13 +32,19 @@ namespace ls::app {
 
 namespace {
 
+// The label over its control, so the three pairs fit a narrow window.
 QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text);
     label->setBuddy(control);
     control->setAccessibleName(text);
-    layout->addWidget(label);
-    layout->addWidget(control);
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(2);
+    pair->addStretch(1);
+    pair->addWidget(label);
+    pair->addWidget(control);
+    pair->addStretch(1);
+    layout->addLayout(pair);
     layout->addSpacing(12);
     return label;
 }
@@ -99,15 +110,11 @@ QWidget* TEditor::CreateGrids()
     Datos->setAccessibleName(QStringLiteral("Datos"));
     Datos->SetMoveOnEntry(true);
     Datos->SetColumnWidths(80, 64);
-    RefTratamientos = new TNTabEd;
-    RefTratamientos->setAccessibleName(QStringLiteral("RefTratamientos"));
-    RefTratamientos->SetEditable(false);
-    RefTratamientos->SetColumnWidths(80, 32);
-    RefTratamientos->SetRowHeight(24);
+    RefTratamientos = CreateLayoutGrid();
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(Panel(QStringLiteral("DATOS"), Datos));
-    splitter->addWidget(Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), RefTratamientos));
+    splitter->addWidget(CreateDesignPanel());
     splitter->setSizes({272, 264});
     splitter->setChildrenCollapsible(false);
     return splitter;
@@ -121,6 +128,7 @@ void TEditor::CreateMenu()
     Guardar1 = Editor1->addAction(QStringLiteral("&Guardar..."));
     Guardar1->setShortcut(QKeySequence(Qt::Key_F2));
     GuardaryAnalizar1 = Editor1->addAction(QStringLiteral("Guardar y &Analizar..."));
+    CreateDesignMenu();
 }
 
 void TEditor::ConnectCommands()
@@ -135,6 +143,7 @@ void TEditor::ConnectCommands()
     connect(NFilas, &QLineEdit::textChanged, this, guard(&TEditor::NFilasChange));
     connect(NColumnas, &QLineEdit::textChanged, this, guard(&TEditor::NColumnasChange));
     connect(Datos, &TNTabEd::Changed, this, &TEditor::DatosChange);
+    ConnectDesignCommands();
 }
 
 void TEditor::StartUp()
@@ -160,24 +169,28 @@ void TEditor::NewSquare(int n)
 
 bool TEditor::ChooseAndLoad(const QString& title)
 {
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableFileOptions(title));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(title));
     if (path)
         return LoadFile(*path);
+    // The table, and with it the layout, stays as it was.
     FileChosen = 0;
-    aleatorizar();
     return false;
 }
 
 bool TEditor::LoadFile(const QString& path)
 {
+    if (IsLongCsvPath(path))
+        return LoadLongCsv(path);
     const TableHeader header = TNTabEd::ReadHeader(path);
     const bool accepted = header.code == kTableOk;
     FileChosen = accepted ? 1 : 0;
-    if (accepted)
+    if (accepted) {
         LoadAccepted(path, header.columns);
-    else
+        // A table file means the cyclic layout.
+        aleatorizar();
+    } else {
         ShowRefusedFile(Principal());
-    aleatorizar();
+    }
     return accepted;
 }
 
@@ -219,6 +232,7 @@ void TEditor::NameAndFormat(int n)
 void TEditor::aleatorizar()
 {
     const int n = RefTratamientos->NrOfColumns();
+    fillingLayout_ = true;
     RefTratamientos->BeginUpdate();
     // One batch, so even a large square loaded from a file fills at once.
     RefTratamientos->Model()->Modify([n](NumericTable& table) {
@@ -228,6 +242,12 @@ void TEditor::aleatorizar()
         }
     });
     RefTratamientos->EndUpdate();
+    fillingLayout_ = false;
+    // A new size or a table file: the cyclic square with numbered treatments.
+    labels_ = NumberLabels(n);
+    layoutOrigin_ = QStringLiteral("Diseño cíclico");
+    shownRows_ = TreatmentRows(*RefTratamientos);
+    CheckDesign();
 }
 
 void TEditor::Cargar1Click()
@@ -237,6 +257,13 @@ void TEditor::Cargar1Click()
 
 bool TEditor::SaveTable()
 {
+    if (IsLongCsvPath(fileName_)) {
+        if (RefuseBrokenLayout())
+            return false;
+        SaveLongCsv(fileName_);
+        saved_ = 1;
+        return true;
+    }
     if (!fileName_.isEmpty()) {
         Datos->Save(fileName_);
         saved_ = 1;
@@ -261,11 +288,13 @@ void TEditor::Guardar1Click()
 
 void TEditor::GuardaryAnalizar1Click()
 {
-    if (!SaveTable())
+    if (RefuseBrokenLayout() || !SaveTable())
         return;
     FileToAnalyse = fileName_;
     auto analysis = std::make_unique<TAnalisis>();
     analysis->StartUp();
+    // A table file carries no layout: the analysis takes this one from here.
+    analysis->UseLayout(*Layout(), labels_);
     Principal()->AddChild(analysis.release())->showMaximized();
     // Gone once this command has returned, without its close handling.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -337,6 +366,167 @@ void TEditor::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+} // namespace ls::app
+
+namespace ls::app {
+
+QWidget* TEditor::CreateDesignPanel()
+{
+    BtnAleatorizar = new QToolButton;
+    BtnEditarDiseno = new QToolButton;
+    EstadoDiseno = new QLabel;
+    EstadoDiseno->setWordWrap(true);
+    EstadoDiseno->setAccessibleName(QStringLiteral("Estado del diseño"));
+    EstadoDiseno->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnAleatorizar);
+    buttons->addWidget(BtnEditarDiseno);
+    buttons->addStretch(1);
+    auto* panel = Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), RefTratamientos);
+    auto* layout = static_cast<QVBoxLayout*>(panel->layout());
+    layout->addLayout(buttons);
+    layout->addWidget(EstadoDiseno);
+    return panel;
+}
+
+void TEditor::CreateDesignMenu()
+{
+    Editor1->addSeparator();
+    AleatorizarDiseno1 = Editor1->addAction(QStringLiteral("Aleatori&zar diseño"));
+    EditarDiseno1 = Editor1->addAction(QStringLiteral("&Editar diseño"));
+    EditarDiseno1->setCheckable(true);
+    GuardarCSV1 = Editor1->addAction(QStringLiteral("Guardar como CS&V..."));
+    // The buttons beside the grid are the same commands.
+    BtnAleatorizar->setDefaultAction(AleatorizarDiseno1);
+    BtnEditarDiseno->setDefaultAction(EditarDiseno1);
+}
+
+void TEditor::ConnectDesignCommands()
+{
+    const auto guard = [this](void (TEditor::*handler)()) {
+        return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
+    };
+    connect(AleatorizarDiseno1, &QAction::triggered, this, guard(&TEditor::AleatorizarDiseno1Click));
+    connect(EditarDiseno1, &QAction::toggled, this, guard(&TEditor::EditarDiseno1Click));
+    connect(GuardarCSV1, &QAction::triggered, this, guard(&TEditor::GuardarCSV1Click));
+    connect(RefTratamientos, &TNTabEd::Changed, this, &TEditor::RefTratamientosChange);
+}
+
+void TEditor::AleatorizarDiseno1Click()
+{
+    DrawDesign(SeedFromSystem());
+}
+
+void TEditor::DrawDesign(std::uint64_t seed)
+{
+    const int n = RefTratamientos->NrOfColumns();
+    if (n < kSmallestDesign || n > kLargestDesign) {
+        EstadoDiseno->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
+        return;
+    }
+    SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
+    saved_ = 0;
+}
+
+void TEditor::EditarDiseno1Click()
+{
+    RefTratamientos->SetEditable(EditarDiseno1->isChecked());
+}
+
+void TEditor::SetLayout(const TreatmentLayout& layout, const QString& origin)
+{
+    fillingLayout_ = true;
+    ShowLayout(*RefTratamientos, layout);
+    fillingLayout_ = false;
+    layoutOrigin_ = origin;
+    shownRows_ = TreatmentRows(*RefTratamientos);
+    CheckDesign();
+}
+
+void TEditor::RefTratamientosChange()
+{
+    std::vector<std::vector<int>> rows = TreatmentRows(*RefTratamientos);
+    if (rows == shownRows_)
+        return; // names or decimals, not the layout
+    shownRows_ = std::move(rows);
+    if (!fillingLayout_) {
+        layoutOrigin_ = QStringLiteral("Diseño editado");
+        saved_ = 0;
+    }
+    CheckDesign();
+}
+
+void TEditor::CheckDesign()
+{
+    const LayoutProblem problem = MarkBrokenCells(*RefTratamientos);
+    const bool broken = !problem.message.empty();
+    EstadoDiseno->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
+    EstadoDiseno->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+    if (broken && Principal())
+        Principal()->SetStatusText(QString::fromStdString(problem.message));
+    else if (layoutBroken_)
+        ChildActivated(); // mended: the editor's hint again
+    layoutBroken_ = broken;
+}
+
+std::optional<TreatmentLayout> TEditor::Layout() const
+{
+    return TreatmentLayout::FromRows(TreatmentRows(*RefTratamientos)).layout;
+}
+
+bool TEditor::RefuseBrokenLayout()
+{
+    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*RefTratamientos));
+    if (checked.layout)
+        return false;
+    CurrentDialogs().Message(Principal(), QMessageBox::Warning, QStringLiteral("Editor"),
+                             QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
+                                            "guardarlo como CSV.")
+                                 .arg(QString::fromStdString(checked.problem.message)),
+                             QMessageBox::Ok);
+    return true;
+}
+
+bool TEditor::LoadLongCsv(const QString& path)
+{
+    const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataOrPlan);
+    FileChosen = table ? 1 : 0;
+    if (!table)
+        return false;
+    const int n = table->layout.Size();
+    Datos->Model()->Replace(SampleAsTable(table->sample, NFilas->text().toStdString(), NColumnas->text().toStdString()));
+    RefTratamientos->SetSize(n, n);
+    NameAndFormat(n);
+    SetSizeControl(n);
+    SetLayout(table->layout, QStringLiteral("Diseño del archivo"));
+    labels_ = table->labels;
+    fileName_ = path;
+    setWindowTitle(QStringLiteral("Editor - ") + path);
+    saved_ = 1;
+    return true;
+}
+
+void TEditor::SaveLongCsv(const QString& path)
+{
+    const int n = RefTratamientos->NrOfColumns();
+    const LatinSquareSample sample(n, Datos->Table().Values());
+    WriteFileReplacing(LocalPath(path), LongCsvText(*Layout(), labels_, &sample));
+}
+
+void TEditor::GuardarCSV1Click()
+{
+    if (RefuseBrokenLayout())
+        return;
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), LongCsvSaveOptions());
+    if (!path)
+        return;
+    SaveLongCsv(*path);
+    fileName_ = *path;
+    setWindowTitle(QStringLiteral("Editor - ") + *path);
+    saved_ = 1;
 }
 
 } // namespace ls::app

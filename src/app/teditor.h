@@ -1,12 +1,20 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "core/layout.h"
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 class QAction;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QToolButton;
 
 namespace ls::app {
 
@@ -43,6 +51,18 @@ public:
     // Fills the cyclic treatment layout into RefTratamientos.
     void aleatorizar();
 
+    // The layout of this square: the reference grid, drawn at random, typed
+    // in after "Editar diseño", or read from a long CSV.
+    void AleatorizarDiseno1Click();
+    // The plan of `seed`, the one `latinsquare-cli design --seed` prints.
+    void DrawDesign(std::uint64_t seed);
+    void EditarDiseno1Click();
+    void GuardarCSV1Click();
+    void RefTratamientosChange();
+    // The layout shown, when it is a Latin square of the grid's size.
+    std::optional<TreatmentLayout> Layout() const;
+    const std::vector<std::string>& TreatmentLabels() const { return labels_; }
+
     int Saved() const { return saved_; }
     int OpenMode() const { return openMode_; }
     QString FileName() const { return fileName_; }
@@ -56,6 +76,12 @@ public:
     QAction* Cargar1;
     QAction* Guardar1;
     QAction* GuardaryAnalizar1;
+    QAction* GuardarCSV1;
+    QAction* AleatorizarDiseno1;
+    QAction* EditarDiseno1;
+    QToolButton* BtnAleatorizar;
+    QToolButton* BtnEditarDiseno;
+    QLabel* EstadoDiseno;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,9 +106,26 @@ private:
     void RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text);
     void SetSizeControl(int n);
 
+    QWidget* CreateDesignPanel();
+    void CreateDesignMenu();
+    void ConnectDesignCommands();
+    // Shows the layout in the reference grid; `origin` says where it came from.
+    void SetLayout(const TreatmentLayout& layout, const QString& origin);
+    // Marks what breaks the layout and says so, or names the layout's origin.
+    void CheckDesign();
+    // A message box and true when the layout shown is no Latin square.
+    bool RefuseBrokenLayout();
+    bool LoadLongCsv(const QString& path);
+    void SaveLongCsv(const QString& path);
+
     int saved_ = 0;
     int openMode_ = 0;
     QString fileName_;
+    std::vector<std::string> labels_;
+    QString layoutOrigin_;
+    std::vector<std::vector<int>> shownRows_; // the layout as last checked
+    bool fillingLayout_ = false;              // the program, not the user, is filling the grid
+    bool layoutBroken_ = false;               // the status line names the layout's problem
 };
 
 } // namespace ls::app

@@ -1,10 +1,13 @@
 #include "app/tpotencia.h"
 
+#include "app/accessibility.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
+#include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
+#include "app/tprincipal.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 #include "system_locale/decimal_separator.h"
@@ -34,9 +37,16 @@ namespace {
 constexpr int PanelHeight = 57;
 constexpr int LegendHeight = 45;
 constexpr int LogHeight = 91;
+// The least log that still shows two lines, and the height below which the
+// chart would lose its labels: a small window takes it from the log first.
+constexpr int LeastLogHeight = 24;
+constexpr int ChartComfortHeight = 160;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// Whether a study runs in any power window of the process.
+bool studyRunning = false;
 
 // While a study runs the program takes no input at all, in this window or
 // any other: a click meanwhile is dropped, not kept for later, and no other
@@ -171,9 +181,10 @@ void TPotencia::CreateSettingBoxes(QGridLayout* grid)
 void TPotencia::CreateSettingButtons(QGridLayout* grid)
 {
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
-        auto* button = new QToolButton;
+        auto* button = new ElidingToolButton;
         button->setObjectName(name);
         button->setText(caption);
+        button->setToolTip(caption);
         button->setIcon(style()->standardIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
@@ -242,7 +253,7 @@ void TPotencia::CreateMenu()
 
 QWidget* TPotencia::CreateBottomPart()
 {
-    Leyenda = new QFrame;
+    Leyenda = new GroupPanel;
     Leyenda->setObjectName(QStringLiteral("Leyenda"));
     Leyenda->setAccessibleName(QStringLiteral("Leyenda"));
     Leyenda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -269,7 +280,7 @@ QWidget* TPotencia::CreateBottomPart()
     Reporte->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Reporte->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Reporte->setMinimumHeight(30);
+    Reporte->setMinimumHeight(LeastLogHeight);
 
     auto* bottom = new QWidget;
     auto* layout = new QVBoxLayout(bottom);
@@ -307,6 +318,7 @@ void TPotencia::SetLevel(double level, const QString& percent)
 {
     settings_.level = level;
     BtnSig->setText(QStringLiteral("Nivel de Significancia ") + percent);
+    BtnSig->setToolTip(BtnSig->text());
 }
 
 void TPotencia::N901Click()
@@ -333,6 +345,7 @@ void TPotencia::SetDistribution(int distribution, const QString& caption)
 {
     settings_.distribution = distribution;
     BtnDist->setText(caption);
+    BtnDist->setToolTip(caption);
 }
 
 void TPotencia::Uniforme1Click()
@@ -362,8 +375,14 @@ void TPotencia::UpDown2Click(int position)
 
 void TPotencia::BtnCalcularClick()
 {
-    if (running_)
+    // One study at a time holds the shared generator. The input blocker
+    // stops clicks, but a screen reader's press action or a queued
+    // activation still reaches a second window: say why nothing starts.
+    if (studyRunning) {
+        if (TPrincipal* principal = Principal())
+            principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
+    }
     // A number typed into a box that still has the focus is the setting
     // too; anything else there goes back to the setting.
     UpDown1->interpretText();
@@ -374,9 +393,10 @@ void TPotencia::BtnCalcularClick()
     rows_.clear();
 
     running_ = true;
+    studyRunning = true;
     struct Finish {
         bool& running;
-        ~Finish() { running = false; }
+        ~Finish() { running = studyRunning = false; }
     } finish{running_};
     InputBlocker blocker;
 
@@ -423,6 +443,18 @@ void TPotencia::GuardarReporte1Click()
         return;
     reportFileName_ = *chosen;
     WriteTextFile(QFile::encodeName(*chosen).toStdString(), LogLines());
+}
+
+void TPotencia::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    const QList<int> sizes = Splitter1->sizes();
+    if (sizes.size() != 2 || sizes[0] >= ChartComfortHeight)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int bottom = std::max(LegendHeight + LeastLogHeight, total - ChartComfortHeight);
+    if (bottom < sizes[1])
+        Splitter1->setSizes({total - bottom, bottom});
 }
 
 void TPotencia::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "app/tprincipal.h"
 
+#include "app/accessibility.h"
 #include "app/child_window.h"
 #include "app/error_display.h"
 #include "app/pictures.h"
@@ -57,8 +58,9 @@ void TPrincipal::CreateDocumentArea()
 
 void TPrincipal::CreateStatusBar()
 {
+    // The line is named; its text is what a screen reader reads of the label.
+    statusBar()->setAccessibleName(QStringLiteral("Estado"));
     status_ = new QLabel(QStringLiteral("Listo."), this);
-    status_->setAccessibleName(QStringLiteral("Estado"));
     statusBar()->addWidget(status_, 1);
 }
 
@@ -131,6 +133,7 @@ void TPrincipal::CreateToolBar()
     ToolBar1 = addToolBar(QStringLiteral("Herramientas"));
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    NameOverflowButton(ToolBar1);
     ToolBar1->addSeparator();
     QAction* newEditor = ToolBar1->addAction(MenuIcon(0), QStringLiteral("Nuevo Editor"));
     Connect(newEditor, &TPrincipal::NuevoArchivo1Click);

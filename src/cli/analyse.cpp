@@ -68,7 +68,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!EndsWithIgnoringCase(path, ".csv"))
+    if (!HasExtension(path, ".csv"))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");

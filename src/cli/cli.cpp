@@ -4,6 +4,8 @@
 #include "core/text_file.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -86,6 +88,11 @@ double Arguments::OpenRangeOption(const std::string& name, double fallback, doub
         throw UsageError("--" + name + " takes a number strictly between " + std::to_string(low).substr(0, 3) +
                          " and " + std::to_string(high).substr(0, 3) + ", not '" + *text + "'");
     return value;
+}
+
+bool HasExtension(const std::string& path, const char* extension)
+{
+    return QByteArray::fromStdString(path).toLower().endsWith(extension);
 }
 
 void Complain(const Context& context, const std::string& message)

@@ -62,6 +62,10 @@ struct Context {
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output);
 
+// Whether a file name ends in `extension` (lower case, ".png"), whatever the
+// case of the name's ASCII letters.
+bool HasExtension(const std::string& path, const char* extension);
+
 // Prints "latinsquare-cli: <message>" on standard error.
 void Complain(const Context& context, const std::string& message);
 // Prints "latinsquare-cli: warning: <message>" and keeps the message.

@@ -17,9 +17,9 @@ enum class Format { Asc, Csv, StandardOutput };
 
 Format FormatOf(const std::string& path, const char* role)
 {
-    if (EndsWithIgnoringCase(path, ".asc"))
+    if (HasExtension(path, ".asc"))
         return Format::Asc;
-    if (EndsWithIgnoringCase(path, ".csv"))
+    if (HasExtension(path, ".csv"))
         return Format::Csv;
     throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
 }

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/power_chart_option.h"
 
+#include "core/fatal_error.h"
 #include "core/power.h"
 #include "core/uniform.h"
 

@@ -3,7 +3,9 @@
 #include "cli/power_chart_module.h"
 #include "core/io_error.h"
 
-#include <dlfcn.h>
+#include <QFile>
+#include <QLibrary>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,18 +15,6 @@
 namespace ls::cli {
 
 namespace {
-
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    if (text.size() < ending.size())
-        return false;
-    for (std::size_t k = 0; k < ending.size(); ++k) {
-        const char c = text[text.size() - ending.size() + k];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k])
-            return false;
-    }
-    return true;
-}
 
 std::string ExecutableFolder()
 {
@@ -36,6 +26,17 @@ std::string ExecutableFolder()
     return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
+// The dynamic loader's own reason, as the tool has always printed it: Qt
+// words it "Cannot load library FILE: (REASON)".
+std::string LoaderReason(const QLibrary& module)
+{
+    const QString text = module.errorString();
+    const QString frame = QStringLiteral("Cannot load library %1: (").arg(module.fileName());
+    if (text.startsWith(frame) && text.endsWith(u')'))
+        return text.mid(frame.size(), text.size() - frame.size() - 1).toStdString();
+    return text.toStdString();
+}
+
 // The chart module brings Qt Widgets and Charts, which cost every start of
 // the tool when linked in, so it is loaded only when a chart is asked for.
 // It is looked for beside the executable, then where the build put it; never
@@ -45,24 +46,23 @@ std::string ExecutableFolder()
 LsRenderPowerChart LoadChartModule()
 {
     static const LsRenderPowerChart entry = [] {
-        void* module = nullptr;
         std::string reason;
         for (const std::string& path : {ExecutableFolder() + LS_POWER_CHART_MODULE_FILE,
                                         std::string(LATINSQUARE_POWER_CHART_MODULE)}) {
             if (path.empty() || path.front() != '/' || ::access(path.c_str(), F_OK) != 0)
                 continue;
-            module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (module)
-                break;
-            reason = ::dlerror();
+            QLibrary module(QFile::decodeName(path.c_str()));
+            module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (!module.load()) {
+                reason = LoaderReason(module);
+                continue;
+            }
+            if (const auto symbol = module.resolve(LS_POWER_CHART_ENTRY))
+                return reinterpret_cast<LsRenderPowerChart>(symbol);
+            throw ProgramError("cannot load the chart module: " + path + ": undefined symbol: " LS_POWER_CHART_ENTRY);
         }
-        if (!module)
-            throw ProgramError("cannot load the chart module: " +
-                               (reason.empty() ? std::string(LS_POWER_CHART_MODULE_FILE ": not found") : reason));
-        void* symbol = ::dlsym(module, LS_POWER_CHART_ENTRY);
-        if (!symbol)
-            throw ProgramError(std::string("cannot load the chart module: ") + ::dlerror());
-        return reinterpret_cast<LsRenderPowerChart>(symbol);
+        throw ProgramError("cannot load the chart module: " +
+                           (reason.empty() ? std::string(LS_POWER_CHART_MODULE_FILE ": not found") : reason));
     }();
     return entry;
 }
@@ -82,9 +82,9 @@ PowerChartOption::PowerChartOption(const Arguments& args) : path_(args.Option("c
 {
     if (!path_)
         return;
-    if (EndsWith(*path_, ".png"))
+    if (HasExtension(*path_, ".png"))
         format_ = "PNG";
-    else if (EndsWith(*path_, ".bmp"))
+    else if (HasExtension(*path_, ".bmp"))
         format_ = "BMP";
     else
         throw UsageError("--chart takes a file name ending in .png or .bmp, not '" + *path_ + "'");

@@ -52,21 +52,6 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
     }
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-        char c = text[text.size() - tail.size() + k];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[k])
-            return false;
-    }
-    return true;
-}
-
 int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes)
 {
     switch (ReadWholeFile(path, kMaxCsvBytes, bytes)) {

@@ -18,9 +18,6 @@ std::string DescribeLoadStop(const LoadResult& result);
 // kExitRefused or kExitIo; on anything but kExitOk the table is unchanged.
 int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table);
 
-// Whether the path ends in the suffix (".csv"), in any case.
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix);
-
 // The bytes of a CSV file: a regular file of at most kMaxCsvBytes. Returns
 // kExitOk, or kExitRefused after saying why; throws IoError.
 int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes);

@@ -1,5 +1,7 @@
 #include "core/codepage.h"
 
+#include "core/text.h"
+
 #include <array>
 #include <cstdint>
 
@@ -83,7 +85,7 @@ std::string Utf8ToCp1252(std::string_view utf8)
         bool valid = k + length <= utf8.size();
         for (int c = 1; valid && c < length; ++c) {
             const auto next = static_cast<unsigned char>(utf8[k + c]);
-            if ((next & 0xC0) != 0x80)
+            if (!IsUtf8Continuation(utf8[k + c]))
                 valid = false;
             else
                 cp = (cp << 6) | (next & 0x3F);

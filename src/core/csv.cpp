@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 
 #include <charconv>
 #include <vector>
@@ -29,27 +30,6 @@ std::string Number(double value)
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
     return std::string(text, end);
 }
-
-namespace {
-
-bool IsUtf8(std::string_view bytes)
-{
-    std::size_t k = 0;
-    while (k < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[k]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                                 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-        if (length == 0 || k + length > bytes.size())
-            return false;
-        for (std::size_t c = 1; c < length; ++c)
-            if ((static_cast<unsigned char>(bytes[k + c]) & 0xC0) != 0x80)
-                return false;
-        k += length;
-    }
-    return true;
-}
-
-} // namespace
 
 bool CsvParser::Next(std::vector<std::string>& fields, int& line)
 {
@@ -117,15 +97,6 @@ std::string CsvParser::ReadField()
     return field;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view AsUtf8(std::string_view bytes, std::string& converted)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -142,7 +113,6 @@ using csv_detail::AsUtf8;
 using csv_detail::CsvParser;
 using csv_detail::Field;
 using csv_detail::Number;
-using csv_detail::TrimBlanks;
 
 std::string TableCsvText(const NumericTable& table)
 {
@@ -185,7 +155,7 @@ std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table
                 throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " rows"};
             std::vector<double> values(columns);
             for (int j = 0; j < columns; ++j)
-                if (!table_detail::ParseNumber(TrimBlanks(fields[j + 1]), values[j]))
+                if (!table_detail::ParseNumber(StripBlanks(fields[j + 1], " \t"), values[j]))
                     throw CsvError{line, "the value of column " + std::to_string(j + 1) + " is not a number"};
             rowNames.push_back(fields[0]);
             rows.push_back(std::move(values));

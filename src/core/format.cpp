@@ -1,7 +1,10 @@
 #include "core/format.h"
 
+#include "core/rounding.h"
+#include "core/text.h"
+
+#include <algorithm>
 #include <cmath>
-#include <charconv>
 #include <string>
 
 namespace ls {
@@ -15,21 +18,6 @@ std::string NonFinite(double x)
     return x < 0 ? "-INF" : "INF";
 }
 
-// The significant digits of |x| rounded to `digits` places, trailing zeros
-// removed, and the decimal exponent of the first digit.
-void SignificantDigits(double x, int digits, std::string& mantissa, int& exponent)
-{
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific,
-                                   digits - 1).ptr;
-    const std::string text(buffer, end);
-    const auto e = text.find('e');
-    mantissa = text.substr(0, 1) + text.substr(2, e - 2);
-    exponent = std::stoi(text.substr(e + 1));
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-}
-
 } // namespace
 
 std::string FloatToStr(double x, char decimalSeparator)
@@ -39,9 +27,9 @@ std::string FloatToStr(double x, char decimalSeparator)
     if (x == 0.0)
         return "0";
 
-    std::string digits;
-    int exponent = 0;
-    SignificantDigits(x, 15, digits, exponent);
+    auto [digits, exponent] = NearestDigits(x, 15);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     std::string out = x < 0 ? "-" : "";
 
     if (exponent >= -5 && exponent < 15) {
@@ -79,31 +67,14 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
     const auto point = picture.find('.');
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
 
-    // Print the exact binary value with far more digits than kept, then round
-    // half away from zero by hand: the library rounds half to even. to_chars
-    // ignores the process locale, which the desktop program sets from the
-    // environment.
-    const int extra = 60;
-    std::string text(400 + decimals + extra, '\0');
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x), std::chars_format::fixed,
-                                   decimals + extra).ptr;
-    text.resize(end - text.data());
-    const auto dot = text.find('.');
-    std::string whole = text.substr(0, dot);
-    std::string fraction = text.substr(dot + 1, decimals);
-    const bool roundUp = text[dot + 1 + decimals] >= '5';
-
-    if (roundUp) {
-        std::string number = whole + fraction;
-        int k = static_cast<int>(number.size()) - 1;
-        while (k >= 0 && number[k] == '9')
-            number[k--] = '0';
-        if (k >= 0)
-            ++number[k];
-        else
-            number.insert(number.begin(), '1');
-        whole = number.substr(0, number.size() - decimals);
-        fraction = number.substr(number.size() - decimals);
+    // The library rounds half to even; the picture rounds half away from zero.
+    const DecimalDigits rounded = HalfAwayDecimals(x, decimals);
+    std::string whole;
+    std::string fraction;
+    for (int place = std::max(rounded.exponent, 0); place >= -decimals; --place) {
+        const int k = rounded.exponent - place;
+        const bool stored = k >= 0 && k < static_cast<int>(rounded.digits.size());
+        (place >= 0 ? whole : fraction) += stored ? rounded.digits[k] : '0';
     }
 
     while (!fraction.empty() && fraction.back() == '0')
@@ -120,15 +91,6 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
         out += fraction;
     }
     return out;
-}
-
-int CharacterCount(std::string_view text)
-{
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
 }
 
 std::string PadRight(std::string_view text, int width)

@@ -20,7 +20,4 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
 // Appends blanks up to width characters (UTF-8 code points); never cuts.
 std::string PadRight(std::string_view text, int width);
 
-// Number of UTF-8 code points of a text.
-int CharacterCount(std::string_view text);
-
 } // namespace ls

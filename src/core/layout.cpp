@@ -84,4 +84,24 @@ std::vector<std::vector<int>> TreatmentLayout::Rows() const
     return rows;
 }
 
+std::vector<std::pair<int, int>> CellsBreakingTheSquare(const std::vector<std::vector<int>>& rows)
+{
+    const int n = static_cast<int>(rows.size());
+    auto at = [&](int i, int j) {
+        return j <= static_cast<int>(rows[i - 1].size()) ? rows[i - 1][j - 1] : 0;
+    };
+    auto repeats = [&](int i, int j) {
+        for (int k = 1; k <= n; ++k)
+            if ((k != j && at(i, k) == at(i, j)) || (k != i && at(k, j) == at(i, j)))
+                return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (at(i, j) < 1 || at(i, j) > n || repeats(i, j))
+                cells.emplace_back(i, j);
+    return cells;
+}
+
 } // namespace ls

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ls {
@@ -50,5 +51,10 @@ struct TreatmentLayout::Checked {
     std::optional<TreatmentLayout> layout;
     LayoutProblem problem;
 };
+
+// The cells (row, column, from 1) of an n x n grid that keep it from being a
+// Latin square: a treatment outside 1..n, or one that repeats in its row or
+// in its column. Empty exactly when FromRows accepts the grid.
+std::vector<std::pair<int, int>> CellsBreakingTheSquare(const std::vector<std::vector<int>>& rows);
 
 } // namespace ls

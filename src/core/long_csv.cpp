@@ -1,7 +1,9 @@
 #include "core/long_csv.h"
 
 #include "core/table_tokens.h"
+#include "core/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -11,7 +13,6 @@ namespace ls {
 namespace {
 
 using csv_detail::CsvParser;
-using csv_detail::TrimBlanks;
 
 enum Role { kRow, kColumn, kTreatment, kResponse, kRoleCount };
 
@@ -39,7 +40,7 @@ std::string LowerAscii(std::string_view text)
 
 int RoleOf(std::string_view name)
 {
-    const std::string lower = LowerAscii(TrimBlanks(name));
+    const std::string lower = LowerAscii(StripBlanks(name, " \t"));
     for (int role = 0; role < kRoleCount; ++role)
         if (lower == kRoleNames[role][0] || lower == kRoleNames[role][1])
             return role;
@@ -64,7 +65,7 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
         header.field[role] = static_cast<int>(k);
     }
     for (int role = 0; role < kRoleCount; ++role) {
-        if (header.field[role] >= 0 || (role == kResponse && content == LongCsvContent::LayoutOnly))
+        if (header.field[role] >= 0 || (role == kResponse && content != LongCsvContent::DataAndLayout))
             continue;
         throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
                                  Quoted(kRoleNames[role][1]) + ")"};
@@ -84,7 +85,7 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
     std::vector<std::string> fields;
     int line = 0;
     auto field = [&](Role role) {
-        return header.field[role] < 0 ? std::string() : std::string(TrimBlanks(fields[header.field[role]]));
+        return header.field[role] < 0 ? std::string() : StripBlanks(fields[header.field[role]], " \t");
     };
     while (parser.Next(fields, line)) {
         if (fields.size() != header.fields)
@@ -208,7 +209,9 @@ int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<in
 LatinSquareSample ReadResponses(const std::vector<Plot>& plots, int n, LongCsvContent content)
 {
     LatinSquareSample sample(n);
-    if (content == LongCsvContent::LayoutOnly)
+    const auto empty = [](const Plot& plot) { return plot.response.empty(); };
+    if (content == LongCsvContent::LayoutOnly ||
+        (content == LongCsvContent::DataOrPlan && std::all_of(plots.begin(), plots.end(), empty)))
         return sample;
     for (const Plot& plot : plots) {
         if (plot.response.empty())

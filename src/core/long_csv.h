@@ -22,9 +22,11 @@ struct LongTable {
     std::vector<std::string> labels;
 };
 
-// What a long CSV must carry: observations and layout, or only the layout
-// (a field plan whose responses are still to be collected).
-enum class LongCsvContent { DataAndLayout, LayoutOnly };
+// What a long CSV must carry: observations and layout; only the layout (a
+// field plan whose responses are still to be collected, or a layout for a
+// table file); or either of the two, as the editor opens them: every
+// response given, or none (then they read as 0).
+enum class LongCsvContent { DataAndLayout, LayoutOnly, DataOrPlan };
 
 // The largest square a long CSV holds, and so its most plots.
 constexpr int kLargestLongSquare = 100;
@@ -34,7 +36,7 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // UTF-8; CR LF or LF). The header names the columns `fila`, `columna`,
 // `tratamiento`, `respuesta` or `row`, `column`, `treatment`, `response`,
 // in any case and any order; other columns are ignored, and `respuesta`
-// may be absent when only the layout is read. There are n * n records for
+// may be absent unless the content is DataAndLayout. There are n * n records for
 // some n (the order is read from their count): each plot (row, column in
 // 1 .. n) once. Treatments are all whole numbers 1 .. n, or else labels,
 // numbered 1, 2, ... in the order they first appear. A response is a number

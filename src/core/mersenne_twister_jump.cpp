@@ -19,6 +19,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace ls::detail {
 
@@ -136,26 +137,55 @@ int Degree(const Polynomial& g)
 constexpr int kN = MersenneTwister69069::kStateSize;
 constexpr int kM = MersenneTwister69069::kShift;
 
+// Horner's scheme over a run of the recurrence laid out flat: r[p .. p+kN-1]
+// is the current window, each step appends the next word at r[p + kN], and
+// the additions of the start window fall on whole runs of words with no
+// wrapping, which the compiler turns into wide XORs.
+inline __attribute__((always_inline)) void HornerBody(const Polynomial& g, const std::uint32_t* __restrict window,
+                                                      std::uint32_t* __restrict r)
+{
+    int p = 0;
+    for (int k = 0; k < kN; ++k)
+        r[k] = 0;
+    for (int i = Degree(g); i >= 0; --i) {
+        r[p + kN] = MersenneTwister69069::Twist(r[p], r[p + 1], r[p + kM]);
+        ++p;
+        if (Coefficient(g, i))
+            for (int k = 0; k < kN; ++k)
+                r[p + k] ^= window[k];
+    }
+    for (int k = 0; k < kN; ++k)
+        r[k] = r[p + k];
+}
+
+void Horner(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+{
+    HornerBody(g, window, r);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void HornerAvx2(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+{
+    HornerBody(g, window, r);
+}
+#endif
+
 // window[0 .. kN-1], oldest word first, moved on by `steps` words of the
 // recurrence (up to the low bits of the oldest word, see above).
 void JumpWindow(std::uint32_t* window, std::uint64_t steps)
 {
     const Polynomial g = PowerOfX(steps);
-    std::uint32_t r[kN] = {}; // circular: its oldest word at r[start]
-    int start = 0;
-    for (int i = Degree(g); i >= 0; --i) {
-        r[start] = MersenneTwister69069::Twist(r[start], r[(start + 1) % kN], r[(start + kM) % kN]);
-        start = start + 1 == kN ? 0 : start + 1;
-        if (Coefficient(g, i)) {
-            const int head = kN - start;
-            for (int k = 0; k < head; ++k)
-                r[start + k] ^= window[k];
-            for (int k = head; k < kN; ++k)
-                r[k - head] ^= window[k];
-        }
-    }
+    std::vector<std::uint32_t> run(static_cast<std::size_t>(kN + kDegree + 1));
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        HornerAvx2(g, window, run.data());
+    else
+        Horner(g, window, run.data());
+#else
+    Horner(g, window, run.data());
+#endif
     for (int k = 0; k < kN; ++k)
-        window[k] = r[(start + k) % kN];
+        window[k] = run[static_cast<std::size_t>(k)];
 }
 
 // Below this many regenerations, regenerating is cheaper than jumping.

@@ -34,8 +34,8 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     case TestKind::C:
         if (e.sequence.exact)
             return "distribución exacta de C";
-        return "Normal(media = " + Number(e.sequence.moments.mean, separator) + ", desviación estandar = " +
-               Number(e.sequence.moments.sd, separator) + ")";
+        return "Normal(media = " + Number(e.sequence.meanC, separator) + ", desviación estandar = " +
+               Number(e.sequence.sdC, separator) + ")";
     case TestKind::M:
         if (e.sequence.exact)
             return "distribución exacta de M";

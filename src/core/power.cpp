@@ -2,6 +2,7 @@
 
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/negative_log10.h"
 #include "core/power_detail.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
@@ -86,8 +87,11 @@ namespace {
 // the stream with its own copy of the generator, jumped ahead to the
 // stretch's first word, so it draws exactly the words that the one-threaded
 // order gives those samples; counting is exact, so the split never shows.
-// The calling thread counts the first stretch and hands each difference's
-// row on once every thread has counted its share of it, sleeping on a
+// A thread takes its stretch a chunk at a time from the front; one that has
+// finished takes the back half of the largest stretch left, while that half
+// is worth a jump, so that a thread the system holds up delays the study
+// little. The calling thread starts on the first stretch and hands each
+// difference's row on once all its samples are counted, sleeping on a
 // condition variable when it must wait; the other threads never wait.
 class TrialStream {
 public:
@@ -96,8 +100,8 @@ public:
         : settings_(settings), critical_(critical), rowSink_(rowSink), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
-          threads_(StretchCount(threads)), counts_(differences_.size() * 4), counted_(differences_.size()),
-          start_(UniformGenerator())
+          threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
+          counts_(differences_.size() * 4), counted_(differences_.size()), start_(UniformGenerator())
     {
         for (const double dif : differences_)
             for (int t = 0; t <= n_; ++t)
@@ -125,9 +129,11 @@ public:
                 }
             }
         } finish{*this, workers};
+        for (int k = 0; k < threads_; ++k)
+            stretches_[k].store(Range{StretchBegin(k), StretchBegin(k + 1)}.Packed());
         for (int k = 1; k < threads_; ++k)
-            workers.emplace_back([this, k] { CountStretch(k); });
-        CountStretch(0);
+            workers.emplace_back([this, k] { CountStretches(k); });
+        CountStretches(0);
         while (emitted_ < differences_.size()) {
             {
                 std::unique_lock lock(mutex_);
@@ -142,6 +148,22 @@ private:
     // million words) would cost more than another thread saves.
     static constexpr std::int64_t kLeastStretchWords = std::int64_t{1} << 18;
     static constexpr std::int64_t kChunkSamples = 64;
+
+    // Samples first .. end - 1 of a stretch still to count, in one word so
+    // that its owner and a thread taking its back half agree on the split.
+    struct Range {
+        std::int64_t first;
+        std::int64_t end;
+
+        static Range Of(std::uint64_t packed)
+        {
+            return {static_cast<std::int64_t>(packed >> 32), static_cast<std::int64_t>(packed & 0xFFFFFFFFu)};
+        }
+        std::uint64_t Packed() const
+        {
+            return static_cast<std::uint64_t>(first) << 32 | static_cast<std::uint64_t>(end);
+        }
+    };
 
     int StretchCount(int threads) const
     {
@@ -163,26 +185,72 @@ private:
             Emit(emitted_++);
     }
 
-    void CountStretch(int stretch)
+    // Counts the thread's own stretch, then the back halves of others.
+    void CountStretches(int slot)
     {
-        MersenneTwister69069 generator = start_;
-        const std::int64_t begin = StretchBegin(stretch);
-        const std::int64_t end = StretchBegin(stretch + 1);
-        generator.Discard(static_cast<std::uint64_t>(begin * cells_));
-        SampleStatistics statistics(n_);
+        SampleStatistics statistics(n_, wanted_);
         std::vector<double> values(static_cast<std::size_t>(cells_));
         std::vector<std::uint32_t> words(static_cast<std::size_t>(kChunkSamples * cells_));
-        for (std::int64_t first = begin; first < end && !stop_.load(std::memory_order_relaxed);) {
-            const std::int64_t last = std::min(first + kChunkSamples, end);
-            generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
-                               [](std::uint32_t tempered) { return tempered; });
-            CountChunk(statistics, values, words.data(), first, last);
-            first = last;
-            if (stretch == 0)
-                EmitComplete();
+        MersenneTwister69069 generator = start_;
+        generator.Discard(static_cast<std::uint64_t>(StretchBegin(slot) * cells_));
+        do {
+            std::int64_t first = 0;
+            std::int64_t last = 0;
+            while (!stop_.load(std::memory_order_relaxed) && ClaimChunk(slot, first, last)) {
+                generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
+                                   [](std::uint32_t tempered) { return tempered; });
+                CountChunk(statistics, values, words.data(), first, last);
+                if (last == totalSamples_)
+                    end_ = generator;
+                if (slot == 0)
+                    EmitComplete();
+            }
+        } while (!stop_.load(std::memory_order_relaxed) && TakeBackHalf(slot, generator));
+    }
+
+    // The next chunk from the front of the slot's stretch; false once it is empty.
+    bool ClaimChunk(int slot, std::int64_t& first, std::int64_t& last)
+    {
+        std::uint64_t packed = stretches_[slot].load();
+        for (;;) {
+            const Range range = Range::Of(packed);
+            if (range.first >= range.end)
+                return false;
+            first = range.first;
+            last = std::min(range.first + kChunkSamples, range.end);
+            if (stretches_[slot].compare_exchange_weak(packed, Range{last, range.end}.Packed()))
+                return true;
         }
-        if (stretch == threads_ - 1)
-            end_ = generator;
+    }
+
+    // Moves the back half of the largest stretch left into the slot and the
+    // generator to its first word; false when no half is worth the jump.
+    bool TakeBackHalf(int slot, MersenneTwister69069& generator)
+    {
+        for (;;) {
+            int largest = -1;
+            std::uint64_t packed = 0;
+            std::int64_t left = 0;
+            for (int k = 0; k < threads_; ++k) {
+                const std::uint64_t candidate = stretches_[k].load();
+                const Range range = Range::Of(candidate);
+                if (range.end - range.first > left) {
+                    largest = k;
+                    packed = candidate;
+                    left = range.end - range.first;
+                }
+            }
+            if (largest < 0 || (left / 2) * cells_ < kLeastStretchWords)
+                return false;
+            const Range range = Range::Of(packed);
+            const std::int64_t middle = range.end - left / 2;
+            if (!stretches_[largest].compare_exchange_strong(packed, Range{range.first, middle}.Packed()))
+                continue; // its owner moved on meanwhile: look again
+            stretches_[slot].store(Range{middle, range.end}.Packed());
+            generator = start_;
+            generator.Discard(static_cast<std::uint64_t>(middle * cells_));
+            return true;
+        }
     }
 
     // Counts samples first .. last - 1 (their tempered words in `words`) and
@@ -298,6 +366,7 @@ private:
     const std::vector<double> differences_;
     const std::int64_t totalSamples_;
     const int threads_;
+    const WantedStatistics wanted_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
     std::vector<std::atomic<std::int64_t>> counts_;  // c, m, b, z per difference
@@ -305,6 +374,7 @@ private:
     std::size_t emitted_ = 0;                        // rows handed on
     const MersenneTwister69069 start_;               // the process's generator as the study found it
     MersenneTwister69069 end_;                       // the same after the study's words
+    std::vector<std::atomic<std::uint64_t>> stretches_ = std::vector<std::atomic<std::uint64_t>>(threads_); // Range
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable counted_changed_;

@@ -41,13 +41,30 @@ struct Statistics {
     double b;
 };
 
+// Which of M and Z a study computes: a statistic that can never exceed its
+// critical value is left out, its count staying 0.
+struct WantedStatistics {
+    bool m = true;
+    bool z = true;
+};
+
+// The largest values that Zimmerman's Z and M can take for size n, n / (n + 1)
+// and n / (n - 1) (the proof is in power_statistics.cpp).
+double ZimmermanBound(int n);
+double SequenceMBound(int n);
+
+// Leaves out a statistic only where its critical value is at or above its
+// bound (with room for rounding), so that it could never reject.
+WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n);
+
 // The four statistics of one sample, equal to the double to StatisticC,
 // StatisticM, ZimmermanStatistic and BennettStatistic, from a single sort of
-// the sample. Sizes 3 to 6 take a path compiled for the size that allocates
-// nothing; any other size goes through the reference functions.
+// the sample; M and Z are NaN (rejecting nothing) unless wanted. Sizes 3 to
+// 6 take a path compiled for the size that allocates nothing; any other size
+// goes through the reference functions.
 class SampleStatistics {
 public:
-    explicit SampleStatistics(int n);
+    explicit SampleStatistics(int n, WantedStatistics wanted = {});
 
     // rowMajor[(i - 1) * n + (j - 1)] = y(i, j).
     Statistics Compute(const double* rowMajor);
@@ -64,6 +81,7 @@ public:
 
 private:
     int n_;
+    WantedStatistics wanted_;
     TreatmentLayout layout_; // the cyclic square
     LatinSquareSample sample_;
     WorkArea work_;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ls::detail {
@@ -62,7 +64,7 @@ inline constexpr Layout<N> kLayout{};
 // Sorts into value[1 .. N*N] and cellAt[1 .. N*N]; value[0] is left as a
 // sentinel below every observation. Returns whether two values are equal.
 template <int N>
-bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+bool StableSortByBuckets(const double* y, double* value, int* cellAt)
 {
     constexpr int kCells = N * N;
     constexpr int kBuckets = 2 * kCells;
@@ -125,6 +127,83 @@ bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
     return ties;
 }
 
+// Where no two values are equal, a cell's place is the number of values
+// below it: every value is compared with every other, four at a time and
+// with no branch on the data, which for at most 36 cells costs less than
+// moving them about. Equal values would share a place; then the bucket sort
+// above takes over, which also settles their order. The counts are exact
+// whatever instructions compute them, so the AVX2 copy that the processor
+// may offer changes no result.
+template <int N>
+inline __attribute__((always_inline)) bool PlacesByCountingBody(const double* visit, long long* place)
+{
+    using Quad = double __attribute__((vector_size(32)));
+    using Counts = long long __attribute__((vector_size(32))); // what comparing two Quads gives
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    std::uint64_t taken = 0;
+    for (int k = 0; k < kCells; ++k) {
+        const Quad value = {visit[k], visit[k], visit[k], visit[k]};
+        Counts below = {0, 0, 0, 0};
+        #pragma GCC unroll 9
+        for (int j = 0; j < kPadded; j += 4) {
+            Quad other;
+            std::memcpy(&other, visit + j, sizeof other);
+            below -= other < value;
+        }
+        place[k] = below[0] + below[1] + below[2] + below[3];
+        taken |= std::uint64_t{1} << place[k];
+    }
+    return taken == (std::uint64_t{1} << (kCells - 1) << 1) - 1;
+}
+
+template <int N>
+bool PlacesByCounting(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+#if defined(__x86_64__)
+template <int N>
+__attribute__((target("avx2"))) bool PlacesByCountingAvx2(const double* visit, long long* place)
+{
+    return PlacesByCountingBody<N>(visit, place);
+}
+
+inline const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The stable sort by value in visiting order (see StableSortByBuckets for
+// what it fills and returns).
+template <int N>
+bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
+{
+    constexpr int kCells = N * N;
+    constexpr int kPadded = (kCells + 3) / 4 * 4;
+    constexpr const Layout<N>& layout = kLayout<N>;
+    alignas(32) double visit[kPadded];
+    long long place[kCells];
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k)
+        visit[k] = y[layout.visitCell[k]];
+    for (int k = kCells; k < kPadded; ++k)
+        visit[k] = std::numeric_limits<double>::infinity(); // below no value
+#if defined(__x86_64__)
+    const bool distinct = kHasAvx2 ? PlacesByCountingAvx2<N>(visit, place) : PlacesByCounting<N>(visit, place);
+#else
+    const bool distinct = PlacesByCounting<N>(visit, place);
+#endif
+    if (!distinct)
+        return StableSortByBuckets<N>(y, value, cellAt);
+    value[0] = -std::numeric_limits<double>::infinity();
+    #pragma GCC unroll 6
+    for (int k = 0; k < kCells; ++k) {
+        value[1 + place[k]] = visit[k];
+        cellAt[1 + place[k]] = layout.visitCell[k];
+    }
+    return false;
+}
+
 // value[1 .. N*N] holds estimates, in order, each within `tolerance` of its
 // observation, and cellAt the cells in the stable order of the estimates.
 // Two estimates more than 2 * tolerance apart leave their observations in
@@ -176,7 +255,8 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
 // ascending, cellAt the cell at each place, ties whether two values are equal.
-template <int N>
+// Without WithM or WithZ that statistic is left NaN and its work undone.
+template <int N, bool WithM, bool WithZ>
 Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
 {
     constexpr int kCells = N * N;
@@ -202,10 +282,12 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             const int t = layout.treatment[cell];
             runs += t != previous;
             previous = t;
-            run[k] = runs;
+            if constexpr (WithM)
+                run[k] = runs;
             runSum[t] += runs;
             rankSum[t] += k + 1;
-            rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
+            if constexpr (WithZ)
+                rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
         }
     } else {
         for (int first = 0; first < kCells;) {
@@ -232,10 +314,11 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
     }
     // The sums of whole numbers are exact, as the double accumulators of the
     // reference functions are.
-    Statistics result;
+    Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
     result.c = CFromRunSums(runSum, runs, N);
-    result.m = MFromRuns(run, runSum, N);
-    {
+    if constexpr (WithM)
+        result.m = MFromRuns(run, runSum, N);
+    if constexpr (WithZ) {
         int sum = 0;
         int treatmentSum[N + 1] = {};
         #pragma GCC unroll 6
@@ -249,32 +332,43 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
     return result;
 }
 
+template <int N>
+Statistics WantedRankStatistics(const double* value, const int* cellAt, bool ties, WantedStatistics wanted)
+{
+    if (wanted.m)
+        return wanted.z ? RankStatistics<N, true, true>(value, cellAt, ties)
+                        : RankStatistics<N, true, false>(value, cellAt, ties);
+    return wanted.z ? RankStatistics<N, false, true>(value, cellAt, ties)
+                    : RankStatistics<N, false, false>(value, cellAt, ties);
+}
+
 // The stable sort by value: equal observations stay in the column-by-column
 // visiting order, as OrderTreatments leaves them.
 template <int N>
-Statistics FixedSizeStatistics(const double* y)
+Statistics FixedSizeStatistics(const double* y, WantedStatistics wanted)
 {
     double value[N * N + 1];
     int cellAt[N * N + 1];
     const bool ties = StableSortInVisitingOrder<N>(y, value, cellAt);
-    return RankStatistics<N>(value + 1, cellAt + 1, ties);
+    return WantedRankStatistics<N>(value + 1, cellAt + 1, ties, wanted);
 }
 
 template <int N>
 Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double tolerance,
-                                            SampleStatistics::ExactValue exact, const void* context)
+                                            SampleStatistics::ExactValue exact, const void* context,
+                                            WantedStatistics wanted)
 {
     double value[N * N + 1];
     int cellAt[N * N + 1];
     StableSortInVisitingOrder<N>(estimate, value, cellAt);
     const bool ties = ResolveCloseEstimates<N>(value, cellAt, tolerance, exact, context);
-    return RankStatistics<N>(value + 1, cellAt + 1, ties);
+    return WantedRankStatistics<N>(value + 1, cellAt + 1, ties, wanted);
 }
 
 } // namespace
 
-SampleStatistics::SampleStatistics(int n)
-    : n_(n), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
+SampleStatistics::SampleStatistics(int n, WantedStatistics wanted)
+    : n_(n), wanted_(wanted), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
       values_(static_cast<std::size_t>(n) * n)
 {
 }
@@ -283,19 +377,21 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
 {
     switch (n_) {
     case 3:
-        return FixedSizeStatistics<3>(rowMajor);
+        return FixedSizeStatistics<3>(rowMajor, wanted_);
     case 4:
-        return FixedSizeStatistics<4>(rowMajor);
+        return FixedSizeStatistics<4>(rowMajor, wanted_);
     case 5:
-        return FixedSizeStatistics<5>(rowMajor);
+        return FixedSizeStatistics<5>(rowMajor, wanted_);
     case 6:
-        return FixedSizeStatistics<6>(rowMajor);
-    default:
+        return FixedSizeStatistics<6>(rowMajor, wanted_);
+    default: {
         for (int i = 1; i <= n_; ++i)
             for (int j = 1; j <= n_; ++j)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
-        return {StatisticC(sample_, layout_, work_), StatisticM(sample_, layout_, work_),
-                ZimmermanStatistic(sample_, layout_), BennettStatistic(sample_, layout_)};
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        return {StatisticC(sample_, layout_, work_), wanted_.m ? StatisticM(sample_, layout_, work_) : kNaN,
+                wanted_.z ? ZimmermanStatistic(sample_, layout_) : kNaN, BennettStatistic(sample_, layout_)};
+    }
     }
 }
 
@@ -304,18 +400,43 @@ Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double
 {
     switch (n_) {
     case 3:
-        return FixedSizeStatisticsFromEstimates<3>(estimate, tolerance, exact, context);
+        return FixedSizeStatisticsFromEstimates<3>(estimate, tolerance, exact, context, wanted_);
     case 4:
-        return FixedSizeStatisticsFromEstimates<4>(estimate, tolerance, exact, context);
+        return FixedSizeStatisticsFromEstimates<4>(estimate, tolerance, exact, context, wanted_);
     case 5:
-        return FixedSizeStatisticsFromEstimates<5>(estimate, tolerance, exact, context);
+        return FixedSizeStatisticsFromEstimates<5>(estimate, tolerance, exact, context, wanted_);
     case 6:
-        return FixedSizeStatisticsFromEstimates<6>(estimate, tolerance, exact, context);
+        return FixedSizeStatisticsFromEstimates<6>(estimate, tolerance, exact, context, wanted_);
     default:
         for (int cell = 0; cell < n_ * n_; ++cell)
             values_[static_cast<std::size_t>(cell)] = exact(context, cell);
         return Compute(values_.data());
     }
+}
+
+// Both Zimmerman's Z and M compare the spread of n treatment means of n
+// values each with the spread of all n^2 values: with x the values (rank
+// sums for Z, run indices for M), m_t the mean of treatment t and m the
+// mean of all, the sums of squares split as
+//     sum over cells (x - m)^2 = n sum over t (m_t - m)^2 + sum over cells (x - m_t)^2,
+// so the share q = sum over t (m_t - m)^2 / sum over cells (x - m)^2 that
+// both statistics start from is at most 1/n, reached when every treatment's
+// values are all equal. Z = ((n - 1) / (n + 1)) n q / (1 - q) is then at
+// most ((n - 1) / (n + 1)) n (1/n) / (1 - 1/n) = n / (n + 1), and
+// M = n q / (1 - q) at most n / (n - 1). (Z is 0 when all its values are
+// equal; M's run indices never are, n treatments making at least n runs.)
+// The few roundings on the way change a result by far less than a part in
+// 10^12 of it, which the margin below covers.
+double ZimmermanBound(int n) { return static_cast<double>(n) / (n + 1); }
+double SequenceMBound(int n) { return static_cast<double>(n) / (n - 1); }
+
+WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
+{
+    constexpr double kRoundingMargin = 1.0 + 1e-12;
+    WantedStatistics wanted;
+    wanted.z = !(critical.critZ >= ZimmermanBound(n) * kRoundingMargin);
+    wanted.m = !(critical.critM >= SequenceMBound(n) * kRoundingMargin);
+    return wanted;
 }
 
 Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n)

@@ -136,8 +136,8 @@ SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout&
     // the observed C then lies at its centre.
     const double z = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;
     const double P = NormalCdf(z);
-    result.statistic = C;
-    result.moments = moments;
+    result.meanC = moments.mean;
+    result.sdC = moments.sd;
     result.standardised = z;
     result.reject = P > 1 - alpha;
     // The C at which P reaches 1 - alpha.

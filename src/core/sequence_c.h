@@ -53,6 +53,10 @@ private:
     std::vector<int> sortedTreatment_;
 };
 
+struct NullMoments {
+    double mean;
+    double sd;
+};
 // Mean and standard deviation of C over 5000 null samples.
 NullMoments NullMomentsC(int n);
 

@@ -42,7 +42,6 @@ SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout&
     const int df1 = n - 1;
     const int df2 = n * (n - 1);
     const double crit = FQuantile(1 - alpha, df1, df2);
-    result.statistic = M;
     result.critical = crit;
     result.reject = M >= crit;
     AppendApproximationOpening(result.lines);

@@ -1,23 +1,12 @@
 #include "core/table.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 
 namespace ls {
 
 namespace {
-
-// Keeps the first `count` UTF-8 characters.
-std::string CutToCharacters(std::string text, int count)
-{
-    int seen = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80 && seen++ == count) {
-            text.resize(k);
-            break;
-        }
-    }
-    return text;
-}
 
 template <typename T>
 T At(const std::vector<T>& list, int k)

@@ -2,6 +2,7 @@
 #include "core/input_file.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,16 +92,6 @@ std::string ReadFlagLine(TableBytes& in)
     return line;
 }
 
-void StripBlanks(std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool TakeFlag(std::string& text, bool& flag)
 {
     if (text.rfind("TRUE", 0) == 0) {
@@ -112,7 +103,7 @@ bool TakeFlag(std::string& text, bool& flag)
     } else {
         return false;
     }
-    StripBlanks(text);
+    text = StripBlanks(text);
     return true;
 }
 
@@ -155,7 +146,7 @@ TableHeader ReadHeader(TableBytes& in)
     SkipLine(in);
 
     std::string flags = ReadFlagLine(in);
-    StripBlanks(flags);
+    flags = StripBlanks(flags);
     if (!TakeFlag(flags, header.rowAttributes) || !TakeFlag(flags, header.columnNames) ||
         !TakeFlag(flags, header.rowNames))
         header.code = kBadFlag;

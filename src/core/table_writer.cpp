@@ -1,9 +1,10 @@
 #include "core/codepage.h"
+#include "core/rounding.h"
 #include "core/table.h"
 #include "core/table_tokens.h"
+#include "core/text.h"
 #include "core/text_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,47 +12,6 @@
 namespace ls {
 
 namespace {
-
-// The decimal digits of |x| to `precision` places after the first, exactly
-// rounded, and the exponent of the first digit. Independent of the locale.
-std::string ScientificDigits(double x, int precision, int& exponent)
-{
-    std::string text(precision + 16, '\0');
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x),
-                                   std::chars_format::scientific, precision).ptr;
-    text.resize(end - text.data());
-    const auto e = text.find('e');
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    return text.substr(0, 1) + text.substr(2, e - 2);
-}
-
-// The first `count` significant digits of |x| rounded half away from zero on
-// its exact binary value, and the decimal exponent of the first digit.
-std::string RoundedDigits(double x, int count, int& exponent)
-{
-    // With 26 digits printed, the digit after the kept ones is exact unless a
-    // carry from the 26th place could have reached it, which leaves zeros
-    // behind it. Only then print the full expansion (a double has at most 767
-    // significant digits).
-    std::string digits = ScientificDigits(x, 25, exponent);
-    if (digits.find_first_not_of('0', count + 1) == std::string::npos)
-        digits = ScientificDigits(x, 770, exponent);
-    const bool up = digits[count] >= '5';
-    digits.resize(count);
-    if (up) {
-        int k = count - 1;
-        while (k >= 0 && digits[k] == '9')
-            digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
-            ++exponent;
-        }
-    }
-    return digits;
-}
 
 bool IsWhite(char c) { return table_detail::IsWhite(static_cast<unsigned char>(c)); }
 
@@ -104,14 +64,6 @@ std::string NameForm(const std::string& name)
 
 std::string NameText(const std::string& name) { return NameForm(Utf8ToCp1252(name)); }
 
-std::string StripBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The name a save stores back: blanks stripped from both ends, and any other
 // white space at the start as well, since the reader skips white space
 // before a token and no form of the name could bring it back.
@@ -130,8 +82,7 @@ std::string TableNumberText(double value)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? " NAN" : (value < 0 ? "-INF" : " INF");
-    int exponent = 0;
-    const std::string digits = value == 0 ? std::string(8, '0') : RoundedDigits(value, 8, exponent);
+    const auto [digits, exponent] = value == 0 ? DecimalDigits{std::string(8, '0'), 0} : HalfAwayDigits(value, 8);
     char text[32];
     std::snprintf(text, sizeof text, "%c%c.%sE%c%04d", value < 0 ? '-' : ' ', digits[0], digits.c_str() + 1,
                   exponent < 0 ? '-' : '+', std::abs(exponent));

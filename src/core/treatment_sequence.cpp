@@ -83,6 +83,7 @@ bool BeginSequenceReport(SequenceTestResult& result, char letter, SequenceStatis
                          double alpha, char separator)
 {
     const std::string name(1, letter);
+    result.statistic = observed;
     result.lines.push_back(name + " = " + FloatToStr(observed, separator));
     result.title = ExactDistributionTitle(letter, n);
     if (n > 3)
@@ -91,7 +92,6 @@ bool BeginSequenceReport(SequenceTestResult& result, char letter, SequenceStatis
     result.exact = true;
     result.distribution = BuildExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
-    result.statistic = observed;
     result.critical = std::numeric_limits<double>::quiet_NaN();
     result.reject = p > 1 - alpha;
     result.lines.push_back("Se calculó la distribución exacta para " + name + ".");

@@ -75,11 +75,6 @@ int CountRuns(TreatmentAt treatmentAt, int length, int* runIndex, int* runSum)
     return run;
 }
 
-struct NullMoments {
-    double mean;
-    double sd;
-};
-
 struct SequenceTestResult {
     ReportLines lines;
     bool exact = false;             // the exact distribution was used (n <= 3)
@@ -88,9 +83,9 @@ struct SequenceTestResult {
     // The figures behind the report's decision.
     double statistic = 0.0;
     bool reject = false;
-    double critical = 0.0;     // the statistic's critical value; NaN on the exact path
-    NullMoments moments{};     // C for n >= 4: the Normal fitted to the null samples
-    double standardised = 0.0; // C for n >= 4: (C - mean) / sd as the report prints it
+    double critical = 0.0;          // the statistic's critical value; NaN on the exact path
+    double meanC = 0.0, sdC = 0.0;  // C for n >= 4: the Normal fitted to the null samples
+    double standardised = 0.0;      // C for n >= 4: (C - mean) / sd as the report prints it
 };
 
 // The start of the report of C or M (letter 'C' or 'M'): the line with the

@@ -20,12 +20,8 @@ enum DataDistribution : std::uint8_t {
     kTriangularData = 2,
 };
 
-// Called for an invalid distribution code; must not return. The front end
-// installs one that shows the message and exits with status 1.
-using FatalErrorHandler = void (*)(const std::string& message, const std::string& caption);
-void SetFatalErrorHandler(FatalErrorHandler handler);
-
 // One observation of the distribution shifted by `shift`; one uniform draw.
+// An invalid distribution code is a fatal error (fatal_error.h).
 double SimulatedValue(int distribution, double shift);
 // Fills all n^2 cells, row by row, treatment t shifted by t * dif.
 void SimulatedSample(int n, double dif, int distribution, LatinSquareSample& sample);

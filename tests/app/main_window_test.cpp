@@ -1,6 +1,8 @@
 #include "app_test_support.h"
 
 #include "app/ntabed.h"
+#include "app/radio_group.h"
+#include "app/rchart.h"
 #include "app/tacerca.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
@@ -8,14 +10,22 @@
 
 #include "app/grouped_spin_box.h"
 
+#include <QAccessible>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
 
 namespace ls::app::testing {
 namespace {
@@ -215,6 +225,96 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
     EXPECT_EQ(dialogs.openDialogs[0].title, "Abrir");
 }
 
+// Every text a chart shows, as Qt Charts lays it out (titles and tick labels).
+QStringList ChartTexts(const TRChart* chart)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : chart->scene()->items())
+        if (item->isVisible())
+            if (const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item))
+                texts << text->toPlainText();
+    return texts;
+}
+
+// Five to nine windows of every kind on a 1280 x 1024 screen: "Mosaico"
+// puts each inside the area, and the charts keep their labels whole.
+TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
+{
+    principal->resize(1280, 1024);
+    Settle();
+    const QString square = WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3));
+    const std::function<void()> open[] = {
+        [&] { principal->CalculodePotencia1Click(); },
+        [&] {
+            dialogs.openAnswers.push_back(square);
+            principal->AnlisisdeDatos1Click();
+            TAnalisis* analysis = WindowsOf<TAnalisis>().constLast();
+            analysis->RadioGroup1->Button(2)->click();
+            analysis->SpeedButton1->click();
+            analysis->ve->click();
+        },
+        [&] { principal->NuevoArchivo1Click(); },
+    };
+    for (int k = 0; principal->DocumentArea()->subWindowList().size() < 9; ++k) {
+        open[k % 3]();
+        const int count = static_cast<int>(principal->DocumentArea()->subWindowList().size());
+        if (count < 5)
+            continue;
+        SCOPED_TRACE(std::to_string(count) + " windows");
+        principal->Mosaico1->trigger();
+        Settle();
+        const QRect area = principal->DocumentArea()->viewport()->rect();
+        EXPECT_EQ(area.width(), principal->DocumentArea()->width()) << "a scroll bar";
+        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+            EXPECT_TRUE(area.contains(window->geometry())) << window->widget()->metaObject()->className() << " at "
+                                                           << window->x() << ", " << window->y() << ", "
+                                                           << window->width() << " x " << window->height();
+        for (const TRChart* chart : principal->findChildren<TRChart*>())
+            for (const QString& text : ChartTexts(chart))
+                EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
+                    << chart->objectName().toStdString() << " " << chart->width() << " x " << chart->height()
+                    << ": " << text.toStdString();
+    }
+}
+
+// What a screen reader finds: the status line's text, the power legend as a
+// named group (not a frame like a window), and a name on every tool button.
+TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButtons)
+{
+    const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+    QAccessibleInterface* statusLine = accessible(principal->statusBar());
+    ASSERT_NE(statusLine, nullptr);
+    EXPECT_EQ(statusLine->text(QAccessible::Name), "Estado");
+    principal->SetStatusText(QStringLiteral("Análisis completo."));
+    QStringList statusTexts;
+    for (int k = 0; k < statusLine->childCount(); ++k)
+        statusTexts << statusLine->child(k)->text(QAccessible::Name);
+    EXPECT_TRUE(statusTexts.contains("Análisis completo.")) << statusTexts.join('|').toStdString();
+
+    principal->CalculodePotencia1Click();
+    QAccessibleInterface* legend = accessible(WindowsOf<TPotencia>().constFirst()->Leyenda);
+    EXPECT_EQ(legend->role(), QAccessible::Grouping);
+    EXPECT_EQ(legend->text(QAccessible::Name), "Leyenda");
+
+    dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+    principal->AnlisisdeDatos1Click();
+    Settle();
+    const QList<QToolBar*> toolBars = {principal->ToolBar1, WindowsOf<TAnalisis>().constFirst()->findChild<QToolBar*>()};
+    for (QToolBar* toolBar : toolBars) {
+        QAccessibleInterface* bar = accessible(toolBar);
+        EXPECT_FALSE(bar->text(QAccessible::Name).isEmpty());
+        for (int k = 0; k < bar->childCount(); ++k) {
+            QAccessibleInterface* item = bar->child(k);
+            const QAccessible::Role role = item->role();
+            if (role == QAccessible::PushButton || role == QAccessible::CheckBox || role == QAccessible::ButtonMenu ||
+                role == QAccessible::ButtonDropDown) {
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty())
+                    << toolBar->accessibleName().toStdString() << ": " << item->object()->metaObject()->className();
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 {
     principal->Acercade1->trigger();
@@ -261,7 +361,7 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     principal->NuevoArchivo1->trigger();
     EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
-    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc");
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 }
 
 TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)

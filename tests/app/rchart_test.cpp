@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -15,6 +17,10 @@
 #include <QtCharts/QScatterSeries>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace ls::app {
 namespace {
@@ -175,6 +181,79 @@ TEST_F(TRChartTest, DegenerateDrawingGetsARangeAroundIt)
     EXPECT_GE(range.width(), 1.0);
     EXPECT_GE(range.height(), 1.0);
     EXPECT_EQ(chart.ShownRange(), range);
+}
+
+// The tick labels the chart shows along one axis, in the order of their values.
+std::vector<double> TickValues(TRChart& chart, Qt::Orientation orientation, QStringList* texts)
+{
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<double> values;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* label = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+        if (!label || !label->isVisible())
+            continue;
+        const QRectF box = label->sceneBoundingRect();
+        const bool below = box.top() >= plot.bottom() - 1 && box.bottom() < plot.bottom() + 2 * box.height();
+        const bool left = box.right() <= plot.left() + 1 && box.left() > plot.left() - 8 * box.height();
+        bool number = false;
+        const double value = QLocale().toDouble(label->toPlainText(), &number);
+        if (number && (orientation == Qt::Horizontal ? below : left)) {
+            values.push_back(value);
+            texts->append(label->toPlainText());
+        }
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Ticks fall on multiples of a round step (1, 2 or 5 times a power of ten)
+// counted from 0, while the range keeps its 2 % margin and no label reads
+// "-0.00", even where adding up the step would pass zero a hair below it.
+TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
+{
+    const struct {
+        const char* name;
+        QRectF drawn; // from its top-left to its bottom-right corner
+    } cases[] = {
+        {"power", QRectF(QPointF(0.0, 0.05), QPointF(2.0, 1.0))},
+        {"power, first difference", QRectF(QPointF(0.0, 0.05), QPointF(0.0, 0.06))},
+        {"exact C", QRectF(QPointF(0.0, 0.0107), QPointF(3.9, 0.161))},
+        {"across zero", QRectF(QPointF(-0.35, -0.61), QPointF(0.62, 0.35))},
+        {"large", QRectF(QPointF(120.0, 0.0), QPointF(5160.0, 1.0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRChart chart;
+        chart.resize(520, 300);
+        chart.SetAxisDecimals(2, 2);
+        chart.MoveTo(c.drawn.left(), c.drawn.top());
+        chart.DrawTo(c.drawn.right(), c.drawn.bottom());
+        chart.AutoRange(2.0);
+        chart.show();
+        QCoreApplication::processEvents();
+        if (c.drawn.width() > 0) {
+            const double margin = c.drawn.width() * 0.02;
+            EXPECT_DOUBLE_EQ(chart.Range().left(), c.drawn.left() - margin);
+            EXPECT_DOUBLE_EQ(chart.Range().right(), c.drawn.right() + margin);
+        }
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            QStringList texts;
+            const std::vector<double> ticks = TickValues(chart, orientation, &texts);
+            ASSERT_GE(ticks.size(), 2u) << texts.join(' ').toStdString();
+            const double step = ticks[1] - ticks[0];
+            const double decade = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+            const double mantissa = std::round(step / decade * 1000) / 1000;
+            EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << step;
+            for (const double tick : ticks)
+                EXPECT_NEAR(tick / step, std::round(tick / step), 1e-6) << texts.join(' ').toStdString();
+            for (const QString& text : texts)
+                EXPECT_FALSE(text.startsWith('-') && QLocale().toDouble(text) == 0.0) << text.toStdString();
+            const double low = orientation == Qt::Horizontal ? chart.Range().left() : chart.Range().top();
+            if (low < 0) {
+                EXPECT_TRUE(std::find(ticks.begin(), ticks.end(), 0.0) != ticks.end()) << texts.join(' ').toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(TRChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)

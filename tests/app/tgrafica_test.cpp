@@ -220,7 +220,7 @@ TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
     EXPECT_TRUE(FileBytes(Path("a.bmp")).startsWith("BM"));
     window.GuardarGrfica1Click(); // the dialog itself confirmed this name
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Confirmar Guardar como|a.bmp ya existe.\n¿Desea reemplazarlo?"));
+    EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Reemplazar archivo|El archivo «a.bmp» ya existe.\n¿Desea reemplazarlo?"));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("a.bmp")});
 }
 

@@ -48,6 +48,14 @@ QList<Series*> SeriesOf(TRChart* chart)
     return found;
 }
 
+// The chart of a whole study as the command line's chart module draws it.
+QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size)
+{
+    TRChart chart;
+    DrawPowerStudy(chart, rows, size);
+    return chart.RenderImage(size);
+}
+
 QLineEdit* EditOf(QSpinBox* box)
 {
     return box->findChild<QLineEdit*>();
@@ -391,7 +399,7 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
 
     // The command line draws the chart through the same code.
     const QSize size(640, 400);
-    EXPECT_EQ(window.Graph->RenderImage(size), PowerChartImage(rows, size));
+    EXPECT_EQ(window.Graph->RenderImage(size), StudyChartImage(rows, size));
 
     // A second study starts from a cleared chart and log.
     window.BtnCalcularClick();
@@ -510,7 +518,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_TRUE(options.confirmOverwrite);
 
     // Before any study: the empty chart with its titles and initial axes.
-    const QImage empty = PowerChartImage({}, window.Graph->size());
+    const QImage empty = StudyChartImage({}, window.Graph->size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QStringList before = Files();
@@ -560,6 +568,35 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     ASSERT_EQ(WindowsOf<TPotencia>(), QList<TPotencia*>{windows[0]});
     EXPECT_EQ(windows[0]->Settings().n, 5);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Input is blocked during a study, but a press that still reaches another
+// power window (a screen reader's action) is told why nothing starts.
+TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
+{
+    principal->CalculodePotencia1->trigger();
+    principal->CalculodePotencia1->trigger();
+    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    ASSERT_EQ(windows.size(), 2);
+    for (TPotencia* window : windows)
+        window->UpDown2->setValue(500);
+    const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
+                                    "Distribución Uniforme");
+    QObject::connect(windows[0], &TPotencia::DifferenceShown, windows[1], [&](int count) {
+        if (count != 1)
+            return;
+        windows[1]->BtnCalcular->click();
+        EXPECT_EQ(principal->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
+        EXPECT_FALSE(windows[1]->Running());
+    });
+
+    SeedUniform(4357);
+    windows[0]->BtnCalcularClick();
+    EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
+    EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
+    // Once the study has ended the other window runs its own.
+    windows[1]->BtnCalcular->click();
+    EXPECT_EQ(windows[1]->LogLines(), fresh[1]);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -122,6 +123,26 @@ TEST(PowerChart, TheToolLinksOnlyQtCoreAndLoadsTheChartWhenAskedFor)
     const auto run = ls::cli::testing::RunCli(With(kStudy, {"--chart", path}));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadBytes(path).rfind("\x89PNG", 0), 0u);
+}
+
+// The module is looked for beside the executable first, and a module there
+// that lacks the entry point is not passed over for the one the build made.
+TEST(PowerChart, TheModuleBesideTheToolComesFirst)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string tool = dir.Path("latinsquare-cli");
+    const std::string module = dir.Path("liblatinsquare_power_chart.so");
+    fs::copy_file(LATINSQUARE_CLI, tool);
+    fs::copy_file(LATINSQUARE_MODULE_WITHOUT_ENTRY, module);
+    const std::string chart = dir.Path("potencia.png");
+    const CommandOutcome r = RunProgram(tool, With(kStudy, {"--chart", chart}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "latinsquare-cli: cannot load the chart module: " + module +
+                         ": undefined symbol: latinsquare_render_power_chart_v1\n");
+    // The log is printed before the chart is drawn.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 131);
+    EXPECT_FALSE(fs::exists(chart));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/distributions.h"
 #include "core/format.h"
 #include "core/layout.h"
+#include "core/text.h"
 #include "layout_fixtures.h"
 
 #include <gtest/gtest.h>

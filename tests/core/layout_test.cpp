@@ -45,5 +45,15 @@ TEST(TreatmentLayout, NamesTheFirstLineThatBreaksTheLatinProperty)
     }
 }
 
+TEST(TreatmentLayout, MarksEveryCellThatBreaksTheSquare)
+{
+    using Cells = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(CellsBreakingTheSquare(TreatmentLayout::Cyclic(5).Rows()), Cells{});
+    // A 2 typed over the 3 of cell (1, 3) repeats the 2 of (1, 2) in its row
+    // and the 2 of (3, 3) in its column; 0 and 7 are no treatments of 1..3.
+    EXPECT_EQ(CellsBreakingTheSquare({{1, 2, 2}, {2, 3, 1}, {3, 1, 2}}), (Cells{{1, 2}, {1, 3}, {3, 3}}));
+    EXPECT_EQ(CellsBreakingTheSquare({{1, 2, 3}, {2, 0, 1}, {3, 1, 7}}), (Cells{{2, 2}, {3, 3}}));
+}
+
 } // namespace
 } // namespace ls

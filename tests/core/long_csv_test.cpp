@@ -76,6 +76,18 @@ TEST(LongCsv, APlanHasEmptyResponsesAndReadsAsALayoutOnly)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->line, 2);
     EXPECT_EQ(error->message, "falta la respuesta (aún no se admiten parcelas sin observación)");
+
+    // The editor opens a plan (all responses empty, read as 0) or a data
+    // file (all given), but not a file in between.
+    const LongTable opened = Read(plan, LongCsvContent::DataOrPlan);
+    EXPECT_EQ(opened.layout, layout);
+    EXPECT_EQ(opened.sample.y(3, 3), 0.0);
+    std::string half = plan;
+    half.replace(half.find("1,1,1,"), 6, "1,1,1,7");
+    EXPECT_EQ(Read(half, LongCsvContent::LayoutOnly).layout, layout);
+    const auto halfError = ReadLongCsv(half, LongCsvContent::DataOrPlan, table);
+    ASSERT_TRUE(halfError);
+    EXPECT_EQ(halfError->line, 3);
 }
 
 TEST(LongCsv, RefusesABadFileNamingItsLine)

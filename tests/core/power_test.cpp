@@ -187,6 +187,78 @@ TEST(SampleStatistics, FromEstimatesAsksOnlyForCloseCells)
     EXPECT_EQ(lookUp.asked, 3);
 }
 
+// Every cell of treatment t in its own band of values: the treatments keep
+// their order in every row and column and form one run each, which is where
+// Z and M reach their largest values.
+ls::LatinSquareSample BandedSample(int n)
+{
+    ls::LatinSquareSample sample(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            sample.SetY(i, j, ls::TreatmentOf(i, j, n) * 10.0 + 0.1 * ((i * 7 + j * 3) % n));
+    return sample;
+}
+
+TEST(StatisticBounds, ReachedByTreatmentsInBandsAndNeverPassed)
+{
+    for (int n = 3; n <= 6; ++n) {
+        const ls::LatinSquareSample banded = BandedSample(n);
+        const Statistics top = ReferenceStatistics(banded, n);
+        EXPECT_NEAR(top.z, ls::detail::ZimmermanBound(n), 1e-12) << n;
+        EXPECT_NEAR(top.m, ls::detail::SequenceMBound(n), 1e-12) << n;
+        for (const auto& sample : TestSamples(n)) {
+            const Statistics s = ReferenceStatistics(sample, n);
+            EXPECT_LE(s.z, ls::detail::ZimmermanBound(n) * (1 + 1e-12)) << n;
+            EXPECT_LE(s.m, ls::detail::SequenceMBound(n) * (1 + 1e-12)) << n;
+        }
+    }
+}
+
+TEST(StatisticBounds, LeftOutOnlyWhereTheyCanNeverReject)
+{
+    // At the bound itself a rounding could still reject: kept.
+    for (int n = 3; n <= 6; ++n) {
+        CriticalValues critical;
+        critical.critZ = ls::detail::ZimmermanBound(n);
+        critical.critM = ls::detail::SequenceMBound(n);
+        ls::detail::WantedStatistics wanted = ls::detail::StatisticsThatCanReject(critical, n);
+        EXPECT_TRUE(wanted.z && wanted.m) << n;
+        critical.critZ = ls::detail::ZimmermanBound(n) * 1.001;
+        critical.critM = ls::detail::SequenceMBound(n) * 1.001;
+        wanted = ls::detail::StatisticsThatCanReject(critical, n);
+        EXPECT_FALSE(wanted.z || wanted.m) << n;
+    }
+    // The study's own critical values: Z never rejects, M not from n = 5 on.
+    for (const double level : {0.90, 0.99})
+        for (int n = 3; n <= 6; ++n) {
+            ls::PowerSettings settings;
+            settings.n = n;
+            settings.level = level;
+            const ls::detail::WantedStatistics wanted =
+                ls::detail::StatisticsThatCanReject(ls::detail::ComputeCriticalValues(settings), n);
+            EXPECT_FALSE(wanted.z) << n << " " << level;
+            EXPECT_EQ(wanted.m, n <= 4) << n << " " << level;
+        }
+}
+
+TEST(SampleStatistics, LeftOutStatisticsAreNaNAndTheOthersUnchanged)
+{
+    for (int n = 3; n <= 6; ++n)
+        for (const ls::detail::WantedStatistics wanted :
+             {ls::detail::WantedStatistics{false, true}, ls::detail::WantedStatistics{true, false},
+              ls::detail::WantedStatistics{false, false}}) {
+            ls::detail::SampleStatistics all(n);
+            ls::detail::SampleStatistics some(n, wanted);
+            for (const auto& sample : TestSamples(n)) {
+                const Statistics expected = all.Compute(RowMajor(sample, n).data());
+                const Statistics got = some.Compute(RowMajor(sample, n).data());
+                ASSERT_TRUE(SameBits(got.c, expected.c) && SameBits(got.b, expected.b)) << n;
+                ASSERT_TRUE(wanted.m ? SameBits(got.m, expected.m) : std::isnan(got.m)) << n;
+                ASSERT_TRUE(wanted.z ? SameBits(got.z, expected.z) : std::isnan(got.z)) << n;
+            }
+        }
+}
+
 TEST(ExactQuantile, FirstValueWhoseRunningSumReachesTheLevel)
 {
     ls::ExactDistribution distribution;

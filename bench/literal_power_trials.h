@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/power.h"
+#include "core/power_detail.h"
+
+#include <vector>
+
+// The trials of a power study written literally, on one thread, drawing from
+// the process's generator: the baseline of the power benchmarks.
+std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const ls::detail::CriticalValues& critical);

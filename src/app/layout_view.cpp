@@ -1,0 +1,111 @@
+#include "app/layout_view.h"
+
+#include "app/ntabed.h"
+#include "core/input_file.h"
+
+#include <cmath>
+
+namespace ls::app {
+
+std::vector<std::vector<int>> TreatmentRows(const TNTabEd& grid)
+{
+    const int n = grid.NrOfColumns();
+    std::vector<std::vector<int>> rows(n, std::vector<int>(n, 0));
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double value = grid.Value(j, i);
+            if (value == std::floor(value) && std::abs(value) <= 1e6)
+                rows[i - 1][j - 1] = static_cast<int>(value);
+        }
+    return rows;
+}
+
+void ShowLayout(TNTabEd& grid, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    grid.BeginUpdate();
+    grid.SetSize(n, n);
+    grid.Model()->Modify([&layout, n](NumericTable& table) {
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                table.SetValue(j, i, layout.At(i, j));
+    });
+    for (int j = 1; j <= n; ++j)
+        grid.SetDecimals(j, 0);
+    grid.EndUpdate();
+}
+
+LayoutProblem MarkBrokenCells(TNTabEd& grid)
+{
+    const std::vector<std::vector<int>> rows = TreatmentRows(grid);
+    std::vector<std::pair<int, int>> cells;
+    for (const auto& [row, column] : CellsBreakingTheSquare(rows))
+        cells.emplace_back(column, row);
+    grid.Model()->SetMarkedCells(cells);
+    return TreatmentLayout::FromRows(rows).problem;
+}
+
+TNTabEd* CreateLayoutGrid()
+{
+    auto* grid = new TNTabEd;
+    grid->setAccessibleName(QStringLiteral("RefTratamientos"));
+    grid->SetEditable(false);
+    grid->SetColumnWidths(80, 32);
+    grid->SetRowHeight(24);
+    return grid;
+}
+
+bool IsLongCsvPath(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
+FileDialogOptions TableOrLongCsvOptions(const QString& title)
+{
+    FileDialogOptions options;
+    options.title = title;
+    options.filter = QStringLiteral("ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    options.defaultSuffix = QStringLiteral("asc");
+    return options;
+}
+
+FileDialogOptions LongCsvSaveOptions()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Guardar como CSV");
+    options.filter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    options.defaultSuffix = QStringLiteral("csv");
+    options.confirmOverwrite = true;
+    return options;
+}
+
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content)
+{
+    std::string bytes;
+    QString reason;
+    switch (ReadWholeFile(LocalPath(path), kMaxCsvBytes, bytes)) {
+    case WholeFile::Read: {
+        LongTable table;
+        const auto error = ReadLongCsv(bytes, content, table);
+        if (!error)
+            return table;
+        reason = QStringLiteral("línea %1: %2").arg(error->line).arg(QString::fromStdString(error->message));
+        break;
+    }
+    case WholeFile::TooLarge:
+        reason = QStringLiteral("es demasiado grande para un cuadrado");
+        break;
+    case WholeFile::NotRegular:
+        reason = QStringLiteral("no es un archivo normal");
+        break;
+    }
+    // The layout's own messages are sentences that end in a full stop.
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
+                             QMessageBox::Ok);
+    return std::nullopt;
+}
+
+} // namespace ls::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "core/layout.h"
+#include "core/long_csv.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace ls::app {
+
+class TNTabEd;
+
+// The treatments of a grid's n x n cells (n its column count), row by row;
+// a cell that holds no whole number reads 0, which no layout accepts.
+std::vector<std::vector<int>> TreatmentRows(const TNTabEd& grid);
+
+// Fills the layout into the grid, which becomes n x n, in one batch.
+void ShowLayout(TNTabEd& grid, const TreatmentLayout& layout);
+
+// Marks the cells that keep the grid from being a Latin square; returns
+// the problem, or an empty message when the grid is one.
+LayoutProblem MarkBrokenCells(TNTabEd& grid);
+
+// A read-only grid of treatment numbers, as the windows show a layout.
+TNTabEd* CreateLayoutGrid();
+
+// Whether the file is a long CSV by its name: ".csv" in any case.
+bool IsLongCsvPath(const QString& path);
+
+// The open dialog of the windows that read both forms, and the save dialog of the long CSV.
+FileDialogOptions TableOrLongCsvOptions(const QString& title);
+FileDialogOptions LongCsvSaveOptions();
+
+// Reads a long CSV for a window; a refused file shows its line and reason
+// in a message box (caption "Abrir Archivo") and gives nothing. Throws
+// IoError when the file cannot be opened or read.
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content);
+
+} // namespace ls::app

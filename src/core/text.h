@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers on the program's UTF-8 text.
+
+#include <string>
+#include <string_view>
+
+namespace ls {
+
+// A byte that continues a UTF-8 character instead of starting one.
+inline bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Number of UTF-8 code points of a text.
+int CharacterCount(std::string_view text);
+
+// The first `count` UTF-8 characters of a text; all of it when it is shorter.
+std::string CutToCharacters(std::string text, int count);
+
+// Whether the bytes are well-formed UTF-8: shortest lead bytes, complete
+// sequences, no lead byte beyond U+10FFFF's.
+bool IsUtf8(std::string_view bytes);
+
+// The text without any of the `blanks` characters at its start and its end.
+std::string StripBlanks(std::string_view text, std::string_view blanks = " ");
+
+} // namespace ls

@@ -1,0 +1,92 @@
+#include "app_test_support.h"
+
+#include "app/dialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTimer>
+
+namespace ls::app::testing {
+namespace {
+
+TEST(QtFilter, GivesEachDescriptionItsPatternsOnce)
+{
+    const struct {
+        const char* filter;
+        const char* shown;
+    } cases[] = {
+        {"ASCII|*.asc", "ASCII (*.asc)"},
+        {"Mapa de Bits (BMP)|*.bmp", "Mapa de Bits (BMP) (*.bmp)"},
+        {"Archivo de Texto (*.txt)|*.txt", "Archivo de Texto (*.txt)"},
+        {"Tablas|*.asc;*.csv|Todos|*", "Tablas (*.asc *.csv);;Todos (*)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QtFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.shown)) << c.filter;
+}
+
+class QtDialogsTest : public AppTest {};
+
+// Qt's file dialog would ask in words of its own; the program asks once,
+// in the words it uses for a chart saved under a shortened name.
+TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksTheProgramsOneQuestion)
+{
+    const QString existing = WriteFile("reporte.txt", "old");
+    FileDialogOptions options;
+    options.title = QStringLiteral("Exportar");
+    options.fileName = existing;
+    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
+    options.confirmOverwrite = true;
+    int shown = 0;
+    const auto acceptTheDialog = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                ++shown;
+                static_cast<QDialog*>(dialog)->accept();
+            }
+    };
+    dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
+    for (int k = 0; k < 2; ++k)
+        QTimer::singleShot(200 + 400 * k, principal.get(), acceptTheDialog);
+    QtDialogs real;
+    const std::optional<QString> chosen = real.SaveFileName(principal.get(), options);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, existing);
+    EXPECT_EQ(shown, 2) << "No goes back to the dialog";
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const auto& message : dialogs.messages) {
+        EXPECT_EQ(message.caption, "Reemplazar archivo");
+        EXPECT_EQ(message.text, "El archivo «reporte.txt» ya existe.\n¿Desea reemplazarlo?");
+    }
+}
+
+// Whatever the system's language, the file list gives sizes, dates and
+// folders in Spanish.
+TEST_F(QtDialogsTest, FileDetailsAreInSpanish)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("datos")));
+    WriteFile("tabla.asc", std::string(2048, 'x'));
+    QFile file(Path("tabla.asc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, 5), QTime(10, 20)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileSystemModel files;
+    SpanishFileDetails spanish;
+    spanish.setSourceModel(&files);
+    const QModelIndex root = files.setRootPath(folder.path());
+    for (int k = 0; k < 500 && files.rowCount(root) < 2; ++k)
+        QTest::qWait(10);
+    const auto cell = [&](const QString& name, int column) {
+        return spanish.mapFromSource(files.index(Path(name)).siblingAtColumn(column)).data().toString();
+    };
+    EXPECT_EQ(cell("tabla.asc", 1), "2,00 KiB");
+    EXPECT_EQ(cell("tabla.asc", 3), "5/1/26 10:20");
+    EXPECT_EQ(cell("datos", 2), "Carpeta");
+    EXPECT_EQ(cell("datos", 1), "");
+}
+
+} // namespace
+} // namespace ls::app::testing

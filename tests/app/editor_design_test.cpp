@@ -1,0 +1,243 @@
+// The editor's treatment layout: drawn at random, edited, checked, saved
+// and opened as a long CSV, and handed to the analysis window.
+
+#include "app_test_support.h"
+
+#include "../cli/cli_run.h"
+#include "app/ntabed.h"
+#include "app/radio_group.h"
+#include "app/tanalisis.h"
+#include "app/teditor.h"
+#include "core/design.h"
+#include "core/long_csv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace ls::app::testing {
+namespace {
+
+using Rows = std::vector<std::vector<int>>;
+
+class EditorDesignTest : public AppTest {
+public:
+    TEditor* NewEditor(int n)
+    {
+        principal->NuevoArchivo1->trigger();
+        TEditor* editor = WindowsOf<TEditor>().constLast();
+        editor->NumTratamientos->setValue(n);
+        return editor;
+    }
+
+    TEditor* OpenInEditor(const QString& path)
+    {
+        dialogs.openAnswers.push_back(path);
+        const int before = static_cast<int>(WindowsOf<TEditor>().size());
+        principal->AbrirArchivo1->trigger();
+        const auto editors = WindowsOf<TEditor>();
+        return editors.size() > before ? editors.constLast() : nullptr;
+    }
+
+    // Types `text` into cell (row, column) of the grid and presses Return, as a person would.
+    static void Type(TNTabEd* grid, int row, int column, const QString& text)
+    {
+        const QModelIndex cell = grid->model()->index(row - 1, column - 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "cell " << row << ", " << column << " is not editable";
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    static std::uint64_t SeedShown(const TEditor* editor)
+    {
+        const QString prefix = QStringLiteral("Diseño aleatorio, semilla ");
+        const QString text = editor->EstadoDiseno->text();
+        EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
+        return text.mid(prefix.size()).toULongLong();
+    }
+};
+
+TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
+{
+    TEditor* editor = NewEditor(5);
+    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño cíclico");
+    EXPECT_EQ(editor->BtnAleatorizar->defaultAction(), editor->AleatorizarDiseno1);
+    EXPECT_EQ(editor->AleatorizarDiseno1->text(), "Aleatori&zar diseño");
+    EXPECT_TRUE(editor->Editor1->actions().contains(editor->AleatorizarDiseno1));
+
+    QTest::mouseClick(editor->BtnAleatorizar, Qt::LeftButton);
+    const std::uint64_t seed = SeedShown(editor);
+    ASSERT_TRUE(editor->Layout());
+    EXPECT_EQ(*editor->Layout(), RandomLayout(5, seed));
+    EXPECT_EQ(editor->Saved(), 0);
+
+    const auto plan = cli::testing::RunCli({"design", "--size", "5", "--seed", std::to_string(seed)});
+    LongTable printed;
+    ASSERT_FALSE(ReadLongCsv(plan.out, LongCsvContent::LayoutOnly, printed));
+    EXPECT_EQ(printed.layout, *editor->Layout());
+
+    // A new size starts again from the cyclic square.
+    editor->NumTratamientos->setValue(4);
+    EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(4));
+    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño cíclico");
+}
+
+TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilMended)
+{
+    TEditor* editor = NewEditor(3);
+    EXPECT_FALSE(editor->RefTratamientos->model()->flags(editor->RefTratamientos->model()->index(0, 0)) &
+                 Qt::ItemIsEditable)
+        << "nobody changes the layout by accident";
+    QTest::mouseClick(editor->BtnEditarDiseno, Qt::LeftButton);
+    ASSERT_TRUE(editor->EditarDiseno1->isChecked());
+
+    Type(editor->RefTratamientos, 1, 3, QStringLiteral("2"));
+    const NumericTableModel* model = editor->RefTratamientos->Model();
+    // Row 1 now reads 1 2 2, and column 3 reads 2 1 2.
+    for (const auto& [column, row, marked] : std::vector<std::tuple<int, int, bool>>{
+             {2, 1, true}, {3, 1, true}, {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}})
+        EXPECT_EQ(model->IsMarked(column, row), marked) << "column " << column << ", row " << row;
+    const QString problem = QStringLiteral("La fila 1 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).");
+    EXPECT_EQ(editor->EstadoDiseno->text(), problem);
+    EXPECT_EQ(principal->StatusText(), problem);
+    EXPECT_FALSE(editor->Layout());
+
+    // Neither an analysis nor a long CSV until it is mended; nothing is asked or written.
+    for (QAction* command : {editor->GuardaryAnalizar1, editor->GuardarCSV1}) {
+        dialogs.messages.clear();
+        command->trigger();
+        Settle();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "El diseño no es un cuadrado latino: " + problem +
+                                                " Corríjalo antes de analizar o de guardarlo como CSV.");
+        EXPECT_TRUE(dialogs.saveDialogs.empty());
+        EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+    }
+
+    Type(editor->RefTratamientos, 1, 3, QStringLiteral("3"));
+    EXPECT_FALSE(model->IsMarked(2, 1));
+    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño editado");
+    EXPECT_TRUE(principal->StatusText().startsWith("Puede manejar archivos")) << principal->StatusText().toStdString();
+    ASSERT_TRUE(editor->Layout());
+    EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(3));
+}
+
+TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
+{
+    TEditor* editor = NewEditor(4);
+    editor->DrawDesign(42);
+    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño aleatorio, semilla 42");
+    LatinSquareSample sample(4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            sample.SetY(i, j, 10 * i + j + 0.25);
+            editor->Datos->SetValue(j, i, sample.y(i, j));
+        }
+    const QString path = Path("plan.csv");
+    dialogs.saveAnswers = {path};
+    editor->GuardarCSV1->trigger();
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    EXPECT_EQ(ReadFile(path), LongCsvText(RandomLayout(4, 42), NumberLabels(4), &sample));
+    EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(editor->Saved(), 1);
+
+    const TEditor* reopened = OpenInEditor(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(reopened->Layout());
+    EXPECT_EQ(*reopened->Layout(), RandomLayout(4, 42));
+    EXPECT_EQ(reopened->Datos->Value(3, 2), sample.y(2, 3));
+    EXPECT_EQ(reopened->NumTratamientos->value(), 4);
+    EXPECT_EQ(reopened->EstadoDiseno->text(), "Diseño del archivo");
+    EXPECT_EQ(reopened->Saved(), 1);
+
+    // A plan from `design` opens with its responses at 0, labels and all.
+    const QString labelled = WriteFile("labels.csv", "row,column,treatment\n1,1,B\n1,2,A\n1,3,C\n2,1,A\n2,2,C\n2,3,B\n"
+                                                     "3,1,C\n3,2,B\n3,3,A\n");
+    const TEditor* plan = OpenInEditor(labelled);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
+    EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(plan->Datos->Value(3, 3), 0.0);
+}
+
+TEST_F(EditorDesignTest, ABadLongCsvIsRefusedWithItsLineAndOpensNoEditor)
+{
+    const QString path = WriteFile("bad.csv", "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,2,2\n1,3,3,3\n"
+                                              "2,1,2,4\n2,2,1,5\n2,3,3,6\n3,1,3,7\n3,2,1,8\n3,3,2,9\n");
+    EXPECT_EQ(OpenInEditor(path), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text, "El archivo «" + path +
+                                            "» no se puede leer como CSV largo: línea 9: La columna 2 del diseño no "
+                                            "es latina (cada tratamiento de 1 a 3 una sola vez).");
+}
+
+TEST_F(EditorDesignTest, TheTableFileStaysAsItWasWhateverTheLayout)
+{
+    TEditor* cyclic = NewEditor(3);
+    cyclic->Datos->SetValue(1, 1, 2.5);
+    dialogs.saveAnswers = {Path("cyclic.asc")};
+    cyclic->Guardar1->trigger();
+
+    TEditor* drawn = NewEditor(3);
+    drawn->DrawDesign(7);
+    drawn->Datos->SetValue(1, 1, 2.5);
+    dialogs.saveAnswers = {Path("drawn.asc")};
+    drawn->Guardar1->trigger();
+
+    std::string cyclicBytes = ReadFile(Path("cyclic.asc"));
+    std::string drawnBytes = ReadFile(Path("drawn.asc"));
+    cyclicBytes.erase(0, cyclicBytes.find('\r'));
+    drawnBytes.erase(0, drawnBytes.find('\r'));
+    EXPECT_EQ(drawnBytes, cyclicBytes);
+}
+
+TEST_F(EditorDesignTest, SaveAndAnalyseHandsTheLayoutToTheAnalysisWindow)
+{
+    TEditor* editor = NewEditor(4);
+    editor->DrawDesign(42);
+    dialogs.saveAnswers = {Path("drawn.asc")};
+    editor->GuardaryAnalizar1->trigger();
+    Settle();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->Layout(), RandomLayout(4, 42));
+    const TNTabEd* shown = analysis->RefTratamientos;
+    EXPECT_EQ(shown->Value(1, 1), RandomLayout(4, 42).At(1, 1));
+    EXPECT_EQ(shown->Value(4, 3), RandomLayout(4, 42).At(3, 4));
+    EXPECT_FALSE(shown->model()->flags(shown->model()->index(0, 0)) & Qt::ItemIsEditable) << "shown read-only";
+}
+
+TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
+{
+    const std::string klein = "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,2,2\n1,3,3,3\n1,4,4,4\n"
+                              "2,1,2,5\n2,2,1,6\n2,3,4,7\n2,4,3,8\n3,1,3,9\n3,2,4,10\n3,3,1,11\n3,4,2,12\n"
+                              "4,1,4,13\n4,2,3,14\n4,3,2,15\n4,4,1,16\n";
+    const QString path = WriteFile("klein.csv", klein);
+    dialogs.openAnswers = {path};
+    principal->AnlisisdeDatos1->trigger();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
+    EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
+    EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
+
+    // A table file beside it means the cyclic square.
+    dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
+    principal->AnlisisdeDatos1->trigger();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 2);
+    EXPECT_EQ(WindowsOf<TAnalisis>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
+}
+
+} // namespace
+} // namespace ls::app::testing
