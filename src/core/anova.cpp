@@ -123,6 +123,17 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
     return table;
 }
 
+bool HasErrorVariance(const AnovaTable& table) { return !(table.msError == 0.0 || std::isnan(table.msError)); }
+
+TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
+{
+    TestVerdict verdict;
+    verdict.statistic = table.fTreatments;
+    verdict.critical = FQuantile(1.0 - alpha, table.sourceDf, table.errorDf);
+    verdict.reject = verdict.statistic > verdict.critical; // strict, and false for NaN
+    return verdict;
+}
+
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
@@ -144,13 +155,13 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayou
     ReportLines lines;
     lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
     lines.push_back(" ");
-    if (anova.msError == 0.0 || std::isnan(anova.msError)) {
+    if (!HasErrorVariance(anova)) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
                         "La hipótesis se rechaza con alpha = 0");
         return lines;
     }
 
-    const double critical = FQuantile(1.0 - alpha, anova.sourceDf, anova.errorDf);
+    const double critical = TreatmentVerdict(anova, alpha).critical;
     const TableWriter table(n, decimalSeparator);
     const std::string rule(75, '-');
 

@@ -52,6 +52,13 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
 
 // n = layout.Size() for both.
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
+
+// Whether the table has an error variance to test against: without one
+// (exactly 0, or not a number) the report prints its exception instead.
+bool HasErrorVariance(const AnovaTable& table);
+// The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
+// strictly; for a table with an error variance.
+TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
 
