@@ -151,7 +151,7 @@ void PrintRow(const char* what, const Spread& spread, const char* unit, const ch
 
 void BM_PowerScaling(benchmark::State& state)
 {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     const int cores = ls::AvailableCores();
     Study small(5000);
     Study large(100'000);

@@ -26,9 +26,11 @@ inline std::string ShellQuoted(const std::string& word)
 }
 
 // Runs `program` (the tool, or a copy of it); `environment` holds
-// "NAME=value" to set and "-NAME" to remove.
+// "NAME=value" to set and "-NAME" to remove. Standard output goes to
+// `standardOutput` when given (then `out` stays empty).
 inline CommandOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                 const std::vector<std::string>& environment = {})
+                                 const std::vector<std::string>& environment = {},
+                                 const std::string& standardOutput = {})
 {
     TempDir scratch;
     // env takes its removals before its settings.
@@ -44,7 +46,8 @@ inline CommandOutcome RunProgram(const std::string& program, const std::vector<s
     command += " " + ShellQuoted(program);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(scratch.Path("out")) + " 2>" + ShellQuoted(scratch.Path("err"));
+    command += " >" + ShellQuoted(standardOutput.empty() ? scratch.Path("out") : standardOutput) + " 2>" +
+               ShellQuoted(scratch.Path("err"));
     const int status = std::system(command.c_str());
     CommandOutcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,7 +57,8 @@ inline CommandOutcome RunProgram(const std::string& program, const std::vector<s
 }
 
 inline CommandOutcome RunCliProcess(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& environment = {})
+                                    const std::vector<std::string>& environment = {},
+                                    const std::string& standardOutput = {})
 {
-    return RunProgram(LATINSQUARE_CLI, args, environment);
+    return RunProgram(LATINSQUARE_CLI, args, environment, standardOutput);
 }

@@ -25,6 +25,9 @@ QString SystemReason(int error)
     case ENFILE: return QStringLiteral("Demasiados archivos abiertos");
     case ENAMETOOLONG: return QStringLiteral("Nombre de archivo demasiado largo");
     case EIO: return QStringLiteral("Error de entrada/salida");
+    case EFBIG: return QStringLiteral("Archivo demasiado grande");
+    case ELOOP: return QStringLiteral("Demasiados niveles de enlaces simbólicos");
+    case ENXIO: return QStringLiteral("No existe el dispositivo o la dirección");
 #if defined(EDQUOT)
     case EDQUOT: return QStringLiteral("Cuota de disco excedida");
 #endif

@@ -52,6 +52,7 @@ TNTabEd* CreateLayoutGrid()
     grid->SetEditable(false);
     grid->SetColumnWidths(80, 32);
     grid->SetRowHeight(24);
+    grid->FitColumnsToHeadings();
     return grid;
 }
 

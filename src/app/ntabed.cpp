@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,7 @@ void TNTabEd::SetEditable(bool editable)
 void TNTabEd::SetColumnWidths(int rowNameWidth, int valueWidth)
 {
     rowNameWidth_ = rowNameWidth;
+    valueWidth_ = valueWidth;
     verticalHeader()->setFixedWidth(rowNameWidth);
     horizontalHeader()->setDefaultSectionSize(valueWidth);
     horizontalHeader()->setMinimumSectionSize(std::min(valueWidth, 24));
@@ -240,6 +242,27 @@ LoadResult TNTabEd::Load(const QString& path)
 void TNTabEd::Save(const QString& path)
 {
     model_->Modify([&](NumericTable& table) { SaveTable(table, LocalPath(path)); });
+}
+
+void TNTabEd::FitColumnsToHeadings()
+{
+    if (fitColumns_)
+        return;
+    fitColumns_ = true;
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &TNTabEd::FitColumns);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TNTabEd::FitColumns);
+    FitColumns();
+}
+
+void TNTabEd::FitColumns()
+{
+    const QFontMetrics metrics(horizontalHeader()->font());
+    // Room for the heading's text and the header's own margins.
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    for (int column = 1; column <= NrOfColumns(); ++column) {
+        const QString name = QString::fromStdString(Table().ColumnName(column));
+        horizontalHeader()->resizeSection(column - 1, std::max(valueWidth_, metrics.horizontalAdvance(name) + padding));
+    }
 }
 
 void TNTabEd::FitRowNames()

@@ -95,6 +95,9 @@ public:
     void SetEditable(bool editable);
     void SetMoveOnEntry(bool moveOn) { moveOnEntry_ = moveOn; }
     void SetColumnWidths(int rowNameWidth, int valueWidth);
+    // Columns at least the value width and as wide as their headings, kept
+    // so as names change.
+    void FitColumnsToHeadings();
     void SetRowHeight(int height);
 
     static TableHeader ReadHeader(const QString& path);
@@ -116,10 +119,13 @@ protected:
 
 private:
     void FitRowNames();
+    void FitColumns();
 
     NumericTableModel* model_;
     bool moveOnEntry_ = false;
     int rowNameWidth_ = 80;
+    int valueWidth_ = 64;
+    bool fitColumns_ = false;
 };
 
 } // namespace ls::app

@@ -35,10 +35,15 @@ TAcerca::TAcerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStays
     picture->setAccessibleName(QStringLiteral("Cuadrado latino"));
 
     Line(this, QStringLiteral("latinsquare"), 8, true);
-    Line(this, QStringLiteral("Banco de trabajo para experimentos en"), 32);
-    Line(this, QStringLiteral("cuadrados latinos: edición de datos, análisis"), 48);
-    Line(this, QStringLiteral("clásico, pruebas de rangos y de secuencias,"), 72);
-    Line(this, QStringLiteral("distribuciones exactas y potencia de las pruebas."), 88);
+    // One sentence, wrapped by the label itself at even line spacing.
+    QLabel* summary = Line(this,
+                           QStringLiteral("Banco de trabajo para experimentos en cuadrados latinos: edición de datos, "
+                                          "análisis clásico, pruebas de rangos y de secuencias, distribuciones "
+                                          "exactas y potencia de las pruebas."),
+                           32);
+    summary->setWordWrap(true);
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary->setGeometry(240, 32, 310, 96);
     auto* notice = new QLabel(QStringLiteral("Versión 0.1.0, hecha con Qt 6."), this);
     notice->setGeometry(310, 150, 240, 18);
     notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace ls::app {
@@ -48,6 +49,28 @@ constexpr int kLargestSquare = 100;
 const QString kReady = QStringLiteral("Listo.");
 // The setting that remembers "Mostrar valores p" between runs.
 const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
+
+// The items of "Prueba" for each approach.
+const QStringList& TestsOf(int approach)
+{
+    static const QStringList classical{QStringLiteral("Prueba F")};
+    static const QStringList ranks{QStringLiteral("Zimmerman (F)"), QStringLiteral("Bennett (Chi-2)")};
+    static const QStringList sequences{QStringLiteral("Prueba C (Exacta -> Normal)"),
+                                       QStringLiteral("Prueba M (Exacta -> F)")};
+    return approach == kRanks ? ranks : approach == kSequences ? sequences : classical;
+}
+
+// As wide as the group needs for the widest items of any approach, so the
+// options keep their width whichever approach is chosen.
+void ReserveWidthForEveryApproach(RadioGroup* tests)
+{
+    int widest = 185;
+    for (const int approach : {kClassical, kRanks, kSequences}) {
+        tests->SetItems(TestsOf(approach));
+        widest = std::max(widest, tests->sizeHint().width());
+    }
+    tests->setMinimumWidth(widest);
+}
 const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
 
 QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
@@ -133,11 +156,13 @@ QGroupBox* TAnalisis::CreateOptions()
     RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
     RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
     RadioGroup1->SetItemIndex(kClassical);
-    RadioGroup1->setMinimumSize(185, 65);
+    // Only the width is set: each group is as high as its items need, so
+    // that the circles never overlap in a small window.
+    RadioGroup1->setMinimumWidth(185);
     RadioGroup2 = new RadioGroup(QStringLiteral("Prueba"));
-    RadioGroup2->SetItems({QStringLiteral("Prueba F")});
+    ReserveWidthForEveryApproach(RadioGroup2);
+    RadioGroup2->SetItems(TestsOf(kClassical));
     RadioGroup2->SetItemIndex(0);
-    RadioGroup2->setMinimumSize(185, 57);
     LabelConf = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
     ScrollBar1 = new QScrollBar(Qt::Horizontal);
     ScrollBar1->setRange(1, 99);
@@ -149,8 +174,9 @@ QGroupBox* TAnalisis::CreateOptions()
     LabelConf->setBuddy(ScrollBar1);
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
-    options->setMinimumWidth(198);
-    options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // As wide as its widest group needs (at least 198 pixels, as the
+    // groups are 185): an explicit minimum would let the groups be cut.
+    options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(RadioGroup1);
     optionsLayout->addWidget(RadioGroup2);
@@ -277,7 +303,7 @@ bool TAnalisis::LoadSquare(const QString& path)
         if (!table)
             return false;
         Datos->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
-        UseLayout(table->layout, table->labels);
+        UseLayout(table->layout);
         return true;
     }
     if (TNTabEd::ReadHeader(path).code != kTableOk) {
@@ -311,14 +337,18 @@ void TAnalisis::UseCyclicLayout()
 {
     // Beyond the largest square analysed there is nothing to show.
     const int n = Datos->NrOfColumns() <= kLargestSquare ? Datos->NrOfColumns() : 0;
-    UseLayout(TreatmentLayout::Cyclic(n), NumberLabels(n));
+    UseLayout(TreatmentLayout::Cyclic(n));
 }
 
-void TAnalisis::UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels)
+void TAnalisis::UseLayout(const TreatmentLayout& layout)
 {
     layout_ = layout;
-    labels_ = labels;
     ShowLayout(*RefTratamientos, layout_);
+    // Headed as the data are, so a plot reads the same in both grids.
+    for (int k = 1; k <= layout_.Size(); ++k) {
+        RefTratamientos->SetRowName(k, QString::fromStdString(Datos->Table().RowName(k)));
+        RefTratamientos->SetColumnName(k, QString::fromStdString(Datos->Table().ColumnName(k)));
+    }
 }
 
 void TAnalisis::ChildActivated()
@@ -334,20 +364,10 @@ void TAnalisis::ChildDeactivated()
 void TAnalisis::RadioGroup1Click()
 {
     RadioGroup2->setTitle(QStringLiteral("Prueba"));
-    switch (RadioGroup1->ItemIndex()) {
-    case kRanks:
-        RadioGroup2->SetItems({QStringLiteral("Zimmerman (F)"), QStringLiteral("Bennett (Chi-2)")});
-        RadioGroup2->SetItemIndex(1);
-        break;
-    case kSequences:
-        RadioGroup2->SetItems({QStringLiteral("Prueba C (Exacta -> Normal)"), QStringLiteral("Prueba M (Exacta -> F)")});
-        RadioGroup2->SetItemIndex(0);
-        break;
-    default:
-        RadioGroup2->SetItems({QStringLiteral("Prueba F")});
-        RadioGroup2->SetItemIndex(0);
-        break;
-    }
+    const int approach = RadioGroup1->ItemIndex();
+    RadioGroup2->SetItems(TestsOf(approach));
+    // Ranks start on Bennett's test, its last item.
+    RadioGroup2->SetItemIndex(approach == kRanks ? 1 : 0);
     RadioGroup2->setVisible(true);
 }
 
@@ -398,7 +418,9 @@ void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const 
 ReportLines TAnalisis::RunChosenTest(int n)
 {
     const LatinSquareSample sample(n, Datos->Table().Values());
-    const TreatmentLayout layout = TreatmentLayout::Cyclic(n); // the layout of every table file
+    // The layout that came with the data: its own for a long CSV, the cyclic
+    // square for a table file.
+    const TreatmentLayout& layout = layout_;
     const TestKind test = ChosenTest();
     TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
     if (test == TestKind::C || test == TestKind::M)
@@ -427,9 +449,10 @@ void TAnalisis::SpeedButton1Click()
         SetStatus(kHint);
         return;
     }
-    if (!layout_.IsCyclic() || layout_.Size() != n) {
+    if (layout_.Size() != n) {
+        // Every load sets the layout with the grid; this is a guard, not a road.
         ve->setEnabled(false);
-        Reporte->appendPlainText(QStringLiteral("Esta versión analiza sólo el diseño cíclico."));
+        Reporte->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
         SetStatus(kHint);
         return;
     }

@@ -46,7 +46,7 @@ public:
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
-    void UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels);
+    void UseLayout(const TreatmentLayout& layout);
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
@@ -101,7 +101,6 @@ private:
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
-    std::vector<std::string> labels_;
 };
 
 // Where the workbench keeps what it computes once for later runs (the exact

@@ -49,11 +49,13 @@ QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
     return label;
 }
 
+constexpr int PanelMargin = 2;
+
 QWidget* Panel(const QString& heading, QWidget* grid)
 {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(PanelMargin, PanelMargin, PanelMargin, PanelMargin);
     auto* title = new QLabel(heading);
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
@@ -115,7 +117,12 @@ QWidget* TEditor::CreateGrids()
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(Panel(QStringLiteral("DATOS"), Datos));
     splitter->addWidget(CreateDesignPanel());
-    splitter->setSizes({272, 264});
+    // The data panel as wide as a 3 x 3 square needs, so it shows whole at
+    // the window's first size; the reference takes the rest.
+    const int dataWidth = 80 + 3 * 64 + 2 * Datos->frameWidth() + 2 * PanelMargin;
+    splitter->setSizes({dataWidth, 536 - dataWidth});
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     return splitter;
 }
@@ -294,7 +301,7 @@ void TEditor::GuardaryAnalizar1Click()
     auto analysis = std::make_unique<TAnalisis>();
     analysis->StartUp();
     // A table file carries no layout: the analysis takes this one from here.
-    analysis->UseLayout(*Layout(), labels_);
+    analysis->UseLayout(*Layout());
     Principal()->AddChild(analysis.release())->showMaximized();
     // Gone once this command has returned, without its close handling.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -346,23 +353,29 @@ void TEditor::ChildDeactivated()
         principal->SetStatusText(QStringLiteral("Listo."));
 }
 
-void TEditor::FormClose()
+bool TEditor::FormClose()
 {
     if (saved_ == 0) {
         const QMessageBox::StandardButton answer =
             CurrentDialogs().Message(Principal(), QMessageBox::Question, QStringLiteral("Editor"),
                                      QStringLiteral("Desea guardar los cambios?"), QMessageBox::Yes | QMessageBox::No);
+        // A long CSV cannot take a broken layout: like a failed save, that
+        // keeps the editor open with its observations.
+        if (answer == QMessageBox::Yes && IsLongCsvPath(fileName_) && RefuseBrokenLayout())
+            return false;
         if (answer == QMessageBox::Yes)
             SaveTable();
     }
     if (TPrincipal* principal = Principal())
         principal->SetStatusText(QStringLiteral("Listo"));
+    return true;
 }
 
 void TEditor::closeEvent(QCloseEvent* event)
 {
     // A save that fails keeps the editor open with its observations.
-    if (Guarded(Principal(), [this] { FormClose(); }))
+    bool mayClose = false;
+    if (Guarded(Principal(), [this, &mayClose] { mayClose = FormClose(); }) && mayClose)
         event->accept();
     else
         event->ignore();

@@ -90,6 +90,10 @@ void TGrafica::Graficar()
     graph2_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
     graph2_->SetIdOrdinate(QStringLiteral("P(") + upper + QStringLiteral("<=") + exactKind_ + QLatin1Char(')'));
 
+    // Saved and copied charts name the line they show.
+    graph_->SetLegend({{Qt::black, QStringLiteral("Probabilidad ") + graph_->IdOrdinate()}});
+    graph2_->SetLegend({{QColor(0, 0, 255), QStringLiteral("Distribución acumulada ") + graph2_->IdOrdinate()}});
+
     graph_->Clear();
     graph2_->Clear();
     const int K = exact_.K();
@@ -116,10 +120,10 @@ void TGrafica::SaveChart(TRChart* chart)
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar como");
-    options.filter = QStringLiteral("Mapa de Bits (BMP)|*.bmp");
+    options.filter = ChartFileFilter(QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    SaveChartBitmap(this, *chart, options, chartFileName_);
+    SaveChartAs(this, *chart, options, chartFileName_);
 }
 
 void TGrafica::GuardarGrfica1Click()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,12 +20,14 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace ls::app {
 
 namespace {
 TPrincipal* instance = nullptr;
+constexpr int WindowMenuTitleWidth = 480;
 }
 
 TPrincipal* Principal()
@@ -164,7 +167,20 @@ QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
     window->setWindowIcon(child->windowIcon());
     window->resize(size);
     window->show();
+    FitIntoArea(window);
     return window;
+}
+
+// The area places a new window by its own rule, which may put part of it
+// out of sight: it is moved, and made smaller if need be, to show whole.
+void TPrincipal::FitIntoArea(QMdiSubWindow* window)
+{
+    const QRect area = area_->viewport()->rect();
+    QRect frame = window->geometry();
+    frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
+    frame.moveLeft(std::max(0, std::min(frame.left(), area.width() - frame.width())));
+    frame.moveTop(std::max(0, std::min(frame.top(), area.height() - frame.height())));
+    window->setGeometry(frame);
 }
 
 QList<ChildWindow*> TPrincipal::Children() const
@@ -226,7 +242,10 @@ void TPrincipal::FillWindowMenu()
     windowListSeparator_->setVisible(!windows.isEmpty());
     for (int k = 0; k < windows.size(); ++k) {
         QPointer<QMdiSubWindow> window = windows[k];
-        QAction* action = Ventana1->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(window->windowTitle()));
+        // A long path is cut in its middle, so its start and its file name show.
+        const QString title = Ventana1->fontMetrics().elidedText(window->windowTitle(), Qt::ElideMiddle,
+                                                                 WindowMenuTitleWidth);
+        QAction* action = Ventana1->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
         action->setCheckable(true);
         action->setChecked(window == area_->activeSubWindow());
         connect(action, &QAction::triggered, this, [this, window] {
@@ -289,6 +308,20 @@ void TPrincipal::AbrirArchivo1Click()
     if (FileChosen == 0)
         return;
     AddChild(editor.release());
+}
+
+void TPrincipal::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        Guarded(this, [&] {
+            OpenFileOnCreate = 1;
+            auto editor = std::make_unique<TEditor>();
+            // Saved under the name it was opened by, wherever the program
+            // was started from.
+            if (editor->LoadFile(QFileInfo(path).absoluteFilePath()))
+                AddChild(editor.release());
+        });
+    }
 }
 
 void TPrincipal::Salir1Click()

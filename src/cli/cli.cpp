@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/standard_output.h"
 
 #include "core/io_error.h"
 #include "core/text_file.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -116,8 +118,7 @@ int EmitLines(const Context& context, const std::vector<std::string>& lines,
     }
     for (const auto& line : lines)
         context.out << line << '\n';
-    context.out.flush();
-    return context.out ? kExitOk : kExitIo;
+    return kExitOk;
 }
 
 std::string UsageText()
@@ -130,7 +131,8 @@ std::string UsageText()
            "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
-           "                        [--threads K] [--output LOG] [--chart CHART.png|CHART.bmp]\n"
+           "                        [--threads K] [--format text|csv] [--output LOG]\n"
+           "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli convert IN OUT [--long]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
@@ -195,11 +197,23 @@ std::string SystemReason(const IoError& error)
     return std::strerror(error.error());
 }
 
-} // namespace
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+// Every command ends here: output that did not reach standard output is an
+// input/output error like any other.
+int CheckStandardOutput(const Context& context, int code)
 {
-    Context context{out, err, '.'};
+    context.out.flush();
+    if (context.out)
+        return code;
+    const auto* buffer = dynamic_cast<const StandardOutput*>(context.out.rdbuf());
+    const int error = buffer && buffer->Error() != 0 ? buffer->Error() : EIO;
+    Complain(context, std::string("standard output: ") + std::strerror(error));
+    return kExitIo;
+}
+
+int RunCommand(const std::vector<std::string>& args, Context& context)
+{
+    std::ostream& out = context.out;
+    std::ostream& err = context.err;
     try {
         std::vector<std::string> words = args;
         context.decimalSeparator = TakeDecimalSeparator(words);
@@ -220,7 +234,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
-            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "output", "chart"}),
+            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
             return Convert(Arguments(words, {}, {"long"}), context);
@@ -238,6 +252,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         Complain(context, e.what());
         return kExitIo;
     }
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Context context{out, err, '.'};
+    return CheckStandardOutput(context, RunCommand(args, context));
 }
 
 } // namespace ls::cli

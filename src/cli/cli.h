@@ -58,7 +58,8 @@ struct Context {
 };
 
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
-// Windows-1252 file with CR LF line ends. Returns the exit code.
+// Windows-1252 file with CR LF line ends. Returns the exit code; a failure of
+// standard output is reported by Run once the command ends.
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output);
 
@@ -71,7 +72,8 @@ void Complain(const Context& context, const std::string& message);
 // Prints "latinsquare-cli: warning: <message>" and keeps the message.
 void Warn(const Context& context, const std::string& message);
 
-// Runs the whole program; main() only forwards to it.
+// Runs the whole program; main() only forwards to it. When `out` is a
+// StandardOutput, a failed write is reported with its system reason.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The commands, each in its own file.

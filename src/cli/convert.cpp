@@ -120,9 +120,6 @@ int Convert(const Arguments& args, const Context& context)
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(input.table, out));
-        context.out.flush();
-        if (!context.out)
-            return kExitIo;
         break;
     }
     return kExitOk;

@@ -6,9 +6,9 @@
 #include "core/io_error.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -16,25 +16,35 @@
 
 namespace {
 
-// The widgets need an application object; the tool creates none.
+// The widgets need an application object; the tool creates none. The chart
+// goes into a file, so it is drawn offscreen whatever QT_QPA_PLATFORM says:
+// the command line's platform wins over the environment's, which might name
+// a display that is not there.
 std::unique_ptr<QApplication> StartWidgets()
 {
     if (QCoreApplication::instance())
         return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
+    static int argc = 3;
     static char name[] = "latinsquare-cli";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
     return std::make_unique<QApplication>(argc, argv);
 }
 
 // Qt's own notes about the desktop session (a missing runtime folder, an
 // absent display service) mean nothing for a chart drawn offscreen and
-// must not mix with the tool's messages.
+// must not mix with the tool's messages. A fatal one would abort the
+// process: the tool ends as for any chart it cannot draw, the log already
+// written.
 void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "latinsquare-cli: cannot load the chart module: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtCriticalMsg)
         std::fprintf(stderr, "latinsquare-cli: %s\n", message.toLocal8Bit().constData());
 }
 
@@ -58,7 +68,7 @@ void Render(const LsPowerChartRow* rows, std::size_t count, const char* path, co
         ~Restore() { qInstallMessageHandler(handler); }
     } restore{previous};
     const std::unique_ptr<QApplication> application = StartWidgets();
-    ls::app::RenderPowerChart(study, QFile::decodeName(path), format);
+    ls::app::RenderPowerChart(study, path, format);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/table_input.h"
 
+#include "core/csv.h"
 #include "core/input_file.h"
 #include "core/io_error.h"
 
@@ -57,9 +58,11 @@ int ReadCsvFileForCli(const std::string& path, const Context& context, std::stri
     switch (ReadWholeFile(path, kMaxCsvBytes, bytes)) {
     case WholeFile::Read:
         return kExitOk;
-    case WholeFile::TooLarge:
-        Complain(context, path + ": the file is too large for a table");
+    case WholeFile::TooLarge: {
+        const CsvError error = CsvTooLarge(bytes);
+        Complain(context, path + ": line " + std::to_string(error.line) + ": " + error.message);
         return kExitRefused;
+    }
     case WholeFile::NotRegular:
         break;
     }

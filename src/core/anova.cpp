@@ -12,7 +12,7 @@ namespace ls {
 namespace {
 
 struct Totals {
-    SumsOfSquares ss;
+    SumsOfSquares ss{};
     std::vector<double> treatment; // treatment t at index t
 };
 

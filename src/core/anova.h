@@ -10,12 +10,10 @@
 
 namespace ls {
 
+// Sums of squares by source; error = total - rows - columns - treatments.
 struct SumsOfSquares {
-    double rows = 0.0;
-    double columns = 0.0;
-    double treatments = 0.0;
-    double total = 0.0;
-    double error = 0.0;
+    double rows, columns, treatments;
+    double total, error;
 };
 
 // Everything the report prints, and what further analyses of the same table
@@ -23,14 +21,9 @@ struct SumsOfSquares {
 struct AnovaTable {
     int sourceDf = 0; // n - 1, for rows, columns and treatments alike
     int errorDf = 0;  // (n - 1)(n - 2)
-    SumsOfSquares ss;
-    double msRows = 0.0;
-    double msColumns = 0.0;
-    double msTreatments = 0.0;
-    double msError = 0.0;
-    double fRows = 0.0;
-    double fColumns = 0.0;
-    double fTreatments = 0.0;
+    SumsOfSquares ss{};
+    double msRows = 0.0, msColumns = 0.0, msTreatments = 0.0, msError = 0.0;
+    double fRows = 0.0, fColumns = 0.0, fTreatments = 0.0; // each mean square over msError
     std::vector<double> treatmentMeans; // treatment t at index t - 1
 };
 

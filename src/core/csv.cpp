@@ -5,6 +5,7 @@
 #include "core/text.h"
 
 #include <charconv>
+#include <climits>
 #include <vector>
 
 namespace ls {
@@ -176,6 +177,16 @@ std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table
         return error;
     }
     return std::nullopt;
+}
+
+CsvError CsvTooLarge(std::string_view firstBytes)
+{
+    long long line = 1;
+    for (std::size_t k = 0; k < firstBytes.size(); ++k)
+        line += firstBytes[k] == '\n' ||
+                (firstBytes[k] == '\r' && (k + 1 == firstBytes.size() || firstBytes[k + 1] != '\n'));
+    return CsvError{line > INT_MAX ? INT_MAX : static_cast<int>(line),
+                    "the file is over " + std::to_string(kMaxCsvBytes >> 20) + " MiB"};
 }
 
 } // namespace ls

@@ -30,6 +30,11 @@ std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table
 // A CSV file larger than this is no table the program reads.
 constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
 
+// The error for a CSV file over kMaxCsvBytes, given its first kMaxCsvBytes
+// bytes: it names the line, counted as the reader counts them, that runs
+// past the limit.
+CsvError CsvTooLarge(std::string_view firstBytes);
+
 // The pieces of the CSV form that the wide table above and the long table
 // (long_csv.h) share.
 namespace csv_detail {

@@ -3,7 +3,6 @@
 #include "core/format.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace ls {
 
@@ -76,23 +75,6 @@ private:
 };
 
 } // namespace
-
-std::vector<double> ExactDistribution::Flatten() const
-{
-    std::vector<double> flat = value;
-    flat.insert(flat.end(), prob.begin(), prob.end());
-    return flat;
-}
-
-ExactDistribution ExactDistribution::FromFlat(const std::vector<double>& flat, int K)
-{
-    if (K < 0 || flat.size() < 2 * static_cast<std::size_t>(K))
-        throw std::out_of_range("ExactDistribution::FromFlat: fewer than 2K doubles");
-    ExactDistribution distribution;
-    distribution.value.assign(flat.begin(), flat.begin() + K);
-    distribution.prob.assign(flat.begin() + K, flat.begin() + 2 * K);
-    return distribution;
-}
 
 ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n)
 {

@@ -16,9 +16,6 @@ struct ExactDistribution {
     std::vector<double> prob;
 
     int K() const { return static_cast<int>(value.size()); }
-    // The 2K doubles handed between windows: the values, then the probabilities.
-    std::vector<double> Flatten() const;
-    static ExactDistribution FromFlat(const std::vector<double>& flat, int K);
 };
 
 // Every sequence in which each of n treatments occurs n times, equally likely.

@@ -51,8 +51,10 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t limit, std::string&
     bytes.clear();
     char chunk[64 * 1024];
     while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
-        if (bytes.size() + n > limit)
+        if (bytes.size() + n > limit) {
+            bytes.append(chunk, limit - bytes.size());
             return WholeFile::TooLarge;
+        }
         bytes.append(chunk, n);
     }
     if (std::ferror(file.get()))

@@ -26,8 +26,9 @@ private:
 
 enum class WholeFile { Read, TooLarge, NotRegular };
 
-// The whole file when it is a regular file of at most `limit` bytes.
-// Throws IoError when it cannot be opened or read.
+// The whole file when it is a regular file of at most `limit` bytes; for a
+// larger one, its first `limit` bytes. Throws IoError when it cannot be
+// opened or read.
 WholeFile ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
 
 } // namespace ls

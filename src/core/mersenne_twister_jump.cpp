@@ -16,6 +16,7 @@
 
 #include "core/mersenne_twister.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -66,25 +67,49 @@ void XorAt(Product& a, int position, std::uint64_t word)
         a[index + 1] ^= word >> (64 - offset);
 }
 
-// a mod p, folding the part at and above x^kDegree down a word at a time
-// with x^kDegree = the sum of the lower terms.
+// a mod p, folding the part at and above x^kDegree down with x^kDegree =
+// the sum of the lower terms. Every bit falls at least kDegree - (highest
+// lower term) = 623 places, so a block of nine words folds at once, from the
+// top down, without landing on itself; the word that holds x^kDegree itself
+// comes last, on its own.
 Polynomial Reduce(Product& a)
 {
     constexpr int kTopWord = kDegree / 64;
     constexpr int kTopBit = kDegree % 64;
-    for (int w = 2 * kWords - 1; w >= kTopWord; --w) {
-        std::uint64_t high = a[w];
-        if (w == kTopWord) {
-            high &= ~((std::uint64_t{1} << kTopBit) - 1);
-            a[w] &= (std::uint64_t{1} << kTopBit) - 1;
-        } else {
+    constexpr int kBlock = (kDegree - kLowerTerms[0] - 64) / 64 + 1;
+    static_assert(64 * (kBlock - 1) + 63 < kDegree - kLowerTerms[0]);
+    for (int top = 2 * kWords - 1; top > kTopWord; top -= kBlock) {
+        const int low = std::max(top - kBlock + 1, kTopWord + 1);
+        std::uint64_t high[kBlock] = {};
+        bool any = false;
+        for (int w = low; w <= top; ++w) {
+            high[w - low] = a[w];
+            any |= a[w] != 0;
             a[w] = 0;
         }
-        if (high == 0)
+        if (!any)
             continue;
-        for (const int term : kLowerTerms)
-            XorAt(a, 64 * w - kDegree + term, high);
+        const int count = top - low + 1;
+        for (const int term : kLowerTerms) {
+            const int position = 64 * low - kDegree + term; // where bit 0 of high[0] lands, >= 0
+            const int index = position / 64;
+            const int offset = position % 64;
+            if (offset == 0) {
+                for (int k = 0; k < count; ++k)
+                    a[index + k] ^= high[k];
+            } else {
+                for (int k = 0; k < count; ++k) {
+                    a[index + k] ^= high[k] << offset;
+                    a[index + k + 1] ^= high[k] >> (64 - offset);
+                }
+            }
+        }
     }
+    const std::uint64_t high = a[kTopWord] & ~((std::uint64_t{1} << kTopBit) - 1);
+    a[kTopWord] &= (std::uint64_t{1} << kTopBit) - 1;
+    if (high != 0)
+        for (const int term : kLowerTerms)
+            XorAt(a, 64 * kTopWord - kDegree + term, high);
     Polynomial result;
     for (int k = 0; k < kWords; ++k)
         result[k] = a[k];

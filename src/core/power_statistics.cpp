@@ -255,6 +255,7 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
 // ascending, cellAt the cell at each place, ties whether two values are equal.
+// One function on purpose: a single walk fills the counts of all four.
 // Without WithM or WithZ that statistic is left NaN and its work undone.
 template <int N, bool WithM, bool WithZ>
 Statistics RankStatistics(const double* value, const int* cellAt, bool ties)

@@ -9,41 +9,19 @@
 
 namespace ls {
 
-namespace {
-
-template <class TreatmentAt>
-double CFromSequence(TreatmentAt treatmentAt, int n)
-{
-    IntScratch runSum(n + 1);
-    const int runs = CountRuns(treatmentAt, n * n, nullptr, runSum.data());
-    return CFromRunSums(runSum.data(), runs, n);
-}
-
-} // namespace
-
 double SequenceC(const int* sequence, int n)
 {
-    return CFromSequence([sequence](int k) { return sequence[k]; }, n);
+    IntScratch runSum(n + 1);
+    const int runs = CountRuns([sequence](int k) { return sequence[k]; }, n * n, nullptr, runSum.data());
+    return CFromRunSums(runSum.data(), runs, n);
 }
 
 double StatisticC(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
 {
-    OrderTreatments(sample, layout, work);
-    return CFromSequence([&work](int k) { return work[k].treatment; }, layout.Size());
+    return SequenceC(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
 }
 
 void NullDraws(int n, int* rowMajor) { NextRuntimeRandoms(rowMajor, n * n); }
-
-void NullSample(int n, LatinSquareSample& sample)
-{
-    std::vector<int> draws(static_cast<std::size_t>(n) * n);
-    NullDraws(n, draws.data());
-    if (sample.n != n || sample.values.Columns() < n || sample.values.Rows() < n)
-        sample = LatinSquareSample(n);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            sample.SetY(i, j, draws[static_cast<std::size_t>((i - 1) * n + (j - 1))] * 5.0);
-}
 
 NullSampleC::NullSampleC(int n)
     : n_(n), visitCell_(static_cast<std::size_t>(n) * n), visitTreatment_(visitCell_.size()),
@@ -91,7 +69,7 @@ double NullSampleC::operator()(const int* rowMajorDraws)
     for (std::size_t k = 0; k < cells; ++k)
         sorted[highCount[packed[k] >> 16]++] = static_cast<int>(packed[k] & 0xFFFFu);
 
-    return CFromSequence([sorted](int k) { return sorted[k]; }, n_);
+    return SequenceC(sorted, n_);
 }
 
 // The null samples are laid out on the cyclic square. Under the null
@@ -121,16 +99,10 @@ NullMoments NullMomentsC(int n)
     return {mean, std::sqrt(squares / (kSamples - 1))};
 }
 
-SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator)
-{
-    const int n = layout.Size();
-    SequenceTestResult result;
-    WorkArea work;
-    const double C = StatisticC(sample, layout, work);
-    if (BeginSequenceReport(result, 'C', SequenceC, C, n, alpha, decimalSeparator))
-        return result;
+namespace {
 
+void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, char separator)
+{
     const NullMoments moments = NullMomentsC(n);
     // A null distribution without spread leaves nothing to standardise by;
     // the observed C then lies at its centre.
@@ -142,15 +114,20 @@ SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout&
     result.reject = P > 1 - alpha;
     // The C at which P reaches 1 - alpha.
     result.critical = moments.mean + moments.sd * NormalQuantile(1 - alpha);
-    AppendApproximationOpening(result.lines);
-    result.lines.push_back("La distribución de C se aproximó a partir de 5000 cuadrados latinos");
-    result.lines.push_back("mediante una Normal con media = " + FloatToStr(moments.mean, decimalSeparator) +
-                           " y desviación estandar = " + FloatToStr(moments.sd, decimalSeparator));
-    result.lines.push_back("El valor normalizado de C es " + FloatToStr(z, decimalSeparator));
-    result.lines.push_back("La distribución acumulada para C = " + FloatToStr(P, decimalSeparator));
-    result.lines.push_back("");
-    result.lines.push_back(SequenceDecision(alpha, result.reject, decimalSeparator));
-    return result;
+    ReportLines& lines = result.lines;
+    lines.push_back("La distribución de C se aproximó a partir de 5000 cuadrados latinos");
+    lines.push_back("mediante una Normal con media = " + FloatToStr(moments.mean, separator) +
+                    " y desviación estandar = " + FloatToStr(moments.sd, separator));
+    lines.push_back("El valor normalizado de C es " + FloatToStr(z, separator));
+    lines.push_back("La distribución acumulada para C = " + FloatToStr(P, separator));
+}
+
+} // namespace
+
+SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                         char decimalSeparator)
+{
+    return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator);
 }
 
 } // namespace ls

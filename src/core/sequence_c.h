@@ -30,16 +30,14 @@ double SequenceC(const int* sequence, int n);
 double StatisticC(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work);
 
 // Null data from the process-wide integer generator: row by row, each cell
-// the next integer (NullDraws), and as a sample each observation the draw
-// times 5.0 (NullSample).
+// the next integer; the observation of a cell is its draw times 5.0.
 void NullDraws(int n, int* rowMajor);
-void NullSample(int n, LatinSquareSample& sample);
 
 // C of null samples of size n on the cyclic square, given by their draws
 // (row-major, each 0 .. kRuntimeRandomMax): the value StatisticC gives for
-// the sample NullSample makes of the same draws. The observations are the
-// draws times 5, so the draws order them, and a counting order puts the
-// n*n draws in order in linear time.
+// the sample whose observations are the draws times 5. The draws order those
+// observations, and a counting order puts the n*n draws in order in linear
+// time.
 class NullSampleC {
 public:
     explicit NullSampleC(int n);

@@ -18,33 +18,137 @@ using table_detail::TableBytes;
 
 namespace {
 
-// Nothing the format holds needs more; longer runs are taken as garbage, so
-// reading stays bounded in memory whatever the file holds.
+// Nothing the format holds needs more, so reading stays bounded in memory
+// whatever the file holds: a longer first line is taken as garbage, and a
+// longer number token is read on in a short form of the same value.
 constexpr std::size_t kMaxCommentBytes = 64 * 1024;
 constexpr std::size_t kMaxNumberToken = 1000;
+
+// A number token of any length, taken a character at a time, as a short
+// text of the same value: at most kKeptDigits significant digits, a final 1
+// standing for any non-zero digits dropped after them (no halfway point
+// between two doubles has more than 767 significant digits, so rounding
+// comes out the same), and the decimal exponent of the first digit. Text
+// that is no number in the file's notation gives text that is none either.
+class LongNumber {
+public:
+    void Add(char c)
+    {
+        const bool digit = IsDigit(c);
+        switch (part_) {
+        case Part::Start:
+            part_ = Part::Integer;
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case Part::Integer:
+        case Part::Fraction:
+            if (digit)
+                AddDigit(c);
+            else if (c == '.' && part_ == Part::Integer)
+                part_ = Part::Fraction;
+            else if ((c == 'e' || c == 'E') && anyDigit_)
+                part_ = Part::ExponentSign;
+            else
+                part_ = Part::Invalid;
+            return;
+        case Part::ExponentSign:
+            part_ = Part::Exponent;
+            if (c == '+' || c == '-') {
+                negativeExponent_ = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case Part::Exponent:
+            if (!digit) {
+                part_ = Part::Invalid;
+                return;
+            }
+            exponentDigit_ = true;
+            exponent_ = std::min(exponent_ * 10 + (c - '0'), kLargestExponent);
+            return;
+        case Part::Invalid:
+            return;
+        }
+    }
+
+    std::string Text() const
+    {
+        if (part_ == Part::Invalid || !anyDigit_ || ((part_ == Part::ExponentSign || part_ == Part::Exponent) &&
+                                                     !exponentDigit_))
+            return "not a number";
+        const std::string sign = negative_ ? "-" : "";
+        if (digits_.empty())
+            return sign + "0";
+        const long long exponent = firstDigitExponent_ + (negativeExponent_ ? -exponent_ : exponent_);
+        return sign + "0." + digits_ + (dropped_ ? "1" : "") + "e" + std::to_string(exponent);
+    }
+
+private:
+    enum class Part { Start, Integer, Fraction, ExponentSign, Exponent, Invalid };
+    static constexpr std::size_t kKeptDigits = 800;
+    static constexpr long long kLargestExponent = 1'000'000'000'000LL;
+
+    void AddDigit(char c)
+    {
+        anyDigit_ = true;
+        if (digits_.empty() && c == '0') {
+            if (part_ == Part::Fraction)
+                --firstDigitExponent_;
+            return;
+        }
+        if (part_ == Part::Integer)
+            ++firstDigitExponent_;
+        if (digits_.size() < kKeptDigits)
+            digits_ += c;
+        else
+            dropped_ = dropped_ || c != '0';
+    }
+
+    Part part_ = Part::Start;
+    bool negative_ = false;
+    bool anyDigit_ = false;
+    std::string digits_; // significant digits, from the first that is not 0
+    bool dropped_ = false;
+    long long firstDigitExponent_ = 0; // the value is 0.digits_ x 10^(this + exponent)
+    bool negativeExponent_ = false;
+    bool exponentDigit_ = false;
+    long long exponent_ = 0;
+};
 
 struct Token {
     std::string text;
     bool present = false; // false: the bytes ended before a token began
-    bool tooLong = false;
+    bool tooLong = false; // then `text` is the short form of a number token
     int line = 0;
 };
 
 // Skips white space, then reads up to (not including) the next white space.
+// A token too long to keep is read on as a number of bounded size.
 Token ReadToken(TableBytes& in)
 {
     Token token;
     while (IsWhite(in.Peek()))
         in.Get();
     token.line = in.Line();
+    LongNumber longNumber;
     while (in.Peek() >= 0 && !IsWhite(in.Peek())) {
-        const int c = in.Get();
-        if (token.text.size() < kMaxNumberToken)
-            token.text += static_cast<char>(c);
-        else
+        const char c = static_cast<char>(in.Get());
+        if (token.text.size() < kMaxNumberToken) {
+            token.text += c;
+        } else if (!token.tooLong) {
             token.tooLong = true;
+            for (const char kept : token.text)
+                longNumber.Add(kept);
+        }
+        if (token.tooLong)
+            longNumber.Add(c);
         token.present = true;
     }
+    if (token.tooLong)
+        token.text = longNumber.Text();
     return token;
 }
 
@@ -189,7 +293,7 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
         if (header.rowAttributes) {
             const Token token = ReadToken(in);
             double number = 0;
-            if (!token.present || token.tooLong || !table_detail::ParseNumber(token.text, number)) {
+            if (!token.present || !table_detail::ParseNumber(token.text, number)) {
                 stop(kBadRowAttribute, i, 0, token.line, !token.present);
                 break;
             }
@@ -207,7 +311,7 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
         for (int j = 1; j <= header.columns; ++j) {
             const Token token = ReadToken(in);
             double number = 0;
-            if (!token.present || token.tooLong || !table_detail::ParseNumber(token.text, number)) {
+            if (!token.present || !table_detail::ParseNumber(token.text, number)) {
                 stop(kBadValue, i, j, token.line, !token.present);
                 break;
             }

@@ -76,6 +76,17 @@ std::string SavedName(const std::string& name)
     return stripped.substr(first);
 }
 
+// The path as line 1 shows it: a line break in a file name would end the
+// line early (a LF makes the file unreadable), so every control character
+// becomes '?'.
+std::string PrintablePath(std::string path)
+{
+    for (char& c : path)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return path;
+}
+
 } // namespace
 
 std::string TableNumberText(double value)
@@ -98,7 +109,7 @@ std::string TableFileText(NumericTable& table, const std::string& path)
         text += content;
         text += "\r\n";
     };
-    line(Utf8ToCp1252(table.Comment.empty() ? "Exported by NTabED component: " + path : table.Comment));
+    line(Utf8ToCp1252(table.Comment.empty() ? "Exported by NTabED component: " + PrintablePath(path) : table.Comment));
     line(std::to_string(columns) + "\t;nr. of columns");
     line(std::to_string(rows) + "\t;nr. of rows");
     line("TRUE TRUE TRUE\t;row attributes, column names, row names");

@@ -5,10 +5,21 @@
 
 namespace ls {
 
-// Writes `bytes` to a temporary file in the target's folder and renames it
-// over the target once everything is on disk, so a failed write never
-// damages an existing file. Throws IoError naming the target.
+// Every file the programs write goes through here. A regular file is
+// replaced atomically: `bytes` go to a temporary in its folder, renamed over
+// it once everything is on disk, so a failed write never damages it; the
+// replaced file's permission bits are kept, never its set-ID or sticky bits.
+// A symbolic link is followed: a link to a regular file updates that file in
+// its own folder and stays a link. A device or a pipe, reached directly or
+// through a link (/dev/null, /dev/stdout), is written into, never replaced.
+// Anything else (a folder, a socket, a dangling link) is refused. A save
+// ended by SIGTERM, SIGINT or SIGHUP removes its temporary first; one over
+// the file-size limit fails with EFBIG. Throws IoError naming `path`.
 void WriteFileReplacing(const std::string& path, const std::string& bytes);
+
+// Called with the path of each temporary once it exists, before anything is
+// written into it; lets a test stop a save there. Null by default.
+void SetTemporaryCreatedHook(void (*hook)(const char* temporary));
 
 // Lines (UTF-8) as a Windows-1252 text file, CR LF after every line.
 std::string TextFileBytes(const std::vector<std::string>& lines);

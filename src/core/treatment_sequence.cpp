@@ -64,30 +64,48 @@ void AppendHypotheses(ReportLines& lines)
     lines.push_back("Ha = Los parametros de localización son diferentes");
 }
 
+// An empty line, then "Para alpha = 0.05 se rechaza la hipótesis." or
+// "... se acepta ...".
+void AppendDecision(ReportLines& lines, double alpha, bool reject, char separator)
+{
+    lines.push_back("");
+    lines.push_back("Para alpha = " + FloatToStr(alpha, separator) +
+                    (reject ? " se rechaza la hipótesis." : " se acepta la hipótesis."));
+}
+
 } // namespace
 
-void AppendApproximationOpening(ReportLines& lines)
+std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const TreatmentLayout& layout,
+                                          WorkArea& work)
 {
-    lines.push_back("");
-    AppendHypotheses(lines);
-    lines.push_back("");
+    OrderTreatments(sample, layout, work);
+    std::vector<int> sequence;
+    sequence.reserve(work.size());
+    for (const ObservationTreatment& pair : work)
+        sequence.push_back(pair.treatment);
+    return sequence;
 }
 
-std::string SequenceDecision(double alpha, bool reject, char separator)
+SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
+                                const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                                char separator)
 {
-    return "Para alpha = " + FloatToStr(alpha, separator) +
-           (reject ? " se rechaza la hipótesis." : " se acepta la hipótesis.");
-}
-
-bool BeginSequenceReport(SequenceTestResult& result, char letter, SequenceStatistic statistic, double observed, int n,
-                         double alpha, char separator)
-{
+    const int n = layout.Size();
+    WorkArea work;
+    const double observed = statistic(OrderedTreatmentSequence(sample, layout, work).data(), n);
     const std::string name(1, letter);
+    SequenceTestResult result;
     result.statistic = observed;
     result.lines.push_back(name + " = " + FloatToStr(observed, separator));
     result.title = ExactDistributionTitle(letter, n);
-    if (n > 3)
-        return false;
+    if (n > 3) {
+        result.lines.push_back("");
+        AppendHypotheses(result.lines);
+        result.lines.push_back("");
+        approximation(result, observed, n, alpha, separator);
+        AppendDecision(result.lines, alpha, result.reject, separator);
+        return result;
+    }
 
     result.exact = true;
     result.distribution = BuildExactDistribution(statistic, n);
@@ -98,9 +116,8 @@ bool BeginSequenceReport(SequenceTestResult& result, char letter, SequenceStatis
     result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
     result.lines.push_back("");
     AppendHypotheses(result.lines);
-    result.lines.push_back("");
-    result.lines.push_back(SequenceDecision(alpha, result.reject, separator));
-    return true;
+    AppendDecision(result.lines, alpha, result.reject, separator);
+    return result;
 }
 
 } // namespace ls

@@ -24,6 +24,9 @@ using WorkArea = std::vector<ObservationTreatment>;
 // The n^2 (observation, treatment) pairs in ascending order of observation;
 // equal observations keep the column-by-column visiting order.
 void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work);
+// The treatments of those pairs, in that order.
+std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const TreatmentLayout& layout,
+                                          WorkArea& work);
 
 // The cells (row-major: (i - 1) * n + (j - 1)) in the order OrderTreatments
 // puts their observations, which no layout changes.
@@ -88,20 +91,20 @@ struct SequenceTestResult {
     double standardised = 0.0;      // C for n >= 4: (C - mean) / sd as the report prints it
 };
 
-// The start of the report of C or M (letter 'C' or 'M'): the line with the
-// observed value and the title. For n <= 3 also the whole exact path, which
-// builds the distribution of `statistic`; under the null hypothesis the
-// ordered treatment sequence is a uniform arrangement of n copies of each
-// treatment whatever the layout, so the table depends on n alone. Returns
-// whether the report is complete.
-bool BeginSequenceReport(SequenceTestResult& result, char letter, SequenceStatistic statistic, double observed, int n,
-                         double alpha, char separator);
+// Appends the lines of the approximation for n >= 4 that follow the
+// hypotheses, up to the decision, and fills the figures behind the decision
+// (result.reject among them).
+using SequenceApproximation = void (*)(SequenceTestResult& result, double observed, int n, double alpha,
+                                       char separator);
 
-// The lines that open the approximation: an empty line, the two hypotheses,
-// an empty line.
-void AppendApproximationOpening(ReportLines& lines);
-
-// "Para alpha = 0.05 se rechaza la hipótesis." or "... se acepta ...".
-std::string SequenceDecision(double alpha, bool reject, char separator);
+// The test of C or M (letter 'C' or 'M', `statistic` its function of the
+// ordered treatment sequence): the line with the observed value and the
+// title, then for n <= 3 the exact path and for n >= 4 the approximation.
+// Under the null hypothesis the ordered treatment sequence is a uniform
+// arrangement of n copies of each treatment whatever the layout, so the
+// exact table depends on n alone.
+SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
+                                const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                                char separator);
 
 } // namespace ls

@@ -19,6 +19,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -178,6 +180,44 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     Choose(window, 1, 0);
     window->RadioGroup1->Button(1)->click();
     EXPECT_EQ(window->RadioGroup2->ItemIndex(), 1);
+}
+
+// The options keep their width whichever approach is chosen, and in a window
+// of tile size every radio button shows whole, none over another.
+TEST_F(AnalysisTest, OptionsKeepTheirWidthAndTheirButtonsShowWholeAtTileSize)
+{
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    ASSERT_NE(window, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->showNormal();
+    frame->resize(426, 310);
+    Settle();
+    const QGroupBox* options = qobject_cast<QGroupBox*>(window->RadioGroup1->parentWidget());
+    ASSERT_NE(options, nullptr);
+    const int width = options->width();
+    EXPECT_GE(width, 198);
+    for (const int approach : {2, 1, 0, 2}) {
+        SCOPED_TRACE(approach);
+        window->RadioGroup1->Button(approach)->click();
+        // New items ask the group, the options and the scrolled area in turn to lay out anew.
+        for (int k = 0; k < 4; ++k)
+            Settle();
+        EXPECT_EQ(options->width(), width);
+        for (const RadioGroup* group : {window->RadioGroup1, window->RadioGroup2}) {
+            EXPECT_TRUE(options->contentsRect().contains(group->geometry()));
+            QRect above;
+            for (int k = 0; k < group->Items().size(); ++k) {
+                const QRadioButton* button = group->Button(k);
+                SCOPED_TRACE(button->text().toStdString());
+                EXPECT_GE(button->height(), button->sizeHint().height());
+                EXPECT_GE(button->width(), button->sizeHint().width());
+                EXPECT_TRUE(group->contentsRect().contains(button->geometry()));
+                EXPECT_FALSE(button->geometry().intersects(above));
+                above = button->geometry();
+            }
+        }
+    }
 }
 
 TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)

@@ -49,6 +49,9 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<QMessageBox::StandardButton> messageAnswers;
+    // File types chosen in the save dialogs that report one (indices into
+    // the filter); without an answer, the type the name's extension matches.
+    std::deque<int> saveFilterAnswers;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
@@ -62,6 +65,18 @@ public:
     {
         saveDialogs.push_back(options);
         return Next(saveAnswers, "save dialog");
+    }
+    std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override
+    {
+        const std::optional<QString> name = SaveFileName(parent, options);
+        int type = FilterIndexFor(options.filter, name.value_or(QString()));
+        if (!saveFilterAnswers.empty()) {
+            type = saveFilterAnswers.front();
+            saveFilterAnswers.pop_front();
+        }
+        if (!name)
+            return std::nullopt;
+        return SaveChoice{*name, type};
     }
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons) override
@@ -79,6 +94,7 @@ public:
         EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
         EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left";
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
+        EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
     }
 
 private:

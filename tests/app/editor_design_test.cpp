@@ -4,13 +4,16 @@
 #include "app_test_support.h"
 
 #include "../cli/cli_run.h"
+#include "../command_line.h"
 #include "app/ntabed.h"
 #include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
 #include "core/design.h"
 #include "core/long_csv.h"
+#include "core/runtime_random.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -169,6 +172,29 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     EXPECT_EQ(plan->Datos->Value(3, 3), 0.0);
 }
 
+TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseIt)
+{
+    TEditor* editor = NewEditor(3);
+    const QString path = Path("plan.csv");
+    dialogs.saveAnswers = {path};
+    editor->GuardarCSV1->trigger();
+    const std::string saved = ReadFile(path);
+    editor->EditarDiseno1->setChecked(true);
+    Type(editor->RefTratamientos, 2, 2, QStringLiteral("1"));
+    ASSERT_FALSE(editor->Layout());
+
+    dialogs.messages.clear();
+    editor->Guardar1->trigger(); // F2 on a long CSV refuses too
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("El diseño no es un cuadrado latino"));
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    qobject_cast<QWidget*>(editor->parent())->close();
+    Settle();
+    EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "the close question's Yes could not save";
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+}
+
 TEST_F(EditorDesignTest, ABadLongCsvIsRefusedWithItsLineAndOpensNoEditor)
 {
     const QString path = WriteFile("bad.csv", "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,2,2\n1,3,3,3\n"
@@ -230,6 +256,8 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
     EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->RefTratamientos->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(analysis->RefTratamientos->Table().ColumnName(4), "Col 4");
     EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
@@ -237,6 +265,69 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     principal->AnlisisdeDatos1->trigger();
     ASSERT_EQ(WindowsOf<TAnalisis>().size(), 2);
     EXPECT_EQ(WindowsOf<TAnalisis>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
+}
+
+// The road of a planned experiment: a plan drawn in the editor, the
+// observations keyed in, saved as a long CSV, opened again and analysed,
+// with every test reporting what latinsquare-cli analyse reports on that file.
+TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
+{
+    TEditor* editor = NewEditor(4);
+    editor->AleatorizarDiseno1->trigger();
+    const TreatmentLayout plan = RandomLayout(4, SeedShown(editor));
+    const double values[4][4] = {{10.1, 12.4, 9.8, 14.2}, {11.7, 10.9, 15.1, 10.4}, {9.2, 13.8, 11.3, 12.6},
+                                 {14.9, 10.7, 12.2, 9.9}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            Type(editor->Datos, i, j, QString::number(values[i - 1][j - 1], 'g', 17));
+    const QString path = Path("campo.csv");
+    dialogs.saveAnswers = {path};
+    editor->GuardarCSV1->trigger();
+
+    TEditor* reopened = OpenInEditor(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(reopened->Layout());
+    EXPECT_EQ(*reopened->Layout(), plan);
+    reopened->GuardaryAnalizar1->trigger(); // saves the long CSV again, without a dialog
+    Settle();
+    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
+    TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_EQ(analysis->Layout(), plan);
+    // The reports as the CLI prints them without --p-values.
+    analysis->MostrarValoresP->setChecked(false);
+
+    const auto report = [&](int approach, int test) {
+        analysis->RadioGroup1->Button(approach)->click();
+        analysis->RadioGroup2->Button(test)->click();
+        analysis->SpeedButton1->click();
+        return analysis->Reporte->toPlainText().toStdString() + "\n";
+    };
+
+    // C at this size compares with squares drawn by the process's integer
+    // generator, which a command-line process starts afresh: the whole
+    // report agrees when the window's C is its process's first (as under
+    // ctest, one process per test; drawing the plan must not have moved it).
+    const bool fresh = RuntimeRandomDraws() == 0;
+    const std::string c = report(2, 0);
+    const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
+    ASSERT_EQ(freshC.exitCode, 0) << freshC.err;
+    EXPECT_EQ(c.substr(0, c.find('\n')), freshC.out.substr(0, freshC.out.find('\n'))) << "the statistic C";
+    if (fresh) {
+        EXPECT_EQ(c, freshC.out);
+    }
+
+    struct Choice {
+        int approach, test;
+        const char* cli;
+    };
+    for (const Choice choice : {Choice{0, 0, "anova"}, Choice{1, 1, "bennett"}, Choice{1, 0, "zimmerman"},
+                                Choice{2, 1, "m"}}) {
+        const std::string shown = report(choice.approach, choice.test);
+        const auto cli = cli::testing::RunCli({"analyse", path.toStdString(), "--test", choice.cli});
+        ASSERT_EQ(cli.code, 0) << cli.err;
+        EXPECT_EQ(shown, cli.out) << choice.cli;
+    }
+    dialogs.ExpectAllAnswered();
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "app/tanalisis.h"
 #include "app/teditor.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -74,6 +76,25 @@ public:
 private:
     QLocale before_;
 };
+
+// At its default size a new editor shows the whole 3 x 3 square, and the
+// reference columns are as wide as their headings.
+TEST_F(EditorTest, DefaultSizeShowsTheSquareWholeAndTheHeadingsReadable)
+{
+    TEditor* editor = NewEditor();
+    Settle();
+    for (const TNTabEd* grid : {editor->Datos, editor->RefTratamientos}) {
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
+    }
+    editor->NColumnas->setText(QStringLiteral("Año ñ"));
+    const QHeaderView* headings = editor->RefTratamientos->horizontalHeader();
+    const QFontMetrics metrics(headings->font());
+    for (int column = 0; column < 3; ++column) {
+        const QString name = Headers(editor->RefTratamientos, Qt::Horizontal)[column];
+        EXPECT_GE(headings->sectionSize(column), metrics.horizontalAdvance(name)) << name.toStdString();
+    }
+}
 
 TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
 {

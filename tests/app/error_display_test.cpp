@@ -29,6 +29,10 @@ TEST(ErrorDisplay, WordsTheSystemReasonInSpanish)
         {IoError::Operation::Create, EPERM, "No se puede crear el archivo «/d/x.asc»: Permiso denegado"},
         {IoError::Operation::Create, ENOTDIR, "No se puede crear el archivo «/d/x.asc»: No es un directorio"},
         {IoError::Operation::Create, EEXIST, "No se puede crear el archivo «/d/x.asc»: El archivo ya existe"},
+        {IoError::Operation::Write, EFBIG, "No se puede escribir el archivo «/d/x.asc»: Archivo demasiado grande"},
+        {IoError::Operation::Create, ELOOP,
+         "No se puede crear el archivo «/d/x.asc»: Demasiados niveles de enlaces simbólicos"},
+        {IoError::Operation::Create, ENXIO, "No se puede crear el archivo «/d/x.asc»: No existe el dispositivo o la dirección"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorText(IoError(c.operation, "/d/x.asc", c.error)).toStdString(), c.text);

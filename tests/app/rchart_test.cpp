@@ -370,9 +370,8 @@ TEST_F(TRChartTest, SavesBitmapAndPngOfTheChartAsShown)
     chart.show();
     DrawDiagonalAndCross(chart);
 
-    const QString written = chart.SaveBitmap(dir.filePath(QStringLiteral("a.b.bmp")));
-    EXPECT_EQ(written, dir.filePath(QStringLiteral("a.bmp")));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.b.bmp"))));
+    const QString written = dir.filePath(QStringLiteral("a.bmp"));
+    chart.SaveImage(written, "BMP");
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(2) == "BM");
@@ -385,7 +384,7 @@ TEST_F(TRChartTest, SavesBitmapAndPngOfTheChartAsShown)
     EXPECT_EQ(QImage(png, "PNG").size(), chart.viewport()->size());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left behind";
 
-    EXPECT_THROW(chart.SaveBitmap(dir.filePath(QStringLiteral("missing/g.bmp"))), ls::IoError);
+    EXPECT_THROW(chart.SaveImage(dir.filePath(QStringLiteral("missing/g.bmp")), "BMP"), ls::IoError);
 }
 
 TEST_F(TRChartTest, CopiesTheChartToTheClipboard)

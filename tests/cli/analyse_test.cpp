@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli_run.h"
+#include "../command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,40 @@ TEST(AnalyseCommand, RunsEachTestOnTheTable)
     }
 }
 
+// A process of its own starts the integer generator anew, so the null moments of
+// a wide table are fixed figures: these were printed when each null sample
+// was still ordered by insertion, one observation at a time. The 400 cells
+// hold small integers, negative ones among them, so the data and the null
+// samples are full of ties.
+TEST(AnalyseCommand, WideTableWithTiesKeepsTheFiguresOfTheCTest)
+{
+    const CommandOutcome r =
+        RunCliProcess({"analyse", kTables + "wide-20-ties.asc", "--test", "c", "--decimal-separator", "."});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = ls::cli::testing::SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "C = 0.0693324223245109");
+    EXPECT_EQ(lines[6],
+              "mediante una Normal con media = 0.0794808915181855 y desviación estandar = 0.0250621238285631");
+    EXPECT_EQ(lines[7], "El valor normalizado de C es -0.404932529385578");
+    EXPECT_EQ(lines[8], "La distribución acumulada para C = 0.342763553268967");
+}
+
 TEST(AnalyseCommand, AlphaAndSeparatorReachTheReport)
 {
     const auto r = Analyse({"--test", "anova", "--alpha", "0.1", "--decimal-separator", ","});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.lines[3], "Variación     Libertad     Cuadrados                     F         F(0,1)");
     EXPECT_EQ(r.lines[5], "Filas           2           7,17        3,58         ,77          9      ");
+}
+
+TEST(AnalyseCommand, TheSmallestAlphaAcceptedHasFiniteCriticalValues)
+{
+    for (const char* test : {"anova", "bennett", "zimmerman"}) {
+        const auto r = Analyse({"--test", test, "--alpha", "5.6e-17"});
+        ASSERT_EQ(r.code, 0) << test << ": " << r.err;
+        EXPECT_EQ(r.out.find("INF"), std::string::npos) << test << ":\n" << r.out;
+    }
 }
 
 TEST(AnalyseCommand, RefusesBadInputWithItsExitCode)
@@ -69,6 +98,8 @@ TEST(AnalyseCommand, RefusesBadInputWithItsExitCode)
         {{"--test", "anova"}, "no-such-file.asc", 1, "no-such-file.asc: No such file or directory"},
         {{"--test", "anova", "--alpha", "1"}, "worked-example.asc", 2, "--alpha"},
         {{"--test", "anova", "--alpha", "x"}, "worked-example.asc", 2, "--alpha"},
+        {{"--test", "anova", "--alpha", "5e-17"}, "worked-example.asc", 2, "--alpha is too small"},
+        {{"--test", "bennett", "--alpha", "1e-300"}, "worked-example.asc", 2, "--alpha is too small"},
         {{"--test", "kruskal"}, "worked-example.asc", 2, "unknown test"},
         {{}, "worked-example.asc", 2, "--test"},
     };

@@ -58,6 +58,19 @@ TEST(Convert, AscToAscNormalisesLikeASave)
                                                 "3\tr\t 1.2500000E+0001\t-4.0000000E-0002\r\n");
 }
 
+TEST(Convert, AFileNamedWithALineBreakReadsBack)
+{
+    TempDir dir;
+    const std::string csv = dir.Write("in.csv", kWorkedCsv);
+    const std::string asc = dir.Path("new\nline.asc");
+    RunResult r = RunCli({"convert", csv, asc});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunCli({"convert", asc, "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0], "Exported by NTabED component: " + dir.Path("new?line.asc"));
+}
+
 TEST(Convert, StandardOutputIsUtf8WithLf)
 {
     TempDir dir;
@@ -88,6 +101,8 @@ TEST(Convert, RefusedInputWritesNothing)
         {dir.Write("word.csv", ",a\r\nr1,uno\r\n"), 3,
          "latinsquare-cli: " + dir.Path("word.csv") + ": line 2: the value of column 1 is not a number\n"},
         {dir.Path("pipe.csv"), 3, "latinsquare-cli: " + dir.Path("pipe.csv") + ": not a regular file\n"},
+        {dir.Write("huge.csv", ",a\r\nr1,1\nr2," + std::string(64 << 20, '1')), 3,
+         "latinsquare-cli: " + dir.Path("huge.csv") + ": line 3: the file is over 64 MiB\n"},
         {dir.Path("missing.asc"), 1, "latinsquare-cli: " + dir.Path("missing.asc") + ": No such file or directory\n"},
         {dir.Path("missing.csv"), 1, "latinsquare-cli: " + dir.Path("missing.csv") + ": No such file or directory\n"},
     };

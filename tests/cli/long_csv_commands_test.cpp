@@ -131,6 +131,28 @@ TEST(AnalyseCommand, ALongCsvWithTheCyclicLayoutReportsAsItsAscTable)
     }
 }
 
+// The Klein square's data as a table file: the same plots, no layout.
+const char* const kKleinTable = "klein\r\n4\t;nr. of columns\r\n4\t;nr. of rows\r\n"
+                                "TRUE TRUE TRUE\t;row attributes, column names, row names\r\n"
+                                "\tC1\tC2\tC3\tC4\r\n"
+                                "0\tF1\t10.1\t12.4\t9.8\t14.2\r\n0\tF2\t11.7\t16.3\t15.1\t10.4\r\n"
+                                "0\tF3\t9.2\t13.8\t11.3\t12.6\r\n0\tF4\t14.9\t10.7\t12.2\t9.9\r\n";
+
+TEST(AnalyseCommand, AnyLayoutReachesTheTestsFromALongCsvOrThroughLayout)
+{
+    TempDir dir;
+    const std::string table = dir.Write("klein.asc", kKleinTable);
+    for (const char* test : {"anova", "bennett", "zimmerman", "m"}) {
+        const auto fromCsv = RunCli({"analyse", LongCsvData("klein-4x4.csv"), "--test", test});
+        const auto withLayout = RunCli({"analyse", table, "--test", test, "--layout", LongCsvData("klein-4x4.csv")});
+        const auto cyclic = RunCli({"analyse", table, "--test", test});
+        ASSERT_EQ(fromCsv.code, 0) << fromCsv.err;
+        ASSERT_EQ(withLayout.code, 0) << withLayout.err;
+        EXPECT_EQ(withLayout.out, fromCsv.out) << test;
+        EXPECT_NE(cyclic.out, fromCsv.out) << test << ": the layout must matter";
+    }
+}
+
 TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
 {
     struct Case {

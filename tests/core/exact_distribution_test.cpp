@@ -196,25 +196,6 @@ TEST(BuildExactDistribution, SizeOneHasTheSingleSequence)
     EXPECT_EQ(table.prob[0], 1.0);
 }
 
-TEST(ExactDistribution, FlattensValuesThenProbabilities)
-{
-    ls::ExactDistribution d;
-    d.value = {0.0, 0.25, 1.5};
-    d.prob = {0.5, 0.125, 0.375};
-    const std::vector<double> flat = d.Flatten();
-    EXPECT_EQ(flat, (std::vector<double>{0.0, 0.25, 1.5, 0.5, 0.125, 0.375}));
-
-    const auto back = ls::ExactDistribution::FromFlat(flat, 3);
-    EXPECT_EQ(back.value, d.value);
-    EXPECT_EQ(back.prob, d.prob);
-
-    // A longer array (the windows keep room for 1000 doubles) is read for its first 2K.
-    std::vector<double> roomy = flat;
-    roomy.resize(1000, 9.0);
-    EXPECT_EQ(ls::ExactDistribution::FromFlat(roomy, 3).prob, d.prob);
-    EXPECT_THROW(ls::ExactDistribution::FromFlat(flat, 4), std::out_of_range);
-}
-
 TEST(ExactDistributionTable, TitleHeaderAndPaddedColumns)
 {
     ls::ExactDistribution d;

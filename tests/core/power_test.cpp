@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -457,6 +459,33 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
         }
+}
+
+// The calling thread hands on the first row while it is still in its own
+// stretch; a sink that holds it up there leaves the rest of that stretch to
+// the threads that finish theirs, which take it over half by half.
+TEST(PowerTrials, AHeldUpStretchIsFinishedByTheOthers)
+{
+    ls::PowerSettings settings;
+    settings.n = 4;
+    settings.trials = 10'000;
+    const CriticalValues critical = MedianCriticalValues(settings.n, ls::kUniformData);
+    std::vector<ls::PowerRow> oneThread;
+    ls::SeedUniform(8);
+    ls::detail::RunPowerTrials(settings, critical, 1, [&](const ls::PowerRow& row) { oneThread.push_back(row); });
+    const MersenneTwister69069 after = ls::detail::UniformGenerator();
+
+    std::vector<ls::PowerRow> rows;
+    ls::SeedUniform(8);
+    const MersenneTwister69069 before = ls::detail::UniformGenerator();
+    ls::detail::RunPowerTrials(settings, critical, 4, [&](const ls::PowerRow& row) {
+        if (rows.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        rows.push_back(row);
+    });
+    EXPECT_TRUE(SameRows(rows, oneThread));
+    EXPECT_TRUE(MovedOnBy(before, 21u * 10'000u * 16u));
+    EXPECT_TRUE(SameFuture(after, ls::detail::UniformGenerator()));
 }
 
 struct StudyRecord {

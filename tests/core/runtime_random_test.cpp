@@ -36,21 +36,19 @@ TEST(RuntimeRandom, StartsFromTheSameStateInEveryProcess)
     });
 }
 
-TEST(RuntimeRandom, NullSampleFillsRowByRowWithMultiplesOfFive)
+// The null sample's cells, row by row, take the draws in order (its
+// observations are the draws times 5).
+TEST(RuntimeRandom, NullDrawsFillRowByRow)
 {
     ExpectInFreshProcess([] {
-        ls::LatinSquareSample sample;
-        ls::NullSample(3, sample);
-        if (sample.n != 3)
-            return false;
-        int k = 0;
-        for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j)
-                if (sample.y(i, j) != kFirstDraws[k++] * 5.0) {
-                    std::fprintf(stderr, "y(%d, %d) = %g\n", i, j, sample.y(i, j));
-                    return false;
-                }
-        return true;
+        int draws[9] = {};
+        ls::NullDraws(3, draws);
+        for (int k = 0; k < 9; ++k)
+            if (draws[k] != kFirstDraws[k]) {
+                std::fprintf(stderr, "cell %d drew %d\n", k, draws[k]);
+                return false;
+            }
+        return ls::RuntimeRandomDraws() == 9;
     });
 }
 
@@ -64,8 +62,8 @@ TEST(RuntimeRandom, EveryDrawIsCountedAndStaysInRange)
     }
     EXPECT_EQ(ls::RuntimeRandomDraws() - before, 1000u);
 
-    ls::LatinSquareSample sample(5);
-    ls::NullSample(5, sample);
+    int draws[25];
+    ls::NullDraws(5, draws);
     EXPECT_EQ(ls::RuntimeRandomDraws() - before, 1025u);
 }
 

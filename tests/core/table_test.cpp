@@ -9,6 +9,8 @@
 
 #include <charconv>
 #include <cfloat>
+#include <cmath>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -130,6 +132,16 @@ TEST(SaveTable, WorkedExampleByteForByte)
     std::string expected = kWorkedExample;
     expected.replace(0, expected.find('\r'), "Exported by NTabED component: " + path);
     EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(SaveTable, ControlCharactersOfThePathBecomeQuestionMarks)
+{
+    NumericTable table = WorkedExample();
+    const std::string text = ls::TableFileText(table, "/d/new\nline\r\t\x7f.asc");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Exported by NTabED component: /d/new?line???.asc");
+    NumericTable loaded;
+    EXPECT_EQ(LoadBytes(loaded, text).code, ls::kTableOk);
+    EXPECT_EQ(loaded.Comment, "Exported by NTabED component: /d/new?line???.asc");
 }
 
 TEST(SaveTable, LoadGivesTheTableBack)
@@ -428,6 +440,51 @@ TEST(LoadTable, HostileSizesStayBounded)
     // Ten million blank lines before a missing value.
     result = LoadBytes(table, Header(1, 1) + std::string(10'000'000, '\n'));
     EXPECT_EQ(result.stop.line, 10'000'004);
+}
+
+TEST(LoadTable, NumberTokensOfAnyLengthAreNumbers)
+{
+    const std::string zeros(1500, '0');
+    std::string digits;
+    for (int k = 0; k < 1200; ++k)
+        digits += static_cast<char>('1' + k % 9);
+    // 2^53 + 1 lies halfway between two doubles: a non-zero digit far behind decides.
+    const std::string halfway = "9007199254740993." + zeros;
+    const struct {
+        std::string token;
+        std::optional<double> value; // none: as std::from_chars reads the whole token
+    } good[] = {
+        {"1." + zeros, 1.0},
+        {"-" + zeros, -0.0},
+        {"+" + zeros + "42", 42.0},
+        {"0." + zeros + "1", 0.0},
+        {"1e" + zeros + "5", 1e5},
+        {"1E-" + zeros + "3", 1e-3},
+        {halfway, 9007199254740992.0},
+        {halfway + "1", 9007199254740994.0},
+        {"0." + std::string(200, '0') + digits + "e250", std::nullopt},
+        {digits.substr(0, 300) + "." + digits, std::nullopt},
+        {"-." + digits + "E-5", std::nullopt},
+    };
+    for (const auto& c : good) {
+        ASSERT_GT(c.token.size(), 1000u);
+        double expected = c.value.value_or(0.0);
+        if (!c.value) {
+            const char* first = c.token.data() + (c.token[0] == '+' ? 1 : 0);
+            ASSERT_EQ(std::from_chars(first, c.token.data() + c.token.size(), expected).ec, std::errc());
+        }
+        NumericTable table;
+        const LoadResult result = LoadBytes(table, Header(1, 1) + c.token);
+        EXPECT_EQ(result.code, ls::kTableOk) << c.token.substr(0, 40);
+        EXPECT_EQ(table.Value(1, 1), expected) << c.token.substr(0, 40);
+        EXPECT_EQ(std::signbit(table.Value(1, 1)), std::signbit(expected)) << c.token.substr(0, 40);
+    }
+    const std::string bad[] = {digits + "e400", "1." + zeros + "x", zeros + "e", zeros + "e+", "-" + zeros + ".5.",
+                               "e" + zeros, zeros + "e1e1", zeros + ",5", "--" + zeros};
+    for (const std::string& token : bad) {
+        NumericTable table;
+        EXPECT_EQ(LoadBytes(table, Header(1, 1) + token).code, ls::kBadValue) << token.substr(token.size() - 10);
+    }
 }
 
 TEST(LoadTable, UnreadableFilesThrow)

@@ -1,0 +1,111 @@
+// What every command shares: standard output, the files it writes, signals
+// and limits that end a write.
+
+#include "../command_line.h"
+#include "../temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTable = TestData("table/worked-example.asc");
+
+TEST(StandardOutput, AFailedWriteSaysWhyAndExitsOne)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"exact", "c"},
+        {"analyse", kTable, "--test", "anova"},
+        {"analyse", kTable, "--test", "m", "--format", "json"},
+        {"design", "--size", "4", "--seed", "7"},
+        {"convert", kTable, "-"},
+        {"power", "--trials", "1"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const auto& args : commands) {
+        const CommandOutcome r = RunCliProcess(args, {}, "/dev/full");
+        EXPECT_EQ(r.exitCode, 1) << args.front();
+        EXPECT_EQ(r.err, "latinsquare-cli: standard output: No space left on device\n") << args.front();
+    }
+}
+
+TEST(OutputOption, DevicesAndStandardOutputAreWrittenInto)
+{
+    TempDir dir;
+    // /dev/stdout, reached through a link of the test's own: the output lands
+    // in the file the shell opened for standard output.
+    const std::string link = dir.Path("stdout.txt");
+    fs::create_symlink("/dev/stdout", link);
+    CommandOutcome r = RunCliProcess({"exact", "c", "--output", link});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 48), "Distribuci\xF3n exacta de C para cuadrados de 3x3\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    const std::string fifo = dir.Path("pipe.asc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string copy = dir.Path("copy.asc");
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        const std::string command = "timeout 20 cat " + ShellQuoted(fifo) + " > " + ShellQuoted(copy);
+        ::_exit(std::system(command.c_str()) == 0 ? 0 : 1);
+    }
+    r = RunCliProcess({"convert", kTable, fifo});
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(copy).substr(0, 30), "Exported by NTabED component: ");
+    struct stat info {};
+    ::lstat(fifo.c_str(), &info);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// The tool in a child process whose files may not grow beyond `limit` bytes.
+CommandOutcome RunUnderFileSizeLimit(const std::vector<std::string>& args, rlim_t limit)
+{
+    TempDir scratch;
+    const std::string err = scratch.Path("err");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        const rlimit small{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::vector<char*> argv{const_cast<char*>(LATINSQUARE_CLI)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(LATINSQUARE_CLI, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    CommandOutcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    outcome.err = ReadBytes(err);
+    return outcome;
+}
+
+TEST(OutputOption, AFileSizeLimitIsAWriteErrorThatKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.Write("c.txt", "the old table\r\n");
+    const CommandOutcome r = RunUnderFileSizeLimit({"exact", "c", "--output", path}, 1000);
+    EXPECT_EQ(r.exitCode, 1); // not ended by SIGXFSZ
+    EXPECT_EQ(r.err, "latinsquare-cli: " + path + ": File too large\n");
+    EXPECT_EQ(ReadBytes(path), "the old table\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Folder()))
+        ++entries;
+    EXPECT_EQ(entries, 1); // no temporary left
+}
+
+} // namespace
