@@ -13,6 +13,7 @@
 #include "core/long_csv.h"
 #include "core/runtime_random.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -292,6 +293,8 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
     TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
+    // The reports as the CLI prints them without --p-values.
+    analysis->MostrarValoresP->setChecked(false);
 
     const auto report = [&](int approach, int test) {
         analysis->RadioGroup1->Button(approach)->click();
