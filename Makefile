@@ -12,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 
-.PHONY: all deps configure build run-build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build run-build run test package test-sanitize fuzz bench clean
 
 all: build
 
@@ -34,6 +34,10 @@ run: run-build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, latinsquare_<version>_amd64.deb, in the build folder.
+package: build
+	@cmake --build $(BUILD) --target package
 
 # The same tests built with AddressSanitizer and UBSan, in a folder of their own.
 test-sanitize: deps

@@ -4,23 +4,71 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace ls::app {
 
-void SaveChartBitmap(QWidget* parent, TRChart& chart, const FileDialogOptions& options, QString& fileName)
+namespace {
+
+// The types after the bitmap, in the order of ChartFileFilter.
+struct ChartType {
+    const char* entry;
+    const char* suffix;
+    const char* format;
+    int scale;
+};
+const ChartType kChartTypes[] = {
+    {"Imagen PNG|*.png", ".png", "PNG", 1},
+    {"Imagen PNG para imprimir (doble tamaño)|*.png", ".png", "PNG", 2},
+    {"Gráfico vectorial (SVG)|*.svg", ".svg", "SVG", 1},
+    {"Documento PDF|*.pdf", ".pdf", "PDF", 1},
+};
+
+} // namespace
+
+QString ChartFileFilter(const QString& bitmapEntry)
+{
+    QString filter = bitmapEntry;
+    for (const ChartType& type : kChartTypes)
+        filter += QLatin1Char('|') + QString::fromUtf8(type.entry);
+    return filter;
+}
+
+ChartTarget ChartTargetFor(const QString& chosen, int filterIndex)
+{
+    const QString name = QFileInfo(chosen).fileName();
+    if (name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return {BitmapFileName(chosen), "BMP", 1};
+    const ChartType* selected = filterIndex >= 1 && filterIndex <= static_cast<int>(std::size(kChartTypes))
+                                    ? &kChartTypes[filterIndex - 1]
+                                    : nullptr;
+    for (const ChartType& type : kChartTypes) {
+        if (name.endsWith(QLatin1String(type.suffix), Qt::CaseInsensitive)) {
+            // Of the two PNG types, the one selected.
+            const ChartType& picked = selected && qstrcmp(selected->suffix, type.suffix) == 0 ? *selected : type;
+            return {chosen, picked.format, picked.scale};
+        }
+    }
+    if (selected)
+        return {chosen + QLatin1String(selected->suffix), selected->format, selected->scale};
+    return {BitmapFileName(chosen), "BMP", 1};
+}
+
+void SaveChartAs(QWidget* parent, TRChart& chart, const FileDialogOptions& options, QString& fileName)
 {
     FileDialogOptions offered = options;
     offered.fileName = fileName;
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(parent, offered);
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(parent, offered);
     if (!chosen)
         return;
-    fileName = *chosen;
+    fileName = chosen->fileName;
 
-    // The dialog asked about the name as typed; the shortened name may be
+    // The dialog asked about the name as typed; the name written may be
     // another file that exists, which must not be replaced unasked.
-    const QString path = BitmapFileName(*chosen);
-    if (path != *chosen && QFileInfo::exists(path) && !ConfirmReplace(parent, path))
+    const ChartTarget target = ChartTargetFor(chosen->fileName, chosen->filterIndex);
+    if (target.path != chosen->fileName && QFileInfo::exists(target.path) && !ConfirmReplace(parent, target.path))
         return;
-    chart.SaveBitmap(*chosen);
+    chart.SaveImage(target.path, target.format, target.scale);
 }
 
 } // namespace ls::app

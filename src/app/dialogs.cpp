@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ls::app {
 
 namespace {
@@ -28,6 +30,34 @@ std::optional<QString> Run(QFileDialog* dialog)
     std::optional<QString> chosen;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         chosen = dialog->selectedFiles().constFirst();
+    delete dialog;
+    return chosen;
+}
+
+// Runs a save dialog offering the types of `filter` with type `selected`
+// chosen first. Choosing a type makes its extension the one added to a name
+// typed without any.
+std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, int selected)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
+    const auto suffixOf = [&parts](qsizetype type) {
+        return parts[2 * type + 1].section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
+    };
+    if (types.size() > 1) {
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, types, suffixOf](const QString& type) {
+            if (const qsizetype index = types.indexOf(type); index >= 0)
+                dialog->setDefaultSuffix(suffixOf(index));
+        });
+        if (selected > 0 && selected < types.size()) {
+            dialog->selectNameFilter(types[selected]);
+            dialog->setDefaultSuffix(suffixOf(selected));
+        }
+    }
+    std::optional<SaveChoice> chosen;
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        chosen = SaveChoice{dialog->selectedFiles().constFirst(),
+                            static_cast<int>(std::max<qsizetype>(types.indexOf(dialog->selectedNameFilter()), 0))};
     delete dialog;
     return chosen;
 }
@@ -58,17 +88,50 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
 // saved under a shortened name; "No" goes back to the dialog.
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
+    const std::optional<SaveChoice> choice = SaveFile(parent, options);
+    if (!choice)
+        return std::nullopt;
+    return choice->fileName;
+}
+
+std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
+{
     FileDialogOptions offered = options;
+    int type = 0;
     for (;;) {
         QFileDialog* dialog = MakeDialog(parent, offered);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-        const std::optional<QString> chosen = Run(dialog);
-        if (!chosen || !options.confirmOverwrite || !QFileInfo::exists(*chosen) || ConfirmReplace(parent, *chosen))
+        const std::optional<SaveChoice> chosen = RunSave(dialog, options.filter, type);
+        if (!chosen || !options.confirmOverwrite || !QFileInfo::exists(chosen->fileName) ||
+            ConfirmReplace(parent, chosen->fileName))
             return chosen;
-        offered.fileName = *chosen;
+        offered.fileName = chosen->fileName;
+        type = chosen->filterIndex;
     }
+}
+
+std::optional<SaveChoice> Dialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
+{
+    const std::optional<QString> name = SaveFileName(parent, options);
+    if (!name)
+        return std::nullopt;
+    return SaveChoice{*name, FilterIndexFor(options.filter, *name)};
+}
+
+int FilterIndexFor(const QString& filter, const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int k = 0; k + 1 < parts.size(); k += 2) {
+        for (const QString& pattern : parts[k + 1].split(QLatin1Char(';'))) {
+            const QString suffix = pattern.mid(1); // "*.bmp" -> ".bmp"
+            if (pattern.startsWith(QLatin1String("*.")) && name.endsWith(suffix, Qt::CaseInsensitive))
+                return k / 2;
+        }
+    }
+    return 0;
 }
 
 bool ConfirmReplace(QWidget* parent, const QString& path)

@@ -20,6 +20,17 @@ struct FileDialogOptions {
     bool confirmOverwrite = false;
 };
 
+// The name chosen in a save dialog and the file type selected: the index
+// of its pair in the filter, 0 for the first.
+struct SaveChoice {
+    QString fileName;
+    int filterIndex = 0;
+};
+
+// The first pair of `filter` whose pattern ("*.ext") the file name of
+// `path` matches, ignoring case; 0 when none does.
+int FilterIndexFor(const QString& filter, const QString& path);
+
 // Every file dialog and message box of the program goes through this
 // interface, so tests can answer them without a person.
 class Dialogs {
@@ -27,6 +38,9 @@ public:
     virtual ~Dialogs() = default;
     virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // A save dialog that also tells the file type chosen; unless
+    // overridden, the type the chosen name's extension matches.
+    virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options);
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
 };
@@ -36,6 +50,9 @@ class QtDialogs : public Dialogs {
 public:
     std::optional<QString> OpenFileName(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> SaveFileName(QWidget* parent, const FileDialogOptions& options) override;
+    // The file type selected in the dialog; choosing a type also makes its
+    // extension the one added to a name typed without any.
+    std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override;
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
 };

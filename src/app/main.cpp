@@ -55,6 +55,8 @@ int main(int argc, char* argv[])
             principal.setGeometry(screen->availableGeometry());
         principal.showMaximized();
         principal.NuevoArchivo1Click();
+        // `latinsquare FILE...`, as a file manager starts it.
+        principal.OpenFiles(QApplication::arguments().mid(1));
         return QApplication::exec();
     } catch (const std::exception& error) {
         // A failure while starting up ends the program after its message.

@@ -12,10 +12,10 @@ constexpr double Margin = 2.0;
 const std::array<PowerSeries, 4>& PowerChartSeries()
 {
     static const std::array<PowerSeries, 4> series{{
-        {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC},
-        {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB},
-        {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM},
-        {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ},
+        {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
+        {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
+        {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
+        {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
     }};
     return series;
 }
@@ -26,6 +26,10 @@ void SetUpPowerChart(TRChart& chart)
     chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
     chart.SetIdOrdinate(QStringLiteral("Potencia Estimada"));
     chart.SetAxisDecimals(2, 2);
+    std::vector<LegendEntry> legend;
+    for (const PowerSeries& series : PowerChartSeries())
+        legend.push_back({series.color, series.test, series.legendRow, series.legendColumn});
+    chart.SetLegend(legend);
 }
 
 void PowerChartPlotter::Draw(const PowerRow& row)

@@ -20,12 +20,16 @@ struct PowerSeries {
     QString test;   // the legend's label
     QColor color;
     double PowerRow::*power;
+    // Its place in the legend: Zimmerman over Bennett, C over M to their
+    // right.
+    int legendRow;
+    int legendColumn;
 };
 
 // The four series in the order they are drawn at every difference.
 const std::array<PowerSeries, 4>& PowerChartSeries();
 
-// Title, axis titles and axis labels of an empty power chart.
+// Title, axis titles, axis labels and legend of an empty power chart.
 void SetUpPowerChart(TRChart& chart);
 
 // Draws a study's rows one difference at a time: each series goes on from
@@ -41,14 +45,14 @@ private:
     std::array<QPointF, 4> previous_{};
 };
 
-// The size of a power chart drawn without a window.
+// The size of a power chart drawn without a window; its legend goes below.
 inline constexpr QSize PowerChartSize(800, 500);
 
 // Draws a whole study on an empty chart, resized to `size`.
 void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
 // Writes the chart of a whole study to `path` (the file name's bytes) in
-// `format` ("PNG" or "BMP"), replacing the file only once it is complete.
+// `format` ("PNG", "BMP", "SVG" or "PDF"), replacing the file only once it is complete.
 // Needs a QApplication; throws ls::IoError.
 void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size = PowerChartSize);

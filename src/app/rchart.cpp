@@ -11,7 +11,10 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QCategoryAxis>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <memory>
 
 namespace ls::app {
 
@@ -69,6 +73,96 @@ double RoundStep(double span, int most, int decimals)
         if (factor * decade >= raw * (1 - 1e-9))
             return factor * decade;
     return 10.0 * decade;
+}
+
+// The legend's swatches and spacing, as the power window's legend panel
+// has them.
+constexpr QSize Swatch(25, 9);
+constexpr int LegendMargin = 6;
+constexpr int SwatchGap = 6;
+constexpr int ColumnGap = 24;
+
+QFont LegendFont(QFont font)
+{
+    font.setBold(false);
+    return font;
+}
+
+int LegendRows(const std::vector<LegendEntry>& entries)
+{
+    int rows = 0;
+    for (const LegendEntry& entry : entries)
+        rows = std::max(rows, entry.row + 1);
+    return rows;
+}
+
+int LegendHeight(const std::vector<LegendEntry>& entries, const QFontMetrics& metrics)
+{
+    if (entries.empty())
+        return 0;
+    return LegendRows(entries) * (metrics.height() + 2) + 2 * LegendMargin;
+}
+
+// A framed strip with a swatch and a label for each entry, the columns as
+// wide as their longest label.
+void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const QFont& font, const QRect& strip)
+{
+    painter.save();
+    painter.setFont(font);
+    const QFontMetrics metrics(font, painter.device());
+    const int line = metrics.height() + 2;
+    int columns = 0;
+    for (const LegendEntry& entry : entries)
+        columns = std::max(columns, entry.column + 1);
+    std::vector<int> left(static_cast<std::size_t>(columns) + 1, strip.left() + 2 * LegendMargin);
+    for (int column = 0; column < columns; ++column) {
+        int widest = 0;
+        for (const LegendEntry& entry : entries)
+            if (entry.column == column)
+                widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+        left[column + 1] = left[column] + Swatch.width() + SwatchGap + widest + ColumnGap;
+    }
+
+    painter.fillRect(strip, Qt::white);
+    painter.setPen(QPen(Qt::darkGray, 1.0));
+    painter.drawRect(strip.adjusted(0, 0, -1, -1));
+    for (const LegendEntry& entry : entries) {
+        const int top = strip.top() + LegendMargin + entry.row * line;
+        const QRect swatch(QPoint(left[entry.column], top + (line - Swatch.height()) / 2), Swatch);
+        painter.fillRect(swatch, entry.color);
+        painter.setPen(Qt::gray);
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(swatch.right() + 1 + SwatchGap, top, strip.width(), line),
+                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+    }
+    painter.restore();
+}
+
+// An SVG or PDF document of `picture`'s size in `dpi` units written to
+// `out`; nullptr for any other format.
+std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
+                                           const QString& title)
+{
+    if (format == "SVG") {
+        auto svg = std::make_unique<QSvgGenerator>();
+        svg->setOutputDevice(&out);
+        svg->setSize(picture);
+        svg->setViewBox(QRect(QPoint(0, 0), picture));
+        svg->setResolution(dpi);
+        svg->setTitle(title);
+        return svg;
+    }
+    if (format == "PDF") {
+        auto pdf = std::make_unique<QPdfWriter>(&out);
+        pdf->setResolution(dpi);
+        pdf->setPageSize(QPageSize(QSizeF(picture) * 72.0 / dpi, QPageSize::Point));
+        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf->setTitle(title);
+        pdf->setCreator(QStringLiteral("latinsquare"));
+        return pdf;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -258,6 +352,22 @@ void TRChart::DrawTo(double x, double y)
     pen_ = to;
 }
 
+void TRChart::DrawPolyline(const QList<QPointF>& points)
+{
+    if (points.size() < 2)
+        return;
+    auto* series = new QLineSeries;
+    series->setPen(QPen(color_, 1.0));
+    series->replace(points);
+    chart()->addSeries(series);
+    series->attachAxis(axisX_);
+    series->attachAxis(axisY_);
+    for (const QPointF& point : points)
+        ExtendBounds(point);
+    lines_[color_.rgb()] = series;
+    pen_ = points.constLast();
+}
+
 void TRChart::MarkAt(double x, double y)
 {
     const QPointF at(x, y);
@@ -345,46 +455,82 @@ void TRChart::keyPressEvent(QKeyEvent* event)
     QChartView::keyPressEvent(event);
 }
 
-QImage TRChart::RenderImage(const QSize& size)
+void TRChart::SetLegend(const std::vector<LegendEntry>& entries)
+{
+    legend_ = entries;
+}
+
+QSize TRChart::PictureSize(const QSize& size) const
+{
+    return size + QSize(0, LegendHeight(legend_, QFontMetrics(LegendFont(axisX_->labelsFont()))));
+}
+
+void TRChart::Paint(QPainter& painter, const QSize& size)
 {
     QChart* plot = chart();
     const QSizeF shown = plot->size();
     plot->resize(size);
     plot->layout()->activate();
-
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene()->render(&painter, QRectF(QPointF(0, 0), size), plot->geometry());
-    }
-
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(QPoint(0, 0), PictureSize(size)), Qt::white);
+    scene()->render(&painter, QRectF(QPointF(0, 0), size), plot->geometry());
+    painter.restore();
     plot->resize(shown);
     plot->layout()->activate();
+
+    const QSize picture = PictureSize(size);
+    if (picture.height() > size.height())
+        PaintLegend(painter, legend_, LegendFont(axisX_->labelsFont()),
+                    QRect(0, size.height(), size.width(), picture.height() - size.height()));
+}
+
+QImage TRChart::RenderImage(const QSize& size, int scale)
+{
+    QImage image(PictureSize(size) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter, size);
+    painter.end();
+    // The pixels are what counts from here on, as in a file.
+    image.setDevicePixelRatio(1);
     return image;
 }
 
-void TRChart::SaveImage(const QString& path, const char* format)
+QByteArray TRChart::Encode(const char* format, int scale)
 {
-    SaveImageAt(QFile::encodeName(path).toStdString(), format);
-}
-
-void TRChart::SaveImageAt(const std::string& systemPath, const char* format)
-{
+    const QSize shown = size();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!RenderImage(size()).save(&buffer, format))
-        throw IoError(IoError::Operation::Write, systemPath, EINVAL);
-    WriteFileReplacing(systemPath, bytes.toStdString());
+    // In units of the screen's resolution, so the titles keep the size the
+    // window shows them in beside the lines.
+    if (const auto device = VectorDevice(QByteArray(format).toUpper(), buffer, PictureSize(shown), logicalDpiX(),
+                                         caption_)) {
+        QPainter painter;
+        if (!painter.begin(device.get()))
+            return {};
+        Paint(painter, shown);
+        painter.end(); // writes the document's end
+        return bytes;
+    }
+    if (!RenderImage(shown, scale).save(&buffer, format))
+        return {};
+    return bytes;
 }
 
-QString TRChart::SaveBitmap(const QString& chosen)
+void TRChart::SaveImage(const QString& path, const char* format, int scale)
 {
-    const QString path = BitmapFileName(chosen);
-    SaveImage(path, "BMP");
-    return path;
+    SaveImageAt(QFile::encodeName(path).toStdString(), format, scale);
+}
+
+void TRChart::SaveImageAt(const std::string& systemPath, const char* format, int scale)
+{
+    const QByteArray bytes = Encode(format, scale);
+    if (bytes.isEmpty())
+        throw IoError(IoError::Operation::Write, systemPath, EINVAL);
+    WriteFileReplacing(systemPath, bytes.toStdString());
 }
 
 void TRChart::CopyToClipboard()

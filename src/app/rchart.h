@@ -9,8 +9,10 @@
 #include <QtCharts/QChartView>
 
 #include <string>
+#include <vector>
 
 class QLineSeries;
+class QPainter;
 class QScatterSeries;
 class QCategoryAxis;
 
@@ -21,6 +23,14 @@ namespace ls::app {
 // the chosen folder ("dir/a.b.bmp" -> "dir/a.bmp", "resultado" ->
 // "resultado.bmp").
 QString BitmapFileName(const QString& chosen);
+
+// One line of a chart's legend, at a place in a grid of rows and columns.
+struct LegendEntry {
+    QColor color;
+    QString text;
+    int row = 0;
+    int column = 0;
+};
 
 // A chart with two linear axes on which the program draws like a pen
 // plotter: move to a point, draw lines to the next ones in the current
@@ -50,6 +60,10 @@ public:
     QColor DataColor() const;
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
+    // A line through the points in order, from the first; the same as
+    // MoveTo the first and DrawTo each other one, but the chart takes the
+    // points at once (the 4 x 4 exact tables have thousands of values).
+    void DrawPolyline(const QList<QPointF>& points);
     // An upright cross whose arms reach 3 pixels from the point.
     void MarkAt(double x, double y);
 
@@ -65,20 +79,32 @@ public:
     // The range the axes show now, zoom included.
     QRectF ShownRange() const;
 
-    // The whole chart (frame, title, axes, data) drawn at `size`; works
-    // without the widget being shown.
-    QImage RenderImage(const QSize& size);
-    // Writes the chart at the widget's size (a hidden chart takes it from
-    // resize()) in an image format Qt knows ("BMP", "PNG") to exactly `path`,
-    // through a temporary file so a failure leaves an existing file as it
-    // was. Throws ls::IoError.
-    void SaveImage(const QString& path, const char* format);
+    // The legend that saved, exported and copied charts carry below the
+    // plot; the widget itself does not show it (its window may, beside it).
+    void SetLegend(const std::vector<LegendEntry>& entries);
+    const std::vector<LegendEntry>& Legend() const { return legend_; }
+
+    // The picture of a chart of `size`: the chart, and below it the legend
+    // strip when there is a legend.
+    QSize PictureSize(const QSize& size) const;
+    // The one drawing of the chart for every device: frame, title, axes and
+    // data at `size`, then the legend strip below, in the painter's
+    // coordinates. Works without the widget being shown.
+    void Paint(QPainter& painter, const QSize& size);
+    // The picture of the chart drawn at `size`, in `scale` times as many
+    // pixels each way (2 for print).
+    QImage RenderImage(const QSize& size, int scale = 1);
+    // The picture of the chart at the widget's size (a hidden chart takes it
+    // from resize()) encoded as "BMP", "PNG" (`scale` times the pixels),
+    // "SVG" or "PDF" (a page of the picture's size).
+    QByteArray Encode(const char* format, int scale = 1);
+    // Writes Encode(format, scale) to exactly `path`, through a temporary
+    // file so a failure leaves an existing file as it was. Throws
+    // ls::IoError.
+    void SaveImage(const QString& path, const char* format, int scale = 1);
     // The same, to the file name's own bytes: a name that is not valid in
     // the locale's encoding keeps them.
-    void SaveImageAt(const std::string& systemPath, const char* format);
-    // Saves the chart as a Windows bitmap under BitmapFileName(chosen) and
-    // returns that path.
-    QString SaveBitmap(const QString& chosen);
+    void SaveImageAt(const std::string& systemPath, const char* format, int scale = 1);
     void CopyToClipboard();
 
     static constexpr double MinimumRange = 1e-10;
@@ -110,6 +136,7 @@ private:
     QRectF bounds_;
     bool empty_ = true;
     QRectF range_;
+    std::vector<LegendEntry> legend_;
 };
 
 } // namespace ls::app

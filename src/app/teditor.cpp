@@ -301,7 +301,7 @@ void TEditor::GuardaryAnalizar1Click()
     auto analysis = std::make_unique<TAnalisis>();
     analysis->StartUp();
     // A table file carries no layout: the analysis takes this one from here.
-    analysis->UseLayout(*Layout(), labels_);
+    analysis->UseLayout(*Layout());
     Principal()->AddChild(analysis.release())->showMaximized();
     // Gone once this command has returned, without its close handling.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -353,23 +353,29 @@ void TEditor::ChildDeactivated()
         principal->SetStatusText(QStringLiteral("Listo."));
 }
 
-void TEditor::FormClose()
+bool TEditor::FormClose()
 {
     if (saved_ == 0) {
         const QMessageBox::StandardButton answer =
             CurrentDialogs().Message(Principal(), QMessageBox::Question, QStringLiteral("Editor"),
                                      QStringLiteral("Desea guardar los cambios?"), QMessageBox::Yes | QMessageBox::No);
+        // A long CSV cannot take a broken layout: like a failed save, that
+        // keeps the editor open with its observations.
+        if (answer == QMessageBox::Yes && IsLongCsvPath(fileName_) && RefuseBrokenLayout())
+            return false;
         if (answer == QMessageBox::Yes)
             SaveTable();
     }
     if (TPrincipal* principal = Principal())
         principal->SetStatusText(QStringLiteral("Listo"));
+    return true;
 }
 
 void TEditor::closeEvent(QCloseEvent* event)
 {
     // A save that fails keeps the editor open with its observations.
-    if (Guarded(Principal(), [this] { FormClose(); }))
+    bool mayClose = false;
+    if (Guarded(Principal(), [this, &mayClose] { mayClose = FormClose(); }) && mayClose)
         event->accept();
     else
         event->ignore();

@@ -92,7 +92,8 @@ private:
     void CreateMenu();
     void ConnectCommands();
 
-    void FormClose();
+    // False when the editor must stay open.
+    bool FormClose();
     // The save of "&Guardar...": false when the user cancelled the dialog.
     bool SaveTable();
     // Both grids n x n, named from the name fields, the reference refilled; unsaved.

@@ -90,24 +90,29 @@ void TGrafica::Graficar()
     graph2_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
     graph2_->SetIdOrdinate(QStringLiteral("P(") + upper + QStringLiteral("<=") + exactKind_ + QLatin1Char(')'));
 
+    // Saved and copied charts name the line they show.
+    graph_->SetLegend({{Qt::black, QStringLiteral("Probabilidad ") + graph_->IdOrdinate()}});
+    graph2_->SetLegend({{QColor(0, 0, 255), QStringLiteral("Distribución acumulada ") + graph2_->IdOrdinate()}});
+
     graph_->Clear();
     graph2_->Clear();
     const int K = exact_.K();
     if (K == 0)
         return;
 
-    graph_->MoveTo(exact_.value[0], exact_.prob[0]);
-    for (int k = 1; k < K; ++k)
-        graph_->DrawTo(exact_.value[k], exact_.prob[k]);
+    QList<QPointF> probability;
+    QList<QPointF> running;
+    double cumulative = 0.0;
+    for (int k = 0; k < K; ++k) {
+        cumulative += exact_.prob[k];
+        probability.append(QPointF(exact_.value[k], exact_.prob[k]));
+        running.append(QPointF(exact_.value[k], cumulative));
+    }
+    graph_->DrawPolyline(probability);
     graph_->AutoRange(Margin);
 
     graph2_->SetDataColor(QColor(0, 0, 255));
-    double cumulative = exact_.prob[0];
-    graph2_->MoveTo(exact_.value[0], cumulative);
-    for (int k = 1; k < K; ++k) {
-        cumulative += exact_.prob[k];
-        graph2_->DrawTo(exact_.value[k], cumulative);
-    }
+    graph2_->DrawPolyline(running);
     graph2_->AutoRange(Margin);
 }
 
@@ -115,10 +120,10 @@ void TGrafica::SaveChart(TRChart* chart)
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar como");
-    options.filter = QStringLiteral("Mapa de Bits (BMP)|*.bmp");
+    options.filter = ChartFileFilter(QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    SaveChartBitmap(this, *chart, options, chartFileName_);
+    SaveChartAs(this, *chart, options, chartFileName_);
 }
 
 void TGrafica::GuardarGrfica1Click()

@@ -8,6 +8,7 @@
 #include "app/power_chart.h"
 #include "app/rchart.h"
 #include "app/tprincipal.h"
+#include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 #include "system_locale/decimal_separator.h"
@@ -261,12 +262,10 @@ QWidget* TPotencia::CreateBottomPart()
     auto* legend = new QGridLayout(Leyenda);
     legend->setContentsMargins(10, 3, 10, 3);
     legend->setVerticalSpacing(1);
-    // Zimmerman over Bennett on the left, C over M on their right.
     const auto& series = PowerChartSeries();
-    const int cell[4][2] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}}; // row, column of C, Bennett, M, Zimmerman
     for (std::size_t k = 0; k < series.size(); ++k) {
-        const int row = cell[k][0];
-        const int column = 2 * cell[k][1];
+        const int row = series[k].legendRow;
+        const int column = 2 * series[k].legendColumn;
         auto* label = new QLabel(series[k].test);
         legend->addWidget(Swatch(series[k].color, series[k].test), row, column);
         legend->addWidget(label, row, column + 1);
@@ -424,10 +423,10 @@ void TPotencia::GuardarGrafica1Click()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Gráfica de Potencia");
-    options.filter = QStringLiteral("Mapa de bits (BMP)|*.bmp");
+    options.filter = ChartFileFilter(QStringLiteral("Mapa de bits (BMP)|*.bmp"));
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    SaveChartBitmap(this, *Graph, options, chartFileName_);
+    SaveChartAs(this, *Graph, options, chartFileName_);
 }
 
 void TPotencia::GuardarReporte1Click()
@@ -435,14 +434,17 @@ void TPotencia::GuardarReporte1Click()
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Reporte");
     options.fileName = reportFileName_;
-    options.filter = QStringLiteral("Texto|*.txt");
+    options.filter = QStringLiteral("Texto|*.txt|Tabla CSV (diferencia y potencias)|*.csv");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, options);
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(this, options);
     if (!chosen)
         return;
-    reportFileName_ = *chosen;
-    WriteTextFile(QFile::encodeName(*chosen).toStdString(), LogLines());
+    reportFileName_ = chosen->fileName;
+    // The file is written exactly as named; the table is what the CSV type
+    // or a .csv name asks for.
+    const bool table = chosen->filterIndex == 1 || chosen->fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
 }
 
 void TPotencia::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -307,6 +308,20 @@ void TPrincipal::AbrirArchivo1Click()
     if (FileChosen == 0)
         return;
     AddChild(editor.release());
+}
+
+void TPrincipal::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        Guarded(this, [&] {
+            OpenFileOnCreate = 1;
+            auto editor = std::make_unique<TEditor>();
+            // Saved under the name it was opened by, wherever the program
+            // was started from.
+            if (editor->LoadFile(QFileInfo(path).absoluteFilePath()))
+                AddChild(editor.release());
+        });
+    }
 }
 
 void TPrincipal::Salir1Click()

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -43,6 +44,12 @@ public:
 
     void SetStatusText(const QString& text);
     QString StatusText() const;
+
+    // The files named when the program was started, each opened in an
+    // editor of its own as "&Abrir Archivo..." opens the file chosen: a
+    // refused or unreadable file shows its message, gets no window, and the
+    // next file is opened all the same.
+    void OpenFiles(const QStringList& paths);
 
     // Menu and tool-bar commands.
     void AnlisisdeDatos1Click();

@@ -131,7 +131,8 @@ std::string UsageText()
            "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
-           "                        [--threads K] [--output LOG] [--chart CHART.png|CHART.bmp]\n"
+           "                        [--threads K] [--format text|csv] [--output LOG]\n"
+           "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli convert IN OUT [--long]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
@@ -233,7 +234,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
-            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "output", "chart"}),
+            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
             return Convert(Arguments(words, {}, {"long"}), context);

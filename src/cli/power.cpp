@@ -3,6 +3,7 @@
 
 #include "core/fatal_error.h"
 #include "core/power.h"
+#include "core/power_csv.h"
 #include "core/uniform.h"
 
 #include <cstdlib>
@@ -42,6 +43,18 @@ constexpr int kMostThreads = 1024;
     std::exit(1); // as the desktop program ends on this error
 }
 
+// The study's table instead of its log, all at the end.
+int PowerCsv(const PowerSettings& settings, const char* caption, PowerChartOption& chart, int threads,
+             const Arguments& args, const Context& context)
+{
+    std::vector<PowerRow> rows;
+    const PowerRowSink keep = [&](const PowerRow& row) { rows.push_back(row); };
+    PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator, threads);
+    const int code = EmitLines(context, PowerCsvLines(rows), args.Option("output"));
+    chart.Write();
+    return code;
+}
+
 } // namespace
 
 int Power(const Arguments& args, const Context& context)
@@ -58,6 +71,11 @@ int Power(const Arguments& args, const Context& context)
     const DistributionChoice& distribution = ChosenDistribution(args);
     settings.distribution = distribution.code;
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
+    const std::string format = args.Option("format").value_or("text");
+    if (format != "text" && format != "csv")
+        throw UsageError("--format takes text or csv, not '" + format + "'");
+    if (format == "csv")
+        return PowerCsv(settings, distribution.caption, chart, threads, args, context);
 
     const auto output = args.Option("output");
     ReportLines lines;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace ls::cli {
 
@@ -26,6 +27,22 @@ std::string ExecutableFolder()
     return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
+// Where the chart module may be: beside the executable, in the library
+// folder of an installation (the same path from the executable as between
+// the install's bin and module folders), and where the build put it. The
+// build's place is tried only by a program inside the build folder, so an
+// installed tool never runs whatever lies at that path later.
+std::vector<std::string> ChartModulePlaces()
+{
+    const std::string folder = ExecutableFolder();
+    std::vector<std::string> places{folder + LS_POWER_CHART_MODULE_FILE,
+                                    folder + LATINSQUARE_POWER_CHART_INSTALLED_DIR "/" LS_POWER_CHART_MODULE_FILE};
+    const std::string build = LATINSQUARE_BUILD_DIR "/";
+    if (folder.compare(0, build.size(), build) == 0)
+        places.push_back(LATINSQUARE_POWER_CHART_MODULE);
+    return places;
+}
+
 // The dynamic loader's own reason, as the tool has always printed it: Qt
 // words it "Cannot load library FILE: (REASON)".
 std::string LoaderReason(const QLibrary& module)
@@ -39,16 +56,15 @@ std::string LoaderReason(const QLibrary& module)
 
 // The chart module brings Qt Widgets and Charts, which cost every start of
 // the tool when linked in, so it is loaded only when a chart is asked for.
-// It is looked for beside the executable, then where the build put it; never
-// through the environment or the current folder, which would let someone
-// else's code run under the user's name. It stays loaded: Qt's libraries do
-// not survive being unloaded.
+// It is looked for only in ChartModulePlaces(); never through the
+// environment or the current folder, which would let someone else's code
+// run under the user's name. It stays loaded: Qt's libraries do not survive
+// being unloaded.
 LsRenderPowerChart LoadChartModule()
 {
     static const LsRenderPowerChart entry = [] {
         std::string reason;
-        for (const std::string& path : {ExecutableFolder() + LS_POWER_CHART_MODULE_FILE,
-                                        std::string(LATINSQUARE_POWER_CHART_MODULE)}) {
+        for (const std::string& path : ChartModulePlaces()) {
             if (path.empty() || path.front() != '/' || ::access(path.c_str(), F_OK) != 0)
                 continue;
             QLibrary module(QFile::decodeName(path.c_str()));
@@ -82,12 +98,17 @@ PowerChartOption::PowerChartOption(const Arguments& args) : path_(args.Option("c
 {
     if (!path_)
         return;
-    if (HasExtension(*path_, ".png"))
-        format_ = "PNG";
-    else if (HasExtension(*path_, ".bmp"))
-        format_ = "BMP";
-    else
-        throw UsageError("--chart takes a file name ending in .png or .bmp, not '" + *path_ + "'");
+    const struct {
+        const char* extension;
+        const char* format;
+    } formats[] = {{".svg", "SVG"}, {".pdf", "PDF"}, {".png", "PNG"}, {".bmp", "BMP"}};
+    for (const auto& choice : formats) {
+        if (HasExtension(*path_, choice.extension)) {
+            format_ = choice.format;
+            return;
+        }
+    }
+    throw UsageError("--chart takes a file name ending in .svg, .pdf, .png or .bmp, not '" + *path_ + "'");
 }
 
 PowerRowSink PowerChartOption::RowSink(PowerRowSink next)

@@ -10,11 +10,12 @@
 namespace ls::cli {
 
 // `power --chart FILE`: the chart the power window would draw for the
-// study, written as PNG or BMP by the file's extension.
+// study with its legend, written as SVG, PDF, PNG or BMP by the file's
+// extension.
 class PowerChartOption {
 public:
-    // Throws UsageError for a file whose name ends neither in .png nor in
-    // .bmp, before any work is done.
+    // Throws UsageError for a file whose name ends in none of .svg, .pdf,
+    // .png and .bmp, before any work is done.
     explicit PowerChartOption(const Arguments& args);
 
     bool Wanted() const { return path_.has_value(); }

@@ -120,8 +120,6 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
                     " y desviación estandar = " + FloatToStr(moments.sd, separator));
     lines.push_back("El valor normalizado de C es " + FloatToStr(z, separator));
     lines.push_back("La distribución acumulada para C = " + FloatToStr(P, separator));
-    lines.push_back("");
-    lines.push_back(SequenceDecision(alpha, result.reject, separator));
 }
 
 } // namespace

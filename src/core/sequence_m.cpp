@@ -5,19 +5,6 @@
 
 namespace ls {
 
-double SequenceM(const int* sequence, int n)
-{
-    IntScratch runIndex(n * n);
-    IntScratch runSum(n + 1);
-    CountRuns([sequence](int k) { return sequence[k]; }, n * n, runIndex.data(), runSum.data());
-    return MFromRuns(runIndex.data(), runSum.data(), n);
-}
-
-double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
-{
-    return SequenceM(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
-}
-
 namespace {
 
 void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, char separator)
@@ -31,11 +18,22 @@ void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, cha
     lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df1) + "," +
                     std::to_string(df2) + ") grados de libertad.");
     lines.push_back("El valor crítico es = " + FloatToStr(crit, separator));
-    lines.push_back("");
-    lines.push_back(SequenceDecision(alpha, result.reject, separator));
 }
 
 } // namespace
+
+double SequenceM(const int* sequence, int n)
+{
+    IntScratch runIndex(n * n);
+    IntScratch runSum(n + 1);
+    CountRuns([sequence](int k) { return sequence[k]; }, n * n, runIndex.data(), runSum.data());
+    return MFromRuns(runIndex.data(), runSum.data(), n);
+}
+
+double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
+{
+    return SequenceM(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
+}
 
 SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                          char decimalSeparator)

@@ -28,6 +28,10 @@ void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& lay
 std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const TreatmentLayout& layout,
                                           WorkArea& work);
 
+// The cells (row-major: (i - 1) * n + (j - 1)) in the order OrderTreatments
+// puts their observations, which no layout changes.
+std::vector<int> OrderedCells(const LatinSquareSample& sample, int n);
+
 // Zeroed ints for one call, on the stack up to a small size: the sequence
 // statistics run for every sequence of the exact builder and every null
 // sample of C, where an allocation would cost more than the statistic.
@@ -88,8 +92,8 @@ struct SequenceTestResult {
 };
 
 // Appends the lines of the approximation for n >= 4 that follow the
-// hypotheses, the decision line included, and fills the figures behind the
-// decision.
+// hypotheses, up to the decision, and fills the figures behind the decision
+// (result.reject among them).
 using SequenceApproximation = void (*)(SequenceTestResult& result, double observed, int n, double alpha,
                                        char separator);
 
@@ -102,8 +106,5 @@ using SequenceApproximation = void (*)(SequenceTestResult& result, double observ
 SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                                 char separator);
-
-// "Para alpha = 0.05 se rechaza la hipótesis." or "... se acepta ...".
-std::string SequenceDecision(double alpha, bool reject, char separator);
 
 } // namespace ls

@@ -3,6 +3,8 @@
 #include "app/child_window.h"
 #include "app/dialogs.h"
 #include "app/tprincipal.h"
+#include "core/exact_cache.h"
+#include "core/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -43,6 +49,9 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<QMessageBox::StandardButton> messageAnswers;
+    // File types chosen in the save dialogs that report one (indices into
+    // the filter); without an answer, the type the name's extension matches.
+    std::deque<int> saveFilterAnswers;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
@@ -56,6 +65,18 @@ public:
     {
         saveDialogs.push_back(options);
         return Next(saveAnswers, "save dialog");
+    }
+    std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override
+    {
+        const std::optional<QString> name = SaveFileName(parent, options);
+        int type = FilterIndexFor(options.filter, name.value_or(QString()));
+        if (!saveFilterAnswers.empty()) {
+            type = saveFilterAnswers.front();
+            saveFilterAnswers.pop_front();
+        }
+        if (!name)
+            return std::nullopt;
+        return SaveChoice{*name, type};
     }
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons) override
@@ -73,6 +94,7 @@ public:
         EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
         EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left";
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
+        EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
     }
 
 private:
@@ -109,14 +131,39 @@ inline std::string TableText(const std::vector<std::vector<std::string>>& rows, 
     return text;
 }
 
+// Made-up but sound 4 x 4 tables in the scratch cache, so that no test
+// waits for the whole enumeration.
+inline const ExactTablesFour& SeededExactTables()
+{
+    static const ExactTablesFour tables = [] {
+        ExactTablesFour t;
+        t.c = {{0.0, 0.5, 1.0}, {kSequencesFour - 72, 48, 24}, kSequencesFour};
+        t.m = {{0.0, 2.0}, {kSequencesFour - 240, 240}, kSequencesFour};
+        return t;
+    }();
+    return tables;
+}
+
+inline void SeedExactCache()
+{
+    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+    std::filesystem::create_directories(folder);
+    WriteFileReplacing(ExactCachePath(folder), ExactCacheBytes(SeededExactTables()));
+}
+
 inline QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
+        // Settings and the cache go to a scratch folder, never the user's.
+        static QTemporaryDir scratch;
+        ::setenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toLocal8Bit().constData(), 1);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("config")));
         auto* app = new QApplication(argc, argv);
         QApplication::setApplicationName(QStringLiteral("latinsquare"));
+        SeedExactCache();
         return app;
     }();
     return *application;

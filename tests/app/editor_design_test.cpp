@@ -13,6 +13,7 @@
 #include "core/long_csv.h"
 #include "core/runtime_random.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +172,29 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     EXPECT_EQ(plan->Datos->Value(3, 3), 0.0);
 }
 
+TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseIt)
+{
+    TEditor* editor = NewEditor(3);
+    const QString path = Path("plan.csv");
+    dialogs.saveAnswers = {path};
+    editor->GuardarCSV1->trigger();
+    const std::string saved = ReadFile(path);
+    editor->EditarDiseno1->setChecked(true);
+    Type(editor->RefTratamientos, 2, 2, QStringLiteral("1"));
+    ASSERT_FALSE(editor->Layout());
+
+    dialogs.messages.clear();
+    editor->Guardar1->trigger(); // F2 on a long CSV refuses too
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("El diseño no es un cuadrado latino"));
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    qobject_cast<QWidget*>(editor->parent())->close();
+    Settle();
+    EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "the close question's Yes could not save";
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+}
+
 TEST_F(EditorDesignTest, ABadLongCsvIsRefusedWithItsLineAndOpensNoEditor)
 {
     const QString path = WriteFile("bad.csv", "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,2,2\n1,3,3,3\n"
@@ -232,6 +256,8 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
     EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->RefTratamientos->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(analysis->RefTratamientos->Table().ColumnName(4), "Col 4");
     EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
@@ -267,6 +293,8 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
     TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
+    // The reports as the CLI prints them without --p-values.
+    analysis->MostrarValoresP->setChecked(false);
 
     const auto report = [&](int approach, int test) {
         analysis->RadioGroup1->Button(approach)->click();
@@ -279,7 +307,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     // generator, which a command-line process starts afresh: the whole
     // report agrees when the window's C is its process's first (as under
     // ctest, one process per test; drawing the plan must not have moved it).
-    const bool fresh = RuntimeRandomDraws() == 0;
+    const bool fresh = ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator();
     const std::string c = report(2, 0);
     const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
     ASSERT_EQ(freshC.exitCode, 0) << freshC.err;

@@ -450,3 +450,58 @@ TEST_F(MainWindowTest, AFailedSaveOnClosingKeepsTheProgramOpen)
 
 } // namespace
 } // namespace ls::app::testing
+
+namespace ls::app::testing {
+namespace {
+
+using StartWithFilesTest = AppTest;
+
+// `latinsquare FILE...`: each file in its own editor, a bad one shows what
+// "&Abrir Archivo..." shows and the others open all the same.
+TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbrirArchivo)
+{
+    const QString worked = QStringLiteral(LATINSQUARE_TEST_DATA "/table/worked-example.asc");
+    const QString refused = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
+    const QString missing = Path("no-such.asc");
+    const QString four = WriteFile("cuatro.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
+                                                           {"9", "10", "11", "12"}, {"13", "14", "15", "16"}},
+                                                          4));
+    const QString plan = WriteFile("plan.csv", "fila,columna,tratamiento,respuesta\n1,1,2,1.5\n1,2,1,2\n1,3,3,3\n"
+                                               "2,1,1,4\n2,2,3,5\n2,3,2,6\n3,1,3,7\n3,2,2,8\n3,3,1,9\n");
+    const QString badPlan = WriteFile("roto.csv", "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,1,2\n");
+    principal->NuevoArchivo1Click(); // the empty editor every start opens
+    principal->OpenFiles({worked, refused, missing, QDir::current().relativeFilePath(four), plan, badPlan});
+    Settle();
+
+    const QList<TEditor*> editors = WindowsOf<TEditor>();
+    ASSERT_EQ(editors.size(), 4);
+    EXPECT_EQ(editors[0]->FileName(), QString());
+    EXPECT_EQ(editors[1]->windowTitle(), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
+    EXPECT_EQ(editors[1]->Datos->Value(1, 1), 12.5);
+    EXPECT_EQ(editors[1]->Datos->Value(3, 3), 13.5);
+    // A relative name is kept as the full path, so a later save finds it.
+    EXPECT_EQ(editors[2]->FileName(), four);
+    EXPECT_EQ(editors[2]->NumTratamientos->value(), 4);
+    EXPECT_EQ(editors[2]->Datos->Value(4, 4), 16.0);
+    EXPECT_EQ(editors[2]->Saved(), 1);
+
+    // A long CSV brings its data and its layout.
+    EXPECT_EQ(editors[3]->FileName(), plan);
+    ASSERT_TRUE(editors[3]->Layout().has_value());
+    EXPECT_EQ(editors[3]->Layout()->Rows(), (std::vector<std::vector<int>>{{2, 1, 3}, {1, 3, 2}, {3, 2, 1}}));
+    EXPECT_EQ(editors[3]->Datos->Value(1, 1), 1.5);
+
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
+    EXPECT_EQ(dialogs.messages[1].text,
+              QStringLiteral("No se puede abrir el archivo «%1»: No existe el archivo o el directorio").arg(missing));
+    EXPECT_EQ(dialogs.messages[2].caption, "Abrir Archivo");
+    EXPECT_TRUE(dialogs.messages[2].text.startsWith(QStringLiteral("El archivo «%1» no se puede leer como CSV largo").arg(badPlan)))
+        << dialogs.messages[2].text.toStdString();
+    EXPECT_TRUE(dialogs.openDialogs.empty()) << "no file is asked for";
+    EXPECT_EQ(OpenFileOnCreate, 0);
+}
+
+} // namespace
+} // namespace ls::app::testing

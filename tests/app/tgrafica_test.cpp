@@ -7,6 +7,7 @@
 #include "core/sequence_m.h"
 #include "system_locale/decimal_separator.h"
 #include "app_test_support.h"
+#include "../svg_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,6 +167,37 @@ TEST_F(TGraficaTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
     }
 }
 
+TEST_F(TGraficaTest, SavesEitherChartAsSvgOrPdfNamingItsLineInTheLegend)
+{
+    TGrafica window;
+    window.SetDistribution(BuildExactDistribution(SequenceM, 3), QStringLiteral("M"), QStringLiteral("m"));
+    window.Graficar();
+    window.show();
+    QApplication::processEvents();
+
+    dialogs.saveAnswers = {Path("probabilidad.svg"), Path("acumulada.svg"), Path("acumulada.pdf")};
+    window.GuardarGrfica1Click();
+    window.GuardaGrficaAcumulada1Click();
+    window.GuardaGrficaAcumulada1Click();
+    EXPECT_TRUE(FileBytes(Path("acumulada.pdf")).startsWith("%PDF-"));
+
+    const struct {
+        const char* file;
+        const char* legend;
+        const char* stroke;
+        const char* title;
+    } saved[] = {{"probabilidad.svg", "Probabilidad P(M=m)", "#000000", "M"},
+                 {"acumulada.svg", "Distribución acumulada P(M<=m)", "#0000ff", "Distrib. Acumulada"}};
+    for (const auto& s : saved) {
+        SCOPED_TRACE(s.file);
+        const SvgContent svg = ReadSvg(FileBytes(Path(s.file)));
+        ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+        EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(s.legend))) << svg.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(svg.linesByStroke.value(QString::fromLatin1(s.stroke)), 1);
+        EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(s.title)));
+    }
+}
+
 TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
 {
     TGrafica window;
@@ -192,7 +224,8 @@ TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
     ASSERT_EQ(dialogs.saveDialogs.size(), 3u);
     const FileDialogOptions& first = dialogs.saveDialogs[0];
     EXPECT_EQ(first.fileName, QStringLiteral("grafica.bmp"));
-    EXPECT_EQ(first.filter, QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
+    // The bitmap stays the first type, offered unless another is chosen.
+    EXPECT_TRUE(first.filter.startsWith(QStringLiteral("Mapa de Bits (BMP)|*.bmp|"))) << first.filter.toStdString();
     EXPECT_EQ(first.defaultSuffix, QStringLiteral("bmp"));
     EXPECT_TRUE(first.confirmOverwrite);
     EXPECT_EQ(dialogs.saveDialogs[1].fileName, Path("resumen.final.bmp")) << "the last name chosen";

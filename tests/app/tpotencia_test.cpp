@@ -1,11 +1,13 @@
 #include "app_test_support.h"
 #include "../generator_position.h"
+#include "../svg_check.h"
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/rchart.h"
 #include "app/tpotencia.h"
 #include "core/power.h"
+#include "core/power_csv.h"
 #include "core/text_file.h"
 #include "core/uniform.h"
 #include "system_locale/decimal_separator.h"
@@ -473,7 +475,7 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Reporte"));
     EXPECT_EQ(options.fileName, QStringLiteral("reporte.txt"));
-    EXPECT_EQ(options.filter, QStringLiteral("Texto|*.txt"));
+    EXPECT_TRUE(options.filter.startsWith(QStringLiteral("Texto|*.txt|"))) << options.filter.toStdString();
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(options.confirmOverwrite);
 
@@ -495,6 +497,28 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_EQ(FileBytes(Path("editado.txt")), QByteArray("mis notas\r\ncon e\xF1" "e\r\n"));
 }
 
+TEST_F(TPotenciaTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
+{
+    enum { Text, Csv };
+    dialogs.saveAnswers = {Path("vacio.csv"), Path("tabla.CSV"), Path("tabla sin extension"), Path("log.txt")};
+    dialogs.saveFilterAnswers = {Text, Text, Csv, Text};
+    window.GuardarReporte1Click();
+    EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m\r\n"));
+
+    Trials500();
+    window.BtnCalcularClick();
+    ASSERT_EQ(window.Rows().size(), 21u);
+    for (int k = 0; k < 3; ++k)
+        window.GuardarReporte1Click();
+    dialogs.ExpectAllAnswered();
+    const QByteArray table = FileBytes(Path("tabla.CSV"));
+    EXPECT_EQ(table.toStdString(), TextFileBytes(PowerCsvLines(window.Rows())));
+    EXPECT_EQ(table.count("\r\n"), 22);
+    EXPECT_EQ(FileBytes(Path("tabla sin extension")), table) << "written exactly as named";
+    // The text report is the log, as before.
+    EXPECT_EQ(FileBytes(Path("log.txt")).toStdString(), TextFileBytes(window.LogLines()));
+}
+
 TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
 {
     const struct {
@@ -513,7 +537,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Gráfica de Potencia"));
     EXPECT_EQ(options.fileName, QStringLiteral("grafica potencia.bmp"));
-    EXPECT_EQ(options.filter, QStringLiteral("Mapa de bits (BMP)|*.bmp"));
+    EXPECT_TRUE(options.filter.startsWith(QStringLiteral("Mapa de bits (BMP)|*.bmp|"))) << options.filter.toStdString();
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("bmp"));
     EXPECT_TRUE(options.confirmOverwrite);
 
@@ -531,10 +555,64 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
         EXPECT_TRUE(bytes.startsWith("BM"));
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
-        EXPECT_EQ(image.size(), window.Graph->size());
+        EXPECT_EQ(image.size(), window.Graph->PictureSize(window.Graph->size()));
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+}
+
+// Pixels of a pure colour, as in the legend's swatches.
+int CountColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
+{
+    Trials500();
+    window.BtnCalcularClick();
+    enum { Png = 1, PrintPng = 2, Pdf = 4 };
+    dialogs.saveAnswers = {Path("potencia.svg"), Path("vectorial"), Path("pantalla.png"), Path("impresion")};
+    dialogs.saveFilterAnswers = {0, Pdf, Png, PrintPng};
+    for (int k = 0; k < 4; ++k)
+        window.GuardarGrafica1Click();
+    dialogs.ExpectAllAnswered();
+    EXPECT_EQ(Files(), (QStringList{"impresion.png", "pantalla.png", "potencia.svg", "vectorial.pdf"}));
+
+    const SvgContent svg = ReadSvg(FileBytes(Path("potencia.svg")));
+    ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+    for (const PowerSeries& series : PowerChartSeries()) {
+        EXPECT_GE(svg.pointsByStroke.value(series.color.name()), 21) << series.test.toStdString();
+        EXPECT_TRUE(svg.texts.contains(series.test)) << series.test.toStdString();
+    }
+    EXPECT_TRUE(FileBytes(Path("vectorial.pdf")).startsWith("%PDF-"));
+
+    // The bitmaps at the chart's size and at twice it, with the legend strip
+    // below the chart: its red and green swatches (25 x 9, twice each way in
+    // print).
+    const QSize size = window.Graph->size();
+    const int strip = window.Graph->PictureSize(size).height() - size.height();
+    EXPECT_GT(strip, 30);
+    EXPECT_EQ(window.Graph->PictureSize(size).width(), size.width());
+    const struct {
+        const char* name;
+        int scale;
+    } pictures[] = {{"pantalla.png", 1}, {"impresion.png", 2}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QImage image(Path(p.name), "PNG");
+        ASSERT_EQ(image.size(), (size + QSize(0, strip)) * p.scale);
+        const QRect legend(0, size.height() * p.scale, image.width(), strip * p.scale);
+        EXPECT_GE(CountColour(image, legend, QColor(255, 0, 0)), 23 * 7 * p.scale * p.scale);
+        EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
+    }
+    // The window's own chart shows no legend: the panel below it does.
+    const QImage shown = window.Graph->grab().toImage();
+    EXPECT_LT(CountColour(shown, QRect(0, shown.height() - strip, shown.width(), strip), QColor(0, 128, 0)), 23 * 7);
 }
 
 using PowerFromMainWindowTest = AppTest;

@@ -1,4 +1,5 @@
 #include "../command_line.h"
+#include "../svg_check.h"
 #include "cli_run.h"
 
 #include <QImage>
@@ -60,10 +61,38 @@ TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
         EXPECT_EQ(bytes.rfind(c.magic, 0), 0u);
         QImage image;
         ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
-        EXPECT_EQ(image.size(), QSize(800, 500));
+        // A chart of 800 x 500 with the legend strip below it.
+        EXPECT_EQ(image.width(), 800);
+        EXPECT_GT(image.height(), 500 + 30);
+        EXPECT_LT(image.height(), 500 + 80);
         for (const int channel : {Red, Green, Blue})
             EXPECT_GT(CountDominant(image, channel), 200) << "channel " << channel;
     }
+}
+
+TEST(PowerChart, WrittenAsSvgOrPdfWithTheFourSeriesAndTheirLegend)
+{
+    TempDir dir;
+    const std::string svg = dir.Path("potencia.SVG");
+    const std::string pdf = dir.Path("potencia.pdf");
+    for (const std::string& path : {svg, pdf}) {
+        const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", path}), {"-QT_QPA_PLATFORM", "-DISPLAY"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+
+    const SvgContent content = ReadSvg(QByteArray::fromStdString(ReadBytes(svg)));
+    ASSERT_TRUE(content.wellFormed) << content.error.toStdString();
+    // Each test's line, in its colour, runs through its 21 points.
+    for (const char* stroke : {"#ff0000", "#0000ff", "#008000", "#000000"})
+        EXPECT_GE(content.pointsByStroke.value(QString::fromLatin1(stroke)), 21) << stroke;
+    for (const char* text : {"Potencias", "Potencia Estimada", "Prueba de Zimmerman", "Prueba de Bennett", "Prueba C",
+                             "Prueba M"})
+        EXPECT_TRUE(content.texts.contains(QString::fromUtf8(text))) << text;
+
+    const std::string document = ReadBytes(pdf);
+    EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(document.find("%%EOF"), std::string::npos);
 }
 
 TEST(PowerChart, DrawnOffscreenWhateverThePlatformAndUnderTheNameGiven)
@@ -96,7 +125,8 @@ TEST(PowerChart, RefusesOtherExtensionsBeforeTheStudyAndReportsUnwritableFiles)
         SCOPED_TRACE(name);
         const CommandOutcome r = RunCliProcess(With(kStudy, {"--chart", dir.Path(name)}));
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err.rfind("latinsquare-cli: --chart takes a file name ending in .png or .bmp", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: --chart takes a file name ending in .svg, .pdf, .png or .bmp", 0), 0u)
+            << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.Folder()));

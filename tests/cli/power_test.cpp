@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -182,6 +183,58 @@ TEST(PowerCommandDeathTest, FatalErrorEndsTheProgram)
             ls::SimulatedValue(9, 0.0);
         },
         ::testing::ExitedWithCode(1), "latinsquare-cli: Error Fatal");
+}
+
+} // namespace
+
+namespace {
+
+// "C : 0,048" -> "0.048"
+std::string LogValue(const std::string& line)
+{
+    std::string value = line.substr(line.find(": ") + 2);
+    for (char& c : value)
+        c = c == ',' ? '.' : c;
+    return value;
+}
+
+TEST(PowerCommand, CsvHoldsTheLoggedPowersOfEachDifferenceWithFullStops)
+{
+    const Outcome log = FreshProcess("--trials 500 --size 4 --decimal-separator ,");
+    const Outcome csv = FreshProcess("--trials 500 --size 4 --decimal-separator , --format csv --threads 3");
+    ASSERT_EQ(log.code, 0);
+    ASSERT_EQ(csv.code, 0);
+    ASSERT_EQ(log.lines.size(), 131u);
+    ASSERT_EQ(csv.lines.size(), 22u);
+    EXPECT_EQ(csv.lines[0], "diferencia,zimmerman,bennett,c,m");
+    // Each difference's six log lines: the heading, C, M, B, Z and a blank.
+    for (std::size_t k = 0; k < 21; ++k) {
+        const std::size_t at = 5 + 6 * k;
+        std::string heading = log.lines[at];
+        heading = heading.substr(std::string("Potencias con dif = ").size());
+        heading = LogValue(": " + heading.substr(0, heading.find(" :")));
+        const std::string expected = heading + ',' + LogValue(log.lines[at + 4]) + ',' + LogValue(log.lines[at + 3]) +
+                                     ',' + LogValue(log.lines[at + 1]) + ',' + LogValue(log.lines[at + 2]);
+        EXPECT_EQ(csv.lines[k + 1], expected) << "difference " << k;
+    }
+    // The summed differences print as the log shows them, not 0.15000000000000002.
+    EXPECT_EQ(csv.lines[4].rfind("0.15,", 0), 0u);
+    EXPECT_EQ(csv.lines[21].rfind("1,", 0), 0u);
+
+    TempDir dir;
+    const std::string path = dir.Path("potencia.csv");
+    const Outcome written = Power({"--trials", "500", "--format", "csv", "--output", path});
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("diferencia,zimmerman,bennett,c,m\r\n0,", 0), 0u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 22);
+
+    const Outcome wrong = Power({"--format", "json"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_EQ(wrong.err.rfind("latinsquare-cli: --format takes text or csv, not 'json'", 0), 0u) << wrong.err;
+    EXPECT_EQ(wrong.out, "");
 }
 
 } // namespace

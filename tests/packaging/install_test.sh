@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and runs the installed programs
+# from there: the tool must find its chart module in the installation, never
+# in the build folder, and the menu entry must be valid.
+#   install_test.sh BUILD_DIR PREFIX BINDIR MODULE_DIR DATADIR TEST_DATA
+set -euo pipefail
+
+build=$1 prefix=$2 bindir=$3 moduledir=$4 datadir=$5 data=$6
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/latinsquare-install-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+DESTDIR="$scratch/root" cmake --install "$build" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "install failed"; }
+root="$scratch/root$prefix"
+cli="$root/$bindir/latinsquare-cli"
+module="$root/$moduledir/liblatinsquare_power_chart.so"
+
+for file in "$root/$bindir/latinsquare" "$cli"; do
+  [ -x "$file" ] || fail "$file: not installed"
+done
+[ -f "$module" ] || fail "$module: not installed"
+[ ! -e "$root/$bindir/liblatinsquare_power_chart.so" ] || fail "the module must not sit beside the programs"
+for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsquare.svg \
+            icons/hicolor/48x48/apps/latinsquare.png mime/packages/latinsquare.xml \
+            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz; do
+  [ -f "$root/$datadir/$file" ] || fail "$datadir/$file: not installed"
+done
+gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
+
+desktop-file-validate "$root/$datadir/applications/latinsquare.desktop" || fail "the desktop entry is not valid"
+
+# From a folder of its own, so nothing is found through the current folder.
+cd "$scratch"
+version=$("$cli" --version)
+[[ "$version" == "latinsquare-cli "* ]] || fail "--version printed '$version'"
+
+"$cli" analyse "$data/table/worked-example.asc" --test anova --decimal-separator . >analyse.txt
+grep -q "Análisis de Covarianza (Enfoque Clásico)" analyse.txt || fail "analyse printed no report"
+
+# The dynamic loader names every library it initialises: the chart module
+# must be the installed one.
+LD_DEBUG=files "$cli" power --trials 500 --chart chart.png >log.txt 2>loader.txt
+[ "$(wc -l <log.txt)" -eq 131 ] || fail "power printed $(wc -l <log.txt) lines"
+head -c 4 chart.png | grep -q PNG || fail "chart.png is not a PNG"
+loaded=$(grep -o "calling init: [^ ]*liblatinsquare_power_chart.so" loader.txt | sort -u)
+[ -n "$loaded" ] || fail "no chart module was loaded"
+[ "$(realpath "${loaded#calling init: }")" = "$(realpath "$module")" ] || fail "loaded '$loaded', not $module"
+
+# Without the installed module there is nothing else to fall back on: the
+# build's own module is out of the installed tool's reach.
+rm "$module"
+if "$cli" power --trials 500 --chart again.png >/dev/null 2>err.txt; then
+  fail "power --chart worked without the installed module"
+fi
+grep -q "cannot load the chart module" err.txt || fail "unexpected error: $(cat err.txt)"
+[ ! -e again.png ] || fail "a chart was written without the module"
+echo "install_test: ok"
