@@ -283,7 +283,9 @@ void TRChart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, b
     const double rightmost = horizontal && pixels > 0 ? high - (room / 2.0 - RightMargin) * (high - low) / pixels : high;
     QStringList labels;
     QList<double> values;
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) {
+    // Counted as well, since far from 0 adding one to k may change nothing.
+    double k = std::ceil(low / step - 1e-9);
+    for (int count = 0; count <= most + 1 && k * step <= high + step * 1e-9; ++count, ++k) {
         const double value = k == 0 ? 0.0 : k * step;
         if (value > rightmost && !values.isEmpty())
             break;

@@ -240,6 +240,7 @@ QSplitter* TPotencia::CreateSplitter()
     Splitter1->setStretchFactor(1, 0);
     const int bottom = LegendHeight + LogHeight;
     Splitter1->setSizes({WindowSize.height() - PanelHeight - SplitterWidth - bottom, bottom});
+    connect(Splitter1, &QSplitter::splitterMoved, this, &TPotencia::FitLogScrollBar);
     return Splitter1;
 }
 
@@ -451,12 +452,20 @@ void TPotencia::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     const QList<int> sizes = Splitter1->sizes();
-    if (sizes.size() != 2 || sizes[0] >= ChartComfortHeight)
-        return;
-    const int total = sizes[0] + sizes[1];
-    const int bottom = std::max(LegendHeight + LeastLogHeight, total - ChartComfortHeight);
-    if (bottom < sizes[1])
-        Splitter1->setSizes({total - bottom, bottom});
+    if (sizes.size() == 2 && sizes[0] < ChartComfortHeight) {
+        const int total = sizes[0] + sizes[1];
+        const int bottom = std::max(LegendHeight + LeastLogHeight, total - ChartComfortHeight);
+        if (bottom < sizes[1])
+            Splitter1->setSizes({total - bottom, bottom});
+    }
+    FitLogScrollBar();
+}
+
+// A log of a line or two has no room for a scroll bar under its text.
+void TPotencia::FitLogScrollBar()
+{
+    const bool roomy = Reporte->height() >= 2 * LeastLogHeight;
+    Reporte->setHorizontalScrollBarPolicy(roomy ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TPotencia::closeEvent(QCloseEvent* event)

@@ -99,6 +99,7 @@ private:
     QSplitter* CreateSplitter();
     QWidget* CreateBottomPart();
     void CreateMenu();
+    void FitLogScrollBar();
 
     ls::PowerSettings settings_;
     std::vector<ls::PowerRow> rows_;

@@ -277,6 +277,19 @@ TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
             }
         }
     }
+
+    // So far from 0 that adding one to a tick's multiple changes nothing:
+    // the ticks are still counted out, a few of them.
+    TRChart far;
+    far.resize(1000, 300);
+    far.SetAxisDecimals(0, 2);
+    far.MoveTo(1e18, 0.0);
+    far.DrawTo(1e18 + 256, 1.0);
+    far.AutoRange(2.0);
+    far.show();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    EXPECT_LE(TickValues(far, Qt::Horizontal, &texts).size(), 10u) << texts.join(' ').toStdString();
 }
 
 TEST_F(TRChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)
