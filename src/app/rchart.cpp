@@ -350,6 +350,22 @@ void TRChart::DrawTo(double x, double y)
     pen_ = to;
 }
 
+void TRChart::DrawPolyline(const QList<QPointF>& points)
+{
+    if (points.size() < 2)
+        return;
+    auto* series = new QLineSeries;
+    series->setPen(QPen(color_, 1.0));
+    series->replace(points);
+    chart()->addSeries(series);
+    series->attachAxis(axisX_);
+    series->attachAxis(axisY_);
+    for (const QPointF& point : points)
+        ExtendBounds(point);
+    lines_[color_.rgb()] = series;
+    pen_ = points.constLast();
+}
+
 void TRChart::MarkAt(double x, double y)
 {
     const QPointF at(x, y);

@@ -60,6 +60,10 @@ public:
     QColor DataColor() const;
     void MoveTo(double x, double y);
     void DrawTo(double x, double y);
+    // A line through the points in order, from the first; the same as
+    // MoveTo the first and DrawTo each other one, but the chart takes the
+    // points at once (the 4 x 4 exact tables have thousands of values).
+    void DrawPolyline(const QList<QPointF>& points);
     // An upright cross whose arms reach 3 pixels from the point.
     void MarkAt(double x, double y);
 

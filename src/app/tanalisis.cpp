@@ -10,15 +10,12 @@
 #include "app/table_messages.h"
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
-#include "core/anova.h"
-#include "core/bennett.h"
-#include "core/layout.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
+#include "core/exact_cache.h"
 #include "core/text_file.h"
 #include "core/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -29,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +47,8 @@ constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
 const QString kReady = QStringLiteral("Listo.");
+// The setting that remembers "Mostrar valores p" between runs.
+const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
 
 // The items of "Prueba" for each approach.
 const QStringList& TestsOf(int approach)
@@ -92,6 +93,11 @@ void SetStatus(const QString& text)
 }
 
 } // namespace
+
+std::string CacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+}
 
 QFont ReportFont()
 {
@@ -176,8 +182,22 @@ QGroupBox* TAnalisis::CreateOptions()
     optionsLayout->addWidget(RadioGroup2);
     optionsLayout->addWidget(LabelConf);
     optionsLayout->addWidget(ScrollBar1);
+    optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addStretch(1);
     return options;
+}
+
+// On by default; the last choice is remembered.
+QCheckBox* TAnalisis::CreatePValueBox()
+{
+    MostrarValoresP = new QCheckBox(QStringLiteral("Mostrar valores p"));
+    MostrarValoresP->setChecked(QSettings().value(kShowPValuesKey, true).toBool());
+    return MostrarValoresP;
+}
+
+void TAnalisis::MostrarValoresPClick()
+{
+    QSettings().setValue(kShowPValuesKey, MostrarValoresP->isChecked());
 }
 
 // The heading and the grid, the options on their right, scrolled together.
@@ -239,6 +259,7 @@ void TAnalisis::ConnectCommands()
     connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
     connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
+    connect(MostrarValoresP, &QCheckBox::toggled, this, guard(&TAnalisis::MostrarValoresPClick));
 }
 
 void TAnalisis::StartUp()
@@ -357,15 +378,41 @@ void TAnalisis::ScrollBar1Change()
     LabelConf->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
 }
 
-void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind)
+// After a sequence test: the exact table the test used (n <= 3), or for
+// n = 4 the one built from every sequence, which the report does not use.
+void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind, int n)
 {
-    exactAvailable_ = result.exact;
-    if (result.exact) {
-        exact_ = result.distribution;
+    exactAvailable_ = result.exact || n == 4;
+    if (exactAvailable_) {
+        exact_ = result.exact ? result.distribution
+                              : ExactNullDistribution(kind == QStringLiteral("c") ? 'C' : 'M', n, CacheFolder());
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = kind;
     ve->setEnabled(exactAvailable_);
+}
+
+TestKind TAnalisis::ChosenTest() const
+{
+    const bool first = RadioGroup2->ItemIndex() == 0;
+    switch (RadioGroup1->ItemIndex()) {
+    case kRanks:
+        return first ? TestKind::Zimmerman : TestKind::Bennett;
+    case kSequences:
+        return first ? TestKind::C : TestKind::M;
+    default:
+        return TestKind::Anova;
+    }
+}
+
+// The block "Valores p" below the report, after one empty line.
+void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
+                              const TreatmentLayout& layout)
+{
+    AddPValues(evidence, sample, layout, CacheFolder());
+    lines.push_back("");
+    for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
+        lines.push_back(std::move(line));
 }
 
 ReportLines TAnalisis::RunChosenTest(int n)
@@ -374,24 +421,16 @@ ReportLines TAnalisis::RunChosenTest(int n)
     // The layout that came with the data: its own for a long CSV, the cyclic
     // square for a table file.
     const TreatmentLayout& layout = layout_;
-    const char separator = ReportDecimalSeparator();
-    const int test = RadioGroup2->ItemIndex();
-    switch (RadioGroup1->ItemIndex()) {
-    case kRanks:
+    const TestKind test = ChosenTest();
+    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
+    if (test == TestKind::C || test == TestKind::M)
+        KeepExact(evidence.sequence, test == TestKind::C ? QStringLiteral("c") : QStringLiteral("m"), n);
+    else
         ve->setEnabled(false);
-        return test == 0 ? ZimmermanTest(sample, layout, alpha_, separator)
-                         : BennettTest(sample, layout, alpha_, separator);
-    case kSequences: {
-        const bool isC = test == 0;
-        SequenceTestResult result =
-            isC ? CTest(sample, layout, alpha_, separator) : MTest(sample, layout, alpha_, separator);
-        KeepExact(result, isC ? QStringLiteral("c") : QStringLiteral("m"));
-        return std::move(result.lines);
-    }
-    default:
-        ve->setEnabled(false);
-        return ClassicalAnova(sample, layout, alpha_, separator);
-    }
+    ReportLines lines = evidence.report;
+    if (MostrarValoresP->isChecked())
+        AppendPValues(lines, evidence, sample, layout);
+    return lines;
 }
 
 void TAnalisis::SpeedButton1Click()

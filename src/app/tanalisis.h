@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "core/evidence.h"
 #include "core/exact_distribution.h"
 #include "core/layout.h"
 #include "core/treatment_sequence.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -60,6 +62,7 @@ public:
     RadioGroup* RadioGroup2;
     QLabel* LabelConf;
     QScrollBar* ScrollBar1;
+    QCheckBox* MostrarValoresP; // "Mostrar valores p": the block below each report
     QPlainTextEdit* Reporte;
     QToolButton* SpeedButton1;
     QToolButton* ve;
@@ -77,6 +80,8 @@ private:
     void CreateMenu();
     void ConnectCommands();
 
+    QCheckBox* CreatePValueBox();
+    void MostrarValoresPClick();
     QWidget* CreateLayoutPanel();
     // Loads a table file or a long CSV into Datos and its layout beside it;
     // false when the file was refused.
@@ -85,7 +90,10 @@ private:
     void UseCyclicLayout();
 
     ReportLines RunChosenTest(int n);
-    void KeepExact(const SequenceTestResult& result, const QString& kind);
+    TestKind ChosenTest() const;
+    void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
+                       const TreatmentLayout& layout);
+    void KeepExact(const SequenceTestResult& result, const QString& kind, int n);
 
     double alpha_ = 0.05;
     bool exactAvailable_ = false;
@@ -94,6 +102,10 @@ private:
     QString exactKind_;
     TreatmentLayout layout_;
 };
+
+// Where the workbench keeps what it computes once for later runs (the exact
+// tables of size 4): the user's cache folder for the program.
+std::string CacheFolder();
 
 // The monospaced font of the report panes.
 QFont ReportFont();

@@ -100,18 +100,19 @@ void TGrafica::Graficar()
     if (K == 0)
         return;
 
-    graph_->MoveTo(exact_.value[0], exact_.prob[0]);
-    for (int k = 1; k < K; ++k)
-        graph_->DrawTo(exact_.value[k], exact_.prob[k]);
+    QList<QPointF> probability;
+    QList<QPointF> running;
+    double cumulative = 0.0;
+    for (int k = 0; k < K; ++k) {
+        cumulative += exact_.prob[k];
+        probability.append(QPointF(exact_.value[k], exact_.prob[k]));
+        running.append(QPointF(exact_.value[k], cumulative));
+    }
+    graph_->DrawPolyline(probability);
     graph_->AutoRange(Margin);
 
     graph2_->SetDataColor(QColor(0, 0, 255));
-    double cumulative = exact_.prob[0];
-    graph2_->MoveTo(exact_.value[0], cumulative);
-    for (int k = 1; k < K; ++k) {
-        cumulative += exact_.prob[k];
-        graph2_->DrawTo(exact_.value[k], cumulative);
-    }
+    graph2_->DrawPolyline(running);
     graph2_->AutoRange(Margin);
 }
 

@@ -1,9 +1,6 @@
 #include "cli/cli.h"
 
 #include "core/exact_cache.h"
-#include "core/exact_distribution.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
 
 namespace ls::cli {
 

@@ -31,39 +31,16 @@ double SquaredLineTotals(int n, At at)
     return squares;
 }
 
-// The order of every sum below is fixed: the printed figures of nearly
-// additive squares depend on how the rounding errors fall.
+// Everything but the treatment totals: the layout only regroups the cells.
 Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
-    double grand = 0.0;
-    double squares = 0.0;
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) {
-            const double y = sample.y(i, j);
-            grand = grand + y;
-            squares = squares + y * y;
-        }
-    const double correction = grand * grand / (n * n);
-
-    const double rowSquares = SquaredLineTotals(n, [&sample](int i, int j) { return sample.y(i, j); });
-    const double columnSquares = SquaredLineTotals(n, [&sample](int j, int i) { return sample.y(i, j); });
-
     Totals totals;
     totals.treatment.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             totals.treatment[layout.At(i, j)] += sample.y(i, j);
-    double treatmentSquares = 0.0;
-    for (int t = 1; t <= n; ++t)
-        treatmentSquares = treatmentSquares + totals.treatment[t] * totals.treatment[t];
-
-    SumsOfSquares& ss = totals.ss;
-    ss.rows = rowSquares / n - correction;
-    ss.columns = columnSquares / n - correction;
-    ss.treatments = treatmentSquares / n - correction;
-    ss.total = squares - correction;
-    ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
+    totals.ss = WithTreatmentTotals(LayoutFreeSums(sample, n), totals.treatment.data(), n);
     return totals;
 }
 
@@ -97,6 +74,39 @@ private:
 
 } // namespace
 
+// The order of every sum below is fixed: the printed figures of nearly
+// additive squares depend on how the rounding errors fall.
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
+{
+    double grand = 0.0;
+    double squares = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) {
+            const double y = sample.y(i, j);
+            grand = grand + y;
+            squares = squares + y * y;
+        }
+    LayoutFreeSumsOfSquares sums;
+    sums.correction = grand * grand / (n * n);
+    const double rowSquares = SquaredLineTotals(n, [&sample](int i, int j) { return sample.y(i, j); });
+    const double columnSquares = SquaredLineTotals(n, [&sample](int j, int i) { return sample.y(i, j); });
+    sums.ss.rows = rowSquares / n - sums.correction;
+    sums.ss.columns = columnSquares / n - sums.correction;
+    sums.ss.total = squares - sums.correction;
+    return sums;
+}
+
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n)
+{
+    double treatmentSquares = 0.0;
+    for (int t = 1; t <= n; ++t)
+        treatmentSquares = treatmentSquares + treatmentTotal[t] * treatmentTotal[t];
+    SumsOfSquares ss = free.ss;
+    ss.treatments = treatmentSquares / n - free.correction;
+    ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
+    return ss;
+}
+
 AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
 {
     AnovaTable table;
@@ -111,6 +121,17 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
     table.fColumns = table.msColumns / table.msError;
     table.fTreatments = table.msTreatments / table.msError;
     return table;
+}
+
+bool HasErrorVariance(const AnovaTable& table) { return !(table.msError == 0.0 || std::isnan(table.msError)); }
+
+TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
+{
+    TestVerdict verdict;
+    verdict.statistic = table.fTreatments;
+    verdict.critical = FQuantile(1.0 - alpha, table.sourceDf, table.errorDf);
+    verdict.reject = verdict.statistic > verdict.critical; // strict, and false for NaN
+    return verdict;
 }
 
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
@@ -134,13 +155,13 @@ ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayou
     ReportLines lines;
     lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
     lines.push_back(" ");
-    if (anova.msError == 0.0 || std::isnan(anova.msError)) {
+    if (!HasErrorVariance(anova)) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
                         "La hipótesis se rechaza con alpha = 0");
         return lines;
     }
 
-    const double critical = FQuantile(1.0 - alpha, anova.sourceDf, anova.errorDf);
+    const double critical = TreatmentVerdict(anova, alpha).critical;
     const TableWriter table(n, decimalSeparator);
     const std::string rule(75, '-');
 

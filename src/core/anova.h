@@ -27,12 +27,31 @@ struct AnovaTable {
     std::vector<double> treatmentMeans; // treatment t at index t - 1
 };
 
+// What does not depend on the layout: the sums of squares of the rows, the
+// columns and the total, and the correction term G * G / (n * n).
+struct LayoutFreeSumsOfSquares {
+    SumsOfSquares ss; // rows, columns and total set
+    double correction = 0.0;
+};
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n);
+
+// Adds the treatments (from their totals, treatmentTotal[1 .. n]) and the
+// error. Every path that forms them ends here.
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n);
+
 // Mean squares and F ratios from the sums of squares of a square of size n.
 // Every path that forms them ends here.
 AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
 
 // n = layout.Size() for both.
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
+
+// Whether the table has an error variance to test against: without one
+// (exactly 0, or not a number) the report prints its exception instead.
+bool HasErrorVariance(const AnovaTable& table);
+// The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
+// strictly; for a table with an error variance.
+TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
 

@@ -56,13 +56,23 @@ double BennettStatistic(const LatinSquareSample& sample, const TreatmentLayout& 
     return BennettFromRankSums(TreatmentRankSums(sample, layout).data(), layout.Size());
 }
 
+TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha)
+{
+    TestVerdict verdict;
+    verdict.statistic = BennettStatistic(sample, layout);
+    verdict.critical = ChiSquareQuantile(1.0 - alpha, layout.Size() - 1);
+    verdict.reject = verdict.statistic >= verdict.critical;
+    return verdict;
+}
+
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                         char decimalSeparator)
 {
     const int n = layout.Size();
-    const double b = BennettStatistic(sample, layout);
-    const double critical = ChiSquareQuantile(1.0 - alpha, n - 1);
-    const bool rejected = b >= critical;
+    const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
+    const double b = verdict.statistic;
+    const double critical = verdict.critical;
+    const bool rejected = verdict.reject;
 
     return {
         "Prueba de Bennett basada en Rangos",

@@ -35,6 +35,9 @@ std::vector<int> TreatmentRankSums(const LatinSquareSample& sample, const Treatm
 
 // n = layout.Size() for both.
 double BennettStatistic(const LatinSquareSample& sample, const TreatmentLayout& layout);
+// B against the chi-square quantile with n - 1 degrees of freedom; B equal to
+// the critical value rejects.
+TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha);
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                         char decimalSeparator);
 

@@ -5,6 +5,7 @@
 #include "core/exact_cache.h"
 #include "core/p_value.h"
 #include "core/bennett.h"
+#include "core/randomization.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 #include "core/zimmerman.h"
@@ -15,35 +16,37 @@ namespace ls {
 
 namespace {
 
+void Take(TestEvidence& e, const TestVerdict& verdict)
+{
+    e.statistic = verdict.statistic;
+    e.critical = verdict.critical;
+    e.reject = verdict.reject;
+}
+
 void ReadAnova(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const AnovaTable table = ComputeAnova(sample, layout);
-    e.statistic = table.fTreatments;
-    if (table.msError == 0.0 || std::isnan(table.msError)) {
+    if (!HasErrorVariance(table)) {
         // The report's exception: no table, and the hypothesis "rejected with
         // alpha = 0".
+        e.statistic = table.fTreatments;
         e.reject = true;
         e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
         return;
     }
-    e.critical = FQuantile(1.0 - e.alpha, table.sourceDf, table.errorDf);
-    e.reject = e.statistic > *e.critical;
+    Take(e, TreatmentVerdict(table, e.alpha));
     e.pValue = FUpperTail(e.statistic, table.sourceDf, table.errorDf);
 }
 
 void ReadBennett(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
-    e.statistic = BennettStatistic(sample, layout);
-    e.critical = ChiSquareQuantile(1.0 - e.alpha, e.n - 1);
-    e.reject = e.statistic >= *e.critical;
+    Take(e, BennettVerdict(sample, layout, e.alpha));
     e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
 }
 
 void ReadZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
-    e.statistic = ZimmermanStatistic(sample, layout);
-    e.critical = FQuantile(1.0 - e.alpha, e.n - 1, e.n * (e.n - 1));
-    e.reject = e.statistic >= *e.critical;
+    Take(e, ZimmermanVerdict(ComputeZimmerman(sample, layout), e.n, e.alpha));
     e.pValue = FUpperTail(e.statistic, e.n - 1, e.n * (e.n - 1));
 }
 
@@ -104,9 +107,10 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     else if (sequence && e.n == 4)
         e.pExact = ExactUpperTail(ExactNullDistribution(e.test == TestKind::C ? 'C' : 'M', 4, cacheFolder),
                                   e.statistic);
+    e.randomization = RandomizationTest(e.test, sample, layout);
     if (e.test == TestKind::Anova) {
         const AnovaTable table = ComputeAnova(sample, layout);
-        if (table.msError > 0.0)
+        if (HasErrorVariance(table) && table.msError > 0.0)
             e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
     }
 }

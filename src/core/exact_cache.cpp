@@ -4,6 +4,8 @@
 
 #include "core/io_error.h"
 #include "core/power.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 #include "core/text_file.h"
 
 #include <cmath>

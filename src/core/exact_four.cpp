@@ -2,6 +2,9 @@
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>

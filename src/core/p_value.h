@@ -10,7 +10,8 @@ namespace ls {
 inline bool AtLeastObserved(double value, double observed)
 {
     const double magnitude = observed < 0 ? -observed : observed;
-    return value >= observed - 1e-12 * magnitude;
+    // The first comparison also holds for an infinite statistic.
+    return value >= observed || value >= observed - 1e-12 * magnitude;
 }
 
 // P(X >= observed) on an exact table: the probabilities of the entries that

@@ -26,6 +26,14 @@ struct LatinSquareSample {
     Matrix values;
 };
 
+// A test's statistic, the critical value its report compares it with and
+// the decision the report states.
+struct TestVerdict {
+    double statistic = 0.0;
+    double critical = 0.0;
+    bool reject = false;
+};
+
 // Builds a sample of size rows.size() from its rows, each listed left to right.
 LatinSquareSample SampleFromRows(const std::vector<std::vector<double>>& rows);
 

@@ -6,19 +6,26 @@
 
 namespace ls {
 
-void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
+namespace {
+
+// Column by column, each top to bottom: the order in which equal
+// observations stay. label(i, j) goes with the observation.
+template <class Label>
+void FillVisitOrder(const LatinSquareSample& sample, int n, Label label, WorkArea& work)
 {
-    const int n = layout.Size();
-    const int length = n * n;
-    work.resize(static_cast<std::size_t>(length));
+    work.resize(static_cast<std::size_t>(n) * n);
     int k = 0;
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i)
-            work[k++] = {sample.y(i, j), layout.At(i, j)};
+            work[k++] = {sample.y(i, j), label(i, j)};
+}
 
-    // Insertion sort: stable, so it leaves equal observations in visiting
-    // order exactly as an exchange sort with a strict comparison would.
-    for (k = 1; k < length; ++k) {
+// Insertion sort: stable, so it leaves equal observations in visiting
+// order exactly as an exchange sort with a strict comparison would.
+void SortByObservation(WorkArea& work)
+{
+    const int length = static_cast<int>(work.size());
+    for (int k = 1; k < length; ++k) {
         const ObservationTreatment item = work[k];
         int m = k;
         while (m > 0 && work[m - 1].observation > item.observation) {
@@ -27,6 +34,26 @@ void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& lay
         }
         work[m] = item;
     }
+}
+
+} // namespace
+
+void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
+{
+    FillVisitOrder(sample, layout.Size(), [&layout](int i, int j) { return layout.At(i, j); }, work);
+    SortByObservation(work);
+}
+
+std::vector<int> OrderedCells(const LatinSquareSample& sample, int n)
+{
+    WorkArea work;
+    FillVisitOrder(sample, n, [n](int i, int j) { return (i - 1) * n + (j - 1); }, work);
+    SortByObservation(work);
+    std::vector<int> cells;
+    cells.reserve(work.size());
+    for (const ObservationTreatment& item : work)
+        cells.push_back(item.treatment);
+    return cells;
 }
 
 namespace {

@@ -28,6 +28,10 @@ void OrderTreatments(const LatinSquareSample& sample, const TreatmentLayout& lay
 std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const TreatmentLayout& layout,
                                           WorkArea& work);
 
+// The cells (row-major: (i - 1) * n + (j - 1)) in the order OrderTreatments
+// puts their observations, which no layout changes.
+std::vector<int> OrderedCells(const LatinSquareSample& sample, int n);
+
 // Zeroed ints for one call, on the stack up to a small size: the sequence
 // statistics run for every sequence of the exact builder and every null
 // sample of C, where an allocation would cost more than the statistic.

@@ -45,13 +45,23 @@ double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout
     return ComputeZimmerman(sample, layout).z;
 }
 
+TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha)
+{
+    TestVerdict verdict;
+    verdict.statistic = values.z;
+    verdict.critical = FQuantile(1.0 - alpha, n - 1, n * (n - 1));
+    verdict.reject = verdict.statistic >= verdict.critical;
+    return verdict;
+}
+
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                           char decimalSeparator)
 {
     const int n = layout.Size();
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
-    const double critical = FQuantile(1.0 - alpha, n - 1, n * (n - 1));
-    const bool rejected = values.z >= critical;
+    const TestVerdict verdict = ZimmermanVerdict(values, n, alpha);
+    const double critical = verdict.critical;
+    const bool rejected = verdict.reject;
 
     ReportLines lines;
     lines.push_back("Prueba de Zimmerman basada en Rangos");

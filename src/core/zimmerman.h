@@ -53,6 +53,9 @@ std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n);
 // n = layout.Size() for all three.
 ZimmermanValues ComputeZimmerman(const LatinSquareSample& sample, const TreatmentLayout& layout);
 double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout& layout);
+// Z against the F quantile with n - 1 and n(n - 1) degrees of freedom; Z
+// equal to the critical value rejects.
+TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha);
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                           char decimalSeparator);
 

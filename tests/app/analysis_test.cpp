@@ -5,6 +5,7 @@
 #include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "core/anova.h"
+#include "core/evidence.h"
 #include "core/format.h"
 #include "core/bennett.h"
 #include "core/exact_distribution.h"
@@ -16,6 +17,7 @@
 #include "system_locale/decimal_separator.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QMdiSubWindow>
@@ -33,12 +35,18 @@ namespace {
 
 class AnalysisTest : public AppTest {
 public:
-    TAnalisis* Open(const QString& path)
+    // Most tests compare the report with the tests' own lines, so the block
+    // "Valores p" is switched off unless asked for.
+    TAnalisis* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
         principal->AnlisisdeDatos1->trigger();
         const QList<TAnalisis*> windows = WindowsOf<TAnalisis>();
-        return windows.isEmpty() ? nullptr : windows.constLast();
+        if (windows.isEmpty())
+            return nullptr;
+        if (!showPValues)
+            windows.constLast()->MostrarValoresP->setChecked(false);
+        return windows.constLast();
     }
 
     static void Choose(TAnalisis* window, int approach, int test)
@@ -234,7 +242,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         {"Bennett", 1, 1, true, BennettTest, false, ""},
         {"C, 3 x 3", 2, 0, true, lines(CTest), true, "c"},
         {"M, 3 x 3", 2, 1, true, lines(MTest), true, "m"},
-        {"M, 4 x 4", 2, 1, false, lines(MTest), false, "m"},
+        {"M, 4 x 4", 2, 1, false, lines(MTest), true, "m"},
         {"classical, 4 x 4", 0, 0, false, ClassicalAnova, false, "m"},
     };
     TAnalisis* three = Open(WriteFile("tres.asc", kSquare3));
@@ -252,8 +260,10 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         EXPECT_EQ(window->ExactKind(), c.kind);
         EXPECT_EQ(principal->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
     }
-    // The exact fields stay from the last sequence test that computed them.
-    EXPECT_EQ(four->ExactCount(), 0);
+    // The exact fields stay from the last sequence test that computed them;
+    // for 4 x 4 the table of every sequence (here the test's made-up cache).
+    EXPECT_EQ(four->ExactCount(), SeededExactTables().m.Distribution().K());
+    EXPECT_TRUE(four->ExactTitle().endsWith("4x4"));
     EXPECT_EQ(three->ExactCount(), BuildExactDistribution(SequenceM, 3).K());
     EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
@@ -356,6 +366,65 @@ TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
                                         "(línea 8 del archivo). Las celdas siguientes quedan en 0.");
     EXPECT_EQ(window->Datos->Value(1, 3), 7.0);
     EXPECT_EQ(window->Datos->Value(3, 3), 0.0);
+}
+
+TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
+{
+    QSettings().remove(QStringLiteral("analisis/mostrarValoresP"));
+    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3), true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->MostrarValoresP->isChecked());
+    EXPECT_EQ(window->MostrarValoresP->text(), "Mostrar valores p");
+
+    const LatinSquareSample sample(3, window->Datos->Table().Values());
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
+    const char separator = ReportDecimalSeparator();
+    Choose(window, 1, 1);
+    window->SpeedButton1->click();
+    TestEvidence evidence = RunTest(TestKind::Bennett, sample, layout, 0.05, separator);
+    AddPValues(evidence, sample, layout, "");
+    ReportLines expected = evidence.report;
+    expected.push_back("");
+    for (const std::string& line : PValueBlock(evidence, separator))
+        expected.push_back(line);
+    EXPECT_EQ(window->Reporte->toPlainText(), Joined(expected));
+
+    // What the window shows is what the export writes.
+    const QString path = Path("reporte.txt");
+    dialogs.saveAnswers = {path};
+    window->Exportar1->trigger();
+    EXPECT_EQ(ReadFile(path), TextFileBytes(expected));
+
+    // Switched off: the report alone, byte for byte; and the next window
+    // starts as the user left the box.
+    window->MostrarValoresP->click();
+    window->SpeedButton1->click();
+    EXPECT_EQ(window->Reporte->toPlainText(), Joined(evidence.report));
+    EXPECT_FALSE(QSettings().value(QStringLiteral("analisis/mostrarValoresP")).toBool());
+    TAnalisis* next = Open(WriteFile("otro.asc", kSquare3), true);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->MostrarValoresP->isChecked());
+    next->MostrarValoresP->click();
+    EXPECT_TRUE(QSettings().value(QStringLiteral("analisis/mostrarValoresP")).toBool());
+}
+
+TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
+{
+    TAnalisis* window = Open(WriteFile("cuatro.asc", kSquare4), true);
+    ASSERT_NE(window, nullptr);
+    Choose(window, 2, 0);
+    window->SpeedButton1->click();
+    ASSERT_TRUE(window->ve->isEnabled());
+    EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
+    // The report itself keeps the Normal approximation; the exact p-value is
+    // in the block.
+    const QString report = window->Reporte->toPlainText();
+    EXPECT_TRUE(report.contains("La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
+    EXPECT_TRUE(report.contains("Distribución exacta de C (4x4): p = ")) << report.toStdString();
+    window->ve->click();
+    const QList<TGrafica*> graphs = WindowsOf<TGrafica>();
+    ASSERT_EQ(graphs.size(), 1);
+    EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
 }
 
 } // namespace

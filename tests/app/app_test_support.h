@@ -3,6 +3,8 @@
 #include "app/child_window.h"
 #include "app/dialogs.h"
 #include "app/tprincipal.h"
+#include "core/exact_cache.h"
+#include "core/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -125,14 +131,39 @@ inline std::string TableText(const std::vector<std::vector<std::string>>& rows, 
     return text;
 }
 
+// Made-up but sound 4 x 4 tables in the scratch cache, so that no test
+// waits for the whole enumeration.
+inline const ExactTablesFour& SeededExactTables()
+{
+    static const ExactTablesFour tables = [] {
+        ExactTablesFour t;
+        t.c = {{0.0, 0.5, 1.0}, {kSequencesFour - 72, 48, 24}, kSequencesFour};
+        t.m = {{0.0, 2.0}, {kSequencesFour - 240, 240}, kSequencesFour};
+        return t;
+    }();
+    return tables;
+}
+
+inline void SeedExactCache()
+{
+    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+    std::filesystem::create_directories(folder);
+    WriteFileReplacing(ExactCachePath(folder), ExactCacheBytes(SeededExactTables()));
+}
+
 inline QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
+        // Settings and the cache go to a scratch folder, never the user's.
+        static QTemporaryDir scratch;
+        ::setenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toLocal8Bit().constData(), 1);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("config")));
         auto* app = new QApplication(argc, argv);
         QApplication::setApplicationName(QStringLiteral("latinsquare"));
+        SeedExactCache();
         return app;
     }();
     return *application;

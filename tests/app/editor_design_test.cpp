@@ -13,6 +13,7 @@
 #include "core/long_csv.h"
 #include "core/runtime_random.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -292,6 +293,8 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
     TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
+    // The reports as the CLI prints them without --p-values.
+    analysis->MostrarValoresP->setChecked(false);
 
     const auto report = [&](int approach, int test) {
         analysis->RadioGroup1->Button(approach)->click();
@@ -304,7 +307,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     // generator, which a command-line process starts afresh: the whole
     // report agrees when the window's C is its process's first (as under
     // ctest, one process per test; drawing the plan must not have moved it).
-    const bool fresh = RuntimeRandomDraws() == 0;
+    const bool fresh = ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator();
     const std::string c = report(2, 0);
     const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
     ASSERT_EQ(freshC.exitCode, 0) << freshC.err;

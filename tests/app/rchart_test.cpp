@@ -124,6 +124,29 @@ TEST_F(TRChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
     EXPECT_EQ(SeriesOf<QLineSeries>(chart).size(), 1) << "Clear forgets the open lines";
 }
 
+// A whole polyline at once draws what MoveTo and DrawTo draw point by point,
+// and the range fits it alike.
+TEST_F(TRChartTest, PolylineAtOnceDrawsAsPointByPoint)
+{
+    const QList<QPointF> points = {{0, 0.25}, {0.5, 1}, {1.5, 0.5}, {3, 0.125}};
+    TRChart byPoint;
+    byPoint.MoveTo(points[0].x(), points[0].y());
+    for (int k = 1; k < points.size(); ++k)
+        byPoint.DrawTo(points[k].x(), points[k].y());
+    byPoint.AutoRange(2.0);
+    TRChart atOnce;
+    atOnce.SetDataColor(QColor(0, 0, 255));
+    atOnce.DrawPolyline(points);
+    atOnce.AutoRange(2.0);
+    const auto lines = SeriesOf<QLineSeries>(atOnce);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]->points(), points);
+    EXPECT_EQ(lines[0]->pen().color(), QColor(0, 0, 255));
+    EXPECT_EQ(atOnce.Range(), byPoint.Range());
+    atOnce.DrawPolyline({{9, 9}});
+    EXPECT_EQ(SeriesOf<QLineSeries>(atOnce).size(), 1) << "one point draws no line";
+}
+
 // Four tests drawn in turn at each difference, each continuing its own line
 // from its previous point and marking every point with a cross.
 TEST_F(TRChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,14 +102,17 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--p-values",
                            "--decimal-separator", "."});
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<std::string> tail(r.lines.end() - 8, r.lines.end());
+    const std::vector<std::string> tail(r.lines.end() - 9, r.lines.end());
     EXPECT_EQ(tail[0], "Valores p");
     EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.626404494382016");
-    EXPECT_EQ(tail[2], "");
-    EXPECT_EQ(tail[3], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
-    EXPECT_EQ(tail[4], "Par       Diferencia    Inferior      Superior      p ajustado");
-    EXPECT_EQ(tail[5], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449487");
-    EXPECT_EQ(tail[7], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383519");
+    // A 3 x 3 square splits into its treatments in only two ways, and this
+    // one has the smaller F of the two.
+    EXPECT_EQ(tail[2], "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1");
+    EXPECT_EQ(tail[3], "");
+    EXPECT_EQ(tail[4], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
+    EXPECT_EQ(tail[5], "Par       Diferencia    Inferior      Superior      p ajustado");
+    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449487");
+    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383519");
 }
 
 TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
@@ -142,6 +146,11 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
             EXPECT_EQ(json["critical"].toDouble(), *expected.critical);
         }
         EXPECT_EQ(json.contains("p_exact"), k >= 3);
+        const QJsonObject randomization = json["randomization"].toObject();
+        EXPECT_EQ(randomization["p_value"].toDouble(), expected.randomization->pValue);
+        EXPECT_EQ(randomization["permutations"].toInteger(), 36);
+        EXPECT_TRUE(randomization["exact"].toBool());
+        EXPECT_EQ(randomization["standard_error"].toDouble(-1), 0.0);
         EXPECT_EQ(json.contains("comparisons"), k == 0);
         EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{2, 3, 1}, QJsonArray{3, 1, 2}}));
         EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"1", "2", "3"}));
@@ -201,6 +210,27 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
         EXPECT_EQ(json["p_exact"].toDouble(), (test[0] == 'c' ? 48.0 : 240.0) / ls::kSequencesFour);
         EXPECT_FALSE(json["critical"].isNull());
     }
+}
+
+TEST(AnalysePValues, AboveSixTheRandomizationIsAMonteCarloEstimateWithItsError)
+{
+    const ScratchCache cache;
+    std::vector<std::vector<double>> rows(7, std::vector<double>(7));
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            rows[i][j] = (i * 5 + j * 3) % 7 + 0.1 * i * j;
+    const std::string path = cache.Folder().Write("seven.csv", LongCsv(rows));
+    const auto r = RunCli({"analyse", path, "--test", "bennett", "--p-values", "--decimal-separator", ","});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& line = r.lines.back();
+    EXPECT_EQ(line.rfind("Aleatorización (100000 permutaciones de filas y columnas, error estándar 0,", 0), 0u)
+        << line;
+    const QJsonObject json = Json(RunCli({"analyse", path, "--test", "bennett", "--format", "json"}));
+    const QJsonObject randomization = json["randomization"].toObject();
+    EXPECT_FALSE(randomization["exact"].toBool());
+    EXPECT_EQ(randomization["permutations"].toInteger(), 100000);
+    const double p = randomization["p_value"].toDouble();
+    EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), std::sqrt(p * (1 - p) / 100000));
 }
 
 TEST(AnalysePValues, RefusesAnUnknownFormat)

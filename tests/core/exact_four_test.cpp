@@ -2,6 +2,8 @@
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 #include "core/exact_four.h"
+#include "core/sequence_c.h"
+#include "core/sequence_m.h"
 
 #include "../temp_dir.h"
 
