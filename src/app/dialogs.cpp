@@ -35,29 +35,27 @@ std::optional<QString> Run(QFileDialog* dialog)
 }
 
 // Runs a save dialog offering the types of `filter` with type `selected`
-// chosen first. Choosing a type makes its extension the one added to a name
-// typed without any.
+// chosen first. A name typed without an extension gets the one of the type
+// chosen when the dialog closes, as a single type's default suffix would.
 std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, int selected)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
-    const auto suffixOf = [&parts](qsizetype type) {
-        return parts[2 * type + 1].section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
-    };
-    if (types.size() > 1) {
-        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, types, suffixOf](const QString& type) {
-            if (const qsizetype index = types.indexOf(type); index >= 0)
-                dialog->setDefaultSuffix(suffixOf(index));
-        });
-        if (selected > 0 && selected < types.size()) {
+    const bool several = types.size() > 1 && parts.size() >= 2 * types.size();
+    if (several) {
+        dialog->setDefaultSuffix(QString());
+        if (selected > 0 && selected < types.size())
             dialog->selectNameFilter(types[selected]);
-            dialog->setDefaultSuffix(suffixOf(selected));
-        }
     }
     std::optional<SaveChoice> chosen;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        chosen = SaveChoice{dialog->selectedFiles().constFirst(),
-                            static_cast<int>(std::max<qsizetype>(types.indexOf(dialog->selectedNameFilter()), 0))};
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        const int type = static_cast<int>(std::max<qsizetype>(types.indexOf(dialog->selectedNameFilter()), 0));
+        QString name = dialog->selectedFiles().constFirst();
+        const QString suffix = parts.value(2 * type + 1).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
+        if (several && QFileInfo(name).suffix().isEmpty() && !suffix.isEmpty() && !suffix.contains(QLatin1Char('*')))
+            name += QLatin1Char('.') + suffix;
+        chosen = SaveChoice{name, type};
+    }
     delete dialog;
     return chosen;
 }

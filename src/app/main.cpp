@@ -34,6 +34,9 @@ int main(int argc, char* argv[])
     ls::app::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("latinsquare"));
     QApplication::setApplicationVersion(QStringLiteral(LATINSQUARE_VERSION));
+    // The desktop shows the installed menu entry's name and icon for the
+    // program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("latinsquare"));
 
     // Every window speaks Spanish, so Qt's own buttons and dialogs must too,
     // whatever the desktop's language. Numbers follow the user's regional

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +88,62 @@ TEST_F(QtDialogsTest, FileDetailsAreInSpanish)
     EXPECT_EQ(cell("tabla.asc", 3), "5/1/26 10:20");
     EXPECT_EQ(cell("datos", 2), "Carpeta");
     EXPECT_EQ(cell("datos", 1), "");
+}
+
+} // namespace
+} // namespace ls::app::testing
+
+namespace ls::app::testing {
+namespace {
+
+// What a person does in the real save dialog: picks a file type from the
+// list and types a name.
+void ChooseTypeAndName(int type, const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); types && type >= 0) {
+            types->setCurrentIndex(type);
+            emit types->activated(type);
+        }
+        if (!name.isNull())
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
+    }
+}
+
+TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReported)
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Guardar como");
+    options.fileName = Path("grafica.bmp");
+    options.filter = QStringLiteral("Mapa de Bits (BMP)|*.bmp|Imagen PNG|*.png|Gráfico vectorial (SVG)|*.svg");
+    options.defaultSuffix = QStringLiteral("bmp");
+    options.confirmOverwrite = true;
+    QtDialogs real;
+
+    QTimer::singleShot(200, principal.get(), [] { ChooseTypeAndName(2, QStringLiteral("curva")); });
+    const std::optional<SaveChoice> svg = real.SaveFile(principal.get(), options);
+    ASSERT_TRUE(svg.has_value());
+    EXPECT_EQ(svg->fileName, Path("curva.svg"));
+    EXPECT_EQ(svg->filterIndex, 2);
+
+    // "No" to replacing an existing file goes back to the dialog with the
+    // same type chosen.
+    WriteFile("curva.svg", "old");
+    options.fileName = Path("curva.svg");
+    dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
+    QTimer::singleShot(200, principal.get(), [] { ChooseTypeAndName(2, QString()); });
+    QTimer::singleShot(600, principal.get(), [] { ChooseTypeAndName(-1, QStringLiteral("curva")); });
+    const std::optional<SaveChoice> again = real.SaveFile(principal.get(), options);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->fileName, Path("curva.svg"));
+    EXPECT_EQ(again->filterIndex, 2);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    dialogs.ExpectAllAnswered();
 }
 
 } // namespace
