@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -135,7 +137,26 @@ struct ProcessFigures {
     bool ok = false;
 };
 
-// latinsquare-cli power with 1,000,000 trials on all cores, its output thrown away.
+// The peak resident memory of a running process in megabytes (VmHWM, which
+// covers its present program only: the maximum that wait4 reports would also
+// take in this benchmark's own memory, which the child ran on until it
+// started the tool); 0 once it has ended.
+double PeakMegabytes(pid_t process)
+{
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+    if (!status)
+        return 0.0;
+    double kilobytes = 0.0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// latinsquare-cli power with 1,000,000 trials on all cores, its output thrown
+// away; its memory is read every millisecond while it runs.
 ProcessFigures MillionTrialProcess()
 {
     ProcessFigures figures;
@@ -148,13 +169,22 @@ ProcessFigures MillionTrialProcess()
     pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&child, program, &actions, nullptr, argv, environ) == 0) {
+        std::atomic<bool> ended{false};
+        std::thread watcher([&] {
+            while (!ended.load()) {
+                figures.peakMegabytes = std::max(figures.peakMegabytes, PeakMegabytes(child));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         int status = 0;
         rusage usage{};
-        if (wait4(child, &status, 0, &usage) == child) {
+        const bool waited = wait4(child, &status, 0, &usage) == child;
+        ended.store(true);
+        watcher.join();
+        if (waited) {
             figures.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             figures.user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6;
             figures.system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
-            figures.peakMegabytes = usage.ru_maxrss / 1024.0; // kilobytes on Linux
             figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
     }
