@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -135,7 +137,26 @@ struct ProcessFigures {
     bool ok = false;
 };
 
-// latinsquare-cli power with 1,000,000 trials on all cores, its output thrown away.
+// The peak resident memory of a running process in megabytes (VmHWM, which
+// covers its present program only: the maximum that wait4 reports would also
+// take in this benchmark's own memory, which the child ran on until it
+// started the tool); 0 once it has ended.
+double PeakMegabytes(pid_t process)
+{
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+    if (!status)
+        return 0.0;
+    double kilobytes = 0.0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// latinsquare-cli power with 1,000,000 trials on all cores, its output thrown
+// away; its memory is read every millisecond while it runs.
 ProcessFigures MillionTrialProcess()
 {
     ProcessFigures figures;
@@ -148,13 +169,22 @@ ProcessFigures MillionTrialProcess()
     pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&child, program, &actions, nullptr, argv, environ) == 0) {
+        std::atomic<bool> ended{false};
+        std::thread watcher([&] {
+            while (!ended.load()) {
+                figures.peakMegabytes = std::max(figures.peakMegabytes, PeakMegabytes(child));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         int status = 0;
         rusage usage{};
-        if (wait4(child, &status, 0, &usage) == child) {
+        const bool waited = wait4(child, &status, 0, &usage) == child;
+        ended.store(true);
+        watcher.join();
+        if (waited) {
             figures.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             figures.user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6;
             figures.system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
-            figures.peakMegabytes = usage.ru_maxrss / 1024.0; // kilobytes on Linux
             figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
     }
@@ -168,94 +198,133 @@ void PrintRow(const char* what, const Spread& spread, const char* unit, const ch
                 spread.High(), goal);
 }
 
+// The figures of the table, one value per round in each.
+class ScalingFigures {
+public:
+    static constexpr int kThreadCounts[] = {2, 4, 8, 16};
+
+    // One round: the 5000-trial runs, the 100,000-trial runs, the whole process.
+    void Measure()
+    {
+        MeasureSmall();
+        MeasureLarge();
+        MeasureMillion();
+    }
+
+    const char* Error() const
+    {
+        if (!same_)
+            return "the rows differ between thread counts or from the literal trials";
+        if (!processesOk_)
+            return "latinsquare-cli power --trials 1000000 failed";
+        return nullptr;
+    }
+
+    void Print(int rounds, double loadBefore) const
+    {
+        const int cores = ls::AvailableCores();
+        std::printf("\nPower study, n = 6, uniform data; %d cores available, load average %.1f before and %.1f"
+                    " after; median of %d rounds (range)\n",
+                    cores, loadBefore, LoadAverage(), rounds);
+        PrintRow("draw only the 3,780,000 uniforms (the floor)", floor_, "s", "");
+        PrintRow("literal trials, 5000", literal_, "s", "");
+        PrintRow("one thread, 5000", one_, "s", "");
+        PrintRow("one thread / literal", literalRatio_, "", "<= 0.04");
+        PrintRow("one thread / floor", floorRatio_, "x", "<= 3");
+        PrintRow("one thread, 100,000", oneLarge_, "s", "");
+        for (const int threads : kThreadCounts) {
+            const std::string what = std::to_string(threads) + " threads, 100,000: speed-up over one thread";
+            PrintRow(what.c_str(), speedUp_.at(threads), "x", threads == 16 ? ">= 12 (75 % efficiency)" : "");
+        }
+        PrintRow("16 threads, 100,000: CPU time over one thread's", cpuShare_, "x", "");
+        PrintRow("16 threads, 5000: speed-up over one thread", smallSpeedUp_, "x", ">= 8");
+        const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
+        PrintRow(whole.c_str(), wall_, "s", "<= 1");
+        PrintRow("  user", user_, "s", "");
+        PrintRow("  system", system_, "s", "");
+        PrintRow("  system / user", systemShare_, "%", "<= 2");
+        PrintRow("  peak memory", memory_, "MB", "< 32");
+        std::printf("\n");
+    }
+
+    void SetCounters(benchmark::State& state) const
+    {
+        state.counters["one_over_literal"] = literalRatio_.Median();
+        state.counters["one_over_floor"] = floorRatio_.Median();
+        state.counters["speedup_16_100k"] = speedUp_.at(16).Median();
+        state.counters["speedup_16_5000"] = smallSpeedUp_.Median();
+        state.counters["million_wall_s"] = wall_.Median();
+        state.counters["million_peak_MB"] = memory_.Median();
+    }
+
+private:
+    void MeasureSmall()
+    {
+        double sum = 0.0;
+        const double floor = Seconds([&] { sum = DrawOnly(21 * 5000 * 36); });
+        benchmark::DoNotOptimize(sum);
+        ls::SeedUniform(4357);
+        std::vector<ls::PowerRow> literalRows;
+        const double literal = Seconds([&] { literalRows = LiteralTrials(small_.settings, small_.critical); });
+        const double one = small_.Time(1, same_);
+        same_ = same_ && SameRows(literalRows, small_.oneThreadRows);
+        const double sixteen = small_.Time(16, same_);
+        floor_.values.push_back(floor);
+        literal_.values.push_back(literal);
+        one_.values.push_back(one);
+        literalRatio_.values.push_back(one / literal);
+        floorRatio_.values.push_back(one / floor);
+        smallSpeedUp_.values.push_back(one / sixteen);
+    }
+
+    void MeasureLarge()
+    {
+        double oneCpu = 0.0;
+        const double one = large_.Time(1, same_, &oneCpu);
+        oneLarge_.values.push_back(one);
+        for (const int threads : kThreadCounts) {
+            double cpu = 0.0;
+            const double seconds = large_.Time(threads, same_, &cpu);
+            speedUp_[threads].values.push_back(one / seconds);
+            if (threads == 16)
+                cpuShare_.values.push_back(cpu / oneCpu);
+        }
+    }
+
+    void MeasureMillion()
+    {
+        const ProcessFigures process = MillionTrialProcess();
+        processesOk_ = processesOk_ && process.ok;
+        wall_.values.push_back(process.wall);
+        user_.values.push_back(process.user);
+        system_.values.push_back(process.system);
+        systemShare_.values.push_back(100.0 * process.system / process.user);
+        memory_.values.push_back(process.peakMegabytes);
+    }
+
+    Study small_{5000};
+    Study large_{100'000};
+    bool same_ = true;
+    bool processesOk_ = true;
+    Spread floor_, literal_, one_, literalRatio_, floorRatio_, smallSpeedUp_, oneLarge_, cpuShare_;
+    std::map<int, Spread> speedUp_;
+    Spread wall_, user_, system_, systemShare_, memory_;
+};
+
 void BM_PowerScaling(benchmark::State& state)
 {
     constexpr int kRounds = 5;
-    const int cores = ls::AvailableCores();
-    Study small(5000);
-    Study large(100'000);
-    const int threadCounts[] = {2, 4, 8, 16};
-    Spread floor, literal, one, sixteenSmall, literalRatio, floorRatio, sixteenSmallSpeedUp, oneLarge;
-    std::map<int, Spread> speedUp;
-    Spread wall, user, system, systemShare, memory, cpuShare;
     const double loadBefore = LoadAverage();
-    bool same = true;
-    bool processesOk = true;
-    for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            double sum = 0.0;
-            const double f = Seconds([&] { sum = DrawOnly(21 * 5000 * 36); });
-            benchmark::DoNotOptimize(sum);
-            ls::SeedUniform(4357);
-            std::vector<ls::PowerRow> literalRows;
-            const double l = Seconds([&] { literalRows = LiteralTrials(small.settings, small.critical); });
-            const double o = small.Time(1, same);
-            same = same && SameRows(literalRows, small.oneThreadRows);
-            const double s = small.Time(16, same);
-            floor.values.push_back(f);
-            literal.values.push_back(l);
-            one.values.push_back(o);
-            sixteenSmall.values.push_back(s);
-            literalRatio.values.push_back(o / l);
-            floorRatio.values.push_back(o / f);
-            sixteenSmallSpeedUp.values.push_back(o / s);
-
-            double oneCpu = 0.0;
-            const double oneLargeSeconds = large.Time(1, same, &oneCpu);
-            oneLarge.values.push_back(oneLargeSeconds);
-            for (const int threads : threadCounts) {
-                double cpu = 0.0;
-                const double t = large.Time(threads, same, &cpu);
-                speedUp[threads].values.push_back(oneLargeSeconds / t);
-                if (threads == 16)
-                    cpuShare.values.push_back(cpu / oneCpu);
-            }
-
-            const ProcessFigures process = MillionTrialProcess();
-            processesOk = processesOk && process.ok;
-            wall.values.push_back(process.wall);
-            user.values.push_back(process.user);
-            system.values.push_back(process.system);
-            systemShare.values.push_back(100.0 * process.system / process.user);
-            memory.values.push_back(process.peakMegabytes);
-        }
-    }
-    if (!same) {
-        state.SkipWithError("the rows differ between thread counts or from the literal trials");
+    ScalingFigures figures;
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round)
+            figures.Measure();
+    if (const char* error = figures.Error()) {
+        state.SkipWithError(error);
         return;
     }
-    if (!processesOk) {
-        state.SkipWithError("latinsquare-cli power --trials 1000000 failed");
-        return;
-    }
-    std::printf("\nPower study, n = 6, uniform data; %d cores available, load average %.1f before and %.1f after;"
-                " median of %d rounds (range)\n",
-                cores, loadBefore, LoadAverage(), kRounds);
-    PrintRow("draw only the 3,780,000 uniforms (the floor)", floor, "s", "");
-    PrintRow("literal trials, 5000", literal, "s", "");
-    PrintRow("one thread, 5000", one, "s", "");
-    PrintRow("one thread / literal", literalRatio, "", "<= 0.04");
-    PrintRow("one thread / floor", floorRatio, "x", "<= 3");
-    PrintRow("one thread, 100,000", oneLarge, "s", "");
-    for (const int threads : threadCounts) {
-        const std::string what = std::to_string(threads) + " threads, 100,000: speed-up over one thread";
-        PrintRow(what.c_str(), speedUp[threads], "x", threads == 16 ? ">= 12 (75 % efficiency)" : "");
-    }
-    PrintRow("16 threads, 100,000: CPU time over one thread's", cpuShare, "x", "");
-    PrintRow("16 threads, 5000: speed-up over one thread", sixteenSmallSpeedUp, "x", ">= 8");
-    const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
-    PrintRow(whole.c_str(), wall, "s", "<= 1");
-    PrintRow("  user", user, "s", "");
-    PrintRow("  system", system, "s", "");
-    PrintRow("  system / user", systemShare, "%", "<= 2");
-    PrintRow("  peak memory", memory, "MB", "< 32");
-    std::printf("\n");
-    state.counters["one_over_literal"] = literalRatio.Median();
-    state.counters["one_over_floor"] = floorRatio.Median();
-    state.counters["speedup_16_100k"] = speedUp[16].Median();
-    state.counters["speedup_16_5000"] = sixteenSmallSpeedUp.Median();
-    state.counters["million_wall_s"] = wall.Median();
-    state.counters["million_peak_MB"] = memory.Median();
+    figures.Print(kRounds, loadBefore);
+    figures.SetCounters(state);
 }
 BENCHMARK(BM_PowerScaling)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -110,9 +110,12 @@ Rejections Judge(const Statistics& statistics, const CriticalValues& critical, i
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
 ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
 
-// Runs the trials of all differences, drawing their uniform values in the
-// one-threaded order, and hands each difference's row on, in order, once its
-// trials are done. The rows are the same for any number of threads.
+// Runs the trials of all differences, each sample on the uniform values the
+// one-threaded order gives it, and hands each difference's row on, in order
+// and on the calling thread, once its trials are done; the process's
+// generator then stands after all of them. The rows are the same for any
+// number of threads. At most 200,000,000 trials (21 times that many samples
+// must stay below 2^32).
 void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
                     const PowerRowSink& rowSink);
 
