@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,21 @@ double Seconds(Run run)
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// User and system time of the whole process so far, all threads.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec * 1e-6;
+}
+
+double LoadAverage()
+{
+    double load = 0.0;
+    return getloadavg(&load, 1) == 1 ? load : -1.0;
 }
 
 struct Spread {
@@ -92,15 +108,18 @@ struct Study {
     }
 
     // Seconds for the trials on `threads` threads, from the same place in
-    // the generator's sequence every time.
-    double Time(int threads, bool& same)
+    // the generator's sequence every time; `cpu` gets the CPU time they took.
+    double Time(int threads, bool& same, double* cpu = nullptr)
     {
         std::vector<ls::PowerRow> rows;
         ls::SeedUniform(4357);
+        const double cpuBefore = ProcessCpuSeconds();
         const double seconds = Seconds([&] {
             ls::detail::RunPowerTrials(settings, critical, threads,
                                        [&rows](const ls::PowerRow& row) { rows.push_back(row); });
         });
+        if (cpu)
+            *cpu = ProcessCpuSeconds() - cpuBefore;
         if (oneThreadRows.empty())
             oneThreadRows = rows;
         same = same && SameRows(rows, oneThreadRows);
@@ -158,7 +177,8 @@ void BM_PowerScaling(benchmark::State& state)
     const int threadCounts[] = {2, 4, 8, 16};
     Spread floor, literal, one, sixteenSmall, literalRatio, floorRatio, sixteenSmallSpeedUp, oneLarge;
     std::map<int, Spread> speedUp;
-    Spread wall, user, system, systemShare, memory;
+    Spread wall, user, system, systemShare, memory, cpuShare;
+    const double loadBefore = LoadAverage();
     bool same = true;
     bool processesOk = true;
     for (auto _ : state) {
@@ -180,11 +200,15 @@ void BM_PowerScaling(benchmark::State& state)
             floorRatio.values.push_back(o / f);
             sixteenSmallSpeedUp.values.push_back(o / s);
 
-            const double oneLargeSeconds = large.Time(1, same);
+            double oneCpu = 0.0;
+            const double oneLargeSeconds = large.Time(1, same, &oneCpu);
             oneLarge.values.push_back(oneLargeSeconds);
             for (const int threads : threadCounts) {
-                const double t = large.Time(threads, same);
+                double cpu = 0.0;
+                const double t = large.Time(threads, same, &cpu);
                 speedUp[threads].values.push_back(oneLargeSeconds / t);
+                if (threads == 16)
+                    cpuShare.values.push_back(cpu / oneCpu);
             }
 
             const ProcessFigures process = MillionTrialProcess();
@@ -204,8 +228,9 @@ void BM_PowerScaling(benchmark::State& state)
         state.SkipWithError("latinsquare-cli power --trials 1000000 failed");
         return;
     }
-    std::printf("\nPower study, n = 6, uniform data; %d cores available; median of %d rounds (range)\n", cores,
-                kRounds);
+    std::printf("\nPower study, n = 6, uniform data; %d cores available, load average %.1f before and %.1f after;"
+                " median of %d rounds (range)\n",
+                cores, loadBefore, LoadAverage(), kRounds);
     PrintRow("draw only the 3,780,000 uniforms (the floor)", floor, "s", "");
     PrintRow("literal trials, 5000", literal, "s", "");
     PrintRow("one thread, 5000", one, "s", "");
@@ -216,6 +241,7 @@ void BM_PowerScaling(benchmark::State& state)
         const std::string what = std::to_string(threads) + " threads, 100,000: speed-up over one thread";
         PrintRow(what.c_str(), speedUp[threads], "x", threads == 16 ? ">= 12 (75 % efficiency)" : "");
     }
+    PrintRow("16 threads, 100,000: CPU time over one thread's", cpuShare, "x", "");
     PrintRow("16 threads, 5000: speed-up over one thread", sixteenSmallSpeedUp, "x", ">= 8");
     const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
     PrintRow(whole.c_str(), wall, "s", "<= 1");

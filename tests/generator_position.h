@@ -1,11 +1,12 @@
 #pragma once
 
-// Where the process-wide uniform generator stands, for tests that check how
-// many values a piece of the program drew: two generators stand at the same
+// Where the process-wide generators stand, for tests that check how many
+// values a piece of the program drew: two generators stand at the same
 // place when their next words agree over two regenerations, which read every
 // bit of the state.
 
 #include "core/mersenne_twister.h"
+#include "core/runtime_random.h"
 #include "core/uniform_detail.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +35,14 @@ inline ::testing::AssertionResult MovedOnBy(const ls::detail::MersenneTwister690
 inline bool NeverDrawn()
 {
     return SameFuture(ls::detail::UniformGenerator(), ls::detail::MersenneTwister69069());
+}
+
+// The same for the process's integer generator.
+inline ::testing::AssertionResult IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator before, std::uint64_t count)
+{
+    for (std::uint64_t k = 0; k < count; ++k)
+        before.Next();
+    if (before == ls::detail::ProcessRuntimeRandom())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the integer generator did not move on by exactly " << count << " values";
 }

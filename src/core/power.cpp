@@ -144,9 +144,14 @@ public:
     }
 
 private:
-    // Words of a stretch below which the jump (about as dear as drawing two
-    // million words) would cost more than another thread saves.
+    // Words of a stretch below which the jump to it (about a millisecond,
+    // the time it takes to count some 100,000 words) would cost more than
+    // another thread saves.
     static constexpr std::int64_t kLeastStretchWords = std::int64_t{1} << 18;
+    // The back half of a stretch is worth taking over while counting it
+    // takes longer than the jump to it: even when its owner runs, the two
+    // halves then end sooner than the whole would.
+    static constexpr std::int64_t kLeastHalfWords = std::int64_t{1} << 17;
     static constexpr std::int64_t kChunkSamples = 64;
 
     // Samples first .. end - 1 of a stretch still to count, in one word so
@@ -240,7 +245,7 @@ private:
                     left = range.end - range.first;
                 }
             }
-            if (largest < 0 || (left / 2) * cells_ < kLeastStretchWords)
+            if (largest < 0 || (left / 2) * cells_ < kLeastHalfWords)
                 return false;
             const Range range = Range::Of(packed);
             const std::int64_t middle = range.end - left / 2;

@@ -4,16 +4,35 @@
 
 namespace ls {
 
-// The process-wide integer generator behind the null samples: the example
-// generator of the C standard, written here so every platform draws the same
-// numbers. State starts at 1 and is never reseeded.
 // Each value lies in 0 .. kRuntimeRandomMax.
 constexpr int kRuntimeRandomMax = 32767;
+
+// The example generator of the C standard, written here so every platform
+// draws the same numbers. Its state starts at 1.
+class RuntimeRandomGenerator {
+public:
+    int Next()
+    {
+        state_ = state_ * 1103515245u + 12345u; // wraps modulo 2^32
+        return static_cast<int>((state_ / 65536u) % (kRuntimeRandomMax + 1u));
+    }
+
+    bool operator==(const RuntimeRandomGenerator&) const = default;
+
+private:
+    std::uint32_t state_ = 1;
+};
+
+// The process-wide integer generator behind the null samples, never reseeded.
 int NextRuntimeRandom();
 // The next `count` values, in order.
 void NextRuntimeRandoms(int* values, int count);
 
-// Number of values drawn so far in this process (for checks and tests).
-std::uint64_t RuntimeRandomDraws();
+namespace detail {
+
+// The process-wide generator itself, which the two functions above draw from.
+RuntimeRandomGenerator& ProcessRuntimeRandom();
+
+} // namespace detail
 
 } // namespace ls

@@ -307,7 +307,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     // generator, which a command-line process starts afresh: the whole
     // report agrees when the window's C is its process's first (as under
     // ctest, one process per test; drawing the plan must not have moved it).
-    const bool fresh = RuntimeRandomDraws() == 0;
+    const bool fresh = ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator();
     const std::string c = report(2, 0);
     const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
     ASSERT_EQ(freshC.exitCode, 0) << freshC.err;

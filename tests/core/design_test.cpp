@@ -129,12 +129,12 @@ TEST(Design, BoundedDrawsStayInRangeAndReachEveryValue)
 // A plan drawn between two power studies or C tests must not change them.
 TEST(Design, DrawsNothingFromTheOtherGenerators)
 {
-    const std::uint64_t integerDraws = RuntimeRandomDraws();
+    const RuntimeRandomGenerator integer = detail::ProcessRuntimeRandom();
     const detail::MersenneTwister69069 uniform = detail::UniformGenerator();
     RandomLayout(6, 5);
     RandomLayout(20, 5);
     SeedFromSystem();
-    EXPECT_EQ(RuntimeRandomDraws(), integerDraws);
+    EXPECT_TRUE(detail::ProcessRuntimeRandom() == integer);
     EXPECT_TRUE(MovedOnBy(uniform, 0));
 }
 

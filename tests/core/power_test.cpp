@@ -332,20 +332,19 @@ TEST(CriticalValues, BySizeAndLevel)
         ls::PowerSettings settings;
         settings.n = q.n;
         settings.level = q.level;
-        const std::uint64_t before = ls::RuntimeRandomDraws();
+        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
-        const std::uint64_t draws = ls::RuntimeRandomDraws() - before;
         EXPECT_NEAR(critical.critB, q.chiSquare, 1e-9 * q.chiSquare);
         EXPECT_NEAR(critical.critZ, q.f, 1e-9 * q.f);
         if (q.n == 3) {
-            EXPECT_EQ(draws, 0u);
+            EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
             const Exact& e = *std::find_if(std::begin(exact), std::end(exact),
                                            [&](const Exact& x) { return x.level == q.level; });
             EXPECT_TRUE(near(critical.critC, e.c) || near(critical.critC, e.nextC)) << critical.critC;
             EXPECT_TRUE(near(critical.critM, e.m) || near(critical.critM, e.nextM)) << critical.critM;
             continue;
         }
-        EXPECT_EQ(draws, 5000u * q.n * q.n);
+        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * q.n * q.n));
         EXPECT_NEAR(critical.critC, q.normal, 1e-9);
         EXPECT_EQ(critical.critM, q.n == 4 ? 0.8476 : critical.critZ);
         if (q.n == 4) {
@@ -548,22 +547,22 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
     settings.trials = 500;
     settings.distribution = ls::kExponentialData;
     const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
-    const std::uint64_t integerBefore = ls::RuntimeRandomDraws();
-    std::uint64_t integerAtFirstRow = 0;
+    const ls::RuntimeRandomGenerator integerBefore = ls::detail::ProcessRuntimeRandom();
+    ls::RuntimeRandomGenerator integerAtFirstRow;
     std::vector<ls::PowerRow> rows;
     int lines = 0;
     ls::PowerStudy(
         settings, "Distribución Exponencial", [&lines](const std::string&) { ++lines; },
         [&](const ls::PowerRow& row) {
             if (rows.empty())
-                integerAtFirstRow = ls::RuntimeRandomDraws();
+                integerAtFirstRow = ls::detail::ProcessRuntimeRandom();
             rows.push_back(row);
         },
         '.', 2);
     EXPECT_EQ(lines, 131);
     EXPECT_TRUE(MovedOnBy(uniformBefore, 21u * 500u * 16u));
-    EXPECT_EQ(integerAtFirstRow - integerBefore, 5000u * 16u);
-    EXPECT_EQ(ls::RuntimeRandomDraws(), integerAtFirstRow);
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAtFirstRow);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(integerBefore, 5000u * 16u));
     for (const auto& row : rows)
         for (const double power : {row.pC, row.pM, row.pB, row.pZ}) {
             const double count = power * 500;
@@ -578,10 +577,10 @@ TEST(PowerStudy, SecondStudyContinuesTheSequence)
     ls::PowerSettings settings;
     settings.n = 3;
     settings.trials = 200;
-    const std::uint64_t before = ls::RuntimeRandomDraws();
+    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
     const StudyRecord first = RecordStudy(settings, '.');
     const StudyRecord second = RecordStudy(settings, '.');
-    EXPECT_EQ(ls::RuntimeRandomDraws(), before); // n = 3 leaves the integer generator alone
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before); // n = 3 leaves the integer generator alone
     EXPECT_EQ(first.events.size(), second.events.size());
     EXPECT_NE(first.events, second.events);
 

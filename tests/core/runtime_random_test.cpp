@@ -1,6 +1,8 @@
 #include "core/runtime_random.h"
 #include "core/sequence_c.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ void ExpectInFreshProcess(Check check)
 TEST(RuntimeRandom, StartsFromTheSameStateInEveryProcess)
 {
     ExpectInFreshProcess([] {
-        if (ls::RuntimeRandomDraws() != 0)
+        if (!(ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator()))
             return false;
         for (const int expected : kFirstDraws) {
             const int drawn = ls::NextRuntimeRandom();
@@ -32,7 +34,7 @@ TEST(RuntimeRandom, StartsFromTheSameStateInEveryProcess)
                 return false;
             }
         }
-        return ls::RuntimeRandomDraws() == std::size(kFirstDraws);
+        return static_cast<bool>(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), std::size(kFirstDraws)));
     });
 }
 
@@ -48,23 +50,23 @@ TEST(RuntimeRandom, NullDrawsFillRowByRow)
                 std::fprintf(stderr, "cell %d drew %d\n", k, draws[k]);
                 return false;
             }
-        return ls::RuntimeRandomDraws() == 9;
+        return static_cast<bool>(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), 9));
     });
 }
 
-TEST(RuntimeRandom, EveryDrawIsCountedAndStaysInRange)
+TEST(RuntimeRandom, EveryDrawMovesTheGeneratorOnAndStaysInRange)
 {
-    const auto before = ls::RuntimeRandomDraws();
+const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
     for (int k = 0; k < 1000; ++k) {
         const int value = ls::NextRuntimeRandom();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 32767);
     }
-    EXPECT_EQ(ls::RuntimeRandomDraws() - before, 1000u);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 1000u));
 
     int draws[25];
     ls::NullDraws(5, draws);
-    EXPECT_EQ(ls::RuntimeRandomDraws() - before, 1025u);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 1025u));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,9 +179,9 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 sample.SetY(i, j, (i * 7 + j * 3) % 11);
-        const auto before = ls::RuntimeRandomDraws();
+        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const auto first = ls::CTest(sample, Cyclic(n), 0.05, ',');
-        EXPECT_EQ(ls::RuntimeRandomDraws() - before, 5000u * n * n);
+        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * n * n));
         const auto second = ls::CTest(sample, Cyclic(n), 0.05, ',');
 
         ASSERT_EQ(first.lines.size(), 11u);
@@ -233,9 +235,9 @@ TEST(SequenceTests, MApproximationComparesWithTheFQuantile)
     };
     for (const Case c : {Case{4, "3,12"}, Case{5, "4,20"}, Case{6, "5,30"}}) {
         SCOPED_TRACE("n=" + std::to_string(c.n));
-        const auto before = ls::RuntimeRandomDraws();
+        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const auto r = ls::MTest(TreatmentOrderedSample(c.n), Cyclic(c.n), 0.05, ',');
-        EXPECT_EQ(ls::RuntimeRandomDraws(), before);
+        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
         ls::WorkArea work;
         const double M = ls::StatisticM(TreatmentOrderedSample(c.n), Cyclic(c.n), work);
         EXPECT_NEAR(M, c.n / (c.n - 1.0), 1e-12);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -172,32 +174,41 @@ TEST(WriteFileReplacing, OtherTargetsAreRefusedAndLeftAlone)
     EXPECT_EQ(Temporaries(dir.Folder()), 0);
 }
 
-// The temporary a save in a child process had created when the signal came.
-struct KilledSave {
+// A save in a child process, stopped once its temporary exists.
+struct ChildSave {
     std::string temporary;
     int status = 0;
 };
 
 int gReportPipe = -1;
+int gResumePipe = -1;
 
+// Tells the parent where the temporary is, then waits for a byte (or a
+// signal) before the save goes on.
 void ReportAndWait(const char* temporary)
 {
     const std::string line = std::string(temporary) + '\n';
     if (::write(gReportPipe, line.data(), line.size()) < 0)
         ::_exit(2);
-    for (;;)
-        ::pause();
+    char c = 0;
+    while (::read(gResumePipe, &c, 1) < 0 && errno == EINTR) {
+    }
 }
 
-KilledSave KillSaveInChild(const std::string& path, int signal)
+// Forks a child that ignores `ignored` (when not 0, as under nohup) and
+// saves "new" to `path`; once the temporary exists, `act` gets the child and
+// the pipe that lets its save go on. A child whose save ends exits with 3.
+ChildSave SaveInChild(const std::string& path, int ignored, const std::function<void(pid_t, int)>& act)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
+    int report[2], resume[2];
+    if (::pipe(report) != 0 || ::pipe(resume) != 0)
         return {};
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(fds[0]);
-        gReportPipe = fds[1];
+        gReportPipe = report[1];
+        gResumePipe = resume[0];
+        if (ignored != 0)
+            std::signal(ignored, SIG_IGN);
         ls::SetTemporaryCreatedHook(ReportAndWait);
         try {
             ls::WriteFileReplacing(path, "new");
@@ -205,15 +216,18 @@ KilledSave KillSaveInChild(const std::string& path, int signal)
         }
         ::_exit(3);
     }
-    ::close(fds[1]);
-    KilledSave save;
+    // The parent keeps its own reading end of `resume` until the end, so a
+    // write after the child died fails instead of raising SIGPIPE here.
+    ::close(report[1]);
+    ChildSave save;
     char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+    while (::read(report[0], &c, 1) == 1 && c != '\n')
         save.temporary += c;
-    ::close(fds[0]);
     EXPECT_TRUE(fs::exists(save.temporary)) << "the child stopped before its temporary existed";
-    ::kill(child, signal);
+    act(child, resume[1]);
     ::waitpid(child, &save.status, 0);
+    for (const int fd : {report[0], resume[0], resume[1]})
+        ::close(fd);
     return save;
 }
 
@@ -222,13 +236,25 @@ TEST(WriteFileReplacing, SignalsThatEndASaveRemoveItsTemporary)
     TempDir dir;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const std::string path = dir.Write("t.asc", "old");
-        const KilledSave save = KillSaveInChild(path, signal);
+        const ChildSave save = SaveInChild(path, 0, [signal](pid_t child, int) { ::kill(child, signal); });
         ASSERT_TRUE(WIFSIGNALED(save.status)) << strsignal(signal);
         EXPECT_EQ(WTERMSIG(save.status), signal);
         EXPECT_FALSE(save.temporary.empty());
         EXPECT_EQ(Temporaries(dir.Folder()), 0) << strsignal(signal);
         EXPECT_EQ(ReadBytes(path), "old");
     }
+    // A signal the program ignores stays ignored during a save. The signal is
+    // pending before the byte arrives, so it comes first.
+    const std::string path = dir.Write("t.asc", "old");
+    const ChildSave save = SaveInChild(path, SIGHUP, [](pid_t child, int resume) {
+        ::kill(child, SIGHUP);
+        EXPECT_EQ(::write(resume, "x", 1), 1);
+    });
+    ASSERT_TRUE(WIFEXITED(save.status));
+    EXPECT_EQ(WEXITSTATUS(save.status), 3);
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(Temporaries(dir.Folder()), 0);
+
     // Once the save is over the process is as it was.
     struct sigaction action {};
     ls::WriteFileReplacing(dir.Path("t.asc"), "new");

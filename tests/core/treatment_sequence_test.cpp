@@ -4,6 +4,8 @@
 #include "core/sequence_m.h"
 #include "core/treatment_sequence.h"
 
+#include "../generator_position.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -112,7 +114,7 @@ TEST(SequenceStatistics, StatisticsOfASampleDrawNothing)
 {
     const auto sample = WorkedExample();
     ls::WorkArea work;
-    const auto before = ls::RuntimeRandomDraws();
+    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(ls::StatisticC(sample, ls::TreatmentLayout::Cyclic(3), work), 1.0 / 6.0);
         EXPECT_DOUBLE_EQ(ls::StatisticM(sample, ls::TreatmentLayout::Cyclic(3), work), 1.5);
@@ -123,7 +125,7 @@ TEST(SequenceStatistics, StatisticsOfASampleDrawNothing)
             big.SetY(i, j, (i * 7 + j * 3) % 11);
     ls::StatisticC(big, ls::TreatmentLayout::Cyclic(6), work);
     ls::StatisticM(big, ls::TreatmentLayout::Cyclic(6), work);
-    EXPECT_EQ(ls::RuntimeRandomDraws(), before);
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
 }
 
 // The counting order of the null samples against the ordering of the
@@ -160,9 +162,9 @@ TEST(NullSampleC, EqualsStatisticCOfTheSampleOfTheSameDraws)
 
 TEST(NullMomentsC, DrawsFiveThousandSamplesAndGivesAFiniteSpread)
 {
-    const auto before = ls::RuntimeRandomDraws();
+    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
     const auto moments = ls::NullMomentsC(4);
-    EXPECT_EQ(ls::RuntimeRandomDraws() - before, 5000u * 16u);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * 16u));
     // Under the null hypothesis C is small and varies: its mean for n = 4 is
     // a few hundredths, its spread of the same order.
     EXPECT_GT(moments.mean, 0.01);

@@ -22,7 +22,8 @@ done
 [ -f "$module" ] || fail "$module: not installed"
 [ ! -e "$root/$bindir/liblatinsquare_power_chart.so" ] || fail "the module must not sit beside the programs"
 for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsquare.svg \
-            icons/hicolor/48x48/apps/latinsquare.png man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz; do
+            icons/hicolor/48x48/apps/latinsquare.png mime/packages/latinsquare.xml \
+            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz; do
   [ -f "$root/$datadir/$file" ] || fail "$datadir/$file: not installed"
 done
 gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
