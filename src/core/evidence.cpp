@@ -104,9 +104,10 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
     if (sequence && e.sequence.exact)
         e.pExact = e.pValue;
-    else if (sequence && e.n == 4)
-        e.pExact = ExactUpperTail(ExactNullDistribution(e.test == TestKind::C ? 'C' : 'M', 4, cacheFolder),
-                                  e.statistic);
+    else if (sequence && e.n == 4) {
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
+    }
     e.randomization = RandomizationTest(e.test, sample, layout);
     if (e.test == TestKind::Anova) {
         const AnovaTable table = ComputeAnova(sample, layout);

@@ -1,7 +1,6 @@
 #include "core/exact_four.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
 
+#include "core/p_value.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 
@@ -106,6 +105,14 @@ ExactDistribution ExactCounts::Distribution() const
     for (const std::uint64_t c : count)
         distribution.prob.push_back(static_cast<double>(c) / static_cast<double>(total));
     return distribution;
+}
+
+double ExactCounts::UpperTail(double observed) const
+{
+    std::uint64_t atLeast = 0;
+    for (std::size_t k = value.size(); k-- > 0 && AtLeastObserved(value[k], observed);)
+        atLeast += count[k];
+    return static_cast<double>(atLeast) / static_cast<double>(total);
 }
 
 ExactTablesFour BuildExactTablesFour(int threads)

@@ -17,6 +17,10 @@ struct ExactCounts {
 
     // Probabilities count / total, each one division.
     ExactDistribution Distribution() const;
+    // P(X >= observed), entries within a relative 1e-12 of it counting as
+    // equal: the counts added as whole numbers, then one division, so the
+    // tail of the smallest value is exactly 1.
+    double UpperTail(double observed) const;
     friend bool operator==(const ExactCounts&, const ExactCounts&) = default;
 };
 

@@ -78,31 +78,36 @@ private:
 };
 
 // C and M: the order of the cells by observation does not depend on the
-// layout, only the treatments read along it do.
+// layout, only the treatments read along it do. The runs are counted and
+// the statistic formed as SequenceC and SequenceM do, inline.
 class SequenceScorer {
 public:
     SequenceScorer(TestKind test, const LatinSquareSample& sample, int n)
-        : statistic_(test == TestKind::C ? SequenceC : SequenceM), n_(n)
+        : isC_(test == TestKind::C), n_(n), runIndex_(static_cast<std::size_t>(n) * n), runSum_(n + 1)
     {
         for (const int cell : OrderedCells(sample, n)) {
             rowStart_.push_back(cell / n * n);
             column_.push_back(cell % n);
         }
-        sequence_.resize(column_.size());
     }
     double operator()(const int* rowsFirst, const int* columns)
     {
-        for (std::size_t k = 0; k < sequence_.size(); ++k)
-            sequence_[k] = rowsFirst[rowStart_[k] + columns[column_[k]]];
-        return statistic_(sequence_.data(), n_);
+        std::fill(runSum_.begin(), runSum_.end(), 0);
+        const auto treatmentAt = [&](int k) { return rowsFirst[rowStart_[k] + columns[column_[k]]]; };
+        const int length = n_ * n_;
+        if (isC_)
+            return CFromRunSums(runSum_.data(), CountRuns(treatmentAt, length, nullptr, runSum_.data()), n_);
+        CountRuns(treatmentAt, length, runIndex_.data(), runSum_.data());
+        return MFromRuns(runIndex_.data(), runSum_.data(), n_);
     }
 
 private:
-    SequenceStatistic statistic_;
+    bool isC_;
     int n_;
     std::vector<int> rowStart_; // of the cells in the order of their observations
     std::vector<int> column_;
-    std::vector<int> sequence_;
+    std::vector<int> runIndex_;
+    std::vector<int> runSum_;
 };
 
 // The layout with its rows permuted: row i of the result is row rows[i] of

@@ -233,6 +233,26 @@ TEST(AnalysePValues, AboveSixTheRandomizationIsAMonteCarloEstimateWithItsError)
     EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), std::sqrt(p * (1 - p) / 100000));
 }
 
+TEST(AnalysePValues, JsonGivesTheLongCsvsLayoutAndLabels)
+{
+    const ScratchCache cache;
+    const int layout[3][3] = {{2, 1, 3}, {3, 2, 1}, {1, 3, 2}};
+    const char* const labels[] = {"", "control", "abono", "riego"};
+    std::string text = "fila,columna,tratamiento,respuesta\n";
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            text += std::to_string(i + 1) + "," + std::to_string(j + 1) + "," + labels[layout[i][j]] + "," +
+                    std::to_string(10 + 3 * layout[i][j] + i + 0.7 * ((i * j) % 2)) + "\n";
+    const std::string path = cache.Folder().Write("labels.csv", text);
+    const auto r = RunCli({"analyse", path, "--test", "anova", "--format", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonObject json = Json(r);
+    // Labels are numbered in the order they first appear: control 1, abono 2, riego 3.
+    EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"abono", "control", "riego"}));
+    EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{3, 1, 2}, QJsonArray{2, 3, 1}}));
+    EXPECT_EQ(json["comparisons"].toArray().size(), 3);
+}
+
 TEST(AnalysePValues, RefusesAnUnknownFormat)
 {
     const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--format", "xml"});

@@ -69,10 +69,14 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
             sum += p;
         EXPECT_NEAR(sum, 1.0, 1e-12);
     }
+    // The tail of the smallest value is every sequence, exactly.
+    EXPECT_EQ(tables.c.UpperTail(tables.c.value.front()), 1.0);
+    EXPECT_EQ(tables.m.UpperTail(0.0), 1.0);
     // M reaches 4/3 exactly when every treatment forms one run: the 4! orders
     // of the four runs. C and M are 0 or more.
     EXPECT_DOUBLE_EQ(tables.m.value.back(), 4.0 / 3.0);
     EXPECT_EQ(tables.m.count.back(), 24u);
+    EXPECT_EQ(tables.m.UpperTail(4.0 / 3.0), 24.0 / ls::kSequencesFour);
     EXPECT_GE(tables.c.value.front(), 0.0);
     EXPECT_GE(tables.m.value.front(), 0.0);
 
