@@ -50,9 +50,11 @@ TNTabEd* CreateLayoutGrid()
     auto* grid = new TNTabEd;
     grid->setAccessibleName(QStringLiteral("RefTratamientos"));
     grid->SetEditable(false);
-    grid->SetColumnWidths(80, 32);
+    // Only as wide as its headings, so that beside the data in a small
+    // window it leaves the data grid the room it needs.
+    grid->SetColumnWidths(32, 32);
     grid->SetRowHeight(24);
-    grid->FitColumnsToHeadings();
+    grid->FitToHeadings();
     return grid;
 }
 

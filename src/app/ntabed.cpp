@@ -244,17 +244,17 @@ void TNTabEd::Save(const QString& path)
     model_->Modify([&](NumericTable& table) { SaveTable(table, LocalPath(path)); });
 }
 
-void TNTabEd::FitColumnsToHeadings()
+void TNTabEd::FitToHeadings()
 {
     if (fitColumns_)
         return;
     fitColumns_ = true;
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, &TNTabEd::FitColumns);
-    connect(model_, &QAbstractItemModel::modelReset, this, &TNTabEd::FitColumns);
-    FitColumns();
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &TNTabEd::FitHeadings);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TNTabEd::FitHeadings);
+    FitHeadings();
 }
 
-void TNTabEd::FitColumns()
+void TNTabEd::FitHeadings()
 {
     const QFontMetrics metrics(horizontalHeader()->font());
     // Room for the heading's text and the header's own margins.
@@ -263,6 +263,7 @@ void TNTabEd::FitColumns()
         const QString name = QString::fromStdString(Table().ColumnName(column));
         horizontalHeader()->resizeSection(column - 1, std::max(valueWidth_, metrics.horizontalAdvance(name) + padding));
     }
+    FitRowNames();
 }
 
 void TNTabEd::FitRowNames()

@@ -95,9 +95,10 @@ public:
     void SetEditable(bool editable);
     void SetMoveOnEntry(bool moveOn) { moveOnEntry_ = moveOn; }
     void SetColumnWidths(int rowNameWidth, int valueWidth);
-    // Columns at least the value width and as wide as their headings, kept
-    // so as names change.
-    void FitColumnsToHeadings();
+    // Columns at least the value width and as wide as their headings, and
+    // the row name column at least the row name width and as wide as the
+    // row names, kept so as names change.
+    void FitToHeadings();
     void SetRowHeight(int height);
 
     static TableHeader ReadHeader(const QString& path);
@@ -119,7 +120,7 @@ protected:
 
 private:
     void FitRowNames();
-    void FitColumns();
+    void FitHeadings();
 
     NumericTableModel* model_;
     bool moveOnEntry_ = false;

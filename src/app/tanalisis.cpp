@@ -19,7 +19,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -201,7 +201,8 @@ void TAnalisis::MostrarValoresPClick()
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, MostrarValoresP->isChecked());
 }
 
-// The heading and the grid, the options on their right, scrolled together.
+// The heading and the grid with the layout below them, the options on
+// their right (or below, see ArrangeDataArea), scrolled together.
 QScrollArea* TAnalisis::CreateDataArea()
 {
     Datos = new TNTabEd;
@@ -211,23 +212,60 @@ QScrollArea* TAnalisis::CreateDataArea()
     Datos->SetRowHeight(24);
     Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
-    auto* dataArea = new QWidget;
-    auto* dataLayout = new QGridLayout(dataArea);
     auto* heading = new QLabel(QStringLiteral("DATOS A ANALIZAR"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    dataLayout->addWidget(heading, 0, 0);
-    dataLayout->addWidget(Datos, 1, 0);
-    dataLayout->addWidget(CreateLayoutPanel(), 0, 1, 2, 1);
-    dataLayout->addWidget(CreateOptions(), 0, 2, 2, 1);
-    dataLayout->setColumnStretch(0, 1);
-    dataLayout->setRowStretch(1, 1);
-    auto* scroller = new QScrollArea;
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(dataArea);
-    scroller->setMinimumHeight(100);
-    return scroller;
+    auto* dataColumn = new QVBoxLayout;
+    dataColumn->addWidget(heading);
+    dataColumn->addWidget(Datos, 1);
+    dataColumn->addWidget(CreateLayoutPanel(), 1);
+
+    auto* dataArea = new QWidget;
+    dataArrangement_ = new QBoxLayout(QBoxLayout::LeftToRight, dataArea);
+    dataArrangement_->addLayout(dataColumn, 1);
+    options_ = CreateOptions();
+    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft);
+    dataScroller_ = new QScrollArea;
+    dataScroller_->setWidgetResizable(true);
+    dataScroller_->setWidget(dataArea);
+    dataScroller_->setMinimumHeight(100);
+    return dataScroller_;
+}
+
+// The data grid comes first: the options stand on its right while the
+// whole grid fits beside them, and below the layout when it does not (a
+// tiled window), where the area scrolls down to them.
+void TAnalisis::ArrangeDataArea()
+{
+    const int gridWidth = Datos->verticalHeader()->minimumWidth() + Datos->horizontalHeader()->length() +
+                          2 * Datos->frameWidth();
+    const QMargins margins = dataArrangement_->contentsMargins();
+    const int sideBySide = margins.left() + gridWidth + dataArrangement_->spacing() + options_->sizeHint().width() +
+                           margins.right();
+    // Less the room a vertical scroll bar would take, so its coming and going does not flip the arrangement.
+    const int room =
+        dataScroller_->contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction != dataArrangement_->direction())
+        dataArrangement_->setDirection(direction);
+}
+
+// Up to six rows of the data and of the layout stay in sight however small
+// the window: the area scrolls instead of the grids.
+void TAnalisis::KeepDataRowsInSight()
+{
+    for (TNTabEd* grid : {Datos, RefTratamientos}) {
+        const int rows = std::min(grid->NrOfRows(), 6);
+        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
+                               rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+    }
+}
+
+void TAnalisis::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    ArrangeDataArea();
 }
 
 QPlainTextEdit* TAnalisis::CreateReport()
@@ -330,7 +368,6 @@ QWidget* TAnalisis::CreateLayoutPanel()
     heading->setFont(bold);
     layout->addWidget(heading);
     layout->addWidget(RefTratamientos, 1);
-    panel->setMinimumWidth(200);
     return panel;
 }
 
@@ -350,6 +387,9 @@ void TAnalisis::UseLayout(const TreatmentLayout& layout)
         RefTratamientos->SetRowName(k, QString::fromStdString(Datos->Table().RowName(k)));
         RefTratamientos->SetColumnName(k, QString::fromStdString(Datos->Table().ColumnName(k)));
     }
+    // Every load ends here, with the grid's new size.
+    KeepDataRowsInSight();
+    ArrangeDataArea();
 }
 
 void TAnalisis::ChildActivated()

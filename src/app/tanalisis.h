@@ -9,6 +9,7 @@
 #include <QString>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -71,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QToolBar* CreateToolBar();
@@ -83,6 +85,8 @@ private:
     QCheckBox* CreatePValueBox();
     void MostrarValoresPClick();
     QWidget* CreateLayoutPanel();
+    void ArrangeDataArea();
+    void KeepDataRowsInSight();
     // Loads a table file or a long CSV into Datos and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
@@ -101,6 +105,9 @@ private:
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
+    QBoxLayout* dataArrangement_ = nullptr;
+    QScrollArea* dataScroller_ = nullptr;
+    QGroupBox* options_ = nullptr;
 };
 
 // The organisation and application name of the workbench's settings.

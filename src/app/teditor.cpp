@@ -1,5 +1,6 @@
 #include "app/teditor.h"
 
+#include "app/button_strip.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
@@ -58,6 +59,7 @@ QWidget* Panel(const QString& heading, QWidget* grid)
     layout->setContentsMargins(PanelMargin, PanelMargin, PanelMargin, PanelMargin);
     auto* title = new QLabel(heading);
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     QFont font = title->font();
     font.setBold(true);
     title->setFont(font);
@@ -394,13 +396,14 @@ QWidget* TEditor::CreateDesignPanel()
     EstadoDiseno->setAccessibleName(QStringLiteral("Estado del diseño"));
     EstadoDiseno->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BtnAleatorizar);
-    buttons->addWidget(BtnEditarDiseno);
-    buttons->addStretch(1);
+    // Nothing in the panel may be wider than a tiled window leaves it
+    // beside the whole data grid: the buttons go one below the other, the
+    // texts wrap, and a long seed is cut (it can still be selected).
+    EstadoDiseno->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* buttons = new ButtonStrip({BtnAleatorizar, BtnEditarDiseno});
     auto* panel = Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), RefTratamientos);
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->addWidget(EstadoDiseno);
     return panel;
 }
@@ -412,9 +415,15 @@ void TEditor::CreateDesignMenu()
     EditarDiseno1 = Editor1->addAction(QStringLiteral("&Editar diseño"));
     EditarDiseno1->setCheckable(true);
     GuardarCSV1 = Editor1->addAction(QStringLiteral("Guardar como CS&V..."));
-    // The buttons beside the grid are the same commands.
+    // The buttons beside the grid are the same commands, under the grid's
+    // heading by their verbs alone; the tool tip and the accessible name
+    // keep the whole command.
+    AleatorizarDiseno1->setIconText(QStringLiteral("Aleatorizar"));
+    EditarDiseno1->setIconText(QStringLiteral("Editar"));
     BtnAleatorizar->setDefaultAction(AleatorizarDiseno1);
     BtnEditarDiseno->setDefaultAction(EditarDiseno1);
+    BtnAleatorizar->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
+    BtnEditarDiseno->setAccessibleName(QStringLiteral("Editar diseño"));
 }
 
 void TEditor::ConnectDesignCommands()

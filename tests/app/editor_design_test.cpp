@@ -74,6 +74,12 @@ TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
     EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño cíclico");
     EXPECT_EQ(editor->BtnAleatorizar->defaultAction(), editor->AleatorizarDiseno1);
     EXPECT_EQ(editor->AleatorizarDiseno1->text(), "Aleatori&zar diseño");
+    // The buttons show the verbs alone; the whole command is in their tool tips and names.
+    for (const auto& [button, command] : {std::pair{editor->BtnAleatorizar, "Aleatorizar diseño"},
+                                          std::pair{editor->BtnEditarDiseno, "Editar diseño"}}) {
+        EXPECT_EQ(button->toolTip(), command);
+        EXPECT_EQ(button->accessibleName(), command);
+    }
     EXPECT_TRUE(editor->Editor1->actions().contains(editor->AleatorizarDiseno1));
 
     QTest::mouseClick(editor->BtnAleatorizar, Qt::LeftButton);

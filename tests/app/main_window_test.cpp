@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -236,8 +238,25 @@ QStringList ChartTexts(const TRChart* chart)
     return texts;
 }
 
+// Whether the grid shows all its columns, with no horizontal scroll bar.
+::testing::AssertionResult ShowsEveryColumn(const TNTabEd* grid)
+{
+    const int needed = grid->horizontalHeader()->length();
+    if (!grid->horizontalScrollBar()->isVisible() && grid->viewport()->width() >= needed)
+        return ::testing::AssertionSuccess();
+    const QWidget* window = grid;
+    while (window && !qobject_cast<const ChildWindow*>(window))
+        window = window->parentWidget();
+    return ::testing::AssertionFailure() << (window ? window->metaObject()->className() : "?") << " grid "
+                                         << grid->accessibleName().toStdString() << ": " << grid->viewport()->width()
+                                         << " of " << needed << " pixels, scroll bar "
+                                         << grid->horizontalScrollBar()->isVisible();
+}
+
 // Five to nine windows of every kind on a 1280 x 1024 screen: "Mosaico"
-// puts each inside the area, and the charts keep their labels whole.
+// puts each inside the area, the charts keep their labels whole, and the
+// 3 x 3 data grids of the editors and analysis windows show whole beside
+// their layouts.
 TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
 {
     principal->resize(1280, 1024);
@@ -274,7 +293,31 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
                 EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
                     << chart->objectName().toStdString() << " " << chart->width() << " x " << chart->height()
                     << ": " << text.toStdString();
+        for (const TEditor* editor : WindowsOf<TEditor>())
+            EXPECT_TRUE(ShowsEveryColumn(editor->Datos));
+        for (const TAnalisis* analysis : WindowsOf<TAnalisis>())
+            EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
     }
+}
+
+// At their first size, and the analysis window at half the width of the
+// screen, the 3 x 3 data grids show whole.
+TEST_F(MainWindowTest, DataGridsShowWholeAtTheWindowsFirstSizeAndTheAnalysisAtHalfWidth)
+{
+    principal->resize(1280, 1024);
+    principal->NuevoArchivo1Click();
+    dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3)));
+    principal->AnlisisdeDatos1Click();
+    TEditor* editor = WindowsOf<TEditor>().constFirst();
+    TAnalisis* analysis = WindowsOf<TAnalisis>().constFirst();
+    analysis->parentWidget()->showNormal();
+    Settle();
+    EXPECT_TRUE(ShowsEveryColumn(editor->Datos));
+    EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
+    analysis->parentWidget()->resize(640, 480);
+    Settle();
+    EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
+    EXPECT_TRUE(ShowsEveryColumn(analysis->RefTratamientos));
 }
 
 // What a screen reader finds: the status line's text, the power legend as a
