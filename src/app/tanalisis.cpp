@@ -47,7 +47,8 @@ constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
 
 const QString kReady = QStringLiteral("Listo.");
-// The setting that remembers "Mostrar valores p" between runs.
+// The setting that remembers "Mostrar valores p" between runs, in the
+// user's configuration folder under latinsquare/latinsquare.conf.
 const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
 
 // The items of "Prueba" for each approach.
@@ -191,13 +192,13 @@ QGroupBox* TAnalisis::CreateOptions()
 QCheckBox* TAnalisis::CreatePValueBox()
 {
     MostrarValoresP = new QCheckBox(QStringLiteral("Mostrar valores p"));
-    MostrarValoresP->setChecked(QSettings().value(kShowPValuesKey, true).toBool());
+    MostrarValoresP->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
     return MostrarValoresP;
 }
 
 void TAnalisis::MostrarValoresPClick()
 {
-    QSettings().setValue(kShowPValuesKey, MostrarValoresP->isChecked());
+    QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, MostrarValoresP->isChecked());
 }
 
 // The heading and the grid, the options on their right, scrolled together.

@@ -103,6 +103,9 @@ private:
     TreatmentLayout layout_;
 };
 
+// The organisation and application name of the workbench's settings.
+inline const QString kSettingsName = QStringLiteral("latinsquare");
+
 // Where the workbench keeps what it computes once for later runs (the exact
 // tables of size 4): the user's cache folder for the program.
 std::string CacheFolder();

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace ls::app::testing {
 namespace {
@@ -370,7 +371,8 @@ TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
 
 TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
 {
-    QSettings().remove(QStringLiteral("analisis/mostrarValoresP"));
+    const auto settings = [] { return std::make_unique<QSettings>(kSettingsName, kSettingsName); };
+    settings()->remove(QStringLiteral("analisis/mostrarValoresP"));
     TAnalisis* window = Open(WriteFile("tres.asc", kSquare3), true);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->MostrarValoresP->isChecked());
@@ -400,12 +402,12 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     window->MostrarValoresP->click();
     window->SpeedButton1->click();
     EXPECT_EQ(window->Reporte->toPlainText(), Joined(evidence.report));
-    EXPECT_FALSE(QSettings().value(QStringLiteral("analisis/mostrarValoresP")).toBool());
+    EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
     TAnalisis* next = Open(WriteFile("otro.asc", kSquare3), true);
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->MostrarValoresP->isChecked());
     next->MostrarValoresP->click();
-    EXPECT_TRUE(QSettings().value(QStringLiteral("analisis/mostrarValoresP")).toBool());
+    EXPECT_TRUE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
 }
 
 TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
