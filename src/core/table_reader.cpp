@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -257,6 +258,78 @@ TableHeader ReadHeader(TableBytes& in)
     return header;
 }
 
+// Where reading stopped: the table keeps what came before.
+void Stop(LoadResult& result, int code, LoadStop stop)
+{
+    result.code = code;
+    result.partial = true;
+    result.stop = stop;
+}
+
+// A name token for the cell (row, column), where 0 stands for the name column or row.
+bool ReadCellName(TableBytes& in, LoadResult& result, int row, int column, std::string& name)
+{
+    if (table_detail::ReadNameToken(in, name, NumericTable::kMaxNameLength))
+        return true;
+    Stop(result, kBadValue, LoadStop{row, column, in.Line(), true});
+    return false;
+}
+
+// A number token for the cell (row, column); anything else stops with `code`.
+bool ReadCellNumber(TableBytes& in, LoadResult& result, int code, int row, int column, double& number)
+{
+    const Token token = ReadToken(in);
+    if (token.present && table_detail::ParseNumber(token.text, number))
+        return true;
+    Stop(result, code, LoadStop{row, column, token.line, !token.present});
+    return false;
+}
+
+// The nearest integer, halves to even, then modulo 256 as a byte keeps it.
+std::uint8_t AttributeByte(double number)
+{
+    double byte = std::fmod(std::nearbyint(number), 256.0);
+    if (byte < 0)
+        byte += 256.0;
+    return static_cast<std::uint8_t>(byte);
+}
+
+bool ReadColumnNames(TableBytes& in, int columns, NumericTable& table, LoadResult& result)
+{
+    std::string name;
+    for (int j = 1; j <= columns; ++j) {
+        if (!ReadCellName(in, result, 0, j, name))
+            return false;
+        table.SetColumnName(j, Cp1252ToUtf8(name));
+    }
+    return true;
+}
+
+// Row i: its attribute and name when the header says so, then its values.
+bool ReadRow(TableBytes& in, const TableHeader& header, int i, NumericTable& table, LoadResult& result)
+{
+    double number = 0;
+    if (header.rowAttributes) {
+        if (!ReadCellNumber(in, result, kBadRowAttribute, i, 0, number))
+            return false;
+        table.SetRowAttribute(i, AttributeByte(number));
+    }
+    if (header.rowNames) {
+        std::string name;
+        if (!ReadCellName(in, result, i, 0, name))
+            return false;
+        table.SetRowName(i, Cp1252ToUtf8(name));
+    }
+    for (int j = 1; j <= header.columns; ++j) {
+        if (!ReadCellNumber(in, result, kBadValue, i, j, number))
+            return false;
+        table.SetValue(j, i, number);
+    }
+    return true;
+}
+
+// The table is built apart and handed over whole, so a table too large to
+// allocate leaves the caller's as it was.
 LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& table)
 {
     LoadResult result;
@@ -264,60 +337,14 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
     try {
         loaded = std::make_unique<NumericTable>(header.columns, header.rows);
     } catch (const std::bad_alloc&) {
-        result.code = kBadFirstLine;
-        result.partial = true;
-        result.stop.line = in.Line();
+        Stop(result, kBadFirstLine, LoadStop{0, 0, in.Line(), false});
         return result;
     }
     loaded->Comment = header.comment;
-
-    auto stop = [&](int code, int row, int column, int line, bool endOfFile) {
-        result.code = code;
-        result.partial = true;
-        result.stop = LoadStop{row, column, line, endOfFile};
-    };
-    auto readName = [&](int row, int column, std::string& name) {
-        if (table_detail::ReadNameToken(in, name, NumericTable::kMaxNameLength))
-            return true;
-        stop(kBadValue, row, column, in.Line(), true);
-        return false;
-    };
-
-    std::string name;
-    if (header.columnNames) {
-        for (int j = 1; j <= header.columns && result.code == kTableOk; ++j)
-            if (readName(0, j, name))
-                loaded->SetColumnName(j, Cp1252ToUtf8(name));
-    }
-    for (int i = 1; i <= header.rows && result.code == kTableOk; ++i) {
-        if (header.rowAttributes) {
-            const Token token = ReadToken(in);
-            double number = 0;
-            if (!token.present || !table_detail::ParseNumber(token.text, number)) {
-                stop(kBadRowAttribute, i, 0, token.line, !token.present);
-                break;
-            }
-            // Nearest integer, halves to even, then modulo 256 as a byte keeps it.
-            double byte = std::fmod(std::nearbyint(number), 256.0);
-            if (byte < 0)
-                byte += 256.0;
-            loaded->SetRowAttribute(i, static_cast<std::uint8_t>(byte));
-        }
-        if (header.rowNames) {
-            if (!readName(i, 0, name))
-                break;
-            loaded->SetRowName(i, Cp1252ToUtf8(name));
-        }
-        for (int j = 1; j <= header.columns; ++j) {
-            const Token token = ReadToken(in);
-            double number = 0;
-            if (!token.present || !table_detail::ParseNumber(token.text, number)) {
-                stop(kBadValue, i, j, token.line, !token.present);
-                break;
-            }
-            loaded->SetValue(j, i, number);
-        }
-    }
+    const bool namesRead = !header.columnNames || ReadColumnNames(in, header.columns, *loaded, result);
+    for (int i = 1; namesRead && i <= header.rows; ++i)
+        if (!ReadRow(in, header, i, *loaded, result))
+            break;
     table = std::move(*loaded);
     return result;
 }
