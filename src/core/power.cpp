@@ -170,10 +170,12 @@ private:
         }
     };
 
+    // No more threads than cores either: a thread beyond them only adds a jump.
     int StretchCount(int threads) const
     {
         const std::int64_t words = totalSamples_ * cells_;
-        return static_cast<int>(std::clamp<std::int64_t>(words / kLeastStretchWords, 1, std::max(1, threads)));
+        const int most = std::max(1, std::min(threads, AvailableCores()));
+        return static_cast<int>(std::clamp<std::int64_t>(words / kLeastStretchWords, 1, most));
     }
 
     std::int64_t StretchBegin(int stretch) const { return totalSamples_ * stretch / threads_; }
