@@ -1,6 +1,7 @@
 #include "app/layout_view.h"
 
 #include "app/ntabed.h"
+#include "app/table_messages.h"
 #include "core/input_file.h"
 
 #include <cmath>
@@ -65,10 +66,8 @@ bool IsLongCsvPath(const QString& path)
 
 FileDialogOptions TableOrLongCsvOptions(const QString& title)
 {
-    FileDialogOptions options;
-    options.title = title;
-    options.filter = QStringLiteral("ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
-    options.defaultSuffix = QStringLiteral("asc");
+    FileDialogOptions options = TableFileOptions(title);
+    options.filter += QStringLiteral("|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     return options;
 }
 

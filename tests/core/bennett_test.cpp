@@ -3,6 +3,8 @@
 #include "core/layout.h"
 #include "layout_fixtures.h"
 
+#include "rank_test_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,18 +20,7 @@ namespace {
 using ls::ReportLines;
 using ls::SampleFromRows;
 
-const char* const kH0 = "H0 = Los parámetros de localización son iguales";
-const char* const kHa = "Ha = Los parametros de localización son diferentes";
-
-ls::TreatmentLayout Cyclic(int n) { return ls::TreatmentLayout::Cyclic(n); }
-
-// Treatment t holds t*3-2 .. t*3, so the ranks equal the values.
-ls::LatinSquareSample WorkedExample() { return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}}); }
-
-ls::LatinSquareSample Constant(int n, double value)
-{
-    return SampleFromRows(std::vector<std::vector<double>>(n, std::vector<double>(n, value)));
-}
+using namespace ls::rank_fixtures;
 
 // The rank of y(i, j) over the whole square, i and j from 1.
 int RankAt(const std::vector<int>& ranks, int i, int j, int n) { return ranks[(i - 1) * n + (j - 1)]; }

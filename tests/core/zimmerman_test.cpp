@@ -3,6 +3,8 @@
 #include "core/layout.h"
 #include "core/zimmerman.h"
 
+#include "rank_test_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,18 +17,7 @@ namespace {
 using ls::ReportLines;
 using ls::SampleFromRows;
 
-const char* const kH0 = "H0 = Los parámetros de localización son iguales";
-const char* const kHa = "Ha = Los parametros de localización son diferentes";
-
-// Treatment 1 holds 1, 2, 3, treatment 2 holds 4, 5, 6, treatment 3 holds 7, 8, 9.
-ls::TreatmentLayout Cyclic(int n) { return ls::TreatmentLayout::Cyclic(n); }
-
-ls::LatinSquareSample WorkedExample() { return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}}); }
-
-ls::LatinSquareSample Constant(int n, double value)
-{
-    return SampleFromRows(std::vector<std::vector<double>>(n, std::vector<double>(n, value)));
-}
+using namespace ls::rank_fixtures;
 
 TEST(RowColumnRanks, WorkedExampleAndTies)
 {
