@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ls::detail {
@@ -47,7 +48,14 @@ public:
                 Refill();
             const std::size_t take = std::min<std::size_t>(count, kStateSize - index_);
             const std::uint32_t* words = state_ + index_;
-            for (std::size_t k = 0; k < take; ++k)
+            std::size_t k = 0;
+            for (; k + kLanes <= take; k += kLanes) {
+                std::uint32_t tempered[kLanes];
+                TemperLanes(words + k, tempered);
+                for (std::size_t lane = 0; lane < kLanes; ++lane)
+                    out[k + lane] = convert(tempered[lane]);
+            }
+            for (; k < take; ++k)
                 out[k] = convert(Temper(words[k]));
             index_ += static_cast<int>(take);
             out += take;
@@ -69,6 +77,21 @@ public:
         return y;
     }
 
+    // Temper of kLanes words at once, in the vector registers that every
+    // x86-64 and ARM64 processor has.
+    static constexpr std::size_t kLanes = 4;
+    static void TemperLanes(const std::uint32_t* words, std::uint32_t* tempered)
+    {
+        using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+        Lanes y;
+        std::memcpy(&y, words, sizeof y);
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        std::memcpy(tempered, &y, sizeof y);
+    }
+
     // One step of the recurrence: the word kStateSize places after `upper`,
     // from the word `upper`, the one after it (`lower`) and the one kShift
     // places after it (`far`).
@@ -88,13 +111,35 @@ private:
         Regenerate();
     }
 
+    // Twist on kLanes neighbouring words at once: words k .. k + kLanes - 1
+    // from those and the next, and from the kLanes words at `far`. Their
+    // new values depend on none of the old ones they replace but their own.
+    void TwistLanes(int k, const std::uint32_t* far)
+    {
+        using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+        Lanes upper, lower, farther;
+        std::memcpy(&upper, state_ + k, sizeof upper);
+        std::memcpy(&lower, state_ + k + 1, sizeof lower);
+        std::memcpy(&farther, far, sizeof farther);
+        const Lanes y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+        const Lanes result = farther ^ (y >> 1) ^ (-(y & 1u) & 0x9908B0DFu);
+        std::memcpy(state_ + k, &result, sizeof result);
+    }
+
     void Regenerate()
     {
         constexpr int kSplit = kStateSize - kShift; // 227
-        int k = 0;
-        for (; k < kSplit; ++k)
+        constexpr int kLaneCount = static_cast<int>(kLanes);
+        constexpr int kFirstLanesEnd = kSplit / kLaneCount * kLaneCount;
+        constexpr int kSecondLanesEnd = kSplit + (kStateSize - 1 - kSplit) / kLaneCount * kLaneCount;
+        for (int k = 0; k < kFirstLanesEnd; k += kLaneCount)
+            TwistLanes(k, state_ + k + kShift);
+        for (int k = kFirstLanesEnd; k < kSplit; ++k)
             state_[k] = Twist(state_[k], state_[k + 1], state_[k + kShift]);
-        for (; k < kStateSize - 1; ++k)
+        // The far words now come from this pass, at least kSplit places back.
+        for (int k = kSplit; k < kSecondLanesEnd; k += kLaneCount)
+            TwistLanes(k, state_ + k - kSplit);
+        for (int k = kSecondLanesEnd; k < kStateSize - 1; ++k)
             state_[k] = Twist(state_[k], state_[k + 1], state_[k - kSplit]);
         state_[kStateSize - 1] = Twist(state_[kStateSize - 1], state_[0], state_[kShift - 1]);
         index_ = 0;

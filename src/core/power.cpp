@@ -103,9 +103,12 @@ public:
           threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
           counts_(differences_.size() * 4), counted_(differences_.size()), start_(UniformGenerator())
     {
-        for (const double dif : differences_)
+        for (const double dif : differences_) {
             for (int t = 0; t <= n_; ++t)
                 shifts_.push_back(t * dif);
+            for (const int t : treatmentOfCell_)
+                cellShifts_.push_back(t * dif);
+        }
     }
 
     void Run()
@@ -196,8 +199,8 @@ private:
     void CountStretches(int slot)
     {
         SampleStatistics statistics(n_, wanted_);
-        std::vector<double> values(static_cast<std::size_t>(cells_));
         std::vector<std::uint32_t> words(static_cast<std::size_t>(kChunkSamples * cells_));
+        std::vector<double> values(words.size());
         MersenneTwister69069 generator = start_;
         generator.Discard(static_cast<std::uint64_t>(StretchBegin(slot) * cells_));
         do {
@@ -206,7 +209,9 @@ private:
             while (!stop_.load(std::memory_order_relaxed) && ClaimChunk(slot, first, last)) {
                 generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
                                    [](std::uint32_t tempered) { return tempered; });
-                CountChunk(statistics, values, words.data(), first, last);
+                if (settings_.distribution != kExponentialData)
+                    ScaleWords(words.data(), values.data(), static_cast<std::size_t>((last - first) * cells_));
+                CountChunk(statistics, words.data(), values.data(), first, last);
                 if (last == totalSamples_)
                     end_ = generator;
                 if (slot == 0)
@@ -260,10 +265,11 @@ private:
         }
     }
 
-    // Counts samples first .. last - 1 (their tempered words in `words`) and
-    // adds their rejections to the differences they belong to.
-    void CountChunk(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
-                    std::int64_t first, std::int64_t last)
+    // Counts samples first .. last - 1 (their tempered words in `words`, and
+    // for all but exponential data those scaled in `values`) and adds their
+    // rejections to the differences they belong to; `values` is overwritten.
+    void CountChunk(SampleStatistics& statistics, const std::uint32_t* words, double* values, std::int64_t first,
+                    std::int64_t last)
     {
         for (std::int64_t s = first; s < last;) {
             const std::int64_t difference = s / settings_.trials;
@@ -271,41 +277,52 @@ private:
             Rejections rejections;
             switch (settings_.distribution) {
             case kExponentialData:
-                rejections = CountSamples<kExponentialData>(statistics, values, words, difference, stop - s);
+                rejections = CountSamples<kExponentialData>(statistics, words, values, difference, stop - s);
                 break;
             case kTriangularData:
-                rejections = CountSamples<kTriangularData>(statistics, values, words, difference, stop - s);
+                rejections = CountSamples<kTriangularData>(statistics, words, values, difference, stop - s);
                 break;
             default:
-                rejections = CountSamples<kUniformData>(statistics, values, words, difference, stop - s);
+                rejections = CountSamples<kUniformData>(statistics, words, values, difference, stop - s);
             }
             Add(difference, rejections, stop - s);
             words += (stop - s) * cells_;
+            values += (stop - s) * cells_;
             s = stop;
         }
     }
 
+    // For exponential data the estimates of all the samples are put down
+    // before any is counted: the statistics read them in wider pieces than
+    // they are written, which is slow while the writes are still on their
+    // way to memory. The other distributions hand the statistics the
+    // unshifted observations and the shifts, which they add as they read.
     template <int Distribution>
-    Rejections CountSamples(SampleStatistics& statistics, std::vector<double>& values, const std::uint32_t* words,
+    Rejections CountSamples(SampleStatistics& statistics, const std::uint32_t* words, double* values,
                             std::int64_t difference, std::int64_t samples)
     {
         const std::vector<int>& treatment = treatmentOfCell_;
         const double* shift = shifts_.data() + difference * (n_ + 1);
+        const double* cellShift = cellShifts_.data() + difference * cells_;
+        if constexpr (Distribution == kExponentialData) {
+            for (std::int64_t k = 0; k < samples * cells_; k += cells_)
+                for (int cell = 0; cell < cells_; ++cell)
+                    values[k + cell] = NegativeLog10Estimate(words[k + cell]) + cellShift[cell];
+        } else if constexpr (Distribution != kUniformData) {
+            for (std::int64_t k = 0; k < samples * cells_; ++k)
+                values[k] = UnshiftedObservation(Distribution, values[k]);
+        }
         Rejections rejections;
-        for (std::int64_t s = 0; s < samples; ++s, words += cells_) {
+        for (std::int64_t s = 0; s < samples; ++s, words += cells_, values += cells_) {
             if constexpr (Distribution == kExponentialData) {
                 // The ranks need only the order of the observations: estimates
                 // place nearly all of them, the logarithm settles the rest.
-                for (int cell = 0; cell < cells_; ++cell)
-                    values[cell] = NegativeLog10Estimate(words[cell]) + shift[treatment[cell]];
                 const ExponentialCells cells{words, shift, treatment.data()};
-                rejections += Judge(statistics.ComputeFromEstimates(values.data(), kExponentialTolerance,
+                rejections += Judge(statistics.ComputeFromEstimates(values, kExponentialTolerance,
                                                                     ExponentialObservation, &cells),
                                     critical_, n_);
             } else {
-                for (int cell = 0; cell < cells_; ++cell)
-                    values[cell] = TransformUniform(Distribution, ScaleWord(words[cell]), shift[treatment[cell]]);
-                rejections += Judge(statistics.Compute(values.data()), critical_, n_);
+                rejections += Judge(statistics.ComputeShifted(values, cellShift), critical_, n_);
             }
         }
         return rejections;
@@ -375,7 +392,8 @@ private:
     const int threads_;
     const WantedStatistics wanted_;
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
-    std::vector<double> shifts_; // t * dif for every difference and treatment 0..n
+    std::vector<double> shifts_;     // t * dif for every difference and treatment 0..n
+    std::vector<double> cellShifts_; // the same for every difference and cell
     std::vector<std::atomic<std::int64_t>> counts_;  // c, m, b, z per difference
     std::vector<std::atomic<std::int64_t>> counted_; // samples counted per difference
     std::size_t emitted_ = 0;                        // rows handed on

@@ -69,6 +69,9 @@ public:
     // rowMajor[(i - 1) * n + (j - 1)] = y(i, j).
     Statistics Compute(const double* rowMajor);
 
+    // The same for the sample whose cell c holds unshifted[c] + shift[c].
+    Statistics ComputeShifted(const double* unshifted, const double* shift);
+
     // The observation of a cell (numbered as in rowMajor).
     using ExactValue = double (*)(const void* context, int cell);
 

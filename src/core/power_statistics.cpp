@@ -22,6 +22,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace ls::detail {
 
 namespace {
@@ -128,50 +132,146 @@ bool StableSortByBuckets(const double* y, double* value, int* cellAt)
 }
 
 // Where no two values are equal, a cell's place is the number of values
-// below it: every value is compared with every other, four at a time and
+// below it: every value is compared with every other, several at a time and
 // with no branch on the data, which for at most 36 cells costs less than
-// moving them about. Equal values would share a place; then the bucket sort
-// above takes over, which also settles their order. The counts are exact
-// whatever instructions compute them, so the AVX2 copy that the processor
-// may offer changes no result.
+// moving them about. Each value in turn is set against all cells, whose
+// counts build up side by side, so no count has to be gathered across the
+// lanes. The places sum to 0 + 1 + ... + (N*N - 1) exactly when no two
+// values are equal: in ascending order the value at place p has at most p
+// values below it, and p only if it differs from the one before it (the
+// observations are never NaN, so every pair is ordered). Equal values would
+// share a place; then the bucket sort above takes over, which also settles
+// their order. The counts are exact whatever instructions compute them, so
+// the AVX2 and AVX-512 copies that the processor may offer change no result.
+//
+// The observations are read as y[c] = base[c] + shift[c], or base[c] alone
+// without Shifted, and written to y (kPaddedCells<N> values, those past N*N
+// set to 0) as whole vectors: the single values read back from there are
+// then passed on from the vector writes still in flight, where a vector
+// read of values written one at a time would have to wait for them.
 template <int N>
-inline __attribute__((always_inline)) bool PlacesByCountingBody(const double* visit, long long* place)
+inline constexpr int kPaddedCells = (N * N + 7) / 8 * 8;
+
+template <int N>
+inline __attribute__((always_inline)) bool PlacesAreDistinct(const long long* place)
+{
+    constexpr int kCells = N * N;
+    long long sum = 0;
+    #pragma GCC unroll 36
+    for (int k = 0; k < kCells; ++k)
+        sum += place[k];
+    return sum == kCells * (kCells - 1) / 2;
+}
+
+template <int N, bool Shifted>
+inline __attribute__((always_inline)) bool PlacesByCountingBody(const double* base, const double* shift, double* y,
+                                                                long long* place)
 {
     using Quad = double __attribute__((vector_size(32)));
     using Counts = long long __attribute__((vector_size(32))); // what comparing two Quads gives
     constexpr int kCells = N * N;
-    constexpr int kPadded = (kCells + 3) / 4 * 4;
-    std::uint64_t taken = 0;
-    for (int k = 0; k < kCells; ++k) {
-        const Quad value = {visit[k], visit[k], visit[k], visit[k]};
-        Counts below = {0, 0, 0, 0};
-        #pragma GCC unroll 9
-        for (int j = 0; j < kPadded; j += 4) {
-            Quad other;
-            std::memcpy(&other, visit + j, sizeof other);
-            below -= other < value;
+    constexpr int kQuads = (kCells + 3) / 4;
+    Quad value[kQuads];
+    Counts below[kQuads] = {};
+    #pragma GCC unroll 9
+    for (int q = 0; q < kQuads; ++q) {
+        Quad v = {};
+        Quad by = {};
+        constexpr int kWhole = kCells / 4;
+        if (q < kWhole) {
+            std::memcpy(&v, base + 4 * q, sizeof v);
+            if constexpr (Shifted)
+                std::memcpy(&by, shift + 4 * q, sizeof by);
+        } else {
+            for (int lane = 0; lane < kCells % 4; ++lane) {
+                v[lane] = base[4 * kWhole + lane];
+                if constexpr (Shifted)
+                    by[lane] = shift[4 * kWhole + lane];
+            }
         }
-        place[k] = below[0] + below[1] + below[2] + below[3];
-        taken |= std::uint64_t{1} << place[k];
+        if constexpr (Shifted)
+            v += by;
+        value[q] = v;
+        std::memcpy(y + 4 * q, &v, sizeof v);
     }
-    return taken == (std::uint64_t{1} << (kCells - 1) << 1) - 1;
+    for (int k = 4 * kQuads; k < kPaddedCells<N>; ++k)
+        y[k] = 0.0;
+    #pragma GCC unroll 4
+    for (int k = 0; k < kCells; ++k) {
+        const Quad other = {y[k], y[k], y[k], y[k]};
+        #pragma GCC unroll 9
+        for (int q = 0; q < kQuads; ++q)
+            below[q] -= other < value[q];
+    }
+    #pragma GCC unroll 9
+    for (int q = 0; q < kQuads; ++q)
+        std::memcpy(place + 4 * q, &below[q], sizeof below[q]);
+    return PlacesAreDistinct<N>(place);
 }
 
-template <int N>
-bool PlacesByCounting(const double* visit, long long* place)
+template <int N, bool Shifted>
+bool PlacesByCounting(const double* base, const double* shift, double* y, long long* place)
 {
-    return PlacesByCountingBody<N>(visit, place);
+    return PlacesByCountingBody<N, Shifted>(base, shift, y, place);
 }
 
 #if defined(__x86_64__)
-template <int N>
-__attribute__((target("avx2"))) bool PlacesByCountingAvx2(const double* visit, long long* place)
+template <int N, bool Shifted>
+__attribute__((target("avx2"))) bool PlacesByCountingAvx2(const double* base, const double* shift, double* y,
+                                                          long long* place)
 {
-    return PlacesByCountingBody<N>(visit, place);
+    return PlacesByCountingBody<N, Shifted>(base, shift, y, place);
+}
+
+template <int N, bool Shifted>
+__attribute__((target("avx512f"))) bool PlacesByCountingAvx512(const double* base, const double* shift, double* y,
+                                                              long long* place)
+{
+    constexpr int kCells = N * N;
+    constexpr int kVectors = (kCells + 7) / 8;
+    __m512d value[kVectors];
+    __m512i below[kVectors];
+    const __m512i one = _mm512_set1_epi64(1);
+    #pragma GCC unroll 9
+    for (int q = 0; q < kVectors; ++q) {
+        const auto cells = static_cast<__mmask8>(0xFF >> std::max(0, 8 * (q + 1) - kCells));
+        value[q] = _mm512_maskz_loadu_pd(cells, base + 8 * q);
+        if constexpr (Shifted)
+            value[q] = _mm512_add_pd(value[q], _mm512_maskz_loadu_pd(cells, shift + 8 * q));
+        _mm512_storeu_pd(y + 8 * q, value[q]);
+        below[q] = _mm512_setzero_si512();
+    }
+    #pragma GCC unroll 4
+    for (int k = 0; k < kCells; ++k) {
+        const __m512d other = _mm512_set1_pd(y[k]);
+        #pragma GCC unroll 9
+        for (int q = 0; q < kVectors; ++q)
+            below[q] = _mm512_mask_add_epi64(below[q], _mm512_cmp_pd_mask(other, value[q], _CMP_LT_OQ), below[q], one);
+    }
+    #pragma GCC unroll 9
+    for (int q = 0; q < kVectors; ++q)
+        _mm512_storeu_si512(place + 8 * q, below[q]);
+    return PlacesAreDistinct<N>(place);
 }
 
 inline const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+inline const bool kHasAvx512 = __builtin_cpu_supports("avx512f");
 #endif
+
+// The places of the cells (row-major) in the order by value, with y filled
+// as above; false, with the places unusable, where two values are equal.
+// `place` holds kPaddedCells<N> values.
+template <int N, bool Shifted>
+bool DistinctPlaces(const double* base, const double* shift, double* y, long long* place)
+{
+#if defined(__x86_64__)
+    if (kHasAvx512)
+        return PlacesByCountingAvx512<N, Shifted>(base, shift, y, place);
+    if (kHasAvx2)
+        return PlacesByCountingAvx2<N, Shifted>(base, shift, y, place);
+#endif
+    return PlacesByCounting<N, Shifted>(base, shift, y, place);
+}
 
 // The stable sort by value in visiting order (see StableSortByBuckets for
 // what it fills and returns).
@@ -179,27 +279,15 @@ template <int N>
 bool StableSortInVisitingOrder(const double* y, double* value, int* cellAt)
 {
     constexpr int kCells = N * N;
-    constexpr int kPadded = (kCells + 3) / 4 * 4;
-    constexpr const Layout<N>& layout = kLayout<N>;
-    alignas(32) double visit[kPadded];
-    long long place[kCells];
-    #pragma GCC unroll 6
-    for (int k = 0; k < kCells; ++k)
-        visit[k] = y[layout.visitCell[k]];
-    for (int k = kCells; k < kPadded; ++k)
-        visit[k] = std::numeric_limits<double>::infinity(); // below no value
-#if defined(__x86_64__)
-    const bool distinct = kHasAvx2 ? PlacesByCountingAvx2<N>(visit, place) : PlacesByCounting<N>(visit, place);
-#else
-    const bool distinct = PlacesByCounting<N>(visit, place);
-#endif
-    if (!distinct)
+    alignas(64) double copy[kPaddedCells<N>];
+    long long place[kPaddedCells<N>];
+    if (!DistinctPlaces<N, false>(y, nullptr, copy, place))
         return StableSortByBuckets<N>(y, value, cellAt);
     value[0] = -std::numeric_limits<double>::infinity();
     #pragma GCC unroll 6
-    for (int k = 0; k < kCells; ++k) {
-        value[1 + place[k]] = visit[k];
-        cellAt[1 + place[k]] = layout.visitCell[k];
+    for (int cell = 0; cell < kCells; ++cell) {
+        value[1 + place[cell]] = y[cell];
+        cellAt[1 + place[cell]] = cell;
     }
     return false;
 }
@@ -251,6 +339,34 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
         first = last + 1;
     }
     return ties;
+}
+
+// The formulas the tests call, fed with the counts of one sample: the run
+// index at each place, the run sums by treatment, the number of runs, the
+// row-plus-column rank of each cell and the rank sums by treatment. The
+// sums of whole numbers are exact, as the double accumulators of the
+// reference functions are.
+template <int N, bool WithM, bool WithZ>
+Statistics StatisticsFromCounts(const int* run, const int* runSum, int runs, const int* rowColumnRank,
+                                const int* rankSum)
+{
+    constexpr const Layout<N>& layout = kLayout<N>;
+    Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
+    result.c = CFromRunSums(runSum, runs, N);
+    if constexpr (WithM)
+        result.m = MFromRuns(run, runSum, N);
+    if constexpr (WithZ) {
+        int sum = 0;
+        int treatmentSum[N + 1] = {};
+        #pragma GCC unroll 6
+        for (int cell = 0; cell < N * N; ++cell) {
+            sum += rowColumnRank[cell];
+            treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
+        }
+        result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
+    }
+    result.b = BennettFromRankSums(rankSum, N);
+    return result;
 }
 
 // The four statistics from the stable order by value: value[0 .. N*N-1]
@@ -313,24 +429,7 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             first = last + 1;
         }
     }
-    // The sums of whole numbers are exact, as the double accumulators of the
-    // reference functions are.
-    Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
-    result.c = CFromRunSums(runSum, runs, N);
-    if constexpr (WithM)
-        result.m = MFromRuns(run, runSum, N);
-    if constexpr (WithZ) {
-        int sum = 0;
-        int treatmentSum[N + 1] = {};
-        #pragma GCC unroll 6
-        for (int cell = 0; cell < kCells; ++cell) {
-            sum += rowColumnRank[cell];
-            treatmentSum[layout.treatment[cell]] += rowColumnRank[cell];
-        }
-        result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
-    }
-    result.b = BennettFromRankSums(rankSum, N);
-    return result;
+    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum);
 }
 
 template <int N>
@@ -343,14 +442,72 @@ Statistics WantedRankStatistics(const double* value, const int* cellAt, bool tie
                     : RankStatistics<N, false, false>(value, cellAt, ties);
 }
 
-// The stable sort by value: equal observations stay in the column-by-column
-// visiting order, as OrderTreatments leaves them.
-template <int N>
-Statistics FixedSizeStatistics(const double* y, WantedStatistics wanted)
+// The same where no two values are equal, from the place of every cell
+// (row-major) in the order by value: each cell's treatment is put down at
+// its place, one walk over the places numbers the runs, and the sums by
+// treatment then run over the cells, whose treatments are known when
+// compiling, so they build up in registers.
+template <int N, bool WithM, bool WithZ>
+Statistics DistinctRankStatistics(const long long* place)
 {
+    constexpr int kCells = N * N;
+    constexpr const Layout<N>& layout = kLayout<N>;
+    int treatmentAt[kCells];
+    #pragma GCC unroll 36
+    for (int cell = 0; cell < kCells; ++cell)
+        treatmentAt[place[cell]] = layout.treatment[cell];
+    int run[kCells];
+    int runs = 0;
+    int previous = 0;
+    #pragma GCC unroll 36
+    for (int k = 0; k < kCells; ++k) {
+        runs += treatmentAt[k] != previous;
+        previous = treatmentAt[k];
+        run[k] = runs;
+    }
+    int runSum[N + 1] = {};
+    int rankSum[N + 1] = {};
+    #pragma GCC unroll 36
+    for (int cell = 0; cell < kCells; ++cell) {
+        runSum[layout.treatment[cell]] += run[place[cell]];
+        rankSum[layout.treatment[cell]] += static_cast<int>(place[cell]) + 1;
+    }
+    int rowColumnRank[kCells];
+    if constexpr (WithZ) {
+        int cellAt[kCells];
+        for (int cell = 0; cell < kCells; ++cell)
+            cellAt[place[cell]] = cell;
+        int rowCount[N] = {};
+        int columnCount[N] = {};
+        for (int k = 0; k < kCells; ++k) {
+            const int cell = cellAt[k];
+            rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
+        }
+    }
+    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum);
+}
+
+template <int N>
+Statistics WantedDistinctRankStatistics(const long long* place, WantedStatistics wanted)
+{
+    if (wanted.m)
+        return wanted.z ? DistinctRankStatistics<N, true, true>(place) : DistinctRankStatistics<N, true, false>(place);
+    return wanted.z ? DistinctRankStatistics<N, false, true>(place) : DistinctRankStatistics<N, false, false>(place);
+}
+
+// The stable sort by value: equal observations stay in the column-by-column
+// visiting order, as OrderTreatments leaves them. The observations are
+// base[c] + shift[c], or base[c] without Shifted.
+template <int N, bool Shifted>
+Statistics FixedSizeStatistics(const double* base, const double* shift, WantedStatistics wanted)
+{
+    alignas(64) double y[kPaddedCells<N>];
+    long long place[kPaddedCells<N>];
+    if (DistinctPlaces<N, Shifted>(base, shift, y, place))
+        return WantedDistinctRankStatistics<N>(place, wanted);
     double value[N * N + 1];
     int cellAt[N * N + 1];
-    const bool ties = StableSortInVisitingOrder<N>(y, value, cellAt);
+    const bool ties = StableSortByBuckets<N>(y, value, cellAt);
     return WantedRankStatistics<N>(value + 1, cellAt + 1, ties, wanted);
 }
 
@@ -374,17 +531,35 @@ SampleStatistics::SampleStatistics(int n, WantedStatistics wanted)
 {
 }
 
+Statistics SampleStatistics::ComputeShifted(const double* unshifted, const double* shift)
+{
+    switch (n_) {
+    case 3:
+        return FixedSizeStatistics<3, true>(unshifted, shift, wanted_);
+    case 4:
+        return FixedSizeStatistics<4, true>(unshifted, shift, wanted_);
+    case 5:
+        return FixedSizeStatistics<5, true>(unshifted, shift, wanted_);
+    case 6:
+        return FixedSizeStatistics<6, true>(unshifted, shift, wanted_);
+    default:
+        for (int cell = 0; cell < n_ * n_; ++cell)
+            values_[static_cast<std::size_t>(cell)] = unshifted[cell] + shift[cell];
+        return Compute(values_.data());
+    }
+}
+
 Statistics SampleStatistics::Compute(const double* rowMajor)
 {
     switch (n_) {
     case 3:
-        return FixedSizeStatistics<3>(rowMajor, wanted_);
+        return FixedSizeStatistics<3, false>(rowMajor, nullptr, wanted_);
     case 4:
-        return FixedSizeStatistics<4>(rowMajor, wanted_);
+        return FixedSizeStatistics<4, false>(rowMajor, nullptr, wanted_);
     case 5:
-        return FixedSizeStatistics<5>(rowMajor, wanted_);
+        return FixedSizeStatistics<5, false>(rowMajor, nullptr, wanted_);
     case 6:
-        return FixedSizeStatistics<6>(rowMajor, wanted_);
+        return FixedSizeStatistics<6, false>(rowMajor, nullptr, wanted_);
     default: {
         for (int i = 1; i <= n_; ++i)
             for (int j = 1; j <= n_; ++j)

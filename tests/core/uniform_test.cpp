@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,39 @@ TEST(ScaleWord, EmulationMatchesTheExtendedProduct)
         mismatches += ls::detail::ScaleWordEmulated(stepped) != ls::detail::ScaleWordExtended(stepped);
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The vector path sums two products and hands the words near a rounding
+// midpoint to ScaleWord: every residue of the low bits around it, at every
+// bit length, words from the generator, the ends, and lengths that leave a
+// tail of single words.
+TEST(ScaleWords, SameAsScaleWordForEveryWord)
+{
+    std::vector<std::uint32_t> words = {0u, 1u, 2u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu,
+                                        1610614271u, 1610616319u, 1610618367u, 1610632703u};
+    for (std::uint32_t word = 0; word < (1u << 16); ++word)
+        words.push_back(word);
+    for (int length = 12; length <= 32; ++length)
+        for (std::uint32_t high = 0; high < 64; ++high)
+            for (std::uint32_t low = 0x3F0; low <= 0x410; ++low) {
+                const std::uint64_t top = std::uint64_t{1} << (length - 1);
+                const std::uint64_t middle = (high * 0x9E3779B9u) & (top - 1) & ~std::uint64_t{0x7FF};
+                words.push_back(static_cast<std::uint32_t>(top | middle | low));
+            }
+    MersenneTwister69069 engine;
+    for (int k = 0; k < 1'000'000; ++k) {
+        words.push_back(engine.NextWord());
+        words.push_back(static_cast<std::uint32_t>(k) * 1073u);
+    }
+    for (const std::size_t offset : {0, 1, 5}) {
+        std::vector<double> scaled(words.size() - offset);
+        ls::detail::ScaleWords(words.data() + offset, scaled.data(), scaled.size());
+        int mismatches = 0;
+        for (std::size_t k = 0; k < scaled.size(); ++k)
+            mismatches += std::bit_cast<std::uint64_t>(scaled[k]) !=
+                          std::bit_cast<std::uint64_t>(ls::detail::ScaleWord(words[k + offset]));
+        EXPECT_EQ(mismatches, 0) << "offset " << offset;
+    }
 }
 
 // The process-wide generator: explicit seeding gives the reference sequence,
