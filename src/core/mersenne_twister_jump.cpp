@@ -14,6 +14,7 @@
 // regeneration, which reads only the top bit of that word, gives the exact
 // words.
 
+#include "core/instruction_set.h"
 #include "core/mersenne_twister.h"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ void JumpWindow(std::uint32_t* window, std::uint64_t steps)
     const Polynomial g = PowerOfX(steps);
     std::vector<std::uint32_t> run(static_cast<std::size_t>(kN + kDegree + 1));
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (WidestInstructionSet() >= InstructionSet::kAvx2)
         HornerAvx2(g, window, run.data());
     else
         Horner(g, window, run.data());

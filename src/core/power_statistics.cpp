@@ -12,6 +12,7 @@
 #include "core/power_detail.h"
 
 #include "core/bennett.h"
+#include "core/instruction_set.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"
 #include "core/zimmerman.h"
@@ -253,9 +254,6 @@ __attribute__((target("avx512f"))) bool PlacesByCountingAvx512(const double* bas
         _mm512_storeu_si512(place + 8 * q, below[q]);
     return PlacesAreDistinct<N>(place);
 }
-
-inline const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-inline const bool kHasAvx512 = __builtin_cpu_supports("avx512f");
 #endif
 
 // The places of the cells (row-major) in the order by value, with y filled
@@ -265,9 +263,10 @@ template <int N, bool Shifted>
 bool DistinctPlaces(const double* base, const double* shift, double* y, long long* place)
 {
 #if defined(__x86_64__)
-    if (kHasAvx512)
+    const InstructionSet widest = WidestInstructionSet();
+    if (widest == InstructionSet::kAvx512)
         return PlacesByCountingAvx512<N, Shifted>(base, shift, y, place);
-    if (kHasAvx2)
+    if (widest == InstructionSet::kAvx2)
         return PlacesByCountingAvx2<N, Shifted>(base, shift, y, place);
 #endif
     return PlacesByCounting<N, Shifted>(base, shift, y, place);

@@ -1,6 +1,7 @@
 #include "core/uniform.h"
 
 #include "core/fatal_error.h"
+#include "core/instruction_set.h"
 #include "core/mersenne_twister.h"
 #include "core/uniform_detail.h"
 
@@ -92,8 +93,6 @@ __attribute__((target("avx2"))) void ScaleWordsAvx2(const std::uint32_t* words, 
 {
     ScaleWordsBody(words, out, count);
 }
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 } // namespace
@@ -101,7 +100,7 @@ const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 void ScaleWords(const std::uint32_t* words, double* out, std::size_t count)
 {
 #if defined(__x86_64__)
-    if (kHasAvx2)
+    if (WidestInstructionSet() >= InstructionSet::kAvx2)
         return ScaleWordsAvx2(words, out, count);
 #endif
     ScaleWordsBody(words, out, count);
