@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -56,12 +57,13 @@ std::string Sha256(const std::string& bytes)
         .toStdString();
 }
 
-std::string LogHash(const ReferenceLog& log, int threads)
+std::string LogHash(const ReferenceLog& log, int threads, const std::vector<std::string>& environment = {})
 {
     const CommandOutcome outcome =
         RunCliProcess({"power", "--size", log.size, "--distribution", log.distribution, "--level", log.level,
                        "--trials", std::to_string(log.trials), "--threads", std::to_string(threads),
-                       "--decimal-separator", "."});
+                       "--decimal-separator", "."},
+                      environment);
     EXPECT_EQ(outcome.exitCode, 0) << log.Name() << ": " << outcome.err;
     return Sha256(outcome.out);
 }
@@ -94,6 +96,33 @@ TEST(PowerReferenceLogs, OneThreadAndSixteenThreadsInFreshProcesses)
             continue;
         EXPECT_EQ(LogHash(log, 1), log.sha256) << log.Name();
         EXPECT_EQ(LogHash(log, 16), log.sha256) << log.Name();
+    }
+}
+
+// The AVX2 and plain versions of the hot loops (counting places, scaling
+// words, the generator's jump), which a processor with AVX-512 never takes
+// by itself. Every size and distribution with 5000 trials, on four threads
+// so that the later stretches of sizes 5 and 6 start with a jump (given
+// cores enough for more than one), and the logs of 2, 500 and 1000 trials,
+// at other levels, whose last chunks are short.
+TEST(PowerReferenceLogs, SameLogsWithNarrowerInstructionSets)
+{
+    constexpr int kThreads = 4;
+    // Where Discard jumps rather than regenerating window by window.
+    constexpr std::int64_t kJumpWords = std::int64_t{2049} * 624;
+    std::vector<ReferenceLog> chosen;
+    for (const ReferenceLog& log : ReferenceLogs())
+        if (log.trials == 2 || log.trials == 500 || log.trials == 1000 || log.trials == 5000)
+            chosen.push_back(log);
+    ASSERT_EQ(chosen.size(), 24u);
+    // Some thread's stretch begins past the jump's threshold.
+    EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [](const ReferenceLog& log) {
+        return log.Words() * (kThreads - 1) / kThreads >= kJumpWords;
+    }));
+    for (const char* set : {"plain", "avx2"}) {
+        const std::string setting = std::string("LATINSQUARE_INSTRUCTION_SET=") + set;
+        for (const ReferenceLog& log : chosen)
+            EXPECT_EQ(LogHash(log, kThreads, {setting}), log.sha256) << log.Name() << ", " << setting;
     }
 }
 
