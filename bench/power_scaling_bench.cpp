@@ -92,6 +92,34 @@ double DrawOnly(std::int64_t values)
     return sum;
 }
 
+// What the machine gives work that shares nothing: `iterations` steps of a
+// 64-bit LCG with a floating sum, split evenly over `threads` threads.
+// Virtual machines and busy hosts often give 16 threads far less than 16
+// times one thread's speed; this row says how much less, in the same rounds.
+double IndependentLoops(int threads, std::uint64_t iterations)
+{
+    std::vector<double> sums(static_cast<std::size_t>(threads));
+    const auto loop = [&sums, iterations, threads](int k) {
+        std::uint64_t x = static_cast<std::uint64_t>(k) + 1;
+        double sum = 0.0;
+        for (std::uint64_t i = 0; i < iterations / static_cast<std::uint64_t>(threads); ++i) {
+            x = x * 6364136223846793005u + 1442695040888963407u;
+            sum += static_cast<double>(x >> 11) * 0x1p-53;
+        }
+        sums[static_cast<std::size_t>(k)] = sum;
+    };
+    const double seconds = Seconds([&] {
+        std::vector<std::thread> workers;
+        for (int k = 1; k < threads; ++k)
+            workers.emplace_back(loop, k);
+        loop(0);
+        for (auto& worker : workers)
+            worker.join();
+    });
+    benchmark::DoNotOptimize(sums.data());
+    return seconds;
+}
+
 bool SameRows(const std::vector<ls::PowerRow>& a, const std::vector<ls::PowerRow>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(ls::PowerRow)) == 0;
@@ -237,7 +265,10 @@ public:
             PrintRow(what.c_str(), speedUp_.at(threads), "x", threads == 16 ? ">= 12 (75 % efficiency)" : "");
         }
         PrintRow("16 threads, 100,000: CPU time over one thread's", cpuShare_, "x", "");
+        PrintRow("16 threads of work that shares nothing (0.4 s): speed-up", ceiling_, "x", "");
+        PrintRow("16 threads, 100,000: share of that speed-up", ceilingShare_, "", "");
         PrintRow("16 threads, 5000: speed-up over one thread", smallSpeedUp_, "x", ">= 8");
+        PrintRow("16 threads of work that shares nothing (0.02 s): speed-up", smallCeiling_, "x", "");
         const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
         PrintRow(whole.c_str(), wall_, "s", "<= 1");
         PrintRow("  user", user_, "s", "");
@@ -253,6 +284,7 @@ public:
         state.counters["one_over_floor"] = floorRatio_.Median();
         state.counters["speedup_16_100k"] = speedUp_.at(16).Median();
         state.counters["speedup_16_5000"] = smallSpeedUp_.Median();
+        state.counters["ceiling_16"] = ceiling_.Median();
         state.counters["million_wall_s"] = wall_.Median();
         state.counters["million_peak_MB"] = memory_.Median();
     }
@@ -275,6 +307,7 @@ private:
         literalRatio_.values.push_back(one / literal);
         floorRatio_.values.push_back(one / floor);
         smallSpeedUp_.values.push_back(one / sixteen);
+        smallCeiling_.values.push_back(IndependentLoops(1, kSmallLoop) / IndependentLoops(16, kSmallLoop));
     }
 
     void MeasureLarge()
@@ -289,6 +322,9 @@ private:
             if (threads == 16)
                 cpuShare_.values.push_back(cpu / oneCpu);
         }
+        const double ceiling = IndependentLoops(1, kLargeLoop) / IndependentLoops(16, kLargeLoop);
+        ceiling_.values.push_back(ceiling);
+        ceilingShare_.values.push_back(speedUp_[16].values.back() / ceiling);
     }
 
     void MeasureMillion()
@@ -302,11 +338,17 @@ private:
         memory_.values.push_back(process.peakMegabytes);
     }
 
+    // Steps of IndependentLoops that take one thread about as long as the
+    // one-thread studies of 5000 and 100,000 trials.
+    static constexpr std::uint64_t kSmallLoop = 20'000'000;
+    static constexpr std::uint64_t kLargeLoop = 400'000'000;
+
     Study small_{5000};
     Study large_{100'000};
     bool same_ = true;
     bool processesOk_ = true;
     Spread floor_, literal_, one_, literalRatio_, floorRatio_, smallSpeedUp_, oneLarge_, cpuShare_;
+    Spread ceiling_, ceilingShare_, smallCeiling_;
     std::map<int, Spread> speedUp_;
     Spread wall_, user_, system_, systemShare_, memory_;
 };

@@ -2,10 +2,9 @@
 // state, where F is one step of the recurrence and g(x) = x^count modulo the
 // characteristic polynomial p of F over GF(2) (Cayley-Hamilton: p(F) = 0).
 // g is found by squaring and multiplying by x modulo p, and g(F) is applied
-// by Horner's scheme, r = F(r) + g_i s from the highest coefficient down,
-// with the generator's own Twist as F. A jump costs some 20,000 steps and
-// half as many additions of a state, about as much as drawing two million
-// words: small distances are simply stepped.
+// by Horner's scheme over a few coefficients at a time, with the generator's
+// own Twist as F. A jump takes about half a millisecond, about as long as
+// drawing 1.2 million words: smaller distances are simply stepped.
 //
 // The state here is a window of 624 consecutive words of the recurrence.
 // The low 31 bits of its oldest word are not part of the 19937-bit state (no
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +68,33 @@ void XorAt(Product& a, int position, std::uint64_t word)
         a[index + 1] ^= word >> (64 - offset);
 }
 
+constexpr int kTermCount = static_cast<int>(std::size(kLowerTerms));
+
+// Each term's bit offset within a word when a word-aligned block folds onto
+// it, and the offsets that occur.
+struct TermOffsets {
+    int of[kTermCount] = {};
+    int used[64] = {};
+    int usedCount = 0;
+};
+
+constexpr TermOffsets MakeTermOffsets()
+{
+    TermOffsets offsets;
+    bool seen[64] = {};
+    for (int t = 0; t < kTermCount; ++t) {
+        const int offset = ((kLowerTerms[t] - kDegree) % 64 + 64) % 64;
+        offsets.of[t] = offset;
+        if (!seen[offset]) {
+            seen[offset] = true;
+            offsets.used[offsets.usedCount++] = offset;
+        }
+    }
+    return offsets;
+}
+
+constexpr TermOffsets kTermOffsets = MakeTermOffsets();
+
 // a mod p, folding the part at and above x^kDegree down with x^kDegree =
 // the sum of the lower terms. Every bit falls at least kDegree - (highest
 // lower term) = 623 places, so a block of nine words folds at once, from the
@@ -90,20 +117,25 @@ Polynomial Reduce(Product& a)
         }
         if (!any)
             continue;
-        const int count = top - low + 1;
-        for (const int term : kLowerTerms) {
-            const int position = 64 * low - kDegree + term; // where bit 0 of high[0] lands, >= 0
-            const int index = position / 64;
-            const int offset = position % 64;
-            if (offset == 0) {
-                for (int k = 0; k < count; ++k)
-                    a[index + k] ^= high[k];
-            } else {
-                for (int k = 0; k < count; ++k) {
-                    a[index + k] ^= high[k] << offset;
-                    a[index + k + 1] ^= high[k] >> (64 - offset);
-                }
-            }
+        // The block moved up by each offset a term can give, then one XOR
+        // of whole words per term: the offset of a term is the same in
+        // every block. A short block is padded with zeros, so every loop
+        // has a fixed length.
+        std::uint64_t shifted[64][kBlock + 1];
+        for (int u = 0; u < kTermOffsets.usedCount; ++u) {
+            const int offset = kTermOffsets.used[u];
+            std::uint64_t* __restrict out = shifted[offset];
+            out[0] = high[0] << offset;
+            for (int k = 1; k < kBlock; ++k)
+                out[k] = high[k] << offset | (offset == 0 ? 0 : high[k - 1] >> (64 - offset));
+            out[kBlock] = offset == 0 ? 0 : high[kBlock - 1] >> (64 - offset);
+        }
+        for (int t = 0; t < kTermCount; ++t) {
+            const int position = 64 * low - kDegree + kLowerTerms[t]; // where bit 0 of high[0] lands, >= 0
+            const std::uint64_t* __restrict in = shifted[kTermOffsets.of[t]];
+            std::uint64_t* __restrict out = &a[position / 64];
+            for (int k = 0; k <= kBlock; ++k)
+                out[k] ^= in[k];
         }
     }
     const std::uint64_t high = a[kTopWord] & ~((std::uint64_t{1} << kTopBit) - 1);
@@ -150,8 +182,6 @@ Polynomial PowerOfX(std::uint64_t exponent)
     return result;
 }
 
-bool Coefficient(const Polynomial& g, int i) { return (g[i / 64] >> (i % 64)) & 1u; }
-
 int Degree(const Polynomial& g)
 {
     for (int k = kWords - 1; k >= 0; --k)
@@ -163,36 +193,80 @@ int Degree(const Polynomial& g)
 constexpr int kN = MersenneTwister69069::kStateSize;
 constexpr int kM = MersenneTwister69069::kShift;
 
+// The jump polynomial is read kDigitBits coefficients at a time: Horner's
+// scheme over digits, r = F^kDigitBits(r) + d(F) s, with d(F) s for every
+// digit d taken from a table. F^b s is the start window moved on b words, so
+// the table is XORs of shifted copies of one short run, and a jump adds some
+// 2,500 windows instead of the 10,000 that one coefficient at a time adds.
+constexpr int kDigitBits = 6;
+constexpr int kDigits = 1 << kDigitBits;
+
+int Digit(const Polynomial& g, int index)
+{
+    const int bit = index * kDigitBits;
+    std::uint64_t bits = g[bit / 64] >> (bit % 64);
+    if (bit % 64 + kDigitBits > 64 && bit / 64 + 1 < kWords)
+        bits |= g[bit / 64 + 1] << (64 - bit % 64);
+    return static_cast<int>(bits & (kDigits - 1));
+}
+
+// table[d * kN ..] = d(F) s for every digit d, from s and the next
+// kDigitBits - 1 words of the recurrence.
+void DigitTable(const std::uint32_t* window, std::uint32_t* __restrict table)
+{
+    std::uint32_t run[kN + kDigitBits - 1];
+    std::copy(window, window + kN, run);
+    for (int b = 0; b + 1 < kDigitBits; ++b)
+        run[kN + b] = MersenneTwister69069::Twist(run[b], run[b + 1], run[b + kM]);
+    std::fill(table, table + kN, 0u);
+    for (int d = 1; d < kDigits; ++d) {
+        const int top = 31 - std::countl_zero(static_cast<std::uint32_t>(d));
+        const std::uint32_t* rest = table + (d - (1 << top)) * kN;
+        const std::uint32_t* shifted = run + top;
+        std::uint32_t* entry = table + d * kN;
+        for (int k = 0; k < kN; ++k)
+            entry[k] = rest[k] ^ shifted[k];
+    }
+}
+
 // Horner's scheme over a run of the recurrence laid out flat: r[p .. p+kN-1]
 // is the current window, each step appends the next word at r[p + kN], and
-// the additions of the start window fall on whole runs of words with no
-// wrapping, which the compiler turns into wide XORs.
-inline __attribute__((always_inline)) void HornerBody(const Polynomial& g, const std::uint32_t* __restrict window,
+// the additions fall on whole runs of words with no wrapping, which the
+// compiler turns into wide XORs.
+inline __attribute__((always_inline)) void HornerBody(const Polynomial& g, const std::uint32_t* __restrict table,
                                                       std::uint32_t* __restrict r)
 {
     int p = 0;
     for (int k = 0; k < kN; ++k)
         r[k] = 0;
-    for (int i = Degree(g); i >= 0; --i) {
-        r[p + kN] = MersenneTwister69069::Twist(r[p], r[p + 1], r[p + kM]);
-        ++p;
-        if (Coefficient(g, i))
+    for (int digit = Degree(g) / kDigitBits; digit >= 0; --digit) {
+        for (int b = 0; b < kDigitBits; ++b, ++p)
+            r[p + kN] = MersenneTwister69069::Twist(r[p], r[p + 1], r[p + kM]);
+        if (const int d = Digit(g, digit); d != 0) {
+            const std::uint32_t* entry = table + d * kN;
             for (int k = 0; k < kN; ++k)
-                r[p + k] ^= window[k];
+                r[p + k] ^= entry[k];
+        }
     }
     for (int k = 0; k < kN; ++k)
         r[k] = r[p + k];
 }
 
-void Horner(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+void Horner(const Polynomial& g, const std::uint32_t* table, std::uint32_t* r)
 {
-    HornerBody(g, window, r);
+    HornerBody(g, table, r);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void HornerAvx2(const Polynomial& g, const std::uint32_t* window, std::uint32_t* r)
+__attribute__((target("avx2"))) void HornerAvx2(const Polynomial& g, const std::uint32_t* table, std::uint32_t* r)
 {
-    HornerBody(g, window, r);
+    HornerBody(g, table, r);
+}
+
+__attribute__((target("avx512f"))) void HornerAvx512(const Polynomial& g, const std::uint32_t* table,
+                                                     std::uint32_t* r)
+{
+    HornerBody(g, table, r);
 }
 #endif
 
@@ -201,14 +275,20 @@ __attribute__((target("avx2"))) void HornerAvx2(const Polynomial& g, const std::
 void JumpWindow(std::uint32_t* window, std::uint64_t steps)
 {
     const Polynomial g = PowerOfX(steps);
-    std::vector<std::uint32_t> run(static_cast<std::size_t>(kN + kDegree + 1));
+    // Every entry is written before it is read.
+    const std::unique_ptr<std::uint32_t[]> table(new std::uint32_t[kDigits * kN]);
+    DigitTable(window, table.get());
+    const int digits = Degree(g) / kDigitBits + 1;
+    std::vector<std::uint32_t> run(static_cast<std::size_t>(kN + digits * kDigitBits));
 #if defined(__x86_64__)
-    if (WidestInstructionSet() >= InstructionSet::kAvx2)
-        HornerAvx2(g, window, run.data());
+    if (WidestInstructionSet() >= InstructionSet::kAvx512)
+        HornerAvx512(g, table.get(), run.data());
+    else if (WidestInstructionSet() >= InstructionSet::kAvx2)
+        HornerAvx2(g, table.get(), run.data());
     else
-        Horner(g, window, run.data());
+        Horner(g, table.get(), run.data());
 #else
-    Horner(g, window, run.data());
+    Horner(g, table.get(), run.data());
 #endif
     for (int k = 0; k < kN; ++k)
         window[k] = run[static_cast<std::size_t>(k)];

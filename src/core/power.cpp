@@ -147,10 +147,10 @@ public:
     }
 
 private:
-    // Words of a stretch below which the jump to it (about a millisecond,
-    // the time it takes to count some 100,000 words) would cost more than
-    // another thread saves.
-    static constexpr std::int64_t kLeastStretchWords = std::int64_t{1} << 18;
+    // Words of a stretch below which the jump to it (about half a
+    // millisecond, the time it takes to count some 90,000 words) would cost
+    // more than another thread saves.
+    static constexpr std::int64_t kLeastStretchWords = std::int64_t{1} << 17;
     // The back half of a stretch is worth taking over while counting it
     // takes longer than the jump to it: even when its owner runs, the two
     // halves then end sooner than the whole would.
