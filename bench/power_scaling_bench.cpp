@@ -92,6 +92,40 @@ double DrawOnly(std::int64_t values)
     return sum;
 }
 
+// Jiffies the processors spent busy and those the host took from them
+// (steal: a virtual processor ready to run that the host did not run), from
+// the first line of /proc/stat; zeros where there is none.
+struct ProcessorTime {
+    double busy = 0.0;
+    double stolen = 0.0;
+};
+
+ProcessorTime ReadProcessorTime()
+{
+    ProcessorTime time;
+    if (std::FILE* stat = std::fopen("/proc/stat", "r")) {
+        double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+        if (std::fscanf(stat, "cpu %lf %lf %lf %lf %lf %lf %lf %lf", &user, &nice, &system, &idle, &iowait, &irq,
+                        &softirq, &steal) == 8)
+            time = {user + nice + system + irq + softirq, steal};
+        std::fclose(stat);
+    }
+    return time;
+}
+
+// The share of the time the processors had work, across `run`, that the
+// host kept them from it.
+template <class Run>
+double StolenShare(Run run)
+{
+    const ProcessorTime before = ReadProcessorTime();
+    run();
+    const ProcessorTime after = ReadProcessorTime();
+    const double busy = after.busy - before.busy;
+    const double stolen = after.stolen - before.stolen;
+    return busy + stolen > 0 ? 100.0 * stolen / (busy + stolen) : 0.0;
+}
+
 // What the machine gives work that shares nothing: `iterations` steps of a
 // 64-bit LCG with a floating sum, split evenly over `threads` threads.
 // Virtual machines and busy hosts often give 16 threads far less than 16
@@ -267,6 +301,7 @@ public:
         PrintRow("16 threads, 100,000: CPU time over one thread's", cpuShare_, "x", "");
         PrintRow("16 threads of work that shares nothing (0.4 s): speed-up", ceiling_, "x", "");
         PrintRow("16 threads, 100,000: share of that speed-up", ceilingShare_, "", "");
+        PrintRow("  processor time the host took meanwhile (steal)", stolen_, "%", "");
         PrintRow("16 threads, 5000: speed-up over one thread", smallSpeedUp_, "x", ">= 8");
         PrintRow("16 threads of work that shares nothing (0.02 s): speed-up", smallCeiling_, "x", "");
         const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
@@ -285,6 +320,7 @@ public:
         state.counters["speedup_16_100k"] = speedUp_.at(16).Median();
         state.counters["speedup_16_5000"] = smallSpeedUp_.Median();
         state.counters["ceiling_16"] = ceiling_.Median();
+        state.counters["steal_percent"] = stolen_.Median();
         state.counters["million_wall_s"] = wall_.Median();
         state.counters["million_peak_MB"] = memory_.Median();
     }
@@ -322,7 +358,10 @@ private:
             if (threads == 16)
                 cpuShare_.values.push_back(cpu / oneCpu);
         }
-        const double ceiling = IndependentLoops(1, kLargeLoop) / IndependentLoops(16, kLargeLoop);
+        const double alone = IndependentLoops(1, kLargeLoop);
+        double sixteen = 0.0;
+        stolen_.values.push_back(StolenShare([&] { sixteen = IndependentLoops(16, kLargeLoop); }));
+        const double ceiling = alone / sixteen;
         ceiling_.values.push_back(ceiling);
         ceilingShare_.values.push_back(speedUp_[16].values.back() / ceiling);
     }
@@ -348,7 +387,7 @@ private:
     bool same_ = true;
     bool processesOk_ = true;
     Spread floor_, literal_, one_, literalRatio_, floorRatio_, smallSpeedUp_, oneLarge_, cpuShare_;
-    Spread ceiling_, ceilingShare_, smallCeiling_;
+    Spread ceiling_, ceilingShare_, smallCeiling_, stolen_;
     std::map<int, Spread> speedUp_;
     Spread wall_, user_, system_, systemShare_, memory_;
 };
