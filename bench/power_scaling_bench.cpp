@@ -286,7 +286,8 @@ public:
     {
         const int cores = ls::AvailableCores();
         std::printf("\nPower study, n = 6, uniform data; %d cores available, load average %.1f before and %.1f"
-                    " after; median of %d rounds (range)\n",
+                    " after; median of %d rounds (range); a study asked for more threads than there are"
+                    " cores runs one per core\n",
                     cores, loadBefore, LoadAverage(), rounds);
         PrintRow("draw only the 3,780,000 uniforms (the floor)", floor_, "s", "");
         PrintRow("literal trials, 5000", literal_, "s", "");
