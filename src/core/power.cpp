@@ -101,7 +101,7 @@ public:
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
           threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
-          counts_(differences_.size() * 4), counted_(differences_.size()), start_(UniformGenerator())
+          tallies_(differences_.size()), start_(UniformGenerator())
     {
         for (const double dif : differences_) {
             for (int t = 0; t <= n_; ++t)
@@ -133,7 +133,7 @@ public:
             }
         } finish{*this, workers};
         for (int k = 0; k < threads_; ++k)
-            stretches_[k].store(Range{StretchBegin(k), StretchBegin(k + 1)}.Packed());
+            stretches_[k].packed.store(Range{StretchBegin(k), StretchBegin(k + 1)}.Packed());
         for (int k = 1; k < threads_; ++k)
             workers.emplace_back([this, k] { CountStretches(k); });
         CountStretches(0);
@@ -173,6 +173,26 @@ private:
         }
     };
 
+    // What every thread adds to, each on a cache line of its own: a line
+    // that several threads write in turn would pass between their cores at
+    // every write.
+    struct alignas(64) Stretch {
+        std::atomic<std::uint64_t> packed; // Range
+    };
+    struct alignas(64) Tally {
+        std::atomic<std::int64_t> c{0}, m{0}, b{0}, z{0};
+        std::atomic<std::int64_t> counted{0}; // samples
+    };
+
+    // A thread's rejections of the difference it is counting, added to the
+    // study's tally when it moves on, so the shared counters see a few
+    // additions per thread and difference instead of some at every chunk.
+    struct PendingTally {
+        std::int64_t difference = -1;
+        Rejections rejections;
+        std::int64_t samples = 0;
+    };
+
     // No more threads than cores either: a thread beyond them only adds a jump.
     int StretchCount(int threads) const
     {
@@ -185,7 +205,7 @@ private:
 
     bool Complete(std::size_t difference) const
     {
-        return counted_[difference].load(std::memory_order_acquire) == settings_.trials;
+        return tallies_[difference].counted.load(std::memory_order_acquire) == settings_.trials;
     }
 
     // The rows that are complete, in order; only the calling thread emits.
@@ -206,31 +226,33 @@ private:
         do {
             std::int64_t first = 0;
             std::int64_t last = 0;
+            PendingTally pending;
             while (!stop_.load(std::memory_order_relaxed) && ClaimChunk(slot, first, last)) {
                 generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
                                    [](std::uint32_t tempered) { return tempered; });
                 if (settings_.distribution != kExponentialData)
                     ScaleWords(words.data(), values.data(), static_cast<std::size_t>((last - first) * cells_));
-                CountChunk(statistics, words.data(), values.data(), first, last);
+                CountChunk(statistics, words.data(), values.data(), first, last, pending);
                 if (last == totalSamples_)
                     end_ = generator;
                 if (slot == 0)
                     EmitComplete();
             }
+            Add(pending);
         } while (!stop_.load(std::memory_order_relaxed) && TakeBackHalf(slot, generator));
     }
 
     // The next chunk from the front of the slot's stretch; false once it is empty.
     bool ClaimChunk(int slot, std::int64_t& first, std::int64_t& last)
     {
-        std::uint64_t packed = stretches_[slot].load();
+        std::uint64_t packed = stretches_[slot].packed.load();
         for (;;) {
             const Range range = Range::Of(packed);
             if (range.first >= range.end)
                 return false;
             first = range.first;
             last = std::min(range.first + kChunkSamples, range.end);
-            if (stretches_[slot].compare_exchange_weak(packed, Range{last, range.end}.Packed()))
+            if (stretches_[slot].packed.compare_exchange_weak(packed, Range{last, range.end}.Packed()))
                 return true;
         }
     }
@@ -244,7 +266,7 @@ private:
             std::uint64_t packed = 0;
             std::int64_t left = 0;
             for (int k = 0; k < threads_; ++k) {
-                const std::uint64_t candidate = stretches_[k].load();
+                const std::uint64_t candidate = stretches_[k].packed.load();
                 const Range range = Range::Of(candidate);
                 if (range.end - range.first > left) {
                     largest = k;
@@ -256,9 +278,9 @@ private:
                 return false;
             const Range range = Range::Of(packed);
             const std::int64_t middle = range.end - left / 2;
-            if (!stretches_[largest].compare_exchange_strong(packed, Range{range.first, middle}.Packed()))
+            if (!stretches_[largest].packed.compare_exchange_strong(packed, Range{range.first, middle}.Packed()))
                 continue; // its owner moved on meanwhile: look again
-            stretches_[slot].store(Range{middle, range.end}.Packed());
+            stretches_[slot].packed.store(Range{middle, range.end}.Packed());
             generator = start_;
             generator.Discard(static_cast<std::uint64_t>(middle * cells_));
             return true;
@@ -267,9 +289,10 @@ private:
 
     // Counts samples first .. last - 1 (their tempered words in `words`, and
     // for all but exponential data those scaled in `values`) and adds their
-    // rejections to the differences they belong to; `values` is overwritten.
+    // rejections to the differences they belong to, through the thread's
+    // pending tally; `values` is overwritten.
     void CountChunk(SampleStatistics& statistics, const std::uint32_t* words, double* values, std::int64_t first,
-                    std::int64_t last)
+                    std::int64_t last, PendingTally& pending)
     {
         for (std::int64_t s = first; s < last;) {
             const std::int64_t difference = s / settings_.trials;
@@ -285,7 +308,12 @@ private:
             default:
                 rejections = CountSamples<kUniformData>(statistics, words, values, difference, stop - s);
             }
-            Add(difference, rejections, stop - s);
+            if (difference != pending.difference) {
+                Add(pending);
+                pending = {difference, {}, 0};
+            }
+            pending.rejections += rejections;
+            pending.samples += stop - s;
             words += (stop - s) * cells_;
             values += (stop - s) * cells_;
             s = stop;
@@ -344,15 +372,18 @@ private:
     // two sums round by at most half a unit at 16 (2e-15) each.
     static constexpr double kExponentialTolerance = kNegativeLog10Tolerance + 1e-14;
 
-    void Add(std::int64_t difference, const Rejections& rejections, std::int64_t samples)
+    // Adds a thread's count of one difference's samples to the study's and
+    // wakes the emitter once the difference is complete.
+    void Add(const PendingTally& pending)
     {
-        std::atomic<std::int64_t>* count = &counts_[static_cast<std::size_t>(difference) * 4];
-        count[0].fetch_add(rejections.c, std::memory_order_relaxed);
-        count[1].fetch_add(rejections.m, std::memory_order_relaxed);
-        count[2].fetch_add(rejections.b, std::memory_order_relaxed);
-        count[3].fetch_add(rejections.z, std::memory_order_relaxed);
-        std::atomic<std::int64_t>& counted = counted_[static_cast<std::size_t>(difference)];
-        if (counted.fetch_add(samples, std::memory_order_acq_rel) + samples == settings_.trials) {
+        if (pending.samples == 0)
+            return;
+        Tally& tally = tallies_[static_cast<std::size_t>(pending.difference)];
+        tally.c.fetch_add(pending.rejections.c, std::memory_order_relaxed);
+        tally.m.fetch_add(pending.rejections.m, std::memory_order_relaxed);
+        tally.b.fetch_add(pending.rejections.b, std::memory_order_relaxed);
+        tally.z.fetch_add(pending.rejections.z, std::memory_order_relaxed);
+        if (tally.counted.fetch_add(pending.samples, std::memory_order_acq_rel) + pending.samples == settings_.trials) {
             // Taking the lock orders this against the emitter's check, so it
             // cannot miss the wake-up.
             { std::lock_guard lock(mutex_); }
@@ -364,12 +395,12 @@ private:
     {
         if (!rowSink_)
             return;
-        const std::atomic<std::int64_t>* count = &counts_[difference * 4];
+        const Tally& tally = tallies_[difference];
         Rejections rejections;
-        rejections.c = count[0].load();
-        rejections.m = count[1].load();
-        rejections.b = count[2].load();
-        rejections.z = count[3].load();
+        rejections.c = tally.c.load();
+        rejections.m = tally.m.load();
+        rejections.b = tally.b.load();
+        rejections.z = tally.z.load();
         rowSink_(MakePowerRow(differences_[difference], rejections, settings_.trials));
     }
 
@@ -394,12 +425,11 @@ private:
     const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
     std::vector<double> shifts_;     // t * dif for every difference and treatment 0..n
     std::vector<double> cellShifts_; // the same for every difference and cell
-    std::vector<std::atomic<std::int64_t>> counts_;  // c, m, b, z per difference
-    std::vector<std::atomic<std::int64_t>> counted_; // samples counted per difference
+    std::vector<Tally> tallies_;                     // per difference
     std::size_t emitted_ = 0;                        // rows handed on
     const MersenneTwister69069 start_;               // the process's generator as the study found it
     MersenneTwister69069 end_;                       // the same after the study's words
-    std::vector<std::atomic<std::uint64_t>> stretches_ = std::vector<std::atomic<std::uint64_t>>(threads_); // Range
+    std::vector<Stretch> stretches_ = std::vector<Stretch>(threads_);
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable counted_changed_;
