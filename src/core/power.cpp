@@ -134,7 +134,10 @@ public:
         } finish{*this, workers};
         for (int k = 0; k < threads_; ++k)
             stretches_[k].packed.store(Range{StretchBegin(k), StretchBegin(k + 1)}.Packed());
-        for (int k = 1; k < threads_; ++k)
+        // Threads start one after another; the last stretches, which take a
+        // jump before their first word, get the first threads, and the
+        // nearer ones, reached by stepping, the later ones.
+        for (int k = threads_ - 1; k >= 1; --k)
             workers.emplace_back([this, k] { CountStretches(k); });
         CountStretches(0);
         while (emitted_ < differences_.size()) {
