@@ -254,6 +254,34 @@ ProcessFigures MillionTrialProcess()
     return figures;
 }
 
+// Seconds for `copies` latinsquare-cli processes, started together, each
+// running the one-thread study of 100,000 trials; false in `ok` if one failed.
+double OneThreadStudyProcesses(int copies, bool& ok)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char program[] = LATINSQUARE_CLI;
+    char power[] = "power", size[] = "--size", six[] = "6", trials[] = "--trials", count[] = "100000",
+         threads[] = "--threads", one[] = "1";
+    char* argv[] = {program, power, size, six, trials, count, threads, one, nullptr};
+    std::vector<pid_t> children;
+    const double seconds = Seconds([&] {
+        for (int k = 0; k < copies; ++k) {
+            pid_t child = 0;
+            if (posix_spawn(&child, program, &actions, nullptr, argv, environ) == 0)
+                children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ok = ok && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    });
+    ok = ok && static_cast<int>(children.size()) == copies;
+    posix_spawn_file_actions_destroy(&actions);
+    return seconds;
+}
+
 void PrintRow(const char* what, const Spread& spread, const char* unit, const char* goal)
 {
     std::printf("%-58s %9.3f %-3s (%.3f to %.3f)   goal %s\n", what, spread.Median(), unit, spread.Low(),
@@ -278,7 +306,7 @@ public:
         if (!same_)
             return "the rows differ between thread counts or from the literal trials";
         if (!processesOk_)
-            return "latinsquare-cli power --trials 1000000 failed";
+            return "a latinsquare-cli power process failed";
         return nullptr;
     }
 
@@ -303,6 +331,8 @@ public:
         PrintRow("16 threads of work that shares nothing (0.4 s): speed-up", ceiling_, "x", "");
         PrintRow("16 threads, 100,000: share of that speed-up", ceilingShare_, "", "");
         PrintRow("  processor time the host took meanwhile (steal)", stolen_, "%", "");
+        PrintRow("16 one-thread studies as processes at once: throughput", kernelCeiling_, "x", "");
+        PrintRow("16 threads, 100,000: share of that throughput", kernelShare_, "", "");
         PrintRow("16 threads, 5000: speed-up over one thread", smallSpeedUp_, "x", ">= 8");
         PrintRow("16 threads of work that shares nothing (0.02 s): speed-up", smallCeiling_, "x", "");
         const std::string whole = "1,000,000 trials, " + std::to_string(cores) + " threads: wall";
@@ -322,6 +352,7 @@ public:
         state.counters["speedup_16_5000"] = smallSpeedUp_.Median();
         state.counters["ceiling_16"] = ceiling_.Median();
         state.counters["steal_percent"] = stolen_.Median();
+        state.counters["kernel_ceiling_16"] = kernelCeiling_.Median();
         state.counters["million_wall_s"] = wall_.Median();
         state.counters["million_peak_MB"] = memory_.Median();
     }
@@ -365,6 +396,13 @@ private:
         const double ceiling = alone / sixteen;
         ceiling_.values.push_back(ceiling);
         ceilingShare_.values.push_back(speedUp_[16].values.back() / ceiling);
+        // The same kernel sharing nothing at all: what the machine gives
+        // this very work on all its cores.
+        const double oneProcess = OneThreadStudyProcesses(1, processesOk_);
+        const double sixteenProcesses = OneThreadStudyProcesses(16, processesOk_);
+        const double throughput = 16.0 * oneProcess / sixteenProcesses;
+        kernelCeiling_.values.push_back(throughput);
+        kernelShare_.values.push_back(speedUp_[16].values.back() / throughput);
     }
 
     void MeasureMillion()
@@ -388,7 +426,7 @@ private:
     bool same_ = true;
     bool processesOk_ = true;
     Spread floor_, literal_, one_, literalRatio_, floorRatio_, smallSpeedUp_, oneLarge_, cpuShare_;
-    Spread ceiling_, ceilingShare_, smallCeiling_, stolen_;
+    Spread ceiling_, ceilingShare_, smallCeiling_, stolen_, kernelCeiling_, kernelShare_;
     std::map<int, Spread> speedUp_;
     Spread wall_, user_, system_, systemShare_, memory_;
 };
