@@ -44,15 +44,13 @@ constexpr int kMostThreads = 1024;
 }
 
 // The study's table instead of its log, all at the end.
-int PowerCsv(const PowerSettings& settings, const char* caption, PowerChartOption& chart, int threads,
-             const Arguments& args, const Context& context)
+ReportLines PowerCsvTable(const PowerSettings& settings, const char* caption, PowerChartOption& chart, int threads,
+                          const Context& context)
 {
     std::vector<PowerRow> rows;
     const PowerRowSink keep = [&](const PowerRow& row) { rows.push_back(row); };
     PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator, threads);
-    const int code = EmitLines(context, PowerCsvLines(rows), args.Option("output"));
-    chart.Write();
-    return code;
+    return PowerCsvLines(rows);
 }
 
 } // namespace
@@ -74,26 +72,32 @@ int Power(const Arguments& args, const Context& context)
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "csv")
         throw UsageError("--format takes text or csv, not '" + format + "'");
-    if (format == "csv")
-        return PowerCsv(settings, distribution.caption, chart, threads, args, context);
 
     const auto output = args.Option("output");
+    // Printed or saved once the study is done: the CSV table, or the log
+    // when it goes into --output.
     ReportLines lines;
-    // On standard output each difference shows up as soon as it is done.
-    const PowerLogSink log = [&](const std::string& line) {
-        if (output) {
-            lines.push_back(line);
-        } else {
-            context.out << line << '\n';
-            if (line.empty())
-                context.out.flush();
-        }
-    };
-    PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
-    if (output)
-        EmitLines(context, lines, output);
-    else
-        context.out.flush();
+    if (format == "csv") {
+        lines = PowerCsvTable(settings, distribution.caption, chart, threads, context);
+    } else {
+        // On standard output each difference of the log shows up as soon
+        // as it is done.
+        const PowerLogSink log = [&](const std::string& line) {
+            if (output) {
+                lines.push_back(line);
+            } else {
+                context.out << line << '\n';
+                if (line.empty())
+                    context.out.flush();
+            }
+        };
+        PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
+    }
+    EmitLines(context, lines, output);
+    // A fatal error of Qt's while the chart is drawn ends the process at
+    // once, past the flush of the buffered standard output: the log or the
+    // table must be out before.
+    context.out.flush();
     chart.Write();
     return kExitOk;
 }

@@ -198,4 +198,36 @@ TEST(PowerChart, TheModuleBesideTheToolComesFirst)
     EXPECT_FALSE(fs::exists(chart));
 }
 
+// Qt ends the process on a fatal error of its own, as when no platform
+// plugin can be loaded; the tool's buffered output must be out by then, the
+// CSV table as much as the log.
+TEST(PowerChart, AFatalQtStartLeavesTheLogOrTheTableWritten)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string tool = dir.Path("latinsquare-cli");
+    fs::copy_file(LATINSQUARE_CLI, tool);
+    fs::copy_file(LATINSQUARE_POWER_CHART_MODULE, dir.Path("liblatinsquare_power_chart.so"));
+    // Qt reads qt.conf beside the executable: its plugins are in a folder
+    // that is not there.
+    const std::string missing = dir.Path("no-such-plugins");
+    dir.Write("qt.conf", "[Paths]\nPlugins=" + missing + "\n");
+    const std::vector<std::string> environment = {"-QT_QPA_PLATFORM", "-DISPLAY", "-QT_PLUGIN_PATH",
+                                                  "-QT_QPA_PLATFORM_PLUGIN_PATH"};
+    const std::string chart = dir.Path("potencia.png");
+    for (const char* format : {"csv", "text"}) {
+        SCOPED_TRACE(format);
+        const auto study = With(kStudy, {"--format", format});
+        const CommandOutcome plain = RunProgram(tool, study, environment);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), format == std::string("csv") ? 22 : 131);
+
+        const CommandOutcome r = RunProgram(tool, With(study, {"--chart", chart}), environment);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.rfind("latinsquare-cli: cannot load the chart module: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_FALSE(fs::exists(chart));
+    }
+}
+
 } // namespace
