@@ -51,18 +51,15 @@ int ReadInput(const std::string& in, const Context& context, Input& input)
         return code;
     if (HasLongCsvHeader(bytes)) {
         LongTable table;
-        if (const auto error = ReadLongCsv(bytes, LongCsvContent::DataAndLayout, table)) {
-            Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
-            return kExitRefused;
-        }
+        if (const int code = ParseLongCsvForCli(in, bytes, LongCsvContent::DataAndLayout, context, table);
+            code != kExitOk)
+            return code;
         input.table = SampleAsTable(table.sample, "Fila", "Col");
         input.withLayout = std::move(table);
         return kExitOk;
     }
-    if (const auto error = ReadCsvTable(bytes, input.table)) {
-        Complain(context, in + ": line " + std::to_string(error->line) + ": " + error->message);
-        return kExitRefused;
-    }
+    if (const auto error = ReadCsvTable(bytes, input.table))
+        return RefuseCsv(in, *error, context);
     return kExitOk;
 }
 

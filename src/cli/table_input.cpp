@@ -58,11 +58,8 @@ int ReadCsvFileForCli(const std::string& path, const Context& context, std::stri
     switch (ReadWholeFile(path, kMaxCsvBytes, bytes)) {
     case WholeFile::Read:
         return kExitOk;
-    case WholeFile::TooLarge: {
-        const CsvError error = CsvTooLarge(bytes);
-        Complain(context, path + ": line " + std::to_string(error.line) + ": " + error.message);
-        return kExitRefused;
-    }
+    case WholeFile::TooLarge:
+        return RefuseCsv(path, CsvTooLarge(bytes), context);
     case WholeFile::NotRegular:
         break;
     }
@@ -70,21 +67,26 @@ int ReadCsvFileForCli(const std::string& path, const Context& context, std::stri
     return kExitRefused;
 }
 
+int RefuseCsv(const std::string& path, const CsvError& error, const Context& context)
+{
+    Complain(context, path + ": line " + std::to_string(error.line) + ": " + error.message);
+    return kExitRefused;
+}
+
+int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvContent content,
+                       const Context& context, LongTable& table)
+{
+    if (const auto error = ReadLongCsv(bytes, content, table))
+        return RefuseCsv(path, *error, context);
+    return kExitOk;
+}
+
 int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table)
 {
-    try {
-        std::string bytes;
-        if (const int code = ReadCsvFileForCli(path, context, bytes); code != kExitOk)
-            return code;
-        if (const auto error = ReadLongCsv(bytes, content, table)) {
-            Complain(context, path + ": line " + std::to_string(error->line) + ": " + error->message);
-            return kExitRefused;
-        }
-        return kExitOk;
-    } catch (const IoError& error) {
-        Complain(context, error.path() + ": " + std::strerror(error.error()));
-        return kExitIo;
-    }
+    std::string bytes;
+    if (const int code = ReadCsvFileForCli(path, context, bytes); code != kExitOk)
+        return code;
+    return ParseLongCsvForCli(path, bytes, content, context, table);
 }
 
 } // namespace ls::cli

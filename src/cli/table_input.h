@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "core/csv.h"
 #include "core/long_csv.h"
 #include "core/table.h"
 
 #include <string>
+#include <string_view>
 
 namespace ls::cli {
 
@@ -22,8 +24,18 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
 // kExitOk, or kExitRefused after saying why; throws IoError.
 int ReadCsvFileForCli(const std::string& path, const Context& context, std::string& bytes);
 
+// Says "PATH: line N: reason" on standard error and returns kExitRefused.
+int RefuseCsv(const std::string& path, const CsvError& error, const Context& context);
+
+// Parses the bytes of the long CSV at `path`, refusing a bad one with
+// "PATH: line N: reason". Returns kExitOk or kExitRefused; on kExitRefused
+// the table is unchanged.
+int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvContent content,
+                       const Context& context, LongTable& table);
+
 // Reads a long CSV, refusing a bad one with "PATH: line N: reason". Returns
-// kExitOk, kExitRefused or kExitIo; on anything but kExitOk the table is unchanged.
+// kExitOk or kExitRefused; on kExitRefused the table is unchanged. Throws
+// IoError.
 int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table);
 
 } // namespace ls::cli

@@ -174,6 +174,7 @@ TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
          LongCsvData("not-latin.csv") +
              ": line 9: La columna 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
         {{asc, "--layout", TestData("long_csv/absent.csv")}, 1, TestData("long_csv/absent.csv") + ": No such file or directory"},
+        {{TestData("long_csv/absent.csv")}, 1, TestData("long_csv/absent.csv") + ": No such file or directory"},
         {{LongCsvData("worked-example.csv"), "--layout", LongCsvData("plan-labels.csv")},
          2,
          "--layout is for an .asc table; a long CSV carries its own layout"},
