@@ -2,6 +2,7 @@
 #include "cli/table_input.h"
 
 #include "cli/analysis_json.h"
+#include "cli/test_names.h"
 
 #include "core/evidence.h"
 #include "core/long_csv.h"
@@ -14,21 +15,6 @@ namespace {
 // still work but a typo in a header should not start a long computation.
 constexpr int kSmallestSquare = 3;
 constexpr int kLargestSquare = 100;
-
-std::optional<TestKind> TestNamed(const std::string& name)
-{
-    if (name == "anova")
-        return TestKind::Anova;
-    if (name == "bennett")
-        return TestKind::Bennett;
-    if (name == "zimmerman")
-        return TestKind::Zimmerman;
-    if (name == "c")
-        return TestKind::C;
-    if (name == "m")
-        return TestKind::M;
-    return std::nullopt;
-}
 
 struct Square {
     LatinSquareSample sample;

@@ -1,4 +1,5 @@
 #include "cli/analysis_json.h"
+#include "cli/test_names.h"
 
 #include "core/text_file.h"
 
@@ -29,23 +30,6 @@ QJsonArray Texts(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         array.append(Text(text));
     return array;
-}
-
-const char* TestName(TestKind test)
-{
-    switch (test) {
-    case TestKind::Anova:
-        return "anova";
-    case TestKind::Bennett:
-        return "bennett";
-    case TestKind::Zimmerman:
-        return "zimmerman";
-    case TestKind::C:
-        return "c";
-    case TestKind::M:
-        return "m";
-    }
-    return "";
 }
 
 QJsonArray LayoutRows(const TreatmentLayout& layout)
