@@ -104,8 +104,7 @@ int EmitJson(const Context& context, const std::string& json, const std::optiona
         return kExitOk;
     }
     context.out << json;
-    context.out.flush();
-    return context.out ? kExitOk : kExitIo;
+    return kExitOk;
 }
 
 } // namespace ls::cli
