@@ -81,8 +81,9 @@ int Analyse(const Arguments& args, const Context& given)
         throw UsageError("unknown test '" + *testName + "' (anova, bennett, zimmerman, c or m)");
     const double alpha = args.OpenRangeOption("alpha", 0.05, 0.0, 1.0);
     // The critical values are quantiles at 1 - alpha: where that rounds to 1
-    // (alpha up to 2^-54, about 5.6e-17) they are infinite.
-    if (1.0 - alpha == 1.0 || 1.0 - alpha == 0.0)
+    // (alpha up to 2^-54, about 5.6e-17) they are infinite. An alpha below 1
+    // leaves 1 - alpha exactly above 0.
+    if (1.0 - alpha == 1.0)
         throw UsageError("--alpha is too small: 1 - alpha must differ from 1 in double precision (alpha above "
                          "about 5.6e-17), not '" + *args.Option("alpha") + "'");
     const std::string format = args.Option("format").value_or("text");
