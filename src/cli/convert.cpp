@@ -42,9 +42,9 @@ struct Input {
     std::optional<LongTable> withLayout;
 };
 
-int ReadInput(const std::string& in, const Context& context, Input& input)
+int ReadInput(const std::string& in, Format inFormat, const Context& context, Input& input)
 {
-    if (FormatOf(in, "IN") == Format::Asc)
+    if (inFormat == Format::Asc)
         return LoadTableForCli(in, context, input.table);
     std::string bytes;
     if (const int code = ReadCsvFileForCli(in, context, bytes); code != kExitOk)
@@ -84,14 +84,14 @@ int Convert(const Arguments& args, const Context& context)
         throw UsageError("convert takes two files, IN and OUT");
     const std::string& in = args.Positional()[0];
     const std::string& out = args.Positional()[1];
-    FormatOf(in, "IN");
+    const Format inFormat = FormatOf(in, "IN");
     const Format outFormat = out == "-" ? Format::StandardOutput : FormatOf(out, "OUT");
     const bool wantLong = args.Flag("long");
     if (wantLong && outFormat != Format::Csv)
         throw UsageError("--long writes a long CSV: OUT must end in .csv");
 
     Input input;
-    if (const int code = ReadInput(in, context, input); code != kExitOk)
+    if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
         return code;
 
     if (outFormat != Format::Csv && input.withLayout && !input.withLayout->layout.IsCyclic()) {
@@ -99,7 +99,7 @@ int Convert(const Arguments& args, const Context& context)
                               "write a .csv to keep it");
         return kExitRefused;
     }
-    if (outFormat == Format::Csv && wantLong && !input.withLayout) {
+    if (wantLong && !input.withLayout) {
         input.withLayout = AsCyclicLongTable(in, context, input.table);
         if (!input.withLayout)
             return kExitRefused;
