@@ -29,8 +29,8 @@ struct LsPowerChartFailure {
 };
 
 // Draws the chart of `count` rows and writes it to `path` as `format`
-// ("PNG" or "BMP"). Returns 0 on success; otherwise fills `failure` and
-// returns -1.
+// ("SVG", "PDF", "PNG" or "BMP"). Returns 0 on success; otherwise fills
+// `failure` and returns -1.
 typedef int (*LsRenderPowerChart)(const LsPowerChartRow* rows, size_t count, const char* path,
                                   const char* format, LsPowerChartFailure* failure);
 
