@@ -22,6 +22,7 @@ namespace {
 
 using ls::cli::testing::CliOutcome;
 using ls::cli::testing::RunCli;
+using ls::cli::testing::ScratchCache;
 
 const std::string kTables = std::string(LATINSQUARE_TEST_DATA) + "/table/";
 const char* const kTests[] = {"anova", "bennett", "zimmerman", "c", "m"};
@@ -37,36 +38,6 @@ std::string LongCsv(const std::vector<std::vector<double>>& rows)
                     std::to_string(rows[i - 1][j - 1]) + "\n";
     return text;
 }
-
-// The user's cache folder pointed at a scratch folder for one test, so no
-// test reads or writes the real one.
-class ScratchCache {
-public:
-    ScratchCache()
-    {
-        if (const char* saved = std::getenv("XDG_CACHE_HOME"))
-            saved_ = saved;
-        ::setenv("XDG_CACHE_HOME", folder_.Folder().c_str(), 1);
-    }
-    ~ScratchCache()
-    {
-        if (saved_)
-            ::setenv("XDG_CACHE_HOME", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
-    // A made-up but sound cache of the 4 x 4 tables.
-    void Holds(const ls::ExactTablesFour& tables) const
-    {
-        std::filesystem::create_directories(folder_.Folder() / "latinsquare");
-        folder_.Write("latinsquare/exact-4x4.bin", ls::ExactCacheBytes(tables));
-    }
-    const TempDir& Folder() const { return folder_; }
-
-private:
-    TempDir folder_;
-    std::optional<std::string> saved_;
-};
 
 QJsonObject Json(const CliOutcome& r)
 {

@@ -19,6 +19,7 @@
 namespace {
 
 using ls::cli::testing::RunCli;
+using ls::cli::testing::ScratchCache;
 
 std::string Blanks(std::size_t count)
 {
@@ -139,32 +140,29 @@ TEST(ExactCommand, OutputFileIsWindowsTextReplacingTheFile)
 // cache: here a made-up one, so the test need not enumerate.
 TEST(ExactCommand, SizeFourReadsTheCacheInXdgCacheHome)
 {
-    TempDir home;
     ls::ExactTablesFour tables;
     tables.c = {{0.0, 0.125}, {ls::kSequencesFour - 48, 48}, ls::kSequencesFour};
     tables.m = {{0.5}, {ls::kSequencesFour}, ls::kSequencesFour};
-    std::filesystem::create_directories(home.Folder() / "latinsquare");
-    home.Write("latinsquare/exact-4x4.bin", ls::ExactCacheBytes(tables));
+    const ScratchCache cache;
+    cache.Holds(tables);
 
-    const char* saved = std::getenv("XDG_CACHE_HOME");
-    const std::string savedValue = saved ? saved : "";
-    ::setenv("XDG_CACHE_HOME", home.Folder().c_str(), 1);
-    EXPECT_EQ(ls::cli::UserCacheFolder(), home.Path("latinsquare"));
+    EXPECT_EQ(ls::cli::UserCacheFolder(), cache.Folder().Path("latinsquare"));
     const auto r = RunCli({"exact", "c", "--size", "4", "--decimal-separator", "."});
-    ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
-    const std::string fallback = ls::cli::UserCacheFolder();
-    if (saved)
-        ::setenv("XDG_CACHE_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_CACHE_HOME");
-
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 4u);
     EXPECT_EQ(r.lines[0], "Distribución exacta de C para cuadrados de 4x4");
     EXPECT_EQ(r.lines[1], "Valor c" + Blanks(16) + "p(x)" + Blanks(19) + "F(x)" + Blanks(19));
     // 48 / 63063000 and the running sum reaching 1.
     EXPECT_EQ(r.lines[3], "0.125" + Blanks(18) + "7.61143618286475E-7" + Blanks(4) + "1" + Blanks(22));
-    EXPECT_EQ(fallback, std::string(std::getenv("HOME")) + "/.cache/latinsquare");
+
+    // A relative XDG_CACHE_HOME is ignored for HOME's folder, or for none
+    // without an absolute HOME.
+    ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        EXPECT_EQ(ls::cli::UserCacheFolder(), std::string(home) + "/.cache/latinsquare");
+    else
+        EXPECT_EQ(ls::cli::UserCacheFolder(), "");
 }
 
 } // namespace
