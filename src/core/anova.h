@@ -12,8 +12,8 @@ namespace ls {
 
 // Sums of squares by source; error = total - rows - columns - treatments.
 struct SumsOfSquares {
-    double rows, columns, treatments;
-    double total, error;
+    double rows = 0.0, columns = 0.0, treatments = 0.0;
+    double total = 0.0, error = 0.0;
 };
 
 // Everything the report prints, and what further analyses of the same table
