@@ -148,8 +148,11 @@ AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& 
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator)
 {
-    const int n = layout.Size();
-    const AnovaTable anova = ComputeAnova(sample, layout);
+    return AnovaReport(ComputeAnova(sample, layout), layout.Size(), alpha, decimalSeparator);
+}
+
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator)
+{
     const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;

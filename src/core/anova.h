@@ -54,5 +54,7 @@ bool HasErrorVariance(const AnovaTable& table);
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
+// The same report from the table already worked out for a square of size n.
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator);
 
 } // namespace ls
