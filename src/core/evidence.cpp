@@ -121,7 +121,9 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     e.randomization = RandomizationTest(e.test, sample, layout);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
-        if (HasErrorVariance(table) && table.msError > 0.0)
+        // Tukey's intervals need a positive error variance: false for 0 and
+        // for NaN, so it also covers every table without an error variance.
+        if (table.msError > 0.0)
             e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
     }
 }
