@@ -31,7 +31,7 @@ double SquaredLineTotals(int n, At at)
     return squares;
 }
 
-// Everything but the treatment totals: the layout only regroups the cells.
+// The treatment totals under the layout, and with them every sum of squares.
 Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
@@ -74,7 +74,9 @@ private:
 
 } // namespace
 
-// The order of every sum below is fixed: the printed figures of nearly
+// Everything but the treatment totals: the layout only regroups the cells
+// into treatments, so the rows, the columns and the total do not depend on
+// it. The order of every sum below is fixed: the printed figures of nearly
 // additive squares depend on how the rounding errors fall.
 LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
 {
@@ -148,8 +150,11 @@ AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& 
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator)
 {
-    const int n = layout.Size();
-    const AnovaTable anova = ComputeAnova(sample, layout);
+    return AnovaReport(ComputeAnova(sample, layout), layout.Size(), alpha, decimalSeparator);
+}
+
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator)
+{
     const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;

@@ -12,8 +12,8 @@ namespace ls {
 
 // Sums of squares by source; error = total - rows - columns - treatments.
 struct SumsOfSquares {
-    double rows, columns, treatments;
-    double total, error;
+    double rows = 0.0, columns = 0.0, treatments = 0.0;
+    double total = 0.0, error = 0.0;
 };
 
 // Everything the report prints, and what further analyses of the same table
@@ -54,5 +54,7 @@ bool HasErrorVariance(const AnovaTable& table);
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
+// The same report from the table already worked out for a square of size n.
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator);
 
 } // namespace ls

@@ -68,8 +68,11 @@ TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayou
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                         char decimalSeparator)
 {
-    const int n = layout.Size();
-    const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
+    return BennettReport(BennettVerdict(sample, layout, alpha), layout.Size(), alpha, decimalSeparator);
+}
+
+ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator)
+{
     const double b = verdict.statistic;
     const double critical = verdict.critical;
     const bool rejected = verdict.reject;

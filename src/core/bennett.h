@@ -40,5 +40,7 @@ double BennettStatistic(const LatinSquareSample& sample, const TreatmentLayout& 
 TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha);
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                         char decimalSeparator);
+// The same report from the verdict already worked out.
+ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator);
 
 } // namespace ls

@@ -23,9 +23,9 @@ void Take(TestEvidence& e, const TestVerdict& verdict)
     e.reject = verdict.reject;
 }
 
-void ReadAnova(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
+void ReadAnova(TestEvidence& e)
 {
-    const AnovaTable table = ComputeAnova(sample, layout);
+    const AnovaTable& table = e.anova;
     if (!HasErrorVariance(table)) {
         // The report's exception: no table, and the hypothesis "rejected with
         // alpha = 0".
@@ -38,16 +38,17 @@ void ReadAnova(TestEvidence& e, const LatinSquareSample& sample, const Treatment
     e.pValue = FUpperTail(e.statistic, table.sourceDf, table.errorDf);
 }
 
-void ReadBennett(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
+void ReadBennett(TestEvidence& e, const TestVerdict& verdict)
 {
-    Take(e, BennettVerdict(sample, layout, e.alpha));
+    Take(e, verdict);
     e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
 }
 
-void ReadZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout)
+void ReadZimmerman(TestEvidence& e, const TestVerdict& verdict)
 {
-    Take(e, ZimmermanVerdict(ComputeZimmerman(sample, layout), e.n, e.alpha));
-    e.pValue = FUpperTail(e.statistic, e.n - 1, e.n * (e.n - 1));
+    Take(e, verdict);
+    const FDegrees df = RankFDegrees(e.n);
+    e.pValue = FUpperTail(e.statistic, df.numerator, df.denominator);
 }
 
 // The figures the sequence test already worked out for its report.
@@ -61,8 +62,9 @@ void ReadSequence(TestEvidence& e)
         return;
     }
     e.critical = s.critical;
+    const FDegrees df = RankFDegrees(e.n);
     e.pValue = e.test == TestKind::C ? NormalUpperTail(s.standardised)
-                                      : FUpperTail(s.statistic, e.n - 1, e.n * (e.n - 1));
+                                      : FUpperTail(s.statistic, df.numerator, df.denominator);
 }
 
 } // namespace
@@ -74,19 +76,27 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
     e.test = test;
     e.n = layout.Size();
     e.alpha = alpha;
+    // Each test is worked out once: its report and its figures read the same
+    // values.
     switch (test) {
     case TestKind::Anova:
-        e.report = ClassicalAnova(sample, layout, alpha, decimalSeparator);
-        ReadAnova(e, sample, layout);
+        e.anova = ComputeAnova(sample, layout);
+        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator);
+        ReadAnova(e);
         break;
-    case TestKind::Bennett:
-        e.report = BennettTest(sample, layout, alpha, decimalSeparator);
-        ReadBennett(e, sample, layout);
+    case TestKind::Bennett: {
+        const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
+        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator);
+        ReadBennett(e, verdict);
         break;
-    case TestKind::Zimmerman:
-        e.report = ZimmermanTest(sample, layout, alpha, decimalSeparator);
-        ReadZimmerman(e, sample, layout);
+    }
+    case TestKind::Zimmerman: {
+        const ZimmermanValues values = ComputeZimmerman(sample, layout);
+        const TestVerdict verdict = ZimmermanVerdict(values, e.n, alpha);
+        e.report = ZimmermanReport(values, verdict, e.n, alpha, decimalSeparator);
+        ReadZimmerman(e, verdict);
         break;
+    }
     case TestKind::C:
     case TestKind::M:
         e.sequence = test == TestKind::C ? CTest(sample, layout, alpha, decimalSeparator)
@@ -110,8 +120,10 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     }
     e.randomization = RandomizationTest(e.test, sample, layout);
     if (e.test == TestKind::Anova) {
-        const AnovaTable table = ComputeAnova(sample, layout);
-        if (HasErrorVariance(table) && table.msError > 0.0)
+        const AnovaTable& table = e.anova;
+        // Tukey's intervals need a positive error variance: false for 0 and
+        // for NaN, so it also covers every table without an error variance.
+        if (table.msError > 0.0)
             e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
     }
 }

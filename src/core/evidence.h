@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/anova.h"
 #include "core/layout.h"
 #include "core/sample.h"
 #include "core/treatment_sequence.h"
@@ -31,6 +32,7 @@ struct TestEvidence {
     double alpha = 0.05;
     ReportLines report;              // the test's report, exactly as it always reads
     SequenceTestResult sequence;     // C and M: the report's exact table, title, figures
+    AnovaTable anova;                // the analysis of variance: the table behind its report
     double statistic = 0.0;          // F of the treatments, B, Z, C or M
     std::optional<double> critical;  // none on the exact path or without an error variance
     bool reject = false;             // the report's decision
@@ -46,7 +48,8 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
                      char decimalSeparator);
 
 // The exact n = 4 p-value (tables from the cache folder), the randomization
-// p-value and Tukey's comparisons.
+// p-value and Tukey's comparisons (from evidence.anova), for the sample and
+// layout that RunTest was given.
 void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const TreatmentLayout& layout,
                 const std::string& cacheFolder);
 

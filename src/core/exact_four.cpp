@@ -30,8 +30,9 @@ public:
             Place(depth_++, t);
     }
 
-    // Calls visit(sequence) for every complete sequence, or
-    // stop(sequence, depth) at `stopDepth` when it is below 16.
+    // Calls visit(sequence, depth) for every sequence of `stopDepth` places:
+    // the complete sequences by default, the prefixes of that length when
+    // stopDepth is below 16.
     template <class Visit>
     void Walk(Visit& visit, int stopDepth = kLength)
     {

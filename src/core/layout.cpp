@@ -1,10 +1,10 @@
 #include "core/layout.h"
 
+#include "core/sample.h"
+
 namespace ls {
 
 namespace {
-
-int CyclicTreatment(int i, int j, int n) { return (i + j - 2) % n + 1; }
 
 // The first line (row or column, by `at`) where a treatment is out of range
 // or repeated; 0 when every line holds each treatment once.
@@ -30,7 +30,7 @@ TreatmentLayout TreatmentLayout::Cyclic(int n)
     std::vector<int> cells(static_cast<std::size_t>(n) * n);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            cells[static_cast<std::size_t>(i - 1) * n + (j - 1)] = CyclicTreatment(i, j, n);
+            cells[static_cast<std::size_t>(i - 1) * n + (j - 1)] = TreatmentOf(i, j, n);
     return TreatmentLayout(n, std::move(cells));
 }
 
@@ -70,7 +70,7 @@ bool TreatmentLayout::IsCyclic() const
 {
     for (int i = 1; i <= n_; ++i)
         for (int j = 1; j <= n_; ++j)
-            if (At(i, j) != CyclicTreatment(i, j, n_))
+            if (At(i, j) != TreatmentOf(i, j, n_))
                 return false;
     return true;
 }

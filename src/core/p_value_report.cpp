@@ -1,6 +1,7 @@
 #include "core/evidence.h"
 
 #include "core/format.h"
+#include "core/zimmerman.h"
 
 #include <cmath>
 
@@ -19,6 +20,7 @@ std::string Short(double x, char separator)
 }
 
 std::string Degrees(int d1, int d2) { return std::to_string(d1) + "," + std::to_string(d2); }
+std::string Degrees(FDegrees df) { return Degrees(df.numerator, df.denominator); }
 
 // Which null distribution the test's own p-value comes from.
 std::string OwnDistribution(const TestEvidence& e, char separator)
@@ -26,11 +28,11 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     const int n = e.n;
     switch (e.test) {
     case TestKind::Anova:
-        return "F(" + Degrees(n - 1, (n - 1) * (n - 2)) + ") de Tratamientos";
+        return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
     case TestKind::Bennett:
         return "Chi2(" + std::to_string(n - 1) + ")";
     case TestKind::Zimmerman:
-        return "F(" + Degrees(n - 1, n * (n - 1)) + ")";
+        return "F(" + Degrees(RankFDegrees(n)) + ")";
     case TestKind::C:
         if (e.sequence.exact)
             return "distribución exacta de C";
@@ -39,7 +41,7 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     case TestKind::M:
         if (e.sequence.exact)
             return "distribución exacta de M";
-        return "F(" + Degrees(n - 1, n * (n - 1)) + ")";
+        return "F(" + Degrees(RankFDegrees(n)) + ")";
     }
     return {};
 }

@@ -88,6 +88,7 @@ private:
     TreatmentLayout layout_; // the cyclic square
     LatinSquareSample sample_;
     WorkArea work_;
+    std::vector<int> sequence_; // the ordered treatment sequence, shared by C and M
     std::vector<double> values_;
 };
 

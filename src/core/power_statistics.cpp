@@ -526,7 +526,7 @@ Statistics FixedSizeStatisticsFromEstimates(const double* estimate, double toler
 
 SampleStatistics::SampleStatistics(int n, WantedStatistics wanted)
     : n_(n), wanted_(wanted), layout_(TreatmentLayout::Cyclic(n)), sample_(n), work_(static_cast<std::size_t>(n) * n),
-      values_(static_cast<std::size_t>(n) * n)
+      sequence_(static_cast<std::size_t>(n) * n), values_(static_cast<std::size_t>(n) * n)
 {
 }
 
@@ -563,8 +563,13 @@ Statistics SampleStatistics::Compute(const double* rowMajor)
         for (int i = 1; i <= n_; ++i)
             for (int j = 1; j <= n_; ++j)
                 sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
+        // One sort for both C and M: what StatisticC and StatisticM would each
+        // sort again.
+        OrderTreatments(sample_, layout_, work_);
+        for (std::size_t k = 0; k < work_.size(); ++k)
+            sequence_[k] = work_[k].treatment;
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        return {StatisticC(sample_, layout_, work_), wanted_.m ? StatisticM(sample_, layout_, work_) : kNaN,
+        return {SequenceC(sequence_.data(), n_), wanted_.m ? SequenceM(sequence_.data(), n_) : kNaN,
                 wanted_.z ? ZimmermanStatistic(sample_, layout_) : kNaN, BennettStatistic(sample_, layout_)};
     }
     }

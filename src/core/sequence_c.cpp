@@ -72,11 +72,12 @@ double NullSampleC::operator()(const int* rowMajorDraws)
     return SequenceC(sorted, n_);
 }
 
-// The null samples are laid out on the cyclic square. Under the null
-// hypothesis the ordered treatment sequence is a uniform arrangement of n
-// copies of each treatment whatever the layout, so the moments are those of
-// every layout of size n, and they are estimated from the same draws as
-// before layouts existed.
+// Under the null hypothesis the ordered treatment sequence is a uniform
+// arrangement of n copies of each treatment whatever the layout, so the
+// moments are those of every layout of size n. The null samples are
+// therefore always laid out on the cyclic square, whatever the layout under
+// test: the draws then fall on the cells in one fixed order, and the layout
+// under test never changes the moments.
 NullMoments NullMomentsC(int n)
 {
     constexpr int kSamples = 5000;

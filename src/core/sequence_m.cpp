@@ -2,6 +2,7 @@
 
 #include "core/distributions.h"
 #include "core/format.h"
+#include "core/zimmerman.h"
 
 namespace ls {
 
@@ -9,14 +10,13 @@ namespace {
 
 void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, char separator)
 {
-    const int df1 = n - 1;
-    const int df2 = n * (n - 1);
-    const double crit = FQuantile(1 - alpha, df1, df2);
+    const FDegrees df = RankFDegrees(n);
+    const double crit = FQuantile(1 - alpha, df.numerator, df.denominator);
     result.critical = crit;
     result.reject = M >= crit;
     ReportLines& lines = result.lines;
-    lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df1) + "," +
-                    std::to_string(df2) + ") grados de libertad.");
+    lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df.numerator) + "," +
+                    std::to_string(df.denominator) + ") grados de libertad.");
     lines.push_back("El valor crítico es = " + FloatToStr(crit, separator));
 }
 

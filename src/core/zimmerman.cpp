@@ -49,7 +49,8 @@ TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha)
 {
     TestVerdict verdict;
     verdict.statistic = values.z;
-    verdict.critical = FQuantile(1.0 - alpha, n - 1, n * (n - 1));
+    const FDegrees df = RankFDegrees(n);
+    verdict.critical = FQuantile(1.0 - alpha, df.numerator, df.denominator);
     verdict.reject = verdict.statistic >= verdict.critical;
     return verdict;
 }
@@ -59,7 +60,13 @@ ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout
 {
     const int n = layout.Size();
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
-    const TestVerdict verdict = ZimmermanVerdict(values, n, alpha);
+    return ZimmermanReport(values, ZimmermanVerdict(values, n, alpha), n, alpha, decimalSeparator);
+}
+
+ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
+                            char decimalSeparator)
+{
+    const FDegrees df = RankFDegrees(n);
     const double critical = verdict.critical;
     const bool rejected = verdict.reject;
 
@@ -73,7 +80,7 @@ ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout
     lines.push_back("H0 = Los parámetros de localización son iguales");
     lines.push_back("Ha = Los parametros de localización son diferentes");
     lines.push_back("Estadística Z = " + FloatToStr(values.z, decimalSeparator));
-    lines.push_back("Valor Crítico F(" + std::to_string(n - 1) + "," + std::to_string(n * (n - 1))
+    lines.push_back("Valor Crítico F(" + std::to_string(df.numerator) + "," + std::to_string(df.denominator)
                     + ") = " + FloatToStr(critical, decimalSeparator));
     lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator));
     lines.push_back("");

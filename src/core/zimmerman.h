@@ -50,6 +50,15 @@ inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const 
 // share the highest rank), row-major as above.
 std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n);
 
+// The degrees of freedom of the F that Z is read against for a square of size
+// n, n - 1 and n(n - 1); M, an analysis of variance of run indices in the
+// same shape, is read against the same F.
+struct FDegrees {
+    int numerator;
+    int denominator;
+};
+inline FDegrees RankFDegrees(int n) { return {n - 1, n * (n - 1)}; }
+
 // n = layout.Size() for all three.
 ZimmermanValues ComputeZimmerman(const LatinSquareSample& sample, const TreatmentLayout& layout);
 double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout& layout);
@@ -58,5 +67,8 @@ double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout
 TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha);
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                           char decimalSeparator);
+// The same report from the values and the verdict already worked out.
+ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
+                            char decimalSeparator);
 
 } // namespace ls

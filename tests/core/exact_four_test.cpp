@@ -1,6 +1,4 @@
 #include "core/exact_cache.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
 #include "core/exact_four.h"
 #include "core/sequence_c.h"
 #include "core/sequence_m.h"

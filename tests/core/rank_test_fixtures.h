@@ -1,7 +1,7 @@
 #pragma once
 
-// What the Bennett and Zimmerman tests share: their hypotheses as the reports
-// print them and the small squares both are checked on.
+// What the tests of the rank and sequence statistics share: their hypotheses
+// as the reports print them and the small squares they are checked on.
 
 #include "core/layout.h"
 #include "core/sample.h"
@@ -15,7 +15,8 @@ inline const char* const kHa = "Ha = Los parametros de localización son diferen
 
 inline TreatmentLayout Cyclic(int n) { return TreatmentLayout::Cyclic(n); }
 
-// Under the cyclic layout treatment t holds t*3-2 .. t*3, so the ranks equal the values.
+// Under the cyclic layout treatment t holds t*3-2 .. t*3, so the ranks equal
+// the values and, in order, every treatment forms one run.
 inline LatinSquareSample WorkedExample() { return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}}); }
 
 inline LatinSquareSample Constant(int n, double value)

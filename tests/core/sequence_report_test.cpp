@@ -7,6 +7,7 @@
 #include "core/sequence_m.h"
 
 #include "../generator_position.h"
+#include "rank_test_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,7 @@ namespace {
 using ls::LatinSquareSample;
 using ls::SampleFromRows;
 using ls::SequenceTestResult;
-
-const std::string kH0 = "H0 = Los parámetros de localización son iguales";
-const std::string kHa = "Ha = Los parametros de localización son diferentes";
-
-ls::TreatmentLayout Cyclic(int n) { return ls::TreatmentLayout::Cyclic(n); }
-
-// Treatment t holds the values 3t-2 .. 3t: every treatment forms one run.
-LatinSquareSample SeparatedSample()
-{
-    return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}});
-}
-
-LatinSquareSample EqualSample(int n)
-{
-    return SampleFromRows(std::vector<std::vector<double>>(n, std::vector<double>(n, 2.0)));
-}
+using namespace ls::rank_fixtures;
 
 // A square of size n in which treatment t holds the n values above those of t - 1.
 LatinSquareSample TreatmentOrderedSample(int n)
@@ -108,7 +94,7 @@ void ExpectExactReport(const SequenceTestResult& r, const std::string& letter, c
 
 TEST(SequenceTests, WorkedExampleOfC)
 {
-    const auto r = ls::CTest(SeparatedSample(), Cyclic(3), 0.05, ',');
+    const auto r = ls::CTest(WorkedExample(), Cyclic(3), 0.05, ',');
     ASSERT_EQ(r.distribution.K(), ls::BuildExactDistribution(ls::SequenceC, 3).K());
     // 54 of the 1680 sequences lie above C = 1/6.
     const double p = CumulativeUpTo(r.distribution, 1.0 / 6.0);
@@ -118,7 +104,7 @@ TEST(SequenceTests, WorkedExampleOfC)
 
 TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
 {
-    const auto r = ls::MTest(SeparatedSample(), Cyclic(3), 0.05, ',');
+    const auto r = ls::MTest(WorkedExample(), Cyclic(3), 0.05, ',');
     const auto& d = r.distribution;
     ASSERT_GT(d.K(), 0);
     // 1.5 is the largest value, so p is every probability summed in order.
@@ -132,19 +118,19 @@ TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
 
 TEST(SequenceTests, EqualObservationsGiveTheSmallestValues)
 {
-    const auto c = ls::CTest(EqualSample(3), Cyclic(3), 0.05, ',');
+    const auto c = ls::CTest(Constant(3, 2.0), Cyclic(3), 0.05, ',');
     EXPECT_EQ(c.distribution.value.front(), 0.0);
     EXPECT_NEAR(c.distribution.prob.front(), 18.0 / 1680.0, 1e-16);
     ExpectExactReport(c, "C", "0", c.distribution.prob.front(), "acepta");
 
-    const auto m = ls::MTest(EqualSample(3), Cyclic(3), 0.05, ',');
+    const auto m = ls::MTest(Constant(3, 2.0), Cyclic(3), 0.05, ',');
     EXPECT_EQ(m.distribution.value.front(), 0.0);
     EXPECT_NEAR(m.distribution.prob.front(), 30.0 / 1680.0, 1e-16);
     ExpectExactReport(m, "M", "0", m.distribution.prob.front(), "acepta");
 
     // Rejected only once 1 - alpha drops below p = 18/1680.
-    EXPECT_EQ(ls::CTest(EqualSample(3), Cyclic(3), 0.98, '.').lines.back(), "Para alpha = 0.98 se acepta la hipótesis.");
-    EXPECT_EQ(ls::CTest(EqualSample(3), Cyclic(3), 0.99, '.').lines.back(), "Para alpha = 0.99 se rechaza la hipótesis.");
+    EXPECT_EQ(ls::CTest(Constant(3, 2.0), Cyclic(3), 0.98, '.').lines.back(), "Para alpha = 0.98 se acepta la hipótesis.");
+    EXPECT_EQ(ls::CTest(Constant(3, 2.0), Cyclic(3), 0.99, '.').lines.back(), "Para alpha = 0.99 se rechaza la hipótesis.");
 }
 
 TEST(SequenceTests, LargestValuesRejectAtEveryOfferedAlpha)
@@ -206,7 +192,7 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
         // Every treatment in a run of its own lies far in the upper tail.
         EXPECT_EQ(ls::CTest(TreatmentOrderedSample(n), Cyclic(n), 0.05, ',').lines[10],
                   "Para alpha = 0,05 se rechaza la hipótesis.");
-        EXPECT_EQ(ls::CTest(EqualSample(n), Cyclic(n), 0.05, ',').lines[10], "Para alpha = 0,05 se acepta la hipótesis.");
+        EXPECT_EQ(ls::CTest(Constant(n, 2.0), Cyclic(n), 0.05, ',').lines[10], "Para alpha = 0,05 se acepta la hipótesis.");
     }
 }
 

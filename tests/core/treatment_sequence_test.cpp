@@ -5,6 +5,7 @@
 #include "core/treatment_sequence.h"
 
 #include "../generator_position.h"
+#include "rank_test_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 namespace {
 
 using ls::LatinSquareSample;
-using ls::SampleFromRows;
+using ls::rank_fixtures::Constant;
+using ls::rank_fixtures::WorkedExample;
 
 // The exchange sort the ordering has to agree with: n^2 - 1 passes over the
 // adjacent pairs, swapping only when the first observation is strictly greater.
@@ -45,12 +47,6 @@ std::vector<int> OrderedTreatments(const LatinSquareSample& sample, int n)
     return treatments;
 }
 
-// The square whose treatments 1, 2, 3 hold 1..3, 4..6 and 7..9.
-LatinSquareSample WorkedExample()
-{
-    return SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}});
-}
-
 TEST(OrderTreatments, MatchesTheExchangeSortOnSquaresFullOfTies)
 {
     std::mt19937 engine(7);
@@ -68,7 +64,7 @@ TEST(OrderTreatments, MatchesTheExchangeSortOnSquaresFullOfTies)
 
 TEST(OrderTreatments, EqualObservationsKeepColumnByColumnOrder)
 {
-    const auto allEqual = SampleFromRows({{2, 2, 2}, {2, 2, 2}, {2, 2, 2}});
+    const auto allEqual = Constant(3, 2.0);
     EXPECT_EQ(OrderedTreatments(allEqual, 3), (std::vector<int>{1, 2, 3, 2, 3, 1, 3, 1, 2}));
     EXPECT_EQ(OrderedTreatments(WorkedExample(), 3), (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
 
