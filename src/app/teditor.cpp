@@ -206,8 +206,6 @@ bool TEditor::LoadFile(const QString& path)
 void TEditor::LoadAccepted(const QString& path, int columns)
 {
     RefTratamientos->SetSize(columns, columns);
-    for (int i = 1; i <= columns; ++i)
-        RefTratamientos->SetDecimals(i, 0);
     // The data grid takes the file's own size, names and decimals.
     const LoadResult result = Datos->Load(path);
     fileName_ = path;
@@ -240,23 +238,10 @@ void TEditor::NameAndFormat(int n)
 
 void TEditor::aleatorizar()
 {
-    const int n = RefTratamientos->NrOfColumns();
-    fillingLayout_ = true;
-    RefTratamientos->BeginUpdate();
-    // One batch, so even a large square loaded from a file fills at once.
-    RefTratamientos->Model()->Modify([n](NumericTable& table) {
-        for (int j = 1; j <= n; ++j) {
-            for (int i = 1; i <= table.NrOfRows(); ++i)
-                table.SetValue(j, i, TreatmentOf(i, j, n));
-        }
-    });
-    RefTratamientos->EndUpdate();
-    fillingLayout_ = false;
     // A new size or a table file: the cyclic square with numbered treatments.
+    const int n = RefTratamientos->NrOfColumns();
+    SetLayout(TreatmentLayout::Cyclic(n), QStringLiteral("Diseño cíclico"));
     labels_ = NumberLabels(n);
-    layoutOrigin_ = QStringLiteral("Diseño cíclico");
-    shownRows_ = TreatmentRows(*RefTratamientos);
-    CheckDesign();
 }
 
 void TEditor::Cargar1Click()
