@@ -41,7 +41,7 @@ std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, in
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
-    const bool several = types.size() > 1 && parts.size() >= 2 * types.size();
+    const bool several = types.size() > 1;
     if (several) {
         dialog->setDefaultSuffix(QString());
         if (selected > 0 && selected < types.size())
