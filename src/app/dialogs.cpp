@@ -82,8 +82,6 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
     return Run(dialog);
 }
 
-// The overwrite question is the program's own, worded as for a chart
-// saved under a shortened name; "No" goes back to the dialog.
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
     const std::optional<SaveChoice> choice = SaveFile(parent, options);
@@ -92,6 +90,8 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialog
     return choice->fileName;
 }
 
+// The overwrite question is the program's own, ConfirmReplace's, not Qt's;
+// "No" goes back to the dialog with the name and the type chosen.
 std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
 {
     FileDialogOptions offered = options;

@@ -72,7 +72,7 @@ TEST(QtFilter, GivesEachDescriptionItsPatternsOnce)
 class QtDialogsTest : public AppTest {};
 
 // Qt's file dialog would ask in words of its own; the program asks once,
-// in the words it uses for a chart saved under a shortened name.
+// in the words of every save that would replace a file.
 TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksTheProgramsOneQuestion)
 {
     const QString existing = WriteFile("reporte.txt", "old");
