@@ -25,11 +25,6 @@ QSize ButtonStrip::minimumSizeHint() const
     return {widest, layout_->minimumSize().height()};
 }
 
-bool ButtonStrip::SideBySide() const
-{
-    return layout_->direction() == QBoxLayout::LeftToRight;
-}
-
 int ButtonStrip::SideBySideWidth() const
 {
     int width = layout_->spacing() * std::max(0, static_cast<int>(buttons_.size()) - 1);

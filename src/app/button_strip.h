@@ -15,7 +15,6 @@ public:
     explicit ButtonStrip(const QList<QWidget*>& buttons, QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
-    bool SideBySide() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -41,7 +41,7 @@ std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, in
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
-    const bool several = types.size() > 1 && parts.size() >= 2 * types.size();
+    const bool several = types.size() > 1;
     if (several) {
         dialog->setDefaultSuffix(QString());
         if (selected > 0 && selected < types.size())
@@ -82,8 +82,6 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
     return Run(dialog);
 }
 
-// The overwrite question is the program's own, worded as for a chart
-// saved under a shortened name; "No" goes back to the dialog.
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
     const std::optional<SaveChoice> choice = SaveFile(parent, options);
@@ -92,6 +90,8 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialog
     return choice->fileName;
 }
 
+// The overwrite question is the program's own, ConfirmReplace's, not Qt's;
+// "No" goes back to the dialog with the name and the type chosen.
 std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogOptions& options)
 {
     FileDialogOptions offered = options;

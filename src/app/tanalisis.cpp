@@ -421,15 +421,15 @@ void TAnalisis::ScrollBar1Change()
 
 // After a sequence test: the exact table the test used (n <= 3), or for
 // n = 4 the one built from every sequence, which the report does not use.
-void TAnalisis::KeepExact(const SequenceTestResult& result, const QString& kind, int n)
+void TAnalisis::KeepExact(const SequenceTestResult& result, TestKind test, int n)
 {
+    const bool c = test == TestKind::C;
     exactAvailable_ = result.exact || n == 4;
     if (exactAvailable_) {
-        exact_ = result.exact ? result.distribution
-                              : ExactNullDistribution(kind == QStringLiteral("c") ? 'C' : 'M', n, CacheFolder());
+        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, CacheFolder());
         exactTitle_ = QString::fromStdString(result.title);
     }
-    exactKind_ = kind;
+    exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
     ve->setEnabled(exactAvailable_);
 }
 
@@ -465,7 +465,7 @@ ReportLines TAnalisis::RunChosenTest(int n)
     const TestKind test = ChosenTest();
     TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
     if (test == TestKind::C || test == TestKind::M)
-        KeepExact(evidence.sequence, test == TestKind::C ? QStringLiteral("c") : QStringLiteral("m"), n);
+        KeepExact(evidence.sequence, test, n);
     else
         ve->setEnabled(false);
     ReportLines lines = evidence.report;

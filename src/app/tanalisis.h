@@ -97,7 +97,7 @@ private:
     TestKind ChosenTest() const;
     void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
                        const TreatmentLayout& layout);
-    void KeepExact(const SequenceTestResult& result, const QString& kind, int n);
+    void KeepExact(const SequenceTestResult& result, TestKind test, int n);
 
     double alpha_ = 0.05;
     bool exactAvailable_ = false;

@@ -51,6 +51,11 @@ QLabel* Labelled(QHBoxLayout* layout, const QString& text, QWidget* control)
 }
 
 constexpr int PanelMargin = 2;
+// The editor's first size, and the widths of the data grid's row names and values.
+constexpr int FirstWidth = 536;
+constexpr int FirstHeight = 320;
+constexpr int RowNameWidth = 80;
+constexpr int ValueWidth = 64;
 
 QWidget* Panel(const QString& heading, QWidget* grid)
 {
@@ -78,7 +83,7 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
 
     setWindowTitle(QStringLiteral("Editor"));
     setWindowIcon(MenuIcon(0));
-    resize(536, 320);
+    resize(FirstWidth, FirstHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -113,7 +118,7 @@ QWidget* TEditor::CreateGrids()
     Datos = new TNTabEd;
     Datos->setAccessibleName(QStringLiteral("Datos"));
     Datos->SetMoveOnEntry(true);
-    Datos->SetColumnWidths(80, 64);
+    Datos->SetColumnWidths(RowNameWidth, ValueWidth);
     RefTratamientos = CreateLayoutGrid();
 
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -121,8 +126,8 @@ QWidget* TEditor::CreateGrids()
     splitter->addWidget(CreateDesignPanel());
     // The data panel as wide as a 3 x 3 square needs, so it shows whole at
     // the window's first size; the reference takes the rest.
-    const int dataWidth = 80 + 3 * 64 + 2 * Datos->frameWidth() + 2 * PanelMargin;
-    splitter->setSizes({dataWidth, 536 - dataWidth});
+    const int dataWidth = RowNameWidth + 3 * ValueWidth + 2 * Datos->frameWidth() + 2 * PanelMargin;
+    splitter->setSizes({dataWidth, FirstWidth - dataWidth});
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
@@ -206,8 +211,6 @@ bool TEditor::LoadFile(const QString& path)
 void TEditor::LoadAccepted(const QString& path, int columns)
 {
     RefTratamientos->SetSize(columns, columns);
-    for (int i = 1; i <= columns; ++i)
-        RefTratamientos->SetDecimals(i, 0);
     // The data grid takes the file's own size, names and decimals.
     const LoadResult result = Datos->Load(path);
     fileName_ = path;
@@ -240,23 +243,10 @@ void TEditor::NameAndFormat(int n)
 
 void TEditor::aleatorizar()
 {
-    const int n = RefTratamientos->NrOfColumns();
-    fillingLayout_ = true;
-    RefTratamientos->BeginUpdate();
-    // One batch, so even a large square loaded from a file fills at once.
-    RefTratamientos->Model()->Modify([n](NumericTable& table) {
-        for (int j = 1; j <= n; ++j) {
-            for (int i = 1; i <= table.NrOfRows(); ++i)
-                table.SetValue(j, i, TreatmentOf(i, j, n));
-        }
-    });
-    RefTratamientos->EndUpdate();
-    fillingLayout_ = false;
     // A new size or a table file: the cyclic square with numbered treatments.
+    const int n = RefTratamientos->NrOfColumns();
+    SetLayout(TreatmentLayout::Cyclic(n), QStringLiteral("Diseño cíclico"));
     labels_ = NumberLabels(n);
-    layoutOrigin_ = QStringLiteral("Diseño cíclico");
-    shownRows_ = TreatmentRows(*RefTratamientos);
-    CheckDesign();
 }
 
 void TEditor::Cargar1Click()

@@ -90,9 +90,10 @@ void TGrafica::Graficar()
     graph2_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
     graph2_->SetIdOrdinate(QStringLiteral("P(") + upper + QStringLiteral("<=") + exactKind_ + QLatin1Char(')'));
 
-    // Saved and copied charts name the line they show.
-    graph_->SetLegend({{Qt::black, QStringLiteral("Probabilidad ") + graph_->IdOrdinate()}});
-    graph2_->SetLegend({{QColor(0, 0, 255), QStringLiteral("Distribución acumulada ") + graph2_->IdOrdinate()}});
+    // Saved and copied charts name the line they show, in its colour.
+    graph2_->SetDataColor(QColor(0, 0, 255));
+    graph_->SetLegend({{graph_->DataColor(), QStringLiteral("Probabilidad ") + graph_->IdOrdinate()}});
+    graph2_->SetLegend({{graph2_->DataColor(), QStringLiteral("Distribución acumulada ") + graph2_->IdOrdinate()}});
 
     graph_->Clear();
     graph2_->Clear();
@@ -111,7 +112,6 @@ void TGrafica::Graficar()
     graph_->DrawPolyline(probability);
     graph_->AutoRange(Margin);
 
-    graph2_->SetDataColor(QColor(0, 0, 255));
     graph2_->DrawPolyline(running);
     graph2_->AutoRange(Margin);
 }

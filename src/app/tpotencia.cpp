@@ -444,7 +444,7 @@ void TPotencia::GuardarReporte1Click()
     reportFileName_ = chosen->fileName;
     // The file is written exactly as named; the table is what the CSV type
     // or a .csv name asks for.
-    const bool table = chosen->filterIndex == 1 || chosen->fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    const bool table = chosen->filterIndex == 1 || FilterIndexFor(options.filter, chosen->fileName) == 1;
     WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
 }
 

@@ -68,15 +68,14 @@ public:
     }
     std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override
     {
-        const std::optional<QString> name = SaveFileName(parent, options);
-        int type = FilterIndexFor(options.filter, name.value_or(QString()));
+        std::optional<SaveChoice> choice = Dialogs::SaveFile(parent, options);
+        // A cancelled dialog uses up its type answer too.
         if (!saveFilterAnswers.empty()) {
-            type = saveFilterAnswers.front();
+            if (choice)
+                choice->filterIndex = saveFilterAnswers.front();
             saveFilterAnswers.pop_front();
         }
-        if (!name)
-            return std::nullopt;
-        return SaveChoice{*name, type};
+        return choice;
     }
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons) override

@@ -11,8 +11,48 @@
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
+
 namespace ls::app::testing {
 namespace {
+
+// Answers the real file dialogs as they show, each with the next answer.
+// A fixed delay per dialog could pass before a slow machine shows the
+// first one, and two answers would then meet the same dialog: the timer
+// keeps looking until every answer has found a dialog of its own.
+class FileDialogAnswers {
+public:
+    using Answer = std::function<void(QFileDialog*)>;
+
+    explicit FileDialogAnswers(std::initializer_list<Answer> answers) : answers_(answers)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerTheVisibleOnes(); });
+        timer_.start(100);
+    }
+    ~FileDialogAnswers() { EXPECT_TRUE(answers_.empty()) << answers_.size() << " file dialogs never shown"; }
+
+private:
+    void AnswerTheVisibleOnes()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (answers_.empty()) {
+                ADD_FAILURE() << "a file dialog more than foreseen";
+                dialog->reject();
+                continue;
+            }
+            const Answer answer = answers_.front();
+            answers_.pop_front();
+            answer(dialog);
+        }
+    }
+
+    std::deque<Answer> answers_;
+    QTimer timer_;
+};
 
 TEST(QtFilter, GivesEachDescriptionItsPatternsOnce)
 {
@@ -32,7 +72,7 @@ TEST(QtFilter, GivesEachDescriptionItsPatternsOnce)
 class QtDialogsTest : public AppTest {};
 
 // Qt's file dialog would ask in words of its own; the program asks once,
-// in the words it uses for a chart saved under a shortened name.
+// in the words of every save that would replace a file.
 TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksTheProgramsOneQuestion)
 {
     const QString existing = WriteFile("reporte.txt", "old");
@@ -42,16 +82,12 @@ TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksTheProgramsOneQuestion)
     options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
     options.confirmOverwrite = true;
     int shown = 0;
-    const auto acceptTheDialog = [&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
-                ++shown;
-                static_cast<QDialog*>(dialog)->accept();
-            }
+    const auto acceptTheDialog = [&](QFileDialog* dialog) {
+        ++shown;
+        static_cast<QDialog*>(dialog)->accept();
     };
     dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
-    for (int k = 0; k < 2; ++k)
-        QTimer::singleShot(200 + 400 * k, principal.get(), acceptTheDialog);
+    const FileDialogAnswers answers{acceptTheDialog, acceptTheDialog};
     QtDialogs real;
     const std::optional<QString> chosen = real.SaveFileName(principal.get(), options);
     ASSERT_TRUE(chosen.has_value());
@@ -98,12 +134,9 @@ namespace {
 
 // What a person does in the real save dialog: picks a file type from the
 // list and types a name.
-void ChooseTypeAndName(int type, const QString& name)
+FileDialogAnswers::Answer ChooseTypeAndName(int type, const QString& name)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog || !dialog->isVisible())
-            continue;
+    return [type, name](QFileDialog* dialog) {
         if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); types && type >= 0) {
             types->setCurrentIndex(type);
             emit types->activated(type);
@@ -112,7 +145,7 @@ void ChooseTypeAndName(int type, const QString& name)
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 edit->setText(name);
         static_cast<QDialog*>(dialog)->accept();
-    }
+    };
 }
 
 TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReported)
@@ -124,8 +157,10 @@ TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReport
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
     QtDialogs real;
+    // The first save takes one dialog; "No" below shows the second twice.
+    const FileDialogAnswers answers{ChooseTypeAndName(2, QStringLiteral("curva")), ChooseTypeAndName(2, QString()),
+                                    ChooseTypeAndName(-1, QStringLiteral("curva"))};
 
-    QTimer::singleShot(200, principal.get(), [] { ChooseTypeAndName(2, QStringLiteral("curva")); });
     const std::optional<SaveChoice> svg = real.SaveFile(principal.get(), options);
     ASSERT_TRUE(svg.has_value());
     EXPECT_EQ(svg->fileName, Path("curva.svg"));
@@ -136,8 +171,6 @@ TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReport
     WriteFile("curva.svg", "old");
     options.fileName = Path("curva.svg");
     dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
-    QTimer::singleShot(200, principal.get(), [] { ChooseTypeAndName(2, QString()); });
-    QTimer::singleShot(600, principal.get(), [] { ChooseTypeAndName(-1, QStringLiteral("curva")); });
     const std::optional<SaveChoice> again = real.SaveFile(principal.get(), options);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->fileName, Path("curva.svg"));
