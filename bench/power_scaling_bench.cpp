@@ -13,6 +13,7 @@
 #include "core/uniform_detail.h"
 
 #include "literal_power_trials.h"
+#include "timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,14 +38,6 @@ extern char** environ;
 namespace {
 
 using ls::detail::CriticalValues;
-
-template <class Run>
-double Seconds(Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // User and system time of the whole process so far, all threads.
 double ProcessCpuSeconds()
