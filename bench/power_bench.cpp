@@ -16,11 +16,11 @@
 #include "core/zimmerman.h"
 
 #include "literal_power_trials.h"
+#include "timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -130,14 +130,6 @@ std::vector<std::string> Log(const std::vector<ls::PowerRow>& rows)
         for (auto& line : ls::detail::PowerRowLines(row, '.'))
             lines.push_back(std::move(line));
     return lines;
-}
-
-template <class Run>
-double Seconds(Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int AllThreads() { return ls::AvailableCores(); }

@@ -13,6 +13,7 @@
 #include "core/uniform_detail.h"
 
 #include "literal_power_trials.h"
+#include "timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,14 +38,6 @@ extern char** environ;
 namespace {
 
 using ls::detail::CriticalValues;
-
-template <class Run>
-double Seconds(Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // User and system time of the whole process so far, all threads.
 double ProcessCpuSeconds()
@@ -74,20 +67,23 @@ struct Spread {
     double High() const { return *std::max_element(values.begin(), values.end()); }
 };
 
-// The study's 21 x 5000 x 36 uniform values and nothing else: the words
-// of MT19937 under the 69069 seeding, tempered and scaled as NextUniform
-// scales them.
+// The study's 21 x 5000 x 36 uniform values and nothing else, drawn the
+// way the study draws them: the tempered words of MT19937 under the 69069
+// seeding a chunk of 64 samples at a time, then scaled several at once by
+// ScaleWords, to the same values NextUniform gives.
 double DrawOnly(std::int64_t values)
 {
     ls::detail::MersenneTwister69069 generator;
-    double buffer[64 * 36];
+    std::uint32_t words[64 * 36];
+    double buffer[std::size(words)];
     double sum = 0.0;
     for (std::int64_t left = values; left > 0;) {
-        const std::int64_t take = std::min<std::int64_t>(left, std::size(buffer));
-        generator.Generate(buffer, static_cast<std::size_t>(take), ls::detail::ScaleWord);
-        for (std::int64_t k = 0; k < take; ++k)
+        const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(left, std::size(words)));
+        generator.Generate(words, take, [](std::uint32_t tempered) { return tempered; });
+        ls::detail::ScaleWords(words, buffer, take);
+        for (std::size_t k = 0; k < take; ++k)
             sum += buffer[k];
-        left -= take;
+        left -= static_cast<std::int64_t>(take);
     }
     return sum;
 }

@@ -68,7 +68,13 @@ public:
     // mersenne_twister_jump.cpp).
     void Discard(std::uint64_t count);
 
-    static std::uint32_t Temper(std::uint32_t y)
+    // Word is std::uint32_t or Lanes: the formulas below are written once
+    // for a single word and for kLanes words side by side.
+    static constexpr std::size_t kLanes = 4;
+    using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+
+    template <class Word>
+    static Word Temper(Word y)
     {
         y ^= y >> 11;
         y ^= (y << 7) & 0x9D2C5680u;
@@ -79,26 +85,23 @@ public:
 
     // Temper of kLanes words at once, in the vector registers that every
     // x86-64 and ARM64 processor has.
-    static constexpr std::size_t kLanes = 4;
     static void TemperLanes(const std::uint32_t* words, std::uint32_t* tempered)
     {
-        using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
         Lanes y;
         std::memcpy(&y, words, sizeof y);
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        y ^= y >> 18;
+        y = Temper(y);
         std::memcpy(tempered, &y, sizeof y);
     }
 
     // One step of the recurrence: the word kStateSize places after `upper`,
     // from the word `upper`, the one after it (`lower`) and the one kShift
-    // places after it (`far`).
-    static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
+    // places after it (`far`). -(y & 1) is all ones where y is odd, so the
+    // matrix's last row is added without a branch, lane by lane.
+    template <class Word>
+    static Word Twist(Word upper, Word lower, Word far)
     {
-        const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+        const Word y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+        return far ^ (y >> 1) ^ (-(y & 1u) & 0x9908B0DFu);
     }
 
 private:
@@ -116,13 +119,11 @@ private:
     // new values depend on none of the old ones they replace but their own.
     void TwistLanes(int k, const std::uint32_t* far)
     {
-        using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
         Lanes upper, lower, farther;
         std::memcpy(&upper, state_ + k, sizeof upper);
         std::memcpy(&lower, state_ + k + 1, sizeof lower);
         std::memcpy(&farther, far, sizeof farther);
-        const Lanes y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-        const Lanes result = farther ^ (y >> 1) ^ (-(y & 1u) & 0x9908B0DFu);
+        const Lanes result = Twist(upper, lower, farther);
         std::memcpy(state_ + k, &result, sizeof result);
     }
 

@@ -6,7 +6,7 @@
 
 namespace ls::detail {
 
-// -log10(UniformFromWord(w)) to within kNegativeLog10Tolerance, for a table
+// -log10(ScaleWord(w)) to within kNegativeLog10Tolerance, for a table
 // look-up and a multiplication where std::log10 costs some eighty
 // instructions. The power study orders its exponential observations by these
 // estimates and takes the logarithm only where two of them are too close to
@@ -35,8 +35,8 @@ struct NegativeLog10Table {
 
 extern const NegativeLog10Table kNegativeLog10;
 
-// `tempered` is a word as UniformFromWord has it after tempering; 0 gives
-// +infinity, as -log10(0) does.
+// `tempered` is a tempered word, as ScaleWord takes it; 0 gives +infinity,
+// as -log10(0) does.
 inline double NegativeLog10Estimate(std::uint32_t tempered)
 {
     constexpr int kRest = 52 - NegativeLog10Table::kBits;

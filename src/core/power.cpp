@@ -103,12 +103,13 @@ public:
           threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
           tallies_(differences_.size()), start_(UniformGenerator())
     {
-        for (const double dif : differences_) {
-            for (int t = 0; t <= n_; ++t)
-                shifts_.push_back(t * dif);
-            for (const int t : treatmentOfCell_)
+        std::vector<int> treatmentOfCell(static_cast<std::size_t>(cells_));
+        for (int i = 1; i <= n_; ++i)
+            for (int j = 1; j <= n_; ++j)
+                treatmentOfCell[(i - 1) * n_ + (j - 1)] = TreatmentOf(i, j, n_);
+        for (const double dif : differences_)
+            for (const int t : treatmentOfCell)
                 cellShifts_.push_back(t * dif);
-        }
     }
 
     void Run()
@@ -332,8 +333,6 @@ private:
     Rejections CountSamples(SampleStatistics& statistics, const std::uint32_t* words, double* values,
                             std::int64_t difference, std::int64_t samples)
     {
-        const std::vector<int>& treatment = treatmentOfCell_;
-        const double* shift = shifts_.data() + difference * (n_ + 1);
         const double* cellShift = cellShifts_.data() + difference * cells_;
         if constexpr (Distribution == kExponentialData) {
             for (std::int64_t k = 0; k < samples * cells_; k += cells_)
@@ -348,7 +347,7 @@ private:
             if constexpr (Distribution == kExponentialData) {
                 // The ranks need only the order of the observations: estimates
                 // place nearly all of them, the logarithm settles the rest.
-                const ExponentialCells cells{words, shift, treatment.data()};
+                const ExponentialCells cells{words, cellShift};
                 rejections += Judge(statistics.ComputeFromEstimates(values, kExponentialTolerance,
                                                                     ExponentialObservation, &cells),
                                     critical_, n_);
@@ -361,14 +360,13 @@ private:
 
     struct ExponentialCells {
         const std::uint32_t* words; // tempered
-        const double* shift;
-        const int* treatment;
+        const double* cellShift;
     };
 
     static double ExponentialObservation(const void* context, int cell)
     {
         const auto& cells = *static_cast<const ExponentialCells*>(context);
-        return TransformUniform(kExponentialData, ScaleWord(cells.words[cell]), cells.shift[cells.treatment[cell]]);
+        return TransformUniform(kExponentialData, ScaleWord(cells.words[cell]), cells.cellShift[cell]);
     }
 
     // The estimate of -log10 u plus the shift, against the observation: the
@@ -407,15 +405,6 @@ private:
         rowSink_(MakePowerRow(differences_[difference], rejections, settings_.trials));
     }
 
-    std::vector<int> TreatmentOfCells() const
-    {
-        std::vector<int> treatment(static_cast<std::size_t>(cells_));
-        for (int i = 1; i <= n_; ++i)
-            for (int j = 1; j <= n_; ++j)
-                treatment[(i - 1) * n_ + (j - 1)] = TreatmentOf(i, j, n_);
-        return treatment;
-    }
-
     const PowerSettings& settings_;
     const CriticalValues& critical_;
     const PowerRowSink& rowSink_;
@@ -425,9 +414,7 @@ private:
     const std::int64_t totalSamples_;
     const int threads_;
     const WantedStatistics wanted_;
-    const std::vector<int> treatmentOfCell_ = TreatmentOfCells();
-    std::vector<double> shifts_;     // t * dif for every difference and treatment 0..n
-    std::vector<double> cellShifts_; // the same for every difference and cell
+    std::vector<double> cellShifts_;                 // t * dif for every difference and cell, t its treatment
     std::vector<Tally> tallies_;                     // per difference
     std::size_t emitted_ = 0;                        // rows handed on
     const MersenneTwister69069 start_;               // the process's generator as the study found it

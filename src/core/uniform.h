@@ -3,7 +3,6 @@
 #include "core/sample.h"
 
 #include <cstdint>
-#include <string>
 
 namespace ls {
 

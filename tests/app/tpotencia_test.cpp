@@ -30,6 +30,7 @@
 #include <QtTest/QTest>
 
 #include <numeric>
+#include <string>
 
 namespace ls::app::testing {
 namespace {

@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -435,9 +437,11 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
         for (const int distribution : {ls::kUniformData, ls::kExponentialData, ls::kTriangularData}) {
             ls::PowerSettings settings;
             settings.n = n;
-            // Blocks end inside a difference; with 450 trials there are more
-            // blocks than buffers, so buffers are reused.
-            settings.trials = n == 3 || n == 6 ? 450 : 150;
+            // Just over 2^20 words a study, enough for eight stretches (one
+            // per 2^17 words), so with 8 threads the stretches begin inside a
+            // difference. No count is a multiple of the 64-sample chunk, so
+            // chunks end inside a difference too.
+            settings.trials = std::array{5600, 3150, 2000, 1400}[n - 3];
             settings.distribution = distribution;
             const CriticalValues critical = MedianCriticalValues(n, distribution);
 
@@ -451,8 +455,14 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
                 ls::SeedUniform(31 + n);
                 const MersenneTwister69069 before = ls::detail::UniformGenerator();
                 std::vector<ls::PowerRow> rows;
-                ls::detail::RunPowerTrials(settings, critical, threads,
-                                           [&rows](const ls::PowerRow& row) { rows.push_back(row); });
+                // Holding up the first row keeps the calling thread in its
+                // stretch; with 3 threads what is left of it is worth a jump,
+                // so the others, done with theirs, take over its back half.
+                ls::detail::RunPowerTrials(settings, critical, threads, [&rows](const ls::PowerRow& row) {
+                    if (rows.empty())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    rows.push_back(row);
+                });
                 EXPECT_TRUE(MovedOnBy(before, 21u * settings.trials * n * n));
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
@@ -602,7 +612,7 @@ TEST(PowerStudy, WithoutSinks)
 TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
 {
     ls::PowerSettings settings;
-    settings.trials = 2000; // more blocks than buffers
+    settings.trials = 2000; // two stretches: the second is still being counted at the third row
     int rows = 0;
     const auto sink = [&rows](const ls::PowerRow&) {
         if (++rows == 3)
