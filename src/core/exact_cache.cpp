@@ -82,11 +82,6 @@ std::optional<ExactCounts> GetCounts(std::string_view bytes, std::size_t offset,
     }
     if (sum != total)
         return std::nullopt;
-    double probability = 0.0;
-    for (const double p : counts.Distribution().prob)
-        probability += p;
-    if (std::fabs(probability - 1.0) > 1e-12)
-        return std::nullopt;
     return counts;
 }
 
