@@ -281,11 +281,20 @@ void WriteDirectly(const std::string& path, const std::string& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError(IoError::Operation::Open, path, errno);
+    // Closed once: by the guard when the write throws, else here, where a
+    // failed close (a device's deferred error) fails the save.
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
     } closer{fd};
     WriteAll(fd, bytes, path);
+    closer.fd = -1;
+    if (::close(fd) != 0)
+        throw IoError(IoError::Operation::Write, path, errno);
 }
 
 void ReplaceAtomically(const std::string& path, const Target& target, const std::string& bytes)
