@@ -116,7 +116,10 @@ public:
         std::string pattern = folder + "/.latinsquare-XXXXXX";
         if (pattern.size() >= PATH_MAX)
             throw IoError(IoError::Operation::Create, target, ENAMETOOLONG);
-        // No signal may come between creating the file and noting it.
+        // No cleaned signal may reach this thread between creating the file
+        // and noting it. The mask is this thread's alone: one delivered to
+        // another thread meanwhile runs the handler before the file is noted,
+        // and the file stays behind.
         sigset_t blocked, previous;
         sigemptyset(&blocked);
         for (const int signal : kCleanedSignals)
