@@ -10,6 +10,18 @@
 
 namespace ls {
 
+namespace {
+
+// 17 significant digits and a full stop: the double comes back unchanged.
+std::string Number(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    return std::string(text, end);
+}
+
+} // namespace
+
 namespace csv_detail {
 
 std::string Field(const std::string& text)
@@ -23,13 +35,6 @@ std::string Field(const std::string& text)
         out += c;
     }
     return out + '"';
-}
-
-std::string Number(double value)
-{
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
-    return std::string(text, end);
 }
 
 bool CsvParser::Next(std::vector<std::string>& fields, int& line)
@@ -113,7 +118,6 @@ std::string_view AsUtf8(std::string_view bytes, std::string& converted)
 using csv_detail::AsUtf8;
 using csv_detail::CsvParser;
 using csv_detail::Field;
-using csv_detail::Number;
 
 std::string TableCsvText(const NumericTable& table)
 {

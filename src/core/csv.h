@@ -42,8 +42,6 @@ namespace csv_detail {
 // The field as written: between quotes, with its quotes doubled, when it
 // holds a comma, a quote or a line end.
 std::string Field(const std::string& text);
-// 17 significant digits and a full stop: the double comes back unchanged.
-std::string Number(double value);
 // The text without a leading byte-order mark, as UTF-8: bytes that are not
 // valid UTF-8 are taken as Windows-1252 and converted into `converted`.
 std::string_view AsUtf8(std::string_view bytes, std::string& converted);

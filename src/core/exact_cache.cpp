@@ -1,7 +1,6 @@
 #include "core/exact_cache.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
 
+#include "core/input_file.h"
 #include "core/io_error.h"
 #include "core/power.h"
 #include "core/sequence_c.h"
@@ -11,8 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -85,38 +82,36 @@ std::optional<ExactCounts> GetCounts(std::string_view bytes, std::size_t offset,
     }
     if (sum != total)
         return std::nullopt;
-    double probability = 0.0;
-    for (const double p : counts.Distribution().prob)
-        probability += p;
-    if (std::fabs(probability - 1.0) > 1e-12)
-        return std::nullopt;
     return counts;
 }
 
+// The cache file's bytes, or nothing when it is missing, unreadable, not a
+// regular file or larger than any sound cache.
 std::optional<std::string> ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    constexpr std::streamoff kMostBytes = kHeaderBytes + 2 * std::streamoff{kMostEntries} * kEntryBytes + 8;
+    constexpr std::size_t kMostBytes = kHeaderBytes + 2 * std::size_t{kMostEntries} * kEntryBytes + kChecksumBytes;
     std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (static_cast<std::streamoff>(bytes.size()) > kMostBytes)
+    try {
+        if (ReadWholeFile(path, kMostBytes, bytes) != WholeFile::Read)
             return std::nullopt;
-    }
-    if (in.bad())
+    } catch (const IoError&) {
         return std::nullopt;
+    }
     return bytes;
 }
 
 void WriteCache(const std::string& cacheFolder, const ExactTablesFour& tables)
 {
+    const std::string path = ExactCachePath(cacheFolder);
+    // A pipe or a device at the cache path is left alone: writing into it
+    // could wait for ever on a reader, and reading it never gives a cache.
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return;
     try {
-        std::error_code ignored;
         std::filesystem::create_directories(cacheFolder, ignored);
-        WriteFileReplacing(ExactCachePath(cacheFolder), ExactCacheBytes(tables));
+        WriteFileReplacing(path, ExactCacheBytes(tables));
     } catch (const IoError&) {
         // A folder that cannot be written only costs a build next time.
     }

@@ -22,7 +22,9 @@ std::string ExactCachePath(const std::string& cacheFolder);
 
 // Reads the tables from the cache folder; when the file is missing,
 // unreadable or damaged, builds them and writes the cache anew (a cache that
-// cannot be written is not an error). An empty folder means no cache.
+// cannot be written is not an error). Anything but a regular file at the
+// cache path is neither read nor written: the tables are built each time.
+// An empty folder means no cache.
 ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder);
 
 // The same, once per process and folder: later calls return the first

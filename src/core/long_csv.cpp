@@ -136,24 +136,35 @@ int PlaceIndex(const std::string& text, const char* what, int n, int line)
     return value;
 }
 
-// The line of each plot, row by row; every plot exactly once.
-std::vector<int> PlacePlots(const std::vector<Plot>& plots, int n, int lastLine)
+// Where the plots stand: the line of each cell, row by row, and the cell of
+// each plot, in the plots' order. Every cell holds exactly one plot.
+struct Placement {
+    std::vector<int> lineAt;
+    std::vector<std::size_t> cellOf;
+};
+
+Placement PlacePlots(const std::vector<Plot>& plots, int n, int lastLine)
 {
-    std::vector<int> lineAt(static_cast<std::size_t>(n) * n, 0);
+    Placement placement;
+    std::vector<int>& lineAt = placement.lineAt;
+    lineAt.assign(static_cast<std::size_t>(n) * n, 0);
+    placement.cellOf.reserve(plots.size());
     for (const Plot& plot : plots) {
         const int i = PlaceIndex(plot.row, "fila", n, plot.line);
         const int j = PlaceIndex(plot.column, "columna", n, plot.line);
-        int& line = lineAt[static_cast<std::size_t>(i - 1) * n + (j - 1)];
+        const std::size_t cell = static_cast<std::size_t>(i - 1) * n + (j - 1);
+        int& line = lineAt[cell];
         if (line != 0)
             throw CsvError{plot.line, "la parcela de fila " + std::to_string(i) + ", columna " + std::to_string(j) +
                                           " ya está en la línea " + std::to_string(line)};
         line = plot.line;
+        placement.cellOf.push_back(cell);
     }
     for (std::size_t k = 0; k < lineAt.size(); ++k)
         if (lineAt[k] == 0)
             throw CsvError{lastLine, "el archivo termina sin la parcela de fila " + std::to_string(k / n + 1) +
                                          ", columna " + std::to_string(k % n + 1)};
-    return lineAt;
+    return placement;
 }
 
 // The treatment number of each record, and the labels of the numbers.
@@ -197,31 +208,32 @@ int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<in
     for (int k = 1; k <= n; ++k) {
         const int i = problem.row ? problem.row : k;
         const int j = problem.row ? k : problem.column;
+        // Every cell holds a treatment numbered 1 to n.
         const int t = grid[i - 1][j - 1];
-        if (t >= 1 && t <= n && seen[t])
+        if (seen[t])
             return lineAt[static_cast<std::size_t>(i - 1) * n + (j - 1)];
-        if (t >= 1 && t <= n)
-            seen[t] = true;
+        seen[t] = true;
     }
     return lineAt.front();
 }
 
-LatinSquareSample ReadResponses(const std::vector<Plot>& plots, int n, LongCsvContent content)
+LatinSquareSample ReadResponses(const std::vector<Plot>& plots, const std::vector<std::size_t>& cellOf, int n,
+                                LongCsvContent content)
 {
     LatinSquareSample sample(n);
     const auto empty = [](const Plot& plot) { return plot.response.empty(); };
     if (content == LongCsvContent::LayoutOnly ||
         (content == LongCsvContent::DataOrPlan && std::all_of(plots.begin(), plots.end(), empty)))
         return sample;
-    for (const Plot& plot : plots) {
+    for (std::size_t k = 0; k < plots.size(); ++k) {
+        const Plot& plot = plots[k];
         if (plot.response.empty())
             throw CsvError{plot.line, "falta la respuesta (aún no se admiten parcelas sin observación)"};
         double value = 0;
         if (!table_detail::ParseNumber(plot.response, value))
             throw CsvError{plot.line, "la respuesta " + Quoted(plot.response) + " no es un número"};
-        int i = 0, j = 0;
-        WholeNumber(plot.row, i);
-        WholeNumber(plot.column, j);
+        const int i = static_cast<int>(cellOf[k] / n) + 1;
+        const int j = static_cast<int>(cellOf[k] % n) + 1;
         sample.SetY(i, j, value);
     }
     return sample;
@@ -239,21 +251,17 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
     const std::vector<Plot> plots = ReadPlots(parser, header, lastLine);
 
     const int n = OrderOf(plots.size());
-    const std::vector<int> lineAt = PlacePlots(plots, n, lastLine);
+    const Placement placement = PlacePlots(plots, n, lastLine);
     LongTable table;
     const std::vector<int> treatments = NumberTreatments(plots, n, table.labels);
     std::vector<std::vector<int>> grid(n, std::vector<int>(n));
-    for (std::size_t k = 0; k < plots.size(); ++k) {
-        int i = 0, j = 0;
-        WholeNumber(plots[k].row, i);
-        WholeNumber(plots[k].column, j);
-        grid[i - 1][j - 1] = treatments[k];
-    }
+    for (std::size_t k = 0; k < plots.size(); ++k)
+        grid[placement.cellOf[k] / n][placement.cellOf[k] % n] = treatments[k];
     TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid);
     if (!checked.layout)
-        throw CsvError{LineOfProblem(checked.problem, grid, lineAt, n), checked.problem.message};
+        throw CsvError{LineOfProblem(checked.problem, grid, placement.lineAt, n), checked.problem.message};
     table.layout = std::move(*checked.layout);
-    table.sample = ReadResponses(plots, n, content);
+    table.sample = ReadResponses(plots, placement.cellOf, n, content);
     return table;
 }
 

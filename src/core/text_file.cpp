@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <pthread.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +45,11 @@ TemporarySlot gSlots[kSlotCount];
 std::mutex gSlotsMutex;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// The signals that end a process and that a save cleans up after.
-constexpr int kCleanedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signals a save takes over while it runs: those that end a process and
+// that a save cleans up after, then SIGXFSZ, which it ignores.
+constexpr int kSaveSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+static_assert(kSaveSignals[std::size(kSaveSignals) - 1] == SIGXFSZ);
+constexpr auto kCleanedSignals = std::span(kSaveSignals).first<std::size(kSaveSignals) - 1>();
 
 extern "C" void RemoveTemporariesAndDie(int signal)
 {
@@ -75,12 +79,12 @@ public:
         const std::lock_guard lock(mutex_);
         if (saves_++ > 0)
             return;
-        for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+        for (std::size_t k = 0; k < std::size(kSaveSignals); ++k) {
             struct sigaction current {};
-            changed_[k] = ::sigaction(kSignals[k], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            changed_[k] = ::sigaction(kSaveSignals[k], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
                           current.sa_handler == SIG_DFL;
             if (changed_[k])
-                SetAction(kSignals[k], kSignals[k] == SIGXFSZ ? SIG_IGN : RemoveTemporariesAndDie);
+                SetAction(kSaveSignals[k], kSaveSignals[k] == SIGXFSZ ? SIG_IGN : RemoveTemporariesAndDie);
         }
     }
     ~SaveSignals()
@@ -88,18 +92,17 @@ public:
         const std::lock_guard lock(mutex_);
         if (--saves_ > 0)
             return;
-        for (std::size_t k = 0; k < std::size(kSignals); ++k)
+        for (std::size_t k = 0; k < std::size(kSaveSignals); ++k)
             if (changed_[k])
-                SetAction(kSignals[k], SIG_DFL);
+                SetAction(kSaveSignals[k], SIG_DFL);
     }
     SaveSignals(const SaveSignals&) = delete;
     SaveSignals& operator=(const SaveSignals&) = delete;
 
 private:
-    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
     static inline std::mutex mutex_;
     static inline int saves_ = 0;
-    static inline bool changed_[std::size(kSignals)] = {};
+    static inline bool changed_[std::size(kSaveSignals)] = {};
 };
 
 void (*gTemporaryCreatedHook)(const char*) = nullptr;
@@ -113,7 +116,10 @@ public:
         std::string pattern = folder + "/.latinsquare-XXXXXX";
         if (pattern.size() >= PATH_MAX)
             throw IoError(IoError::Operation::Create, target, ENAMETOOLONG);
-        // No signal may come between creating the file and noting it.
+        // No cleaned signal may reach this thread between creating the file
+        // and noting it. The mask is this thread's alone: one delivered to
+        // another thread meanwhile runs the handler before the file is noted,
+        // and the file stays behind.
         sigset_t blocked, previous;
         sigemptyset(&blocked);
         for (const int signal : kCleanedSignals)
@@ -281,11 +287,20 @@ void WriteDirectly(const std::string& path, const std::string& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError(IoError::Operation::Open, path, errno);
+    // Closed once: by the guard when the write throws, else here, where a
+    // failed close (a device's deferred error) fails the save.
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
     } closer{fd};
     WriteAll(fd, bytes, path);
+    closer.fd = -1;
+    if (::close(fd) != 0)
+        throw IoError(IoError::Operation::Write, path, errno);
 }
 
 void ReplaceAtomically(const std::string& path, const Target& target, const std::string& bytes)

@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <numeric>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,9 +49,9 @@ ExactCounts DirectCount(ls::SequenceStatistic statistic, const std::vector<int>&
     return counts;
 }
 
-// The whole enumeration runs once in this file (ctest runs every test in a
-// process of its own): the load finds a damaged cache, builds the tables and
-// writes them; everything about the full tables is checked here.
+// The whole enumeration runs only in this test of the file (ctest runs every
+// test in a process of its own): the load finds a damaged cache, builds the
+// tables and writes them; everything about the full tables is checked here.
 TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
 {
     TempDir folder;
@@ -109,6 +111,14 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
     other.m = {{0.5, 1.0}, {ls::kSequencesFour - 24, 24}, ls::kSequencesFour};
     folder.Write("exact-4x4.bin", ls::ExactCacheBytes(other));
     EXPECT_EQ(ls::LoadOrBuildExactTablesFour(folder.Folder().string()), other);
+
+    // A named pipe at the cache path is no cache: opening it to read, or to
+    // write the built tables into, would wait for a writer or a reader that
+    // never comes. The load returns the built tables and leaves the pipe.
+    ASSERT_TRUE(std::filesystem::remove(path));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(ls::LoadOrBuildExactTablesFour(folder.Folder().string()), tables);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 TEST(ExactFourRenumbering, StatisticsDoNotChangeWhenTreatmentsAreRenumbered)
