@@ -1,5 +1,6 @@
-#include "core/exact_four.h"
-#include "core/power.h"
+#include "core/parallel/cores.h"
+#include "core/exact/exact_four.h"
+#include "core/power/power.h"
 
 #include <benchmark/benchmark.h>
 

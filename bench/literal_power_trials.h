@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/power.h"
-#include "core/power_detail.h"
+#include "core/power/power.h"
+#include "core/power/power_detail.h"
 
 #include <vector>
 

@@ -7,10 +7,11 @@
 // figure is taken in several interleaved rounds and shown as the median
 // with the range; the rows of every run must agree with those of one thread.
 
-#include "core/mersenne_twister.h"
-#include "core/power.h"
-#include "core/power_detail.h"
-#include "core/uniform_detail.h"
+#include "core/parallel/cores.h"
+#include "core/random/mersenne_twister.h"
+#include "core/power/power.h"
+#include "core/power/power_detail.h"
+#include "core/random/uniform_detail.h"
 
 #include "literal_power_trials.h"
 #include "timing.h"

@@ -1,5 +1,5 @@
-#include "core/design.h"
-#include "core/randomization.h"
+#include "core/design/design.h"
+#include "core/analysis/randomization.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "core/exact_distribution.h"
-#include "core/layout.h"
-#include "core/sample.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
+#include "core/statistics/exact_distribution.h"
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+#include "core/statistics/sequence_c.h"
+#include "core/statistics/sequence_m.h"
 
 #include <benchmark/benchmark.h>
 

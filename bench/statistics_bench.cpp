@@ -1,7 +1,7 @@
-#include "core/bennett.h"
-#include "core/layout.h"
-#include "core/sample.h"
-#include "core/zimmerman.h"
+#include "core/statistics/bennett.h"
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+#include "core/statistics/zimmerman.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // regression test that replays what the fuzzers once found. Each returns an
 // empty text when the property holds, otherwise what broke.
 
-#include "core/codepage.h"
-#include "core/csv.h"
-#include "core/exact_cache.h"
-#include "core/long_csv.h"
-#include "core/table.h"
+#include "core/text/codepage.h"
+#include "core/files/csv.h"
+#include "core/exact/exact_cache.h"
+#include "core/files/long_csv.h"
+#include "core/files/table.h"
 
 #include <string>
 #include <string_view>

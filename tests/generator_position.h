@@ -5,9 +5,9 @@
 // place when their next words agree over two regenerations, which read every
 // bit of the state.
 
-#include "core/mersenne_twister.h"
-#include "core/runtime_random.h"
-#include "core/uniform_detail.h"
+#include "core/random/mersenne_twister.h"
+#include "core/random/runtime_random.h"
+#include "core/random/uniform_detail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/error_display.h"
 
 #include "app/dialogs.h"
-#include "core/io_error.h"
+#include "core/files/io_error.h"
 
 #include <QFile>
 

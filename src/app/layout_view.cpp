@@ -2,7 +2,7 @@
 
 #include "app/ntabed.h"
 #include "app/table_messages.h"
-#include "core/input_file.h"
+#include "core/files/input_file.h"
 
 #include <cmath>
 

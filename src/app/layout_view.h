@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "core/layout.h"
-#include "core/long_csv.h"
+#include "core/square/layout.h"
+#include "core/files/long_csv.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "app/error_display.h"
 #include "app/tacerca.h"
 #include "app/tprincipal.h"
-#include "core/fatal_error.h"
+#include "core/random/fatal_error.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

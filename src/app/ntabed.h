@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/table.h"
+#include "core/files/table.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/power.h"
+#include "core/power/power.h"
 
 #include <QColor>
 #include <QPointF>

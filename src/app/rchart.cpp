@@ -1,7 +1,7 @@
 #include "app/rchart.h"
 
-#include "core/io_error.h"
-#include "core/text_file.h"
+#include "core/files/io_error.h"
+#include "core/files/text_file.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "core/table.h"
+#include "core/files/table.h"
 
 #include <QString>
 

@@ -10,9 +10,9 @@
 #include "app/table_messages.h"
 #include "app/tgrafica.h"
 #include "app/tprincipal.h"
-#include "core/exact_cache.h"
-#include "core/text_file.h"
-#include "core/zimmerman.h"
+#include "core/exact/exact_cache.h"
+#include "core/files/text_file.h"
+#include "core/statistics/zimmerman.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>

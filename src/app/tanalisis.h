@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/child_window.h"
-#include "core/evidence.h"
-#include "core/exact_distribution.h"
-#include "core/layout.h"
-#include "core/treatment_sequence.h"
+#include "core/analysis/evidence.h"
+#include "core/statistics/exact_distribution.h"
+#include "core/square/layout.h"
+#include "core/statistics/treatment_sequence.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "app/table_messages.h"
 #include "app/tanalisis.h"
 #include "app/tprincipal.h"
-#include "core/design.h"
-#include "core/long_csv.h"
-#include "core/text_file.h"
+#include "core/design/design.h"
+#include "core/files/long_csv.h"
+#include "core/files/text_file.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/child_window.h"
-#include "core/layout.h"
+#include "core/square/layout.h"
 
 #include <QString>
 

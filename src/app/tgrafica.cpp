@@ -3,7 +3,7 @@
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/rchart.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/child_window.h"
-#include "core/exact_distribution.h"
+#include "core/statistics/exact_distribution.h"
 
 #include <QString>
 

@@ -8,9 +8,10 @@
 #include "app/power_chart.h"
 #include "app/rchart.h"
 #include "app/tprincipal.h"
-#include "core/power_csv.h"
-#include "core/text_file.h"
-#include "core/uniform.h"
+#include "core/parallel/cores.h"
+#include "core/power/power_csv.h"
+#include "core/files/text_file.h"
+#include "core/random/uniform.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/child_window.h"
-#include "core/power.h"
+#include "core/power/power.h"
 
 #include <QString>
 

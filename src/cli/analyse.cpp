@@ -4,8 +4,8 @@
 #include "cli/analysis_json.h"
 #include "cli/test_names.h"
 
-#include "core/evidence.h"
-#include "core/long_csv.h"
+#include "core/analysis/evidence.h"
+#include "core/files/long_csv.h"
 
 namespace ls::cli {
 

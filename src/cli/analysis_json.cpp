@@ -1,7 +1,7 @@
 #include "cli/analysis_json.h"
 #include "cli/test_names.h"
 
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
-#include "core/evidence.h"
+#include "core/analysis/evidence.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 #include "cli/standard_output.h"
 
-#include "core/io_error.h"
-#include "core/text_file.h"
+#include "core/files/io_error.h"
+#include "core/files/text_file.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QByteArray>

@@ -1,11 +1,11 @@
 #include "cli/cli.h"
 #include "cli/table_input.h"
 
-#include "core/codepage.h"
-#include "core/csv.h"
-#include "core/long_csv.h"
-#include "core/table.h"
-#include "core/text_file.h"
+#include "core/text/codepage.h"
+#include "core/files/csv.h"
+#include "core/files/long_csv.h"
+#include "core/files/table.h"
+#include "core/files/text_file.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
-#include "core/design.h"
-#include "core/long_csv.h"
+#include "core/design/design.h"
+#include "core/files/long_csv.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "core/exact_cache.h"
+#include "core/exact/exact_cache.h"
 
 namespace ls::cli {
 

@@ -1,10 +1,11 @@
 #include "cli/cli.h"
 #include "cli/power_chart_option.h"
 
-#include "core/fatal_error.h"
-#include "core/power.h"
-#include "core/power_csv.h"
-#include "core/uniform.h"
+#include "core/parallel/cores.h"
+#include "core/random/fatal_error.h"
+#include "core/power/power.h"
+#include "core/power/power_csv.h"
+#include "core/random/uniform.h"
 
 #include <cstdlib>
 #include <iostream>

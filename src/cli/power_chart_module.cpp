@@ -3,7 +3,7 @@
 #include "cli/power_chart_module.h"
 
 #include "app/power_chart.h"
-#include "core/io_error.h"
+#include "core/files/io_error.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "cli/power_chart_option.h"
 
 #include "cli/power_chart_module.h"
-#include "core/io_error.h"
+#include "core/files/io_error.h"
 
 #include <QFile>
 #include <QLibrary>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
-#include "core/power.h"
+#include "core/power/power.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "cli/table_input.h"
 
-#include "core/csv.h"
-#include "core/input_file.h"
-#include "core/io_error.h"
+#include "core/files/csv.h"
+#include "core/files/input_file.h"
+#include "core/files/io_error.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/cli.h"
-#include "core/csv.h"
-#include "core/long_csv.h"
-#include "core/table.h"
+#include "core/files/csv.h"
+#include "core/files/long_csv.h"
+#include "core/files/table.h"
 
 #include <string>
 #include <string_view>

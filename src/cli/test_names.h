@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/evidence.h"
+#include "core/analysis/evidence.h"
 
 #include <optional>
 #include <string_view>

@@ -3,8 +3,8 @@
 #include "app/child_window.h"
 #include "app/dialogs.h"
 #include "app/tprincipal.h"
-#include "core/exact_cache.h"
-#include "core/text_file.h"
+#include "core/exact/exact_cache.h"
+#include "core/files/text_file.h"
 
 #include <gtest/gtest.h>
 

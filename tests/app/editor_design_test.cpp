@@ -9,9 +9,9 @@
 #include "app/radio_group.h"
 #include "app/tanalisis.h"
 #include "app/teditor.h"
-#include "core/design.h"
-#include "core/long_csv.h"
-#include "core/runtime_random.h"
+#include "core/design/design.h"
+#include "core/files/long_csv.h"
+#include "core/random/runtime_random.h"
 
 #include <QCheckBox>
 #include <QLabel>

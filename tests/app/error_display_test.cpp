@@ -1,7 +1,7 @@
 #include "app_test_support.h"
 
 #include "app/error_display.h"
-#include "core/io_error.h"
+#include "core/files/io_error.h"
 
 #include <gtest/gtest.h>
 

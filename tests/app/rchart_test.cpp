@@ -1,5 +1,5 @@
 #include "app/rchart.h"
-#include "core/io_error.h"
+#include "core/files/io_error.h"
 #include "app_test_support.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
 #include "app/tpotencia.h"
-#include "core/uniform.h"
+#include "core/random/uniform.h"
 
 #include <QApplication>
 #include <QSpinBox>

@@ -6,10 +6,10 @@
 #include "app/power_chart.h"
 #include "app/rchart.h"
 #include "app/tpotencia.h"
-#include "core/power.h"
-#include "core/power_csv.h"
-#include "core/text_file.h"
-#include "core/uniform.h"
+#include "core/power/power.h"
+#include "core/power/power_csv.h"
+#include "core/files/text_file.h"
+#include "core/random/uniform.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QDir>

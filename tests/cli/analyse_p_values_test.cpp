@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "cli_run.h"
-#include "core/evidence.h"
-#include "core/exact_cache.h"
-#include "core/long_csv.h"
-#include "core/table.h"
+#include "core/analysis/evidence.h"
+#include "core/exact/exact_cache.h"
+#include "core/files/long_csv.h"
+#include "core/files/table.h"
 
 #include "../temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include "../temp_dir.h"
 #include "cli/cli.h"
-#include "core/exact_cache.h"
+#include "core/exact/exact_cache.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "cli_run.h"
-#include "core/exact_cache.h"
-#include "core/exact_distribution.h"
-#include "core/sequence_c.h"
-#include "core/sequence_m.h"
+#include "core/exact/exact_cache.h"
+#include "core/statistics/exact_distribution.h"
+#include "core/statistics/sequence_c.h"
+#include "core/statistics/sequence_m.h"
 
 #include "../temp_dir.h"
 

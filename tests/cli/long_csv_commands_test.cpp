@@ -3,8 +3,8 @@
 #include "cli/cli.h"
 #include "cli_run.h"
 
-#include "core/design.h"
-#include "core/long_csv.h"
+#include "core/design/design.h"
+#include "core/files/long_csv.h"
 
 #include "../temp_dir.h"
 

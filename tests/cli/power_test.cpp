@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 #include "cli_run.h"
 
-#include "core/format.h"
-#include "core/uniform.h"
+#include "core/text/format.h"
+#include "core/random/uniform.h"
 
 #include "../temp_dir.h"
 

@@ -3,7 +3,7 @@
 // Treatment layouts that are not the cyclic square, for the tests of the
 // statistics under any layout.
 
-#include "core/layout.h"
+#include "core/square/layout.h"
 
 #include <gtest/gtest.h>
 

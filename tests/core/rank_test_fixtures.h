@@ -3,8 +3,8 @@
 // What the tests of the rank and sequence statistics share: their hypotheses
 // as the reports print them and the small squares they are checked on.
 
-#include "core/layout.h"
-#include "core/sample.h"
+#include "core/square/layout.h"
+#include "core/square/sample.h"
 
 #include <vector>
 

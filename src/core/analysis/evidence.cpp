@@ -1,0 +1,131 @@
+#include "core/analysis/evidence.h"
+
+#include "core/statistics/anova.h"
+#include "core/statistics/distributions.h"
+#include "core/exact/exact_cache.h"
+#include "core/statistics/p_value.h"
+#include "core/statistics/bennett.h"
+#include "core/analysis/randomization.h"
+#include "core/statistics/sequence_c.h"
+#include "core/statistics/sequence_m.h"
+#include "core/statistics/zimmerman.h"
+
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+void Take(TestEvidence& e, const TestVerdict& verdict)
+{
+    e.statistic = verdict.statistic;
+    e.critical = verdict.critical;
+    e.reject = verdict.reject;
+}
+
+void ReadAnova(TestEvidence& e)
+{
+    const AnovaTable& table = e.anova;
+    if (!HasErrorVariance(table)) {
+        // The report's exception: no table, and the hypothesis "rejected with
+        // alpha = 0".
+        e.statistic = table.fTreatments;
+        e.reject = true;
+        e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
+        return;
+    }
+    Take(e, TreatmentVerdict(table, e.alpha));
+    e.pValue = FUpperTail(e.statistic, table.sourceDf, table.errorDf);
+}
+
+void ReadBennett(TestEvidence& e, const TestVerdict& verdict)
+{
+    Take(e, verdict);
+    e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
+}
+
+void ReadZimmerman(TestEvidence& e, const TestVerdict& verdict)
+{
+    Take(e, verdict);
+    const FDegrees df = RankFDegrees(e.n);
+    e.pValue = FUpperTail(e.statistic, df.numerator, df.denominator);
+}
+
+// The figures the sequence test already worked out for its report.
+void ReadSequence(TestEvidence& e)
+{
+    const SequenceTestResult& s = e.sequence;
+    e.statistic = s.statistic;
+    e.reject = s.reject;
+    if (s.exact) {
+        e.pValue = ExactUpperTail(s.distribution, s.statistic);
+        return;
+    }
+    e.critical = s.critical;
+    const FDegrees df = RankFDegrees(e.n);
+    e.pValue = e.test == TestKind::C ? NormalUpperTail(s.standardised)
+                                      : FUpperTail(s.statistic, df.numerator, df.denominator);
+}
+
+} // namespace
+
+TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                     char decimalSeparator)
+{
+    TestEvidence e;
+    e.test = test;
+    e.n = layout.Size();
+    e.alpha = alpha;
+    // Each test is worked out once: its report and its figures read the same
+    // values.
+    switch (test) {
+    case TestKind::Anova:
+        e.anova = ComputeAnova(sample, layout);
+        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator);
+        ReadAnova(e);
+        break;
+    case TestKind::Bennett: {
+        const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
+        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator);
+        ReadBennett(e, verdict);
+        break;
+    }
+    case TestKind::Zimmerman: {
+        const ZimmermanValues values = ComputeZimmerman(sample, layout);
+        const TestVerdict verdict = ZimmermanVerdict(values, e.n, alpha);
+        e.report = ZimmermanReport(values, verdict, e.n, alpha, decimalSeparator);
+        ReadZimmerman(e, verdict);
+        break;
+    }
+    case TestKind::C:
+    case TestKind::M:
+        e.sequence = test == TestKind::C ? CTest(sample, layout, alpha, decimalSeparator)
+                                         : MTest(sample, layout, alpha, decimalSeparator);
+        e.report = e.sequence.lines;
+        ReadSequence(e);
+        break;
+    }
+    return e;
+}
+
+void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                const std::string& cacheFolder)
+{
+    const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
+    if (sequence && e.sequence.exact)
+        e.pExact = e.pValue;
+    else if (sequence && e.n == 4) {
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
+    }
+    e.randomization = RandomizationTest(e.test, sample, layout);
+    if (e.test == TestKind::Anova) {
+        const AnovaTable& table = e.anova;
+        // Tukey's intervals need a positive error variance: false for 0 and
+        // for NaN, so it also covers every table without an error variance.
+        if (table.msError > 0.0)
+            e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
+    }
+}
+
+} // namespace ls

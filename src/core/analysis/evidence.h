@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/statistics/anova.h"
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+#include "core/statistics/treatment_sequence.h"
+#include "core/statistics/tukey.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+enum class TestKind { Anova, Bennett, Zimmerman, C, M };
+
+// The randomization p-value: the share of the row-and-column permutations of
+// the layout whose statistic is at least the observed one, over all (n!)^2
+// of them (exact) or a Monte Carlo sample with its standard error.
+struct RandomizationPValue {
+    double pValue = 0.0;
+    std::uint64_t permutations = 0;
+    bool exact = false;
+    double standardError = 0.0; // 0 when exact
+};
+
+// One test's report and the evidence behind and beyond its verdict.
+struct TestEvidence {
+    TestKind test = TestKind::Anova;
+    int n = 0;
+    double alpha = 0.05;
+    ReportLines report;              // the test's report, exactly as it always reads
+    SequenceTestResult sequence;     // C and M: the report's exact table, title, figures
+    AnovaTable anova;                // the analysis of variance: the table behind its report
+    double statistic = 0.0;          // F of the treatments, B, Z, C or M
+    std::optional<double> critical;  // none on the exact path or without an error variance
+    bool reject = false;             // the report's decision
+    double pValue = 0.0;             // under the test's own null distribution
+    // Filled by AddPValues:
+    std::optional<double> pExact;    // C and M for n <= 4, from the exact table
+    std::optional<RandomizationPValue> randomization;
+    std::vector<TukeyComparison> comparisons; // the analysis of variance only
+};
+
+// Runs the test and reads its figures; the cheap part, always done.
+TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                     char decimalSeparator);
+
+// The exact n = 4 p-value (tables from the cache folder), the randomization
+// p-value and Tukey's comparisons (from evidence.anova), for the sample and
+// layout that RunTest was given.
+void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                const std::string& cacheFolder);
+
+// The block "Valores p" shown below a report, without the empty line that
+// separates it from the report.
+ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator);
+
+} // namespace ls

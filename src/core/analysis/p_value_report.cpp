@@ -1,0 +1,88 @@
+#include "core/analysis/evidence.h"
+
+#include "core/text/format.h"
+#include "core/statistics/zimmerman.h"
+
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+std::string Number(double x, char separator) { return FloatToStr(x, separator); }
+
+// Four decimals are enough to read a comparison; the p-values keep all
+// their digits.
+std::string Short(double x, char separator)
+{
+    const double rounded = std::round(x * 1e4) / 1e4;
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+}
+
+std::string Degrees(int d1, int d2) { return std::to_string(d1) + "," + std::to_string(d2); }
+std::string Degrees(FDegrees df) { return Degrees(df.numerator, df.denominator); }
+
+// Which null distribution the test's own p-value comes from.
+std::string OwnDistribution(const TestEvidence& e, char separator)
+{
+    const int n = e.n;
+    switch (e.test) {
+    case TestKind::Anova:
+        return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
+    case TestKind::Bennett:
+        return "Chi2(" + std::to_string(n - 1) + ")";
+    case TestKind::Zimmerman:
+        return "F(" + Degrees(RankFDegrees(n)) + ")";
+    case TestKind::C:
+        if (e.sequence.exact)
+            return "distribución exacta de C";
+        return "Normal(media = " + Number(e.sequence.meanC, separator) + ", desviación estandar = " +
+               Number(e.sequence.sdC, separator) + ")";
+    case TestKind::M:
+        if (e.sequence.exact)
+            return "distribución exacta de M";
+        return "F(" + Degrees(RankFDegrees(n)) + ")";
+    }
+    return {};
+}
+
+std::string RandomizationLine(const RandomizationPValue& r, char separator)
+{
+    std::string line = "Aleatorización (" + std::to_string(r.permutations) + " permutaciones de filas y columnas, ";
+    line += r.exact ? "exacto" : "error estándar " + Number(r.standardError, separator);
+    return line + "): p = " + Number(r.pValue, separator);
+}
+
+void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
+{
+    const double confidence = std::round((1.0 - e.alpha) * 1e10) / 1e8;
+    lines.push_back("");
+    lines.push_back("Comparaciones de Tukey (intervalos simultáneos al " + Number(confidence, separator) + "%)");
+    lines.push_back(PadRight("Par", 10) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
+                    PadRight("Superior", 14) + "p ajustado");
+    for (const TukeyComparison& c : e.comparisons)
+        lines.push_back(PadRight(std::to_string(c.a) + " - " + std::to_string(c.b), 10) +
+                        PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
+                        PadRight(Short(c.upper, separator), 14) + Number(c.pAdjusted, separator));
+}
+
+} // namespace
+
+ReportLines PValueBlock(const TestEvidence& e, char separator)
+{
+    ReportLines lines;
+    lines.push_back("Valores p");
+    lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + Number(e.pValue, separator));
+    if (e.pExact && !e.sequence.exact) {
+        const std::string size = std::to_string(e.n) + "x" + std::to_string(e.n);
+        lines.push_back(std::string("Distribución exacta de ") + (e.test == TestKind::C ? "C" : "M") + " (" + size +
+                        "): p = " + Number(*e.pExact, separator));
+    }
+    if (e.randomization)
+        lines.push_back(RandomizationLine(*e.randomization, separator));
+    if (!e.comparisons.empty())
+        AppendTukey(lines, e, separator);
+    return lines;
+}
+
+} // namespace ls

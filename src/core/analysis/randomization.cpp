@@ -1,0 +1,321 @@
+#include "core/analysis/randomization.h"
+
+#include "core/statistics/anova.h"
+#include "core/statistics/bennett.h"
+#include "core/statistics/p_value.h"
+#include "core/statistics/sequence_c.h"
+#include "core/statistics/sequence_m.h"
+#include "core/statistics/zimmerman.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace ls {
+
+namespace {
+
+// Each scorer holds what does not depend on the layout, worked out once, and
+// gives the test's statistic, through the test's own formula, for the layout
+// whose cell (i, j) (from 0) holds rowsFirst[i * n + columns[j]]: the rows
+// already permuted, the columns permuted on the way.
+
+class AnovaScorer {
+public:
+    AnovaScorer(const LatinSquareSample& sample, int n)
+        : n_(n), fixed_(LayoutFreeSums(sample, n)), y_(static_cast<std::size_t>(n) * n), totals_(n + 1)
+    {
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                y_[(i - 1) * n + (j - 1)] = sample.y(i, j);
+    }
+    double operator()(const int* rowsFirst, const int* columns)
+    {
+        std::fill(totals_.begin(), totals_.end(), 0.0);
+        // Row by row, as the analysis of variance sums them.
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                totals_[rowsFirst[i * n_ + columns[j]]] += y_[i * n_ + j];
+        return AnovaFromSumsOfSquares(WithTreatmentTotals(fixed_, totals_.data(), n_), n_).fTreatments;
+    }
+
+private:
+    int n_;
+    LayoutFreeSumsOfSquares fixed_;
+    std::vector<double> y_;
+    std::vector<double> totals_;
+};
+
+// The tests whose statistic is a function of per-treatment sums of a fixed
+// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks.
+class RankSumScorer {
+public:
+    RankSumScorer(TestKind test, std::vector<int> rank, int n)
+        : test_(test), n_(n), rank_(std::move(rank)), total_(std::accumulate(rank_.begin(), rank_.end(), 0)),
+          sums_(n + 1)
+    {
+    }
+    double operator()(const int* rowsFirst, const int* columns)
+    {
+        std::fill(sums_.begin(), sums_.end(), 0);
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                sums_[rowsFirst[i * n_ + columns[j]]] += rank_[i * n_ + j];
+        if (test_ == TestKind::Bennett)
+            return BennettFromRankSums(sums_.data(), n_);
+        return ZimmermanFromRanks(rank_.data(), total_, sums_.data(), n_).z;
+    }
+
+private:
+    TestKind test_;
+    int n_;
+    std::vector<int> rank_;
+    int total_;
+    std::vector<int> sums_;
+};
+
+// C and M: the order of the cells by observation does not depend on the
+// layout, only the treatments read along it do. The runs are counted and
+// the statistic formed as SequenceC and SequenceM do, inline.
+class SequenceScorer {
+public:
+    SequenceScorer(TestKind test, const LatinSquareSample& sample, int n)
+        : isC_(test == TestKind::C), n_(n), runIndex_(static_cast<std::size_t>(n) * n), runSum_(n + 1)
+    {
+        for (const int cell : OrderedCells(sample, n)) {
+            rowStart_.push_back(cell / n * n);
+            column_.push_back(cell % n);
+        }
+    }
+    double operator()(const int* rowsFirst, const int* columns)
+    {
+        std::fill(runSum_.begin(), runSum_.end(), 0);
+        const auto treatmentAt = [&](int k) { return rowsFirst[rowStart_[k] + columns[column_[k]]]; };
+        const int length = n_ * n_;
+        if (isC_)
+            return CFromRunSums(runSum_.data(), CountRuns(treatmentAt, length, nullptr, runSum_.data()), n_);
+        CountRuns(treatmentAt, length, runIndex_.data(), runSum_.data());
+        return MFromRuns(runIndex_.data(), runSum_.data(), n_);
+    }
+
+private:
+    bool isC_;
+    int n_;
+    std::vector<int> rowStart_; // of the cells in the order of their observations
+    std::vector<int> column_;
+    std::vector<int> runIndex_;
+    std::vector<int> runSum_;
+};
+
+// The layout with its rows permuted: row i of the result is row rows[i] of
+// the layout (all from 0), row-major.
+class RowsPermuted {
+public:
+    explicit RowsPermuted(const TreatmentLayout& layout)
+        : n_(layout.Size()), original_(static_cast<std::size_t>(n_) * n_), permuted_(original_.size())
+    {
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                original_[i * n_ + j] = layout.At(i + 1, j + 1);
+    }
+    const int* With(const std::vector<int>& rows)
+    {
+        for (int i = 0; i < n_; ++i)
+            std::copy_n(&original_[rows[i] * n_], n_, &permuted_[i * n_]);
+        return permuted_.data();
+    }
+
+private:
+    int n_;
+    std::vector<int> original_;
+    std::vector<int> permuted_;
+};
+
+// (n!)^2
+std::uint64_t PermutationCount(int n)
+{
+    std::uint64_t factorial = 1;
+    for (int k = 2; k <= n; ++k)
+        factorial *= static_cast<std::uint64_t>(k);
+    return factorial * factorial;
+}
+
+std::vector<int> Identity(int n)
+{
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+template <class Score>
+double Observed(Score& score, const TreatmentLayout& layout)
+{
+    RowsPermuted permuted(layout);
+    const std::vector<int> identity = Identity(layout.Size());
+    return score(permuted.With(identity), identity.data());
+}
+
+// A statistic that is not a number (0/0 in a square without any spread)
+// leaves nothing to compare with.
+RandomizationPValue Undefined(std::uint64_t permutations, bool exact)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, permutations, exact, exact ? 0.0 : nan};
+}
+
+// The layout's symmetries: the pairs (a, b) of a row and a column
+// permutation with L(a(i), b(j)) = L(i, j) for every cell. Such a pair is
+// fixed by a(r) for any one row r (row r of L, read in row a(r), gives b;
+// then any column gives a), so there are at most n, one per value of a(0).
+// A permutation (p, q) of the rows and columns yields the same layout as
+// (a p, b q) for every symmetry: the (n!)^2 permutations fall into classes
+// of equal size, one per symmetry, each class yielding one layout. In a
+// class the first rows p(0) chosen run through the orbit of p(0) under
+// the row parts a, once each; counting only the permutations whose p(0) is
+// the smallest row of its orbit, each with the weight of the class, counts
+// every class once. The cyclic square has n symmetries (a shift of the rows
+// against the opposite shift of the columns): n times less work.
+struct Symmetries {
+    int count = 0;
+    std::vector<bool> leastOfOrbit; // by row, from 0
+};
+
+Symmetries LayoutSymmetries(const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const auto at = [&layout](int i, int j) { return layout.At(i + 1, j + 1); };
+    Symmetries symmetries;
+    std::vector<int> least = Identity(n);
+    for (int first = 0; first < n; ++first) {
+        std::vector<int> a(n), b(n);
+        for (int j = 0; j < n; ++j)
+            for (int column = 0; column < n; ++column)
+                if (at(first, column) == at(0, j))
+                    b[j] = column;
+        for (int i = 0; i < n; ++i)
+            for (int row = 0; row < n; ++row)
+                if (at(row, b[0]) == at(i, 0))
+                    a[i] = row;
+        bool keeps = true;
+        for (int i = 0; i < n && keeps; ++i)
+            for (int j = 0; j < n && keeps; ++j)
+                keeps = at(a[i], b[j]) == at(i, j);
+        if (!keeps)
+            continue;
+        ++symmetries.count;
+        for (int r = 0; r < n; ++r)
+            least[r] = std::min(least[r], a[r]);
+    }
+    for (int r = 0; r < n; ++r)
+        symmetries.leastOfOrbit.push_back(least[r] == r);
+    return symmetries;
+}
+
+template <class Score>
+RandomizationPValue CountEvery(Score& score, const TreatmentLayout& layout)
+{
+    const double observed = Observed(score, layout);
+    if (std::isnan(observed))
+        return Undefined(PermutationCount(layout.Size()), true);
+    const Symmetries symmetries = LayoutSymmetries(layout);
+    RowsPermuted permuted(layout);
+    std::vector<int> rows = Identity(layout.Size());
+    std::uint64_t atLeast = 0;
+    std::uint64_t counted = 0;
+    do {
+        if (!symmetries.leastOfOrbit[rows[0]])
+            continue;
+        const int* rowsFirst = permuted.With(rows);
+        std::vector<int> columns = Identity(layout.Size());
+        do {
+            atLeast += AtLeastObserved(score(rowsFirst, columns.data()), observed) ? 1 : 0;
+            ++counted;
+        } while (std::next_permutation(columns.begin(), columns.end()));
+    } while (std::next_permutation(rows.begin(), rows.end()));
+    const std::uint64_t all = counted * static_cast<std::uint64_t>(symmetries.count);
+    return {static_cast<double>(atLeast) / static_cast<double>(counted), all, true, 0.0};
+}
+
+// A uniform whole number below `bound` by rejection, so that the draws do
+// not depend on how a library maps the generator onto a range.
+std::uint64_t Below(std::mt19937_64& engine, std::uint64_t bound)
+{
+    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % bound;
+    std::uint64_t x;
+    do
+        x = engine();
+    while (x >= limit);
+    return x % bound;
+}
+
+void Shuffle(std::vector<int>& order, std::mt19937_64& engine)
+{
+    for (std::size_t k = order.size(); k > 1; --k)
+        std::swap(order[k - 1], order[Below(engine, k)]);
+}
+
+template <class Score>
+RandomizationPValue Estimate(Score& score, const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed)
+{
+    const double observed = Observed(score, layout);
+    if (std::isnan(observed))
+        return Undefined(draws, false);
+    RowsPermuted permuted(layout);
+    std::mt19937_64 engine(seed);
+    std::vector<int> rows = Identity(layout.Size());
+    std::vector<int> columns = Identity(layout.Size());
+    std::uint64_t atLeast = 0;
+    for (std::uint64_t k = 0; k < draws; ++k) {
+        Shuffle(rows, engine);
+        Shuffle(columns, engine);
+        atLeast += AtLeastObserved(score(permuted.With(rows), columns.data()), observed) ? 1 : 0;
+    }
+    const double p = static_cast<double>(atLeast) / static_cast<double>(draws);
+    return {p, draws, false, std::sqrt(p * (1.0 - p) / static_cast<double>(draws))};
+}
+
+// Runs `count` with the scorer of the test.
+template <class Count>
+RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, int n, Count count)
+{
+    switch (test) {
+    case TestKind::Anova: {
+        AnovaScorer score(sample, n);
+        return count(score);
+    }
+    case TestKind::Bennett: {
+        RankSumScorer score(test, WholeSquareRanks(sample, n), n);
+        return count(score);
+    }
+    case TestKind::Zimmerman: {
+        RankSumScorer score(test, RowColumnRanks(sample, n), n);
+        return count(score);
+    }
+    case TestKind::C:
+    case TestKind::M:
+        break;
+    }
+    SequenceScorer score(test, sample, n);
+    return count(score);
+}
+
+} // namespace
+
+RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    if (layout.Size() > kLargestExactRandomization)
+        return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed);
+    return WithScorer(test, sample, layout.Size(), [&layout](auto& score) { return CountEvery(score, layout); });
+}
+
+RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,
+                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed)
+{
+    return WithScorer(test, sample, layout.Size(),
+                      [&](auto& score) { return Estimate(score, layout, draws, seed); });
+}
+
+} // namespace ls

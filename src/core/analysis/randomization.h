@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/analysis/evidence.h"
+
+#include <cstdint>
+
+namespace ls {
+
+// Up to this size every one of the (n!)^2 row-and-column permutations is
+// visited (518,400 at n = 6); above it a Monte Carlo sample is drawn.
+constexpr int kLargestExactRandomization = 6;
+constexpr std::uint64_t kRandomizationDraws = 100000;
+// The Monte Carlo generator's own fixed seed, so that the same file always
+// gives the same estimate.
+constexpr std::uint64_t kRandomizationSeed = 0x6c73717561726521ull;
+
+// Under the hypothesis of no treatment effect the observations are fixed and
+// only the layout was drawn at random. Permuting the rows and the columns of
+// the layout (the treatment numbers going with them) gives every layout the
+// randomization could have produced, each equally often; the p-value is the
+// share of those permutations whose statistic is at least the observed one.
+RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout);
+
+// The Monte Carlo estimate from `draws` permutations of the generator seeded
+// with `seed`, whatever the size (for checking it against the exact count).
+RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,
+                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed);
+
+} // namespace ls

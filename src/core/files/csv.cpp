@@ -1,0 +1,196 @@
+#include "core/files/csv.h"
+
+#include "core/text/codepage.h"
+#include "core/files/table_tokens.h"
+#include "core/text/text.h"
+
+#include <charconv>
+#include <climits>
+#include <vector>
+
+namespace ls {
+
+namespace {
+
+// 17 significant digits and a full stop: the double comes back unchanged.
+std::string Number(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    return std::string(text, end);
+}
+
+} // namespace
+
+namespace csv_detail {
+
+std::string Field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+bool CsvParser::Next(std::vector<std::string>& fields, int& line)
+{
+    // Empty lines carry nothing; spreadsheets leave them at the end.
+    while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'))
+        SkipLineEnd();
+    if (pos_ >= text_.size())
+        return false;
+    line = line_;
+    fields.clear();
+    while (true) {
+        fields.push_back(ReadField());
+        if (fields.size() > kMaxTableCount + 1)
+            throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " columns"};
+        if (pos_ >= text_.size())
+            return true;
+        if (text_[pos_] == ',') {
+            ++pos_;
+            continue;
+        }
+        SkipLineEnd();
+        return true;
+    }
+}
+
+void CsvParser::SkipLineEnd()
+{
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+        ++pos_;
+    ++pos_;
+    ++line_;
+}
+
+std::string CsvParser::ReadField()
+{
+    std::string field;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        const int start = line_;
+        ++pos_;
+        while (true) {
+            if (pos_ >= text_.size())
+                throw CsvError{start, "a quoted field is not closed"};
+            const char c = text_[pos_++];
+            if (c == '"') {
+                if (pos_ < text_.size() && text_[pos_] == '"') {
+                    field += '"';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))
+                ++line_;
+            field += c;
+        }
+        if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n')
+            throw CsvError{line_, "text after the closing quote of a field"};
+        return field;
+    }
+    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
+        if (text_[pos_] == '"')
+            throw CsvError{line_, "a quote inside a field that does not begin with one"};
+        field += text_[pos_++];
+    }
+    return field;
+}
+
+std::string_view AsUtf8(std::string_view bytes, std::string& converted)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (IsUtf8(bytes))
+        return bytes;
+    converted = Cp1252ToUtf8(bytes);
+    return converted;
+}
+
+} // namespace csv_detail
+
+using csv_detail::AsUtf8;
+using csv_detail::CsvParser;
+using csv_detail::Field;
+
+std::string TableCsvText(const NumericTable& table)
+{
+    std::string text;
+    for (int j = 1; j <= table.NrOfColumns(); ++j)
+        text += ',' + Field(table.ColumnName(j));
+    text += "\r\n";
+    for (int i = 1; i <= table.NrOfRows(); ++i) {
+        text += Field(table.RowName(i));
+        for (int j = 1; j <= table.NrOfColumns(); ++j)
+            text += ',' + Number(table.Value(j, i));
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table)
+{
+    std::string converted;
+    bytes = AsUtf8(bytes, converted);
+
+    try {
+        CsvParser parser(bytes);
+        std::vector<std::string> fields;
+        int line = 0;
+        if (!parser.Next(fields, line))
+            throw CsvError{1, "the file holds no table"};
+        if (fields.size() < 2)
+            throw CsvError{line, "the header names no column"};
+        const std::vector<std::string> names(fields.begin() + 1, fields.end());
+        const int columns = static_cast<int>(names.size());
+
+        std::vector<std::string> rowNames;
+        std::vector<std::vector<double>> rows;
+        while (parser.Next(fields, line)) {
+            if (fields.size() != names.size() + 1)
+                throw CsvError{line, "the row has " + std::to_string(fields.size()) + " fields, the header " +
+                                         std::to_string(names.size() + 1)};
+            if (rows.size() == kMaxTableCount)
+                throw CsvError{line, "more than " + std::to_string(kMaxTableCount) + " rows"};
+            std::vector<double> values(columns);
+            for (int j = 0; j < columns; ++j)
+                if (!table_detail::ParseNumber(StripBlanks(fields[j + 1], " \t"), values[j]))
+                    throw CsvError{line, "the value of column " + std::to_string(j + 1) + " is not a number"};
+            rowNames.push_back(fields[0]);
+            rows.push_back(std::move(values));
+        }
+        if (rows.empty())
+            throw CsvError{line, "the table has no rows"};
+
+        NumericTable loaded(columns, static_cast<int>(rows.size()));
+        for (int j = 1; j <= columns; ++j)
+            loaded.SetColumnName(j, names[j - 1]);
+        for (int i = 1; i <= loaded.NrOfRows(); ++i) {
+            loaded.SetRowName(i, rowNames[i - 1]);
+            for (int j = 1; j <= columns; ++j)
+                loaded.SetValue(j, i, rows[i - 1][j - 1]);
+        }
+        table = std::move(loaded);
+    } catch (const CsvError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+CsvError CsvTooLarge(std::string_view firstBytes)
+{
+    long long line = 1;
+    for (std::size_t k = 0; k < firstBytes.size(); ++k)
+        line += firstBytes[k] == '\n' ||
+                (firstBytes[k] == '\r' && (k + 1 == firstBytes.size() || firstBytes[k + 1] != '\n'));
+    return CsvError{line > INT_MAX ? INT_MAX : static_cast<int>(line),
+                    "the file is over " + std::to_string(kMaxCsvBytes >> 20) + " MiB"};
+}
+
+} // namespace ls

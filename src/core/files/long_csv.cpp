@@ -1,0 +1,348 @@
+#include "core/files/long_csv.h"
+
+#include "core/files/table_tokens.h"
+#include "core/text/text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+
+namespace ls {
+
+namespace {
+
+using csv_detail::CsvParser;
+
+enum Role { kRow, kColumn, kTreatment, kResponse, kRoleCount };
+
+// The Spanish and the English name of each column, as the header may give them.
+constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
+    {"fila", "row"},
+    {"columna", "column"},
+    {"tratamiento", "treatment"},
+    {"respuesta", "response"},
+}};
+
+std::string Quoted(std::string_view text)
+{
+    return "«" + std::string(text) + "»";
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+int RoleOf(std::string_view name)
+{
+    const std::string lower = LowerAscii(StripBlanks(name, " \t"));
+    for (int role = 0; role < kRoleCount; ++role)
+        if (lower == kRoleNames[role][0] || lower == kRoleNames[role][1])
+            return role;
+    return kRoleCount;
+}
+
+struct Header {
+    std::array<int, kRoleCount> field{-1, -1, -1, -1}; // where each column stands, or -1
+    std::size_t fields = 0;
+};
+
+Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvContent content)
+{
+    Header header;
+    header.fields = names.size();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const int role = RoleOf(names[k]);
+        if (role == kRoleCount)
+            continue;
+        if (header.field[role] >= 0)
+            throw CsvError{line, "la cabecera nombra dos veces la columna " + Quoted(kRoleNames[role][0])};
+        header.field[role] = static_cast<int>(k);
+    }
+    for (int role = 0; role < kRoleCount; ++role) {
+        if (header.field[role] >= 0 || (role == kResponse && content != LongCsvContent::DataAndLayout))
+            continue;
+        throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
+                                 Quoted(kRoleNames[role][1]) + ")"};
+    }
+    return header;
+}
+
+// One record as read, before the order of the square is known.
+struct Plot {
+    std::string row, column, treatment, response;
+    int line = 0;
+};
+
+std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLine)
+{
+    std::vector<Plot> plots;
+    std::vector<std::string> fields;
+    int line = 0;
+    auto field = [&](Role role) {
+        return header.field[role] < 0 ? std::string() : StripBlanks(fields[header.field[role]], " \t");
+    };
+    while (parser.Next(fields, line)) {
+        if (fields.size() != header.fields)
+            throw CsvError{line, "el registro tiene " + std::to_string(fields.size()) + " campos y la cabecera " +
+                                     std::to_string(header.fields)};
+        if (plots.size() == kMaxLongCsvPlots)
+            throw CsvError{line, "más de " + std::to_string(kMaxLongCsvPlots) + " parcelas"};
+        plots.push_back({field(kRow), field(kColumn), field(kTreatment), field(kResponse), line});
+        lastLine = line;
+    }
+    if (plots.empty())
+        throw CsvError{lastLine, "el archivo no tiene parcelas"};
+    return plots;
+}
+
+// The shortest text that reads back as the same double: 9.8 stays 9.8 for
+// the spreadsheet, and nothing is lost.
+std::string ShortestNumber(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+bool WholeNumber(const std::string& text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// The order of the square: the smallest n with n * n >= the plots, so one
+// plot too many or too few still names the plot at fault.
+int OrderOf(std::size_t plots)
+{
+    int n = 1;
+    while (static_cast<std::size_t>(n) * n < plots)
+        ++n;
+    return n;
+}
+
+int PlaceIndex(const std::string& text, const char* what, int n, int line)
+{
+    int value = 0;
+    if (!WholeNumber(text, value) || value < 1 || value > n)
+        throw CsvError{line, std::string("la ") + what + " " + Quoted(text) + " no es un número entero de 1 a " +
+                                 std::to_string(n) + " (el archivo tiene " + std::to_string(n * n) +
+                                 " parcelas como mucho)"};
+    return value;
+}
+
+// Where the plots stand: the line of each cell, row by row, and the cell of
+// each plot, in the plots' order. Every cell holds exactly one plot.
+struct Placement {
+    std::vector<int> lineAt;
+    std::vector<std::size_t> cellOf;
+};
+
+Placement PlacePlots(const std::vector<Plot>& plots, int n, int lastLine)
+{
+    Placement placement;
+    std::vector<int>& lineAt = placement.lineAt;
+    lineAt.assign(static_cast<std::size_t>(n) * n, 0);
+    placement.cellOf.reserve(plots.size());
+    for (const Plot& plot : plots) {
+        const int i = PlaceIndex(plot.row, "fila", n, plot.line);
+        const int j = PlaceIndex(plot.column, "columna", n, plot.line);
+        const std::size_t cell = static_cast<std::size_t>(i - 1) * n + (j - 1);
+        int& line = lineAt[cell];
+        if (line != 0)
+            throw CsvError{plot.line, "la parcela de fila " + std::to_string(i) + ", columna " + std::to_string(j) +
+                                          " ya está en la línea " + std::to_string(line)};
+        line = plot.line;
+        placement.cellOf.push_back(cell);
+    }
+    for (std::size_t k = 0; k < lineAt.size(); ++k)
+        if (lineAt[k] == 0)
+            throw CsvError{lastLine, "el archivo termina sin la parcela de fila " + std::to_string(k / n + 1) +
+                                         ", columna " + std::to_string(k % n + 1)};
+    return placement;
+}
+
+// The treatment number of each record, and the labels of the numbers.
+std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::vector<std::string>& labels)
+{
+    std::vector<int> numbers(plots.size());
+    bool allNumbers = true;
+    for (std::size_t k = 0; k < plots.size(); ++k) {
+        if (plots[k].treatment.empty())
+            throw CsvError{plots[k].line, "falta el tratamiento"};
+        allNumbers = allNumbers && WholeNumber(plots[k].treatment, numbers[k]);
+    }
+    if (allNumbers) {
+        for (std::size_t k = 0; k < plots.size(); ++k)
+            if (numbers[k] < 1 || numbers[k] > n)
+                throw CsvError{plots[k].line, "el tratamiento " + plots[k].treatment + " no está entre 1 y " +
+                                                  std::to_string(n)};
+        labels = NumberLabels(n);
+        return numbers;
+    }
+    std::map<std::string, int> numberOf;
+    labels.clear();
+    for (std::size_t k = 0; k < plots.size(); ++k) {
+        auto [it, added] = numberOf.emplace(plots[k].treatment, static_cast<int>(labels.size()) + 1);
+        if (added) {
+            if (static_cast<int>(labels.size()) == n)
+                throw CsvError{plots[k].line, "hay más de " + std::to_string(n) + " tratamientos: " +
+                                                  Quoted(plots[k].treatment) + " es uno más"};
+            labels.push_back(plots[k].treatment);
+        }
+        numbers[k] = it->second;
+    }
+    return numbers;
+}
+
+// The first plot of the offending row or column that repeats a treatment.
+int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<int>>& grid,
+                  const std::vector<int>& lineAt, int n)
+{
+    std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
+    for (int k = 1; k <= n; ++k) {
+        const int i = problem.row ? problem.row : k;
+        const int j = problem.row ? k : problem.column;
+        // Every cell holds a treatment numbered 1 to n.
+        const int t = grid[i - 1][j - 1];
+        if (seen[t])
+            return lineAt[static_cast<std::size_t>(i - 1) * n + (j - 1)];
+        seen[t] = true;
+    }
+    return lineAt.front();
+}
+
+LatinSquareSample ReadResponses(const std::vector<Plot>& plots, const std::vector<std::size_t>& cellOf, int n,
+                                LongCsvContent content)
+{
+    LatinSquareSample sample(n);
+    const auto empty = [](const Plot& plot) { return plot.response.empty(); };
+    if (content == LongCsvContent::LayoutOnly ||
+        (content == LongCsvContent::DataOrPlan && std::all_of(plots.begin(), plots.end(), empty)))
+        return sample;
+    for (std::size_t k = 0; k < plots.size(); ++k) {
+        const Plot& plot = plots[k];
+        if (plot.response.empty())
+            throw CsvError{plot.line, "falta la respuesta (aún no se admiten parcelas sin observación)"};
+        double value = 0;
+        if (!table_detail::ParseNumber(plot.response, value))
+            throw CsvError{plot.line, "la respuesta " + Quoted(plot.response) + " no es un número"};
+        const int i = static_cast<int>(cellOf[k] / n) + 1;
+        const int j = static_cast<int>(cellOf[k] % n) + 1;
+        sample.SetY(i, j, value);
+    }
+    return sample;
+}
+
+LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
+{
+    CsvParser parser(text);
+    std::vector<std::string> fields;
+    int line = 1;
+    if (!parser.Next(fields, line))
+        throw CsvError{1, "el archivo está vacío"};
+    const Header header = ReadHeader(fields, line, content);
+    int lastLine = line;
+    const std::vector<Plot> plots = ReadPlots(parser, header, lastLine);
+
+    const int n = OrderOf(plots.size());
+    const Placement placement = PlacePlots(plots, n, lastLine);
+    LongTable table;
+    const std::vector<int> treatments = NumberTreatments(plots, n, table.labels);
+    std::vector<std::vector<int>> grid(n, std::vector<int>(n));
+    for (std::size_t k = 0; k < plots.size(); ++k)
+        grid[placement.cellOf[k] / n][placement.cellOf[k] % n] = treatments[k];
+    TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid);
+    if (!checked.layout)
+        throw CsvError{LineOfProblem(checked.problem, grid, placement.lineAt, n), checked.problem.message};
+    table.layout = std::move(*checked.layout);
+    table.sample = ReadResponses(plots, placement.cellOf, n, content);
+    return table;
+}
+
+} // namespace
+
+std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table)
+{
+    std::string converted;
+    try {
+        table = ParseLongCsv(csv_detail::AsUtf8(bytes, converted), content);
+    } catch (const CsvError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+bool HasLongCsvHeader(std::string_view bytes)
+{
+    std::string converted;
+    try {
+        CsvParser parser(csv_detail::AsUtf8(bytes, converted));
+        std::vector<std::string> fields;
+        int line = 0;
+        if (!parser.Next(fields, line))
+            return false;
+        std::array<bool, kRoleCount> named{};
+        for (const std::string& field : fields)
+            if (const int role = RoleOf(field); role < kRoleCount)
+                named[role] = true;
+        return named[kRow] && named[kColumn] && named[kTreatment];
+    } catch (const CsvError&) {
+        return false;
+    }
+}
+
+NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
+                           const std::string& columnPrefix)
+{
+    const int n = sample.n;
+    NumericTable table(n, n);
+    for (int k = 1; k <= n; ++k) {
+        table.SetRowName(k, rowPrefix + ' ' + std::to_string(k));
+        table.SetColumnName(k, columnPrefix + ' ' + std::to_string(k));
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            table.SetValue(j, i, sample.y(i, j));
+    return table;
+}
+
+std::vector<std::string> NumberLabels(int n)
+{
+    std::vector<std::string> labels;
+    for (int t = 1; t <= n; ++t)
+        labels.push_back(std::to_string(t));
+    return labels;
+}
+
+std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::vector<std::string>& labels,
+                                      const LatinSquareSample* sample)
+{
+    const int n = layout.Size();
+    std::vector<std::string> lines{"fila,columna,tratamiento,respuesta"};
+    lines.reserve(static_cast<std::size_t>(n) * n + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const int t = layout.At(i, j);
+            const std::string label = t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+            lines.push_back(std::to_string(i) + ',' + std::to_string(j) + ',' + csv_detail::Field(label) + ',' +
+                            (sample ? ShortestNumber(sample->y(i, j)) : std::string()));
+        }
+    return lines;
+}
+
+std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::string>& labels,
+                        const LatinSquareSample* sample)
+{
+    std::string text;
+    for (const std::string& line : LongCsvLines(layout, labels, sample))
+        text += line + "\r\n";
+    return text;
+}
+
+} // namespace ls

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/square/matrix.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ls {
+
+// The content of a table grid and of a table file (.asc): a comment, column
+// and row names, one attribute byte per row and a table of values addressed
+// (column, row) from 1. Text is UTF-8 in memory; files are Windows-1252.
+class NumericTable {
+public:
+    static constexpr int kMaxNameLength = 50;
+
+    // Sizes below 1 are taken as 1.
+    NumericTable(int columns = 1, int rows = 1);
+
+    std::string Comment;
+
+    int NrOfColumns() const { return values_.Columns(); }
+    int NrOfRows() const { return values_.Rows(); }
+    // Keeps what remains; new columns are named "C-k", new rows "R-k".
+    void Resize(int columns, int rows);
+
+    // Names are cut to kMaxNameLength characters when stored. Reads outside
+    // the table give an empty name, attribute 0 and value 0.
+    std::string ColumnName(int column) const;
+    void SetColumnName(int column, std::string name);
+    std::string RowName(int row) const;
+    void SetRowName(int row, std::string name);
+    std::uint8_t RowAttribute(int row) const;
+    void SetRowAttribute(int row, std::uint8_t attribute);
+
+    double Value(int column, int row) const { return values_.At(column, row); }
+    void SetValue(int column, int row, double value) { values_.Set(column, row, value); }
+    const Matrix& Values() const { return values_; }
+
+    friend bool operator==(const NumericTable&, const NumericTable&) = default;
+
+private:
+    Matrix values_;
+    std::vector<std::string> columnNames_;
+    std::vector<std::string> rowNames_;
+    std::vector<std::uint8_t> rowAttributes_;
+};
+
+// Result codes of the reader.
+enum TableCode : int {
+    kTableOk = 0,
+    kBadColumnCount = -1, // not an integer, or outside 1..kMaxTableCount
+    kBadRowCount = -2,    // likewise
+    kBadFlag = -3,
+    kBadFirstLine = -4, // a LF inside line 1; from LoadTable also: no memory
+    kBadRowAttribute = -5,
+    kBadValue = -6,
+};
+
+// Larger header counts are refused, so a hostile header cannot make the
+// reader allocate without bound.
+constexpr int kMaxTableCount = 1000;
+
+struct TableHeader {
+    int code = kTableOk;
+    std::string comment;
+    int columns = 0;
+    int rows = 0;
+    bool rowAttributes = false; // flag 1
+    bool columnNames = false;   // flag 2
+    bool rowNames = false;      // flag 3
+};
+
+// Where a load stopped early: the row and column (from 1) whose token could
+// not be read, and the line of the file it stood on (from 1). Column 0 means
+// the row attribute or the row name; row 0 the column names.
+struct LoadStop {
+    int row = 0;
+    int column = 0;
+    int line = 0;
+    bool endOfFile = false; // the file ended before the token
+};
+
+struct LoadResult {
+    int code = kTableOk;
+    bool partial = false; // the header was accepted but the body was not read whole
+    LoadStop stop;
+};
+
+// Reads and checks the four header lines. Throws IoError when the file cannot be opened.
+TableHeader ReadTableHeader(const std::string& path);
+
+// Replaces the table with the file's content; on a header error returns its
+// code and leaves the table as it was. The file is read once, header and
+// body in one pass. Throws IoError when the file cannot be opened or read.
+LoadResult LoadTable(NumericTable& table, const std::string& path);
+
+// The same readers over the bytes of a whole file.
+TableHeader ReadTableHeaderFromBytes(std::string_view bytes);
+LoadResult LoadTableFromBytes(NumericTable& table, std::string_view bytes);
+
+// Writes the table file, normalising the table's names as it goes. The file
+// is written whole to a temporary beside the target and renamed over it, so
+// a failure leaves any previous file untouched. Throws IoError.
+void SaveTable(NumericTable& table, const std::string& path);
+
+// The file text SaveTable would write (Windows-1252, CR LF).
+std::string TableFileText(NumericTable& table, const std::string& path);
+
+// One value in the file's 16-character form, " 1.2500000E+0001". A value that
+// is not finite comes out as " NAN", " INF" or "-INF", which no reader takes
+// for a number, so a later load stops there and says so.
+std::string TableNumberText(double value);
+
+} // namespace ls

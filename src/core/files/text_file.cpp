@@ -1,0 +1,355 @@
+#include "core/files/text_file.h"
+
+#include "core/text/codepage.h"
+#include "core/files/io_error.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <mutex>
+#include <pthread.h>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ls {
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ---- Temporaries a signal must not leave behind ----
+
+// The temporaries being written, for the signal handler to remove. The
+// handler reads only `active` and the path, both set before `active`.
+struct TemporarySlot {
+    std::atomic<bool> active{false};
+    bool taken = false; // guarded by gSlotsMutex
+    char path[PATH_MAX] = {};
+};
+
+constexpr int kSlotCount = 8;
+TemporarySlot gSlots[kSlotCount];
+std::mutex gSlotsMutex;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The signals a save takes over while it runs: those that end a process and
+// that a save cleans up after, then SIGXFSZ, which it ignores.
+constexpr int kSaveSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+static_assert(kSaveSignals[std::size(kSaveSignals) - 1] == SIGXFSZ);
+constexpr auto kCleanedSignals = std::span(kSaveSignals).first<std::size(kSaveSignals) - 1>();
+
+extern "C" void RemoveTemporariesAndDie(int signal)
+{
+    for (TemporarySlot& slot : gSlots)
+        if (slot.active.load())
+            ::unlink(slot.path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal); // delivered, with the default action, once the handler returns
+}
+
+void SetAction(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = handler;
+    ::sigaction(signal, &action, nullptr);
+}
+
+// While any save runs, the signals that end the process remove its
+// temporaries first, and a file-size limit makes the write fail with EFBIG
+// instead of ending the process. Signals the program ignores or handles
+// itself are left alone.
+class SaveSignals {
+public:
+    SaveSignals()
+    {
+        const std::lock_guard lock(mutex_);
+        if (saves_++ > 0)
+            return;
+        for (std::size_t k = 0; k < std::size(kSaveSignals); ++k) {
+            struct sigaction current {};
+            changed_[k] = ::sigaction(kSaveSignals[k], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+                          current.sa_handler == SIG_DFL;
+            if (changed_[k])
+                SetAction(kSaveSignals[k], kSaveSignals[k] == SIGXFSZ ? SIG_IGN : RemoveTemporariesAndDie);
+        }
+    }
+    ~SaveSignals()
+    {
+        const std::lock_guard lock(mutex_);
+        if (--saves_ > 0)
+            return;
+        for (std::size_t k = 0; k < std::size(kSaveSignals); ++k)
+            if (changed_[k])
+                SetAction(kSaveSignals[k], SIG_DFL);
+    }
+    SaveSignals(const SaveSignals&) = delete;
+    SaveSignals& operator=(const SaveSignals&) = delete;
+
+private:
+    static inline std::mutex mutex_;
+    static inline int saves_ = 0;
+    static inline bool changed_[std::size(kSaveSignals)] = {};
+};
+
+void (*gTemporaryCreatedHook)(const char*) = nullptr;
+
+// A temporary beside the file it will replace, removed unless it was
+// renamed into place, also when a signal ends the process meanwhile.
+class Temporary {
+public:
+    explicit Temporary(const std::string& folder, const std::string& target)
+    {
+        std::string pattern = folder + "/.latinsquare-XXXXXX";
+        if (pattern.size() >= PATH_MAX)
+            throw IoError(IoError::Operation::Create, target, ENAMETOOLONG);
+        // No cleaned signal may reach this thread between creating the file
+        // and noting it. The mask is this thread's alone: one delivered to
+        // another thread meanwhile runs the handler before the file is noted,
+        // and the file stays behind.
+        sigset_t blocked, previous;
+        sigemptyset(&blocked);
+        for (const int signal : kCleanedSignals)
+            sigaddset(&blocked, signal);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+        fd_ = ::mkstemp(pattern.data());
+        const int error = errno;
+        if (fd_ >= 0)
+            Note(pattern);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (fd_ < 0)
+            throw IoError(IoError::Operation::Create, target, error);
+        path_ = pattern;
+        if (gTemporaryCreatedHook)
+            gTemporaryCreatedHook(path_.c_str());
+    }
+    ~Temporary()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!kept_)
+            ::unlink(path_.c_str());
+        Forget();
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    // Closes the file; returns false with errno set when that fails.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    void Kept() { kept_ = true; }
+
+private:
+    void Note(const std::string& path)
+    {
+        const std::lock_guard lock(gSlotsMutex);
+        for (int k = 0; k < kSlotCount; ++k) {
+            if (gSlots[k].taken)
+                continue;
+            gSlots[k].taken = true;
+            std::memcpy(gSlots[k].path, path.c_str(), path.size() + 1);
+            gSlots[k].active.store(true);
+            slot_ = k;
+            return;
+        }
+        // More saves at once than slots: this one is not cleaned up on a signal.
+    }
+    void Forget()
+    {
+        if (slot_ < 0)
+            return;
+        const std::lock_guard lock(gSlotsMutex);
+        gSlots[slot_].active.store(false);
+        gSlots[slot_].taken = false;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    int slot_ = -1;
+    bool kept_ = false;
+};
+
+void WriteAll(int fd, const std::string& bytes, const std::string& target)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError(IoError::Operation::Write, target, errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+// ---- Where the bytes go ----
+
+struct Target {
+    std::string file; // the file replaced or written into
+    bool direct = false;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+bool IsDeviceOrPipe(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode); }
+
+std::string LinkText(const std::string& path)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0)
+        return {};
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// A link that leads through /proc (/dev/stdout is one) names a file a
+// process holds open, not a place in a folder: such a file is written into,
+// never replaced, or the process would go on writing to the orphaned file.
+bool LeadsThroughProcesses(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        char folder[PATH_MAX];
+        if (::realpath(FolderOf(path).c_str(), folder) && std::strncmp(folder, "/proc/", 6) == 0)
+            return true;
+        const std::string next = LinkText(path);
+        if (next.empty())
+            return false;
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return false;
+}
+
+// What a symbolic link leads to. A link to a regular file updates that file
+// in its own folder and the link stays; a link to a device or a pipe is
+// written through; a dangling link, a loop and a link to anything else are
+// refused with the system's reason, so no file is created where a link
+// planted by someone else points.
+Target FollowLink(const std::string& path)
+{
+    struct stat followed {};
+    if (::stat(path.c_str(), &followed) != 0)
+        throw IoError(IoError::Operation::Create, path, errno);
+    if (IsDeviceOrPipe(followed.st_mode) || (S_ISREG(followed.st_mode) && LeadsThroughProcesses(path)))
+        return {path, true, true, 0};
+    if (!S_ISREG(followed.st_mode))
+        throw IoError(IoError::Operation::Create, path, S_ISDIR(followed.st_mode) ? EISDIR : ENXIO);
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        throw IoError(IoError::Operation::Create, path, errno);
+    struct stat file {};
+    if (::lstat(resolved, &file) != 0)
+        throw IoError(IoError::Operation::Create, path, errno);
+    if (!S_ISREG(file.st_mode))
+        throw IoError(IoError::Operation::Create, path, ENXIO);
+    return {resolved, false, true, file.st_mode};
+}
+
+Target TargetOf(const std::string& path)
+{
+    struct stat info {};
+    // Whatever stops lstat (a missing folder, no permission) stops creating
+    // the temporary as well, and is reported there.
+    if (::lstat(path.c_str(), &info) != 0)
+        return {path, false, false, 0};
+    if (S_ISREG(info.st_mode))
+        return {path, false, true, info.st_mode};
+    if (S_ISLNK(info.st_mode))
+        return FollowLink(path);
+    if (IsDeviceOrPipe(info.st_mode))
+        return {path, true, true, 0};
+    throw IoError(IoError::Operation::Create, path, S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
+}
+
+void WriteDirectly(const std::string& path, const std::string& bytes)
+{
+    const SaveSignals signals;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError(IoError::Operation::Open, path, errno);
+    // Closed once: by the guard when the write throws, else here, where a
+    // failed close (a device's deferred error) fails the save.
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
+    WriteAll(fd, bytes, path);
+    closer.fd = -1;
+    if (::close(fd) != 0)
+        throw IoError(IoError::Operation::Write, path, errno);
+}
+
+void ReplaceAtomically(const std::string& path, const Target& target, const std::string& bytes)
+{
+    const SaveSignals signals;
+    Temporary temp(FolderOf(target.file), path);
+
+    // A replaced file keeps its permission bits, never its set-ID or sticky
+    // bits; a new one gets the usual ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(temp.fd(), target.exists ? (target.mode & 0777) : (0666 & ~mask));
+
+    WriteAll(temp.fd(), bytes, path);
+    if (::fsync(temp.fd()) != 0 && errno != EINVAL)
+        throw IoError(IoError::Operation::Write, path, errno);
+    if (!temp.Close())
+        throw IoError(IoError::Operation::Write, path, errno);
+    if (::rename(temp.path().c_str(), target.file.c_str()) != 0)
+        throw IoError(IoError::Operation::Rename, path, errno);
+    temp.Kept();
+}
+
+} // namespace
+
+void SetTemporaryCreatedHook(void (*hook)(const char* temporary)) { gTemporaryCreatedHook = hook; }
+
+void WriteFileReplacing(const std::string& path, const std::string& bytes)
+{
+    const Target target = TargetOf(path);
+    if (target.direct)
+        WriteDirectly(target.file, bytes);
+    else
+        ReplaceAtomically(path, target, bytes);
+}
+
+std::string TextFileBytes(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += Utf8ToCp1252(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void WriteTextFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    WriteFileReplacing(path, TextFileBytes(lines));
+}
+
+} // namespace ls

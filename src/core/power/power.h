@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ls {
+
+struct PowerSettings {
+    int n = 3;
+    int trials = 1000;
+    double level = 0.95;
+    int distribution = 0; // DataDistribution
+};
+
+struct PowerRow {
+    double dif;
+    double pC;
+    double pM;
+    double pB;
+    double pZ;
+};
+
+using PowerLogSink = std::function<void(const std::string& line)>;
+using PowerRowSink = std::function<void(const PowerRow& row)>;
+
+// Monte Carlo power of the C, M, Bennett and Zimmerman tests over 21
+// differences. Each difference's row reaches rowSink before its six log
+// lines. The log is the same for any number of threads.
+void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
+                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
+                int threads = 1);
+
+} // namespace ls

@@ -1,0 +1,20 @@
+#include "core/power/power_csv.h"
+
+#include "core/text/format.h"
+
+namespace ls {
+
+std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows)
+{
+    std::vector<std::string> lines{"diferencia,zimmerman,bennett,c,m"};
+    lines.reserve(rows.size() + 1);
+    for (const PowerRow& row : rows) {
+        std::string line = FloatToStr(row.dif, '.');
+        for (const double power : {row.pZ, row.pB, row.pC, row.pM})
+            line += ',' + FloatToStr(power, '.');
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace ls

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/power/power.h"
+
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// A power study as a table for spreadsheets: the header
+// "diferencia,zimmerman,bennett,c,m", then one line per difference with the
+// four estimated powers, numbers as the log shows them but always with a
+// full stop.
+std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows);
+
+} // namespace ls

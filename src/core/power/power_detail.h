@@ -1,0 +1,126 @@
+#pragma once
+
+// The pieces of the power study, open to the tests and the benchmark so they
+// can run the trials against the reference statistics with the same
+// critical values.
+
+#include "core/power/power.h"
+#include "core/statistics/exact_distribution.h"
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+#include "core/statistics/treatment_sequence.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ls::detail {
+
+struct CriticalValues {
+    double critZ = 0.0;
+    double critB = 0.0;
+    double critC = 0.0; // on C itself for n <= 3, on the standardised C above
+    double critM = 0.0;
+    double meanC = 0.0; // null moments of C, used for n >= 4 only
+    double sdC = 0.0;
+};
+
+// The first value at which the running sum of the probabilities, from the
+// smallest value up, reaches the level; the last value if it never does.
+double ExactQuantile(const ExactDistribution& distribution, double level);
+
+// For n >= 4 this draws the 5000 null samples of C from the integer generator.
+CriticalValues ComputeCriticalValues(const PowerSettings& settings);
+
+// 0, 0.05, ..., 1: 21 values accumulated by steps of 0.05 while below 1.05.
+std::vector<double> StudyDifferences();
+
+struct Statistics {
+    double c;
+    double m;
+    double z;
+    double b;
+};
+
+// Which of M and Z a study computes: a statistic that can never exceed its
+// critical value is left out, its count staying 0.
+struct WantedStatistics {
+    bool m = true;
+    bool z = true;
+};
+
+// The largest values that Zimmerman's Z and M can take for size n, n / (n + 1)
+// and n / (n - 1) (the proof is in power_statistics.cpp).
+double ZimmermanBound(int n);
+double SequenceMBound(int n);
+
+// Leaves out a statistic only where its critical value is at or above its
+// bound (with room for rounding), so that it could never reject.
+WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n);
+
+// The four statistics of one sample, equal to the double to StatisticC,
+// StatisticM, ZimmermanStatistic and BennettStatistic, from a single sort of
+// the sample; M and Z are NaN (rejecting nothing) unless wanted. Sizes 3 to
+// 6 take a path compiled for the size that allocates nothing; any other size
+// goes through the reference functions.
+class SampleStatistics {
+public:
+    explicit SampleStatistics(int n, WantedStatistics wanted = {});
+
+    // rowMajor[(i - 1) * n + (j - 1)] = y(i, j).
+    Statistics Compute(const double* rowMajor);
+
+    // The same for the sample whose cell c holds unshifted[c] + shift[c].
+    Statistics ComputeShifted(const double* unshifted, const double* shift);
+
+    // The observation of a cell (numbered as in rowMajor).
+    using ExactValue = double (*)(const void* context, int cell);
+
+    // The same from estimates of the observations, each within `tolerance`
+    // of its observation; exact(context, cell) is asked only for the cells
+    // whose place in the order the estimates leave open. The result is that
+    // of Compute on the observations themselves.
+    Statistics ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
+                                    const void* context);
+
+private:
+    int n_;
+    WantedStatistics wanted_;
+    TreatmentLayout layout_; // the cyclic square
+    LatinSquareSample sample_;
+    WorkArea work_;
+    std::vector<int> sequence_; // the ordered treatment sequence, shared by C and M
+    std::vector<double> values_;
+};
+
+struct Rejections {
+    std::int64_t c = 0;
+    std::int64_t m = 0;
+    std::int64_t b = 0;
+    std::int64_t z = 0;
+
+    Rejections& operator+=(const Rejections& other)
+    {
+        c += other.c;
+        m += other.m;
+        b += other.b;
+        z += other.z;
+        return *this;
+    }
+};
+
+// Strict comparisons: a value equal to its critical value, or NaN, does not reject.
+Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n);
+
+PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
+
+// Runs the trials of all differences, each sample on the uniform values the
+// one-threaded order gives it, and hands each difference's row on, in order
+// and on the calling thread, once its trials are done; the process's
+// generator then stands after all of them. The rows are the same for any
+// number of threads. At most 200,000,000 trials (21 times that many samples
+// must stay below 2^32).
+void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
+                    const PowerRowSink& rowSink);
+
+} // namespace ls::detail

@@ -1,0 +1,60 @@
+#pragma once
+
+// The classical analysis of variance of a Latin square: rows, columns and
+// treatments as sources of variation, each tested against the error.
+
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+
+#include <vector>
+
+namespace ls {
+
+// Sums of squares by source; error = total - rows - columns - treatments.
+struct SumsOfSquares {
+    double rows = 0.0, columns = 0.0, treatments = 0.0;
+    double total = 0.0, error = 0.0;
+};
+
+// Everything the report prints, and what further analyses of the same table
+// need.
+struct AnovaTable {
+    int sourceDf = 0; // n - 1, for rows, columns and treatments alike
+    int errorDf = 0;  // (n - 1)(n - 2)
+    SumsOfSquares ss{};
+    double msRows = 0.0, msColumns = 0.0, msTreatments = 0.0, msError = 0.0;
+    double fRows = 0.0, fColumns = 0.0, fTreatments = 0.0; // each mean square over msError
+    std::vector<double> treatmentMeans; // treatment t at index t - 1
+};
+
+// What does not depend on the layout: the sums of squares of the rows, the
+// columns and the total, and the correction term G * G / (n * n).
+struct LayoutFreeSumsOfSquares {
+    SumsOfSquares ss; // rows, columns and total set
+    double correction = 0.0;
+};
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n);
+
+// Adds the treatments (from their totals, treatmentTotal[1 .. n]) and the
+// error. Every path that forms them ends here.
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n);
+
+// Mean squares and F ratios from the sums of squares of a square of size n.
+// Every path that forms them ends here.
+AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
+
+// n = layout.Size() for both.
+AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
+
+// Whether the table has an error variance to test against: without one
+// (exactly 0, or not a number) the report prints its exception instead.
+bool HasErrorVariance(const AnovaTable& table);
+// The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
+// strictly; for a table with an error variance.
+TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
+ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                           char decimalSeparator);
+// The same report from the table already worked out for a square of size n.
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator);
+
+} // namespace ls

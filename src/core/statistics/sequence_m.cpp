@@ -1,0 +1,44 @@
+#include "core/statistics/sequence_m.h"
+
+#include "core/statistics/distributions.h"
+#include "core/text/format.h"
+#include "core/statistics/zimmerman.h"
+
+namespace ls {
+
+namespace {
+
+void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, char separator)
+{
+    const FDegrees df = RankFDegrees(n);
+    const double crit = FQuantile(1 - alpha, df.numerator, df.denominator);
+    result.critical = crit;
+    result.reject = M >= crit;
+    ReportLines& lines = result.lines;
+    lines.push_back("La distribución de M se aproximó a la F con(" + std::to_string(df.numerator) + "," +
+                    std::to_string(df.denominator) + ") grados de libertad.");
+    lines.push_back("El valor crítico es = " + FloatToStr(crit, separator));
+}
+
+} // namespace
+
+double SequenceM(const int* sequence, int n)
+{
+    IntScratch runIndex(n * n);
+    IntScratch runSum(n + 1);
+    CountRuns([sequence](int k) { return sequence[k]; }, n * n, runIndex.data(), runSum.data());
+    return MFromRuns(runIndex.data(), runSum.data(), n);
+}
+
+double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work)
+{
+    return SequenceM(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
+}
+
+SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                         char decimalSeparator)
+{
+    return SequenceTest('M', SequenceM, ApproximateM, sample, layout, alpha, decimalSeparator);
+}
+
+} // namespace ls

@@ -1,0 +1,91 @@
+#include "core/statistics/zimmerman.h"
+
+#include "core/statistics/distributions.h"
+#include "core/text/format.h"
+
+#include <string>
+
+namespace ls {
+
+std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n)
+{
+    std::vector<int> r(static_cast<std::size_t>(n) * n, 0);
+    const auto at = [n](int i, int j) { return static_cast<std::size_t>((i - 1) * n + (j - 1)); };
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double y = sample.y(i, j);
+            int rowRank = 0;
+            int columnRank = 0;
+            for (int k = 1; k <= n; ++k) {
+                rowRank += sample.y(i, k) <= y;
+                columnRank += sample.y(k, j) <= y;
+            }
+            r[at(i, j)] = rowRank + columnRank;
+        }
+    return r;
+}
+
+ZimmermanValues ComputeZimmerman(const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const std::vector<int> r = RowColumnRanks(sample, n);
+    int total = 0;
+    std::vector<int> treatmentSum(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const int rank = r[static_cast<std::size_t>((i - 1) * n + (j - 1))];
+            total += rank;
+            treatmentSum[layout.At(i, j)] += rank;
+        }
+    return ZimmermanFromRanks(r.data(), total, treatmentSum.data(), n);
+}
+
+double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    return ComputeZimmerman(sample, layout).z;
+}
+
+TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha)
+{
+    TestVerdict verdict;
+    verdict.statistic = values.z;
+    const FDegrees df = RankFDegrees(n);
+    verdict.critical = FQuantile(1.0 - alpha, df.numerator, df.denominator);
+    verdict.reject = verdict.statistic >= verdict.critical;
+    return verdict;
+}
+
+ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
+                          char decimalSeparator)
+{
+    const int n = layout.Size();
+    const ZimmermanValues values = ComputeZimmerman(sample, layout);
+    return ZimmermanReport(values, ZimmermanVerdict(values, n, alpha), n, alpha, decimalSeparator);
+}
+
+ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
+                            char decimalSeparator)
+{
+    const FDegrees df = RankFDegrees(n);
+    const double critical = verdict.critical;
+    const bool rejected = verdict.reject;
+
+    ReportLines lines;
+    lines.push_back("Prueba de Zimmerman basada en Rangos");
+    lines.push_back("");
+    lines.push_back("Valor T = " + FloatToStr(values.t, decimalSeparator));
+    if (values.t == 0.0)
+        lines.push_back("T=0 ==> Se acepta la hípótesis.");
+    lines.push_back("");
+    lines.push_back("H0 = Los parámetros de localización son iguales");
+    lines.push_back("Ha = Los parametros de localización son diferentes");
+    lines.push_back("Estadística Z = " + FloatToStr(values.z, decimalSeparator));
+    lines.push_back("Valor Crítico F(" + std::to_string(df.numerator) + "," + std::to_string(df.denominator)
+                    + ") = " + FloatToStr(critical, decimalSeparator));
+    lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator));
+    lines.push_back("");
+    lines.push_back(std::string("Según el valor de Z, se ") + (rejected ? "rechaza" : "acepta") + " H0");
+    return lines;
+}
+
+} // namespace ls

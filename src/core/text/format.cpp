@@ -1,0 +1,105 @@
+#include "core/text/format.h"
+
+#include "core/text/rounding.h"
+#include "core/text/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ls {
+
+namespace {
+
+std::string NonFinite(double x)
+{
+    if (std::isnan(x))
+        return "NAN";
+    return x < 0 ? "-INF" : "INF";
+}
+
+} // namespace
+
+std::string FloatToStr(double x, char decimalSeparator)
+{
+    if (!std::isfinite(x))
+        return NonFinite(x);
+    if (x == 0.0)
+        return "0";
+
+    auto [digits, exponent] = NearestDigits(x, 15);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = x < 0 ? "-" : "";
+
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent >= 0) {
+            if (static_cast<int>(digits.size()) <= exponent + 1) {
+                out += digits + std::string(exponent + 1 - digits.size(), '0');
+            } else {
+                out += digits.substr(0, exponent + 1);
+                out += decimalSeparator;
+                out += digits.substr(exponent + 1);
+            }
+        } else {
+            out += '0';
+            out += decimalSeparator;
+            out += std::string(-exponent - 1, '0') + digits;
+        }
+        return out;
+    }
+
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) {
+        out += decimalSeparator;
+        out += digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
+}
+
+std::string FormatFloat(std::string_view picture, double x, char decimalSeparator)
+{
+    if (!std::isfinite(x))
+        return NonFinite(x);
+
+    const auto point = picture.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
+
+    // The library rounds half to even; the picture rounds half away from zero.
+    const DecimalDigits rounded = HalfAwayDecimals(x, decimals);
+    std::string whole;
+    std::string fraction;
+    for (int place = std::max(rounded.exponent, 0); place >= -decimals; --place) {
+        const int k = rounded.exponent - place;
+        const bool stored = k >= 0 && k < static_cast<int>(rounded.digits.size());
+        (place >= 0 ? whole : fraction) += stored ? rounded.digits[k] : '0';
+    }
+
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    const auto firstDigit = whole.find_first_not_of('0');
+    whole = firstDigit == std::string::npos ? "" : whole.substr(firstDigit);
+
+    if (whole.empty() && fraction.empty())
+        return "";
+    std::string out = x < 0 ? "-" : "";
+    out += whole;
+    if (!fraction.empty()) {
+        out += decimalSeparator;
+        out += fraction;
+    }
+    return out;
+}
+
+std::string PadRight(std::string_view text, int width)
+{
+    std::string out(text);
+    const int length = CharacterCount(text);
+    if (length < width)
+        out.append(width - length, ' ');
+    return out;
+}
+
+} // namespace ls

@@ -1,0 +1,225 @@
+#include "core/statistics/anova.h"
+#include "core/statistics/bennett.h"
+#include "core/statistics/p_value.h"
+#include "core/analysis/randomization.h"
+#include "core/statistics/sequence_c.h"
+#include "core/statistics/sequence_m.h"
+#include "core/statistics/zimmerman.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+
+namespace {
+
+using ls::LatinSquareSample;
+using ls::TestKind;
+using ls::TreatmentLayout;
+using Grid = std::vector<std::vector<int>>;
+
+const TestKind kTests[] = {TestKind::Anova, TestKind::Bennett, TestKind::Zimmerman, TestKind::C, TestKind::M};
+
+const char* Name(TestKind test)
+{
+    const char* names[] = {"anova", "bennett", "zimmerman", "c", "m"};
+    return names[static_cast<int>(test)];
+}
+
+// The statistic as the test itself computes it, through its public function.
+double PublicStatistic(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    ls::WorkArea work;
+    switch (test) {
+    case TestKind::Anova:
+        return ls::ComputeAnova(sample, layout).fTreatments;
+    case TestKind::Bennett:
+        return ls::BennettStatistic(sample, layout);
+    case TestKind::Zimmerman:
+        return ls::ZimmermanStatistic(sample, layout);
+    case TestKind::C:
+        return ls::StatisticC(sample, layout, work);
+    case TestKind::M:
+        return ls::StatisticM(sample, layout, work);
+    }
+    return 0.0;
+}
+
+TreatmentLayout Layout(const Grid& rows) { return *TreatmentLayout::FromRows(rows).layout; }
+
+// Brute force: every row-and-column permutation, the layout rebuilt and
+// checked as a Latin square, the statistic from the test's public function.
+double BruteForcePValue(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const double observed = PublicStatistic(test, sample, layout);
+    std::vector<int> rows(n);
+    std::iota(rows.begin(), rows.end(), 1);
+    int atLeast = 0;
+    int all = 0;
+    do {
+        std::vector<int> columns(n);
+        std::iota(columns.begin(), columns.end(), 1);
+        do {
+            Grid grid(n, std::vector<int>(n));
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    grid[i][j] = layout.At(rows[i], columns[j]);
+            atLeast += ls::AtLeastObserved(PublicStatistic(test, sample, Layout(grid)), observed) ? 1 : 0;
+            ++all;
+        } while (std::next_permutation(columns.begin(), columns.end()));
+    } while (std::next_permutation(rows.begin(), rows.end()));
+    return static_cast<double>(atLeast) / all;
+}
+
+// Whole numbers from a small range: many ties, within rows, columns and the
+// whole square.
+LatinSquareSample Tied(int n, unsigned seed, int range)
+{
+    std::mt19937 engine(seed);
+    LatinSquareSample sample(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            sample.SetY(i, j, static_cast<double>(engine() % range));
+    return sample;
+}
+
+struct Case {
+    const char* name;
+    LatinSquareSample sample;
+    TreatmentLayout layout;
+};
+
+std::vector<Case> SmallCases()
+{
+    const Grid four1 = {{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}};
+    const Grid four2 = {{2, 4, 1, 3}, {1, 3, 4, 2}, {4, 2, 3, 1}, {3, 1, 2, 4}};
+    return {
+        {"3, worked example", ls::SampleFromRows({{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}}),
+         TreatmentLayout::Cyclic(3)},
+        {"3, one treatment per rank band", ls::SampleFromRows({{1, 4, 7}, {5, 8, 2}, {9, 3, 6}}),
+         TreatmentLayout::Cyclic(3)},
+        {"3, ties", Tied(3, 7, 3), Layout({{2, 1, 3}, {3, 2, 1}, {1, 3, 2}})},
+        {"4, distinct, cyclic",
+         ls::SampleFromRows({{10.2, 11.5, 9.8, 12.1}, {13.4, 10.9, 11.7, 10.3}, {9.6, 12.8, 13.9, 11.2},
+                             {11.1, 10.4, 12.6, 14.3}}),
+         TreatmentLayout::Cyclic(4)},
+        {"4, distinct, not cyclic",
+         ls::SampleFromRows({{10.2, 11.5, 9.8, 12.1}, {13.4, 10.9, 11.7, 10.3}, {9.6, 12.8, 13.9, 11.2},
+                             {11.1, 10.4, 12.6, 14.3}}),
+         Layout(four1)},
+        {"4, ties", Tied(4, 11, 4), Layout(four2)},
+        {"4, heavy ties", Tied(4, 5, 2), Layout(four1)},
+        // Not the table of a group: only the identity keeps it as it is, so
+        // no permutation is skipped.
+        {"5, ties, no symmetry", Tied(5, 3, 6),
+         Layout({{1, 3, 5, 2, 4}, {4, 1, 3, 5, 2}, {2, 5, 1, 4, 3}, {5, 4, 2, 3, 1}, {3, 2, 4, 1, 5}})},
+    };
+}
+
+TEST(Randomization, AgreesWithABruteForceEnumerationOnSmallSquares)
+{
+    for (const Case& c : SmallCases())
+        for (const TestKind test : kTests) {
+            SCOPED_TRACE(std::string(c.name) + ", " + Name(test));
+            const ls::RandomizationPValue r = ls::RandomizationTest(test, c.sample, c.layout);
+            const int n = c.layout.Size();
+            EXPECT_TRUE(r.exact);
+            const std::uint64_t factorial = n == 3 ? 6 : n == 4 ? 24 : 120;
+            EXPECT_EQ(r.permutations, factorial * factorial);
+            EXPECT_EQ(r.standardError, 0.0);
+            EXPECT_EQ(r.pValue, BruteForcePValue(test, c.sample, c.layout));
+            // The observed layout is one of the permutations.
+            EXPECT_GE(r.pValue, 1.0 / static_cast<double>(r.permutations));
+        }
+    // Nine equal values: F is 0/0 under every layout, so is its p-value.
+    const LatinSquareSample equal = ls::SampleFromRows({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}});
+    const ls::RandomizationPValue r = ls::RandomizationTest(TestKind::Anova, equal, TreatmentLayout::Cyclic(3));
+    EXPECT_TRUE(std::isnan(r.pValue));
+    for (const TestKind test : {TestKind::Bennett, TestKind::Zimmerman, TestKind::C, TestKind::M}) {
+        SCOPED_TRACE(Name(test));
+        EXPECT_EQ(ls::RandomizationTest(test, equal, TreatmentLayout::Cyclic(3)).pValue, 1.0);
+        }
+}
+
+TEST(Randomization, StatisticsDoNotChangeWhenTreatmentsAreRenumbered)
+{
+    for (const Case& c : SmallCases()) {
+        const int n = c.layout.Size();
+        std::vector<int> relabel(n);
+        std::iota(relabel.begin(), relabel.end(), 1);
+        do {
+            Grid grid = c.layout.Rows();
+            for (auto& row : grid)
+                for (int& t : row)
+                    t = relabel[t - 1];
+            const TreatmentLayout renumbered = Layout(grid);
+            for (const TestKind test : kTests) {
+                SCOPED_TRACE(std::string(c.name) + ", " + Name(test));
+                const double original = PublicStatistic(test, c.sample, c.layout);
+                const double after = PublicStatistic(test, c.sample, renumbered);
+                // An additive square has no error variance: F is infinite.
+                EXPECT_TRUE(after == original || std::fabs(after - original) <= 1e-12 * std::fabs(original))
+                    << after << " against " << original;
+            }
+        } while (std::next_permutation(relabel.begin(), relabel.end()));
+    }
+}
+
+TEST(Randomization, MonteCarloEstimateAgreesWithTheExactShare)
+{
+    const Case c = SmallCases()[5];
+    for (const TestKind test : kTests) {
+        SCOPED_TRACE(Name(test));
+        const ls::RandomizationPValue exact = ls::RandomizationTest(test, c.sample, c.layout);
+        const ls::RandomizationPValue estimate =
+            ls::RandomizationEstimate(test, c.sample, c.layout, 20000, ls::kRandomizationSeed);
+        EXPECT_FALSE(estimate.exact);
+        EXPECT_EQ(estimate.permutations, 20000u);
+        EXPECT_NEAR(estimate.standardError, std::sqrt(estimate.pValue * (1 - estimate.pValue) / 20000), 1e-15);
+        EXPECT_LE(std::fabs(estimate.pValue - exact.pValue), 4 * std::max(estimate.standardError, 1e-4));
+    }
+}
+
+// A square of 8 with a mild treatment effect on the cyclic layout and some
+// ties.
+LatinSquareSample EightByEight()
+{
+    LatinSquareSample sample(8);
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 1; j <= 8; ++j)
+            sample.SetY(i, j, (i * 7 + j * 13) % 11 + 0.75 * ls::TreatmentOf(i, j, 8) + (i == j ? 0.5 : 0.0));
+    return sample;
+}
+
+// Reference shares from 10,000,000 permutations with another seed (standard
+// errors below 8e-5), run once while writing this test.
+TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
+{
+    const struct {
+        TestKind test;
+        double reference;
+    } cases[] = {
+        {TestKind::Anova, 0.0379995},
+        {TestKind::Bennett, 0.0536588},
+        {TestKind::Zimmerman, 0.0197072},
+        {TestKind::C, 0.0616398},
+        {TestKind::M, 0.0536348},
+    };
+    const LatinSquareSample sample = EightByEight();
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.test));
+        const ls::RandomizationPValue r = ls::RandomizationTest(c.test, sample, layout);
+        EXPECT_FALSE(r.exact);
+        EXPECT_EQ(r.permutations, ls::kRandomizationDraws);
+        EXPECT_GT(r.standardError, 0.0);
+        EXPECT_LE(std::fabs(r.pValue - c.reference), 4 * r.standardError) << r.pValue;
+        // The same file gives the same figure.
+        EXPECT_EQ(ls::RandomizationTest(c.test, sample, layout).pValue, r.pValue);
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "core/text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Text, CountsAndCutsWholeUtf8Characters)
+{
+    // "añ€𝄞": one, two, three and four bytes.
+    const std::string text = "a\xC3\xB1\xE2\x82\xAC\xF0\x9D\x84\x9E";
+    EXPECT_EQ(ls::CharacterCount(text), 4);
+    EXPECT_EQ(ls::CharacterCount(""), 0);
+    const struct {
+        int count;
+        std::string kept;
+    } cuts[] = {{0, ""}, {1, "a"}, {2, "a\xC3\xB1"}, {3, "a\xC3\xB1\xE2\x82\xAC"}, {4, text}, {9, text}};
+    for (const auto& c : cuts)
+        EXPECT_EQ(ls::CutToCharacters(text, c.count), c.kept) << c.count;
+}
+
+TEST(Text, TellsWellFormedUtf8FromOtherBytes)
+{
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"a\xC3\xB1\xE2\x82\xAC\xF0\x9D\x84\x9E", true},
+        {"\xF1", false},             // Windows-1252 ñ
+        {"\xC0\x80", false},         // an overlong NUL
+        {"\xC3", false},             // cut short at the end
+        {"\xE2\x82" "a", false},     // cut short by a plain byte
+        {"\x80", false},             // a continuation without a lead
+        {"\xF5\x80\x80\x80", false}, // beyond U+10FFFF
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ls::IsUtf8(c.bytes), c.utf8) << testing::PrintToString(c.bytes);
+}
+
+TEST(Text, StripsTheChosenBlanksAtBothEndsOnly)
+{
+    EXPECT_EQ(ls::StripBlanks("  Fila 1  "), "Fila 1");
+    EXPECT_EQ(ls::StripBlanks("\t 2.5 \t"), "\t 2.5 \t");
+    EXPECT_EQ(ls::StripBlanks("\t 2.5 \t", " \t"), "2.5");
+    EXPECT_EQ(ls::StripBlanks("   "), "");
+    EXPECT_EQ(ls::StripBlanks(""), "");
+}
+
+} // namespace
