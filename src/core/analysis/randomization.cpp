@@ -51,12 +51,13 @@ private:
 };
 
 // The tests whose statistic is a function of per-treatment sums of a fixed
-// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks.
+// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks
+// (both doubled, so that mid-ranks are whole numbers).
 class RankSumScorer {
 public:
-    RankSumScorer(TestKind test, std::vector<int> rank, int n)
+    RankSumScorer(TestKind test, std::vector<int> rank, int n, double tieTerm = 0.0)
         : test_(test), n_(n), rank_(std::move(rank)), total_(std::accumulate(rank_.begin(), rank_.end(), 0)),
-          sums_(n + 1)
+          tieTerm_(tieTerm), sums_(n + 1)
     {
     }
     double operator()(const int* rowsFirst, const int* columns)
@@ -66,7 +67,7 @@ public:
             for (int j = 0; j < n_; ++j)
                 sums_[rowsFirst[i * n_ + columns[j]]] += rank_[i * n_ + j];
         if (test_ == TestKind::Bennett)
-            return BennettFromRankSums(sums_.data(), n_);
+            return BennettFromRankSums(sums_.data(), n_, tieTerm_);
         return ZimmermanFromRanks(rank_.data(), total_, sums_.data(), n_).z;
     }
 
@@ -75,6 +76,7 @@ private:
     int n_;
     std::vector<int> rank_;
     int total_;
+    double tieTerm_; // Bennett's, fixed by the observations
     std::vector<int> sums_;
 };
 
@@ -365,7 +367,8 @@ RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, i
         return count(score);
     }
     case TestKind::Bennett: {
-        RankSumScorer score(test, WholeSquareRanks(sample, n), n);
+        WholeSquareRanking ranking = WholeSquareRanks(sample, n);
+        RankSumScorer score(test, std::move(ranking.twiceRank), n, ranking.tieTerm);
         return count(score);
     }
     case TestKind::Zimmerman: {
