@@ -53,12 +53,13 @@ private:
 };
 
 // The tests whose statistic is a function of per-treatment sums of a fixed
-// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks.
+// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks
+// (both doubled, so that mid-ranks are whole numbers).
 class RankSumScorer {
 public:
-    RankSumScorer(TestKind test, std::vector<int> rank, int n)
+    RankSumScorer(TestKind test, std::vector<int> rank, int n, double tieTerm = 0.0)
         : test_(test), n_(n), rank_(std::move(rank)), total_(std::accumulate(rank_.begin(), rank_.end(), 0)),
-          spread_(ZimmermanTotalSpread(rank_.data(), total_, n)), sums_(n + 1)
+          spread_(ZimmermanTotalSpread(rank_.data(), total_, n)), tieTerm_(tieTerm), sums_(n + 1)
     {
     }
     double operator()(const int* rowsFirst, const int* columns)
@@ -70,7 +71,7 @@ public:
             for (int j = 0; j < n_; ++j)
                 sums[rowsFirst[columns[j]]] += rank[j];
         if (test_ == TestKind::Bennett)
-            return BennettFromRankSums(sums_.data(), n_);
+            return BennettFromRankSums(sums_.data(), n_, tieTerm_);
         return ZimmermanFromSpread(total_, spread_, sums_.data(), n_).z;
     }
 
@@ -79,7 +80,8 @@ private:
     int n_;
     std::vector<int> rank_;
     int total_;
-    double spread_;
+    double spread_;  // Zimmerman's, fixed by the observations
+    double tieTerm_; // Bennett's, fixed by the observations
     std::vector<int> sums_;
 };
 
@@ -388,7 +390,8 @@ RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, i
         return count(score);
     }
     case TestKind::Bennett: {
-        RankSumScorer score(test, WholeSquareRanks(sample, n), n);
+        WholeSquareRanking ranking = WholeSquareRanks(sample, n);
+        RankSumScorer score(test, std::move(ranking.twiceRank), n, ranking.tieTerm);
         return count(score);
     }
     case TestKind::Zimmerman: {

@@ -18,7 +18,9 @@ struct ZimmermanValues {
 
 // The spread of the rank sums R of the n*n cells, row-major (rank[(i - 1) *
 // n + (j - 1)]), about their mean, from their total: the part of T that no
-// layout changes, which a caller scoring many layouts works out once.
+// layout changes, which a caller scoring many layouts works out once. R and
+// its total are given in the same scale (the callers give them doubled, see
+// RowColumnRanks).
 inline double ZimmermanTotalSpread(const int* rank, int rankTotal, int n)
 {
     const double mean = static_cast<double>(rankTotal) / (n * n);
@@ -31,7 +33,8 @@ inline double ZimmermanTotalSpread(const int* rank, int rankTotal, int n)
 }
 
 // T and Z from the total of the rank sums, their spread and their sums by
-// treatment (treatmentSum[1 .. n]). Every path that computes Z ends here.
+// treatment (treatmentSum[1 .. n]), in the scale of R. Every path that
+// computes Z ends here.
 //
 // When every R is the same (all observations equal, say) both spreads
 // vanish. Such a sample shows no treatment effect, so T and Z are taken as 0
@@ -60,8 +63,10 @@ inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const 
     return ZimmermanFromSpread(rankTotal, ZimmermanTotalSpread(rank, rankTotal, n), treatmentSum, n);
 }
 
-// R(i, j) = rank of y(i, j) within its row + rank within its column (ties
-// share the highest rank), row-major as above.
+// Twice R(i, j), R(i, j) = rank of y(i, j) within its row + rank within its
+// column, equal values sharing their mid-rank; row-major as above. Doubled,
+// every R is a whole number, and T and Z, ratios of spreads, are the same to
+// the bit as from R itself (doubling is exact in binary floating point).
 std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n);
 
 // The degrees of freedom of the F that Z is read against for a square of size

@@ -138,11 +138,14 @@ TEST(Randomization, AgreesWithABruteForceEnumerationOnSmallSquares)
             // The observed layout is one of the permutations.
             EXPECT_GE(r.pValue, 1.0 / static_cast<double>(r.permutations));
         }
-    // Nine equal values: F is 0/0 under every layout, so is its p-value.
+    // Nine equal values: F and B are 0/0 under every layout, so are their
+    // p-values.
     const LatinSquareSample equal = ls::SampleFromRows({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}});
-    const ls::RandomizationPValue r = ls::RandomizationTest(TestKind::Anova, equal, TreatmentLayout::Cyclic(3));
-    EXPECT_TRUE(std::isnan(r.pValue));
-    for (const TestKind test : {TestKind::Bennett, TestKind::Zimmerman, TestKind::C, TestKind::M}) {
+    for (const TestKind test : {TestKind::Anova, TestKind::Bennett}) {
+        SCOPED_TRACE(Name(test));
+        EXPECT_TRUE(std::isnan(ls::RandomizationTest(test, equal, TreatmentLayout::Cyclic(3)).pValue));
+    }
+    for (const TestKind test : {TestKind::Zimmerman, TestKind::C, TestKind::M}) {
         SCOPED_TRACE(Name(test));
         EXPECT_EQ(ls::RandomizationTest(test, equal, TreatmentLayout::Cyclic(3)).pValue, 1.0);
         }
@@ -199,7 +202,8 @@ LatinSquareSample EightByEight()
 }
 
 // Reference shares from 10,000,000 permutations with another seed (standard
-// errors below 8e-5), run once while writing this test.
+// errors below 8e-5), run once while writing this test (Bennett's and
+// Zimmerman's again when their ties took mid-ranks).
 TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
 {
     const struct {
@@ -207,8 +211,8 @@ TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
         double reference;
     } cases[] = {
         {TestKind::Anova, 0.0379995},
-        {TestKind::Bennett, 0.0536588},
-        {TestKind::Zimmerman, 0.0197072},
+        {TestKind::Bennett, 0.0550612},
+        {TestKind::Zimmerman, 0.0209814},
         {TestKind::C, 0.0616398},
         {TestKind::M, 0.0536348},
     };
@@ -241,7 +245,7 @@ TEST(Randomization, SameMonteCarloFiguresOnAnyNumberOfThreads)
         double cyclic;
         double drawn;
     } cases[] = {
-        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5449, 1236}, {TestKind::Zimmerman, 2051, 1137},
+        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5605, 1224}, {TestKind::Zimmerman, 2157, 1109},
         {TestKind::C, 6243, 1320},       {TestKind::M, 5465, 1264},
     };
     const LatinSquareSample sample = EightByEight();
