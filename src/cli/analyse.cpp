@@ -2,6 +2,7 @@
 #include "cli/table_input.h"
 
 #include "cli/analysis_json.h"
+#include "cli/progress_line.h"
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
@@ -109,8 +110,10 @@ int Analyse(const Arguments& args, const Context& given)
     }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
     ReportLines lines = evidence.report;
-    if (json || args.Flag("p-values"))
-        AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    if (json || args.Flag("p-values")) {
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
+        AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
+    }
     if (args.Flag("p-values")) {
         lines.push_back("");
         for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
