@@ -1,15 +1,13 @@
 #include "app/analysis_window.h"
 
 #include "app/accessibility.h"
+#include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/table_messages.h"
-#include "app/distribution_window.h"
-#include "app/main_window.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 #include "core/statistics/zimmerman.h"
@@ -85,12 +83,6 @@ QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
     button->setMinimumSize(size);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
-}
-
-void SetStatus(const QString& text)
-{
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(text);
 }
 
 } // namespace
@@ -298,44 +290,29 @@ void AnalysisWindow::ConnectCommands()
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
 }
 
-void AnalysisWindow::StartUp()
+bool AnalysisWindow::Open(const QString& path)
 {
-    alpha_ = 0.05;
-    exactAvailable_ = false;
-    exact_ = {};
-    exactTitle_.clear();
-    exactKind_.clear();
+    if (!LoadSquare(path))
+        return false;
+    setWindowTitle(QStringLiteral("Análisis - ") + path);
+    return true;
+}
 
-    if (!FileToAnalyse.isEmpty()) {
-        // Emptied first, so a file that fails to load is not opened again by
-        // the next analysis window.
-        const QString path = FileToAnalyse;
-        FileToAnalyse.clear();
-        if (IsLongCsvPath(path)) {
-            LoadSquare(path);
-            return;
-        }
-        WarnIfPartial(Principal(), observationsGrid_->Load(path));
-        UseCyclicLayout();
+void AnalysisWindow::OpenSaved(const QString& path)
+{
+    if (IsLongCsvPath(path)) {
+        LoadSquare(path);
         return;
     }
-
-    const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(QStringLiteral("Abrir")));
-    FileChosen = path ? 1 : 0;
-    if (!path)
-        return;
-    if (!LoadSquare(*path)) {
-        FileChosen = 0;
-        return;
-    }
-    setWindowTitle(QStringLiteral("Análisis - ") + *path);
+    // The editor has just written it: no header to check.
+    WarnIfPartial(window(), observationsGrid_->Load(path));
+    UseCyclicLayout();
 }
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
     if (IsLongCsvPath(path)) {
-        const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataAndLayout);
+        const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout);
         if (!table)
             return false;
         observationsGrid_->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
@@ -343,13 +320,13 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         return true;
     }
     if (DataGrid::ReadHeader(path).code != kTableOk) {
-        ShowRefusedFile(Principal());
+        ShowRefusedFile(window());
         return false;
     }
     // The grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
     UseCyclicLayout();
-    WarnIfPartial(Principal(), result);
+    WarnIfPartial(window(), result);
     return true;
 }
 
@@ -391,12 +368,12 @@ void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
 
 void AnalysisWindow::ChildActivated()
 {
-    SetStatus(kHint);
+    emit StatusMessage(kHint);
 }
 
 void AnalysisWindow::ChildDeactivated()
 {
-    SetStatus(kReady);
+    emit StatusMessage(kReady);
 }
 
 void AnalysisWindow::ChooseApproach()
@@ -473,7 +450,7 @@ ReportLines AnalysisWindow::RunChosenTest(int n)
 
 void AnalysisWindow::Analyse()
 {
-    SetStatus(QStringLiteral("Analizando, Espere..."));
+    emit StatusMessage(QStringLiteral("Analizando, Espere..."));
     report_->clear();
     const int n = observationsGrid_->NrOfColumns();
     if (n < kSmallestSquare || n > kLargestSquare) {
@@ -484,20 +461,20 @@ void AnalysisWindow::Analyse()
             n < kSmallestSquare
                 ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
                 : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
-        SetStatus(kHint);
+        emit StatusMessage(kHint);
         return;
     }
     if (layout_.Size() != n) {
         // Every load sets the layout with the grid; this is a guard, not a road.
         exactButton_->setEnabled(false);
         report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
-        SetStatus(kHint);
+        emit StatusMessage(kHint);
         return;
     }
     const ReportLines lines = RunChosenTest(n);
     for (const std::string& line : lines)
         report_->appendPlainText(QString::fromStdString(line));
-    SetStatus(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
 }
 
 void AnalysisWindow::ExportReport()
@@ -508,7 +485,7 @@ void AnalysisWindow::ExportReport()
     options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
     if (!path)
         return;
     QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
@@ -524,15 +501,12 @@ void AnalysisWindow::ExportReport()
 
 void AnalysisWindow::ShowExactDistribution()
 {
-    auto* graph = new DistributionWindow;
-    Principal()->AddChild(graph);
-    graph->SetDistribution(exact_, exactTitle_, exactKind_);
-    graph->Draw();
+    emit DistributionAsked(exact_, exactTitle_, exactKind_);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    SetStatus(kReady);
+    emit StatusMessage(kReady);
     event->accept();
 }
 

@@ -30,9 +30,13 @@ class AnalysisWindow : public ChildWindow {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
-    // Loads FileToAnalyse, or asks for a file and sets FileChosen. Throws
+    // Loads the table file or long CSV chosen in "Análisis de &Datos..." and
+    // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
-    void StartUp();
+    bool Open(const QString& path);
+    // Loads the table an editor has just saved to `path`, under the caption
+    // "Análisis". Throws IoError.
+    void OpenSaved(const QString& path);
 
     QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
@@ -68,6 +72,10 @@ public:
     QToolButton* AnalyseButton() const { return analyseButton_; }
     QToolButton* ExactButton() const { return exactButton_; }
     QAction* ExportAction() const { return exportAction_; }
+
+signals:
+    // "Ver exacta..." asks for the exact distribution of the last sequence test.
+    void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

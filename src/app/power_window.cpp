@@ -1,13 +1,12 @@
 #include "app/power_window.h"
 
 #include "app/accessibility.h"
+#include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
-#include "app/chart.h"
-#include "app/main_window.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -356,8 +355,7 @@ void PowerWindow::RunStudy()
     // stops clicks, but a screen reader's press action or a queued
     // activation still reaches a second window: say why nothing starts.
     if (studyRunning) {
-        if (MainWindow* principal = Principal())
-            principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
+        emit StatusMessage(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
     }
     // A number typed into a box that still has the focus is the setting

@@ -61,6 +61,10 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
     LongTable table;
     if (const int code = ReadLongCsvForCli(path, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
         return code;
+    if (!IsOneCompleteSquare(table)) {
+        Complain(context, path + ": lost plots and several squares are not analysed yet");
+        return kExitRefused;
+    }
     square.sample = std::move(table.sample);
     square.layout = std::move(table.layout);
     square.labels = std::move(table.labels);

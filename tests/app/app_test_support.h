@@ -176,9 +176,6 @@ public:
         TestApplication();
         ASSERT_TRUE(folder.isValid());
         SetDialogs(&dialogs);
-        OpenFileOnCreate = 0;
-        FileChosen = 0;
-        FileToAnalyse.clear();
         mainWindow = std::make_unique<MainWindow>();
         mainWindow->show();
         mainWindow->activateWindow();
