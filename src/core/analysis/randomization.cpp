@@ -31,7 +31,7 @@ public:
     {
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                y_[(i - 1) * n + (j - 1)] = sample.y(i, j);
+                y_[(i - 1) * n + (j - 1)] = sample.y(i, j) - fixed_.centre;
     }
     double operator()(const int* rowsFirst, const int* columns)
     {
@@ -48,7 +48,7 @@ public:
 private:
     int n_;
     LayoutFreeSumsOfSquares fixed_;
-    std::vector<double> y_;
+    std::vector<double> y_; // centred, as WithTreatmentTotals takes them
     std::vector<double> totals_;
 };
 
