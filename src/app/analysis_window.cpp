@@ -11,6 +11,7 @@
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 #include "core/statistics/zimmerman.h"
+#include "core/square/size.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,8 +41,6 @@ namespace {
 constexpr int kClassical = 0;
 constexpr int kRanks = 1;
 constexpr int kSequences = 2;
-constexpr int kSmallestSquare = 3;
-constexpr int kLargestSquare = 100;
 
 const QString kReady = QStringLiteral("Listo.");
 // The setting that remembers "Mostrar valores p" between runs, in the
@@ -86,11 +84,6 @@ QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
 }
 
 } // namespace
-
-std::string CacheFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
-}
 
 QFont ReportFont()
 {
@@ -398,13 +391,13 @@ void AnalysisWindow::SetLevel()
 void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test, int n)
 {
     const bool c = test == TestKind::C;
-    exactAvailable_ = result.exact || n == 4;
-    if (exactAvailable_) {
-        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, CacheFolder());
+    const bool available = result.exact || n == 4;
+    if (available) {
+        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, UserCacheFolder());
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    exactButton_->setEnabled(exactAvailable_);
+    exactButton_->setEnabled(available);
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -424,7 +417,7 @@ TestKind AnalysisWindow::ChosenTest() const
 void AnalysisWindow::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
                               const TreatmentLayout& layout)
 {
-    AddPValues(evidence, sample, layout, CacheFolder());
+    AddPValues(evidence, sample, layout, UserCacheFolder());
     lines.push_back("");
     for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
         lines.push_back(std::move(line));
@@ -453,14 +446,15 @@ void AnalysisWindow::Analyse()
     emit StatusMessage(QStringLiteral("Analizando, Espere..."));
     report_->clear();
     const int n = observationsGrid_->NrOfColumns();
-    if (n < kSmallestSquare || n > kLargestSquare) {
+    if (!IsSupportedSize(n)) {
         // No test has a rule for such a table: no degrees of freedom below 3,
         // and no answer within reasonable time far above the sizes in use.
         exactButton_->setEnabled(false);
         report_->appendPlainText(
             n < kSmallestSquare
-                ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
-                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
+                ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
+                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
+                      .arg(kLargestSquare));
         emit StatusMessage(kHint);
         return;
     }

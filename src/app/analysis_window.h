@@ -55,7 +55,6 @@ public:
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
-    bool ExactAvailable() const { return exactAvailable_; }
     int ExactCount() const { return exact_.K(); }
     const ExactDistribution& ExactTable() const { return exact_; }
     QString ExactTitle() const { return exactTitle_; }
@@ -107,7 +106,6 @@ private:
     void KeepExact(const SequenceTestResult& result, TestKind test, int n);
 
     double alpha_ = 0.05;
-    bool exactAvailable_ = false;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
@@ -131,10 +129,6 @@ private:
 
 // The organisation and application name of the workbench's settings.
 inline const QString kSettingsName = QStringLiteral("latinsquare");
-
-// Where the workbench keeps what it computes once for later runs (the exact
-// tables of size 4): the user's cache folder for the program.
-std::string CacheFolder();
 
 // The monospaced font of the report panes.
 QFont ReportFont();

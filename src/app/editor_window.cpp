@@ -10,6 +10,7 @@
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
+#include "core/square/size.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -396,8 +397,10 @@ void EditorWindow::DrawRandomDesign()
 void EditorWindow::DrawDesign(std::uint64_t seed)
 {
     const int n = layoutGrid_->NrOfColumns();
-    if (n < kSmallestDesign || n > kLargestDesign) {
-        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
+    if (!IsSupportedSize(n)) {
+        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de %1 a %2 tratamientos.")
+                                   .arg(kSmallestSquare)
+                                   .arg(kLargestSquare));
         return;
     }
     SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));

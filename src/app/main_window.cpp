@@ -120,8 +120,8 @@ void MainWindow::CreateWindowMenu()
 
 void MainWindow::CreateHelpMenu()
 {
-    helpMenu_ = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    aboutAction_ = helpMenu_->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    aboutAction_ = helpMenu->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
     Connect(aboutAction_, &MainWindow::ShowAbout);
 }
 
@@ -186,11 +186,6 @@ QList<ChildWindow*> MainWindow::Children() const
             children << child;
     }
     return children;
-}
-
-ChildWindow* MainWindow::ActiveChild() const
-{
-    return active_.data();
 }
 
 void MainWindow::SetStatusText(const QString& text)

@@ -41,7 +41,6 @@ public:
     // frame in the area.
     QMdiSubWindow* AddChild(ChildWindow* child);
     QList<ChildWindow*> Children() const;
-    ChildWindow* ActiveChild() const;
     QMdiArea* DocumentArea() const { return area_; }
 
     void SetStatusText(const QString& text);
@@ -70,7 +69,6 @@ public:
     QAction* AboutAction() const { return aboutAction_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
-    QMenu* HelpMenu() const { return helpMenu_; }
     QToolBar* MainToolBar() const { return toolBar_; }
 
 signals:
@@ -111,7 +109,6 @@ private:
     QAction* aboutAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMdiArea* area_;
     QLabel* status_;

@@ -145,7 +145,7 @@ inline const ExactTablesFour& SeededExactTables()
 
 inline void SeedExactCache()
 {
-    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+    const std::string folder = UserCacheFolder();
     std::filesystem::create_directories(folder);
     WriteFileReplacing(ExactCachePath(folder), ExactCacheBytes(SeededExactTables()));
 }
