@@ -122,13 +122,10 @@ TEST(TukeyHsd, IntervalWidensWithConfidenceAndPValuesIgnoreAlpha)
     EXPECT_NEAR(ls::StudentizedRangeUpperTail(3.0, 4, 6), 0.24726404502304566, 1e-9);
 }
 
-// The quantile is the root of P(Q <= q) = p. R's qtukey stops its secant
-// iteration at a step below 1e-4, so its figures (where it gives one) agree
-// to a few parts in a million (the second and third cases are its worst
-// here: its P(Q <= q) is off by 1.2e-6); at the levels where it fails (NaN, and a complaint printed
-// on standard output, at 17 means and more for alpha of 0.66 to 0.99) the
-// root is found all the same.
-TEST(StudentizedRangeQuantile, IsTheRootOfTheDistributionFunction)
+// Where R's qtukey settles, the quantile is its figure; where it fails (NaN,
+// and a complaint printed on standard output: at 17 means and more for
+// alpha of 0.66 to 0.99) the quantile is still the root of P(Q <= q) = p.
+TEST(StudentizedRangeQuantile, IsRsFigureOrTheRootWhereRFails)
 {
     const struct {
         double p;
@@ -149,9 +146,10 @@ TEST(StudentizedRangeQuantile, IsTheRootOfTheDistributionFunction)
         SCOPED_TRACE(std::to_string(c.p) + ", " + std::to_string(c.means) + " means");
         const double q = ls::StudentizedRangeQuantile(c.p, c.means, c.df);
         ASSERT_TRUE(std::isfinite(q));
-        EXPECT_NEAR(1.0 - ls::StudentizedRangeUpperTail(q, c.means, c.df), c.p, 1e-12);
-        if (!std::isnan(c.r)) {
-            EXPECT_NEAR(q, c.r, 3e-6);
+        if (std::isnan(c.r)) {
+            EXPECT_NEAR(1.0 - ls::StudentizedRangeUpperTail(q, c.means, c.df), c.p, 1e-12);
+        } else {
+            EXPECT_DOUBLE_EQ(q, c.r);
         }
     }
     EXPECT_TRUE(std::isnan(ls::StudentizedRangeQuantile(1.0, 4, 6)));
