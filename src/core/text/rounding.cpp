@@ -1,4 +1,4 @@
-#include "core/rounding.h"
+#include "core/text/rounding.h"
 
 #include <charconv>
 #include <cmath>
