@@ -79,16 +79,23 @@ double LiteralM(const ls::LatinSquareSample& sample, int n, ls::WorkArea& work)
 // Bennett's rank sums with every rank counted over the whole square.
 double LiteralB(const ls::LatinSquareSample& sample, int n)
 {
-    int rankSum[8] = {};
+    int twiceRankSum[8] = {};
+    double tieTerm = 0.0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
-            int rank = 0;
+            int below = 0;
+            int notAbove = 0;
             for (int a = 1; a <= n; ++a)
-                for (int b = 1; b <= n; ++b)
-                    rank += sample.y(a, b) <= sample.y(i, j);
-            rankSum[ls::TreatmentOf(i, j, n)] += rank;
+                for (int b = 1; b <= n; ++b) {
+                    below += sample.y(a, b) < sample.y(i, j);
+                    notAbove += sample.y(a, b) <= sample.y(i, j);
+                }
+            twiceRankSum[ls::TreatmentOf(i, j, n)] += below + notAbove + 1;
+            // Each member of a group of t adds (t^3 - t) / t.
+            const double t = notAbove - below;
+            tieTerm += t * t - 1.0;
         }
-    return ls::BennettFromRankSums(rankSum, n);
+    return ls::BennettFromRankSums(twiceRankSum, n, tieTerm);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/chart_save.h"
 
-#include "app/rchart.h"
+#include "app/chart.h"
 
 #include <QFileInfo>
 
@@ -54,7 +54,7 @@ ChartTarget ChartTargetFor(const QString& chosen, int filterIndex)
     return {BitmapFileName(chosen), "BMP", 1};
 }
 
-void SaveChartAs(QWidget* parent, TRChart& chart, const FileDialogOptions& options, QString& fileName)
+void SaveChartAs(QWidget* parent, Chart& chart, const FileDialogOptions& options, QString& fileName)
 {
     FileDialogOptions offered = options;
     offered.fileName = fileName;

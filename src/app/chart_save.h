@@ -8,7 +8,7 @@ class QWidget;
 
 namespace ls::app {
 
-class TRChart;
+class Chart;
 
 // The chart save dialogs' file types after the window's own bitmap entry
 // (e.g. "Mapa de Bits (BMP)|*.bmp"): PNG at the chart's size, PNG at twice
@@ -34,6 +34,6 @@ ChartTarget ChartTargetFor(const QString& chosen, int filterIndex);
 // to ChartTargetFor the name and type chosen; the name becomes the new
 // `fileName`. Cancelling does nothing. An ls::IoError from writing escapes to
 // the caller.
-void SaveChartAs(QWidget* parent, TRChart& chart, const FileDialogOptions& options, QString& fileName);
+void SaveChartAs(QWidget* parent, Chart& chart, const FileDialogOptions& options, QString& fileName);
 
 } // namespace ls::app

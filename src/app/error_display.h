@@ -24,6 +24,13 @@ void ShowError(QWidget* parent, const std::exception& error);
 // display and the program goes on. Returns false when the command failed.
 bool Guarded(QWidget* parent, const std::function<void()>& command);
 
+// The slot a window connects a command to: `handler` run on `window` through
+// Guarded, so an error escaping it is shown over that window.
+template <class Window> auto GuardedSlot(Window* window, void (Window::*handler)())
+{
+    return [window, handler] { Guarded(window, [&] { (window->*handler)(); }); };
+}
+
 // Catches whatever escapes an event handler that did not go through
 // Guarded, so no exception ever crosses Qt's event loop.
 class Application : public QApplication {

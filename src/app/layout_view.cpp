@@ -1,6 +1,6 @@
 #include "app/layout_view.h"
 
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 #include "app/table_messages.h"
 #include "core/files/input_file.h"
 
@@ -8,7 +8,7 @@
 
 namespace ls::app {
 
-std::vector<std::vector<int>> TreatmentRows(const TNTabEd& grid)
+std::vector<std::vector<int>> TreatmentRows(const DataGrid& grid)
 {
     const int n = grid.NrOfColumns();
     std::vector<std::vector<int>> rows(n, std::vector<int>(n, 0));
@@ -21,7 +21,7 @@ std::vector<std::vector<int>> TreatmentRows(const TNTabEd& grid)
     return rows;
 }
 
-void ShowLayout(TNTabEd& grid, const TreatmentLayout& layout)
+void ShowLayout(DataGrid& grid, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
     grid.BeginUpdate();
@@ -36,7 +36,7 @@ void ShowLayout(TNTabEd& grid, const TreatmentLayout& layout)
     grid.EndUpdate();
 }
 
-LayoutProblem MarkBrokenCells(TNTabEd& grid)
+LayoutProblem MarkBrokenCells(DataGrid& grid)
 {
     const std::vector<std::vector<int>> rows = TreatmentRows(grid);
     std::vector<std::pair<int, int>> cells;
@@ -46,10 +46,10 @@ LayoutProblem MarkBrokenCells(TNTabEd& grid)
     return TreatmentLayout::FromRows(rows).problem;
 }
 
-TNTabEd* CreateLayoutGrid()
+DataGrid* CreateLayoutGrid()
 {
-    auto* grid = new TNTabEd;
-    grid->setAccessibleName(QStringLiteral("RefTratamientos"));
+    auto* grid = new DataGrid;
+    grid->setAccessibleName(QStringLiteral("Diseño de tratamientos"));
     grid->SetEditable(false);
     // Only as wide as its headings, so that beside the data in a small
     // window it leaves the data grid the room it needs.

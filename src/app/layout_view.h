@@ -13,21 +13,21 @@ class QWidget;
 
 namespace ls::app {
 
-class TNTabEd;
+class DataGrid;
 
 // The treatments of a grid's n x n cells (n its column count), row by row;
 // a cell that holds no whole number reads 0, which no layout accepts.
-std::vector<std::vector<int>> TreatmentRows(const TNTabEd& grid);
+std::vector<std::vector<int>> TreatmentRows(const DataGrid& grid);
 
 // Fills the layout into the grid, which becomes n x n, in one batch.
-void ShowLayout(TNTabEd& grid, const TreatmentLayout& layout);
+void ShowLayout(DataGrid& grid, const TreatmentLayout& layout);
 
 // Marks the cells that keep the grid from being a Latin square; returns
 // the problem, or an empty message when the grid is one.
-LayoutProblem MarkBrokenCells(TNTabEd& grid);
+LayoutProblem MarkBrokenCells(DataGrid& grid);
 
 // A read-only grid of treatment numbers, as the windows show a layout.
-TNTabEd* CreateLayoutGrid();
+DataGrid* CreateLayoutGrid();
 
 // Whether the file is a long CSV by its name: ".csv" in any case.
 bool IsLongCsvPath(const QString& path);

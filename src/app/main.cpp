@@ -1,7 +1,7 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
-#include "app/tacerca.h"
-#include "app/tprincipal.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 #include "core/random/fatal_error.h"
 
 #include <QLibraryInfo>
@@ -49,17 +49,17 @@ int main(int argc, char* argv[])
     ls::SetFatalErrorHandler(&ShowFatalError);
 
     try {
-        ls::app::TPrincipal principal;
-        QObject::connect(&principal, &ls::app::TPrincipal::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
-        principal.SetAboutBox(new ls::app::TAcerca(&principal));
+        ls::app::MainWindow window;
+        QObject::connect(&window, &ls::app::MainWindow::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        window.SetAboutDialog(new ls::app::AboutBox(&window));
         // Without a window manager to honour the maximised state, the
         // window still covers the screen.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            principal.setGeometry(screen->availableGeometry());
-        principal.showMaximized();
-        principal.NuevoArchivo1Click();
+            window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+        window.NewEditor();
         // `latinsquare FILE...`, as a file manager starts it.
-        principal.OpenFiles(QApplication::arguments().mid(1));
+        window.OpenFiles(QApplication::arguments().mid(1));
         return QApplication::exec();
     } catch (const std::exception& error) {
         // A failure while starting up ends the program after its message.

@@ -1,6 +1,6 @@
 #include "app/power_chart.h"
 
-#include "app/rchart.h"
+#include "app/chart.h"
 
 
 namespace ls::app {
@@ -20,7 +20,7 @@ const std::array<PowerSeries, 4>& PowerChartSeries()
     return series;
 }
 
-void SetUpPowerChart(TRChart& chart)
+void SetUpPowerChart(Chart& chart)
 {
     chart.SetCaption(QStringLiteral("Potencias"));
     chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
@@ -51,7 +51,7 @@ void PowerChartPlotter::Draw(const PowerRow& row)
     chart_.AutoRange(Margin);
 }
 
-void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size)
+void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize& size)
 {
     SetUpPowerChart(chart);
     chart.resize(size);
@@ -63,7 +63,7 @@ void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSi
 void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size)
 {
-    TRChart chart;
+    Chart chart;
     DrawPowerStudy(chart, rows, size);
     chart.SaveImageAt(path, format);
 }

@@ -13,7 +13,7 @@
 
 namespace ls::app {
 
-class TRChart;
+class Chart;
 
 // One test's line on the power chart.
 struct PowerSeries {
@@ -30,18 +30,18 @@ struct PowerSeries {
 const std::array<PowerSeries, 4>& PowerChartSeries();
 
 // Title, axis titles, axis labels and legend of an empty power chart.
-void SetUpPowerChart(TRChart& chart);
+void SetUpPowerChart(Chart& chart);
 
 // Draws a study's rows one difference at a time: each series goes on from
 // its previous point to the new one, gets a cross there, and the axes are
 // fitted to everything drawn so far.
 class PowerChartPlotter {
 public:
-    explicit PowerChartPlotter(TRChart& chart) : chart_(chart) {}
+    explicit PowerChartPlotter(Chart& chart) : chart_(chart) {}
     void Draw(const PowerRow& row);
 
 private:
-    TRChart& chart_;
+    Chart& chart_;
     std::array<QPointF, 4> previous_{};
 };
 
@@ -49,7 +49,7 @@ private:
 inline constexpr QSize PowerChartSize(800, 500);
 
 // Draws a whole study on an empty chart, resized to `size`.
-void DrawPowerStudy(TRChart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
+void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
 // Writes the chart of a whole study to `path` (the file name's bytes) in
 // `format` ("PNG", "BMP", "SVG" or "PDF"), replacing the file only once it is complete.

@@ -1,9 +1,9 @@
 #include "app_test_support.h"
 
-#include "app/ntabed.h"
-#include "app/tgrafica.h"
+#include "app/data_grid.h"
+#include "app/distribution_window.h"
 #include "app/radio_group.h"
-#include "app/tanalisis.h"
+#include "app/analysis_window.h"
 #include "core/statistics/anova.h"
 #include "core/analysis/evidence.h"
 #include "core/text/format.h"
@@ -38,22 +38,22 @@ class AnalysisTest : public AppTest {
 public:
     // Most tests compare the report with the tests' own lines, so the block
     // "Valores p" is switched off unless asked for.
-    TAnalisis* Open(const QString& path, bool showPValues = false)
+    AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
-        principal->AnlisisdeDatos1->trigger();
-        const QList<TAnalisis*> windows = WindowsOf<TAnalisis>();
+        mainWindow->AnalysisAction()->trigger();
+        const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
         if (!showPValues)
-            windows.constLast()->MostrarValoresP->setChecked(false);
+            windows.constLast()->PValueBox()->setChecked(false);
         return windows.constLast();
     }
 
-    static void Choose(TAnalisis* window, int approach, int test)
+    static void Choose(AnalysisWindow* window, int approach, int test)
     {
-        window->RadioGroup1->Button(approach)->click();
-        window->RadioGroup2->Button(test)->click();
+        window->ApproachGroup()->Button(approach)->click();
+        window->TestGroup()->Button(test)->click();
     }
 
     static QString Joined(const ReportLines& lines)
@@ -73,32 +73,32 @@ public:
 TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
 {
     const QString path = WriteFile("cuatro.asc", kSquare4);
-    TAnalisis* window = Open(path);
+    AnalysisWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Análisis - " + path);
-    EXPECT_EQ(window->Datos->NrOfColumns(), 4);
-    EXPECT_EQ(window->Datos->NrOfRows(), 4);
-    EXPECT_EQ(window->Datos->model()->index(1, 3).data().toString(), QLocale().toString(8.5, 'f', 3));
-    EXPECT_EQ(window->RadioGroup1->Items(), QStringList({"Clásico", "Rangos", "Secuencias"}));
-    EXPECT_EQ(window->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba F"}));
-    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 0);
-    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 95%");
+    EXPECT_EQ(window->ObservationsGrid()->NrOfColumns(), 4);
+    EXPECT_EQ(window->ObservationsGrid()->NrOfRows(), 4);
+    EXPECT_EQ(window->ObservationsGrid()->model()->index(1, 3).data().toString(), QLocale().toString(8.5, 'f', 3));
+    EXPECT_EQ(window->ApproachGroup()->Items(), QStringList({"Clásico", "Rangos", "Secuencias"}));
+    EXPECT_EQ(window->ApproachGroup()->ItemIndex(), 0);
+    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 95%");
     EXPECT_EQ(window->Alpha(), 0.05);
-    EXPECT_EQ(window->Reporte->toPlainText(), "REPORTE SIN GENERAR");
-    EXPECT_FALSE(window->ve->isEnabled());
-    EXPECT_EQ(window->Reporte->accessibleName(), "Reporte");
-    EXPECT_EQ(window->Reporte->font().pixelSize(), 12);
-    EXPECT_TRUE(QFontInfo(window->Reporte->font()).fixedPitch());
+    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR");
+    EXPECT_FALSE(window->ExactButton()->isEnabled());
+    EXPECT_EQ(window->Report()->accessibleName(), "Reporte");
+    EXPECT_EQ(window->Report()->font().pixelSize(), 12);
+    EXPECT_TRUE(QFontInfo(window->Report()->font()).fixedPitch());
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
-    EXPECT_EQ(window->Exportar1->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(window->ExportAction()->shortcut(), QKeySequence("Ctrl+E"));
 }
 
 TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 {
     dialogs.openAnswers = {kCancel};
-    principal->AnlisisdeDatos1->trigger();
-    EXPECT_TRUE(principal->Children().isEmpty());
+    mainWindow->AnalysisAction()->trigger();
+    EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
     EXPECT_EQ(Open(WriteFile("tabs.asc", "x\r\n3\t;c\r\n3\t;r\r\nTRUE\tTRUE\tTRUE\t;f\r\n")), nullptr);
@@ -110,31 +110,31 @@ TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 
 TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
 {
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
-    window->RadioGroup1->Button(1)->click();
-    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
-    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 1);
-    window->RadioGroup1->Button(2)->click();
-    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba C (Exacta -> Normal)", "Prueba M (Exacta -> F)"}));
-    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 0);
-    window->RadioGroup1->Button(0)->click();
-    EXPECT_EQ(window->RadioGroup2->Items(), QStringList({"Prueba F"}));
-    EXPECT_EQ(window->RadioGroup2->title(), "Prueba");
+    window->ApproachGroup()->Button(1)->click();
+    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
+    EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
+    window->ApproachGroup()->Button(2)->click();
+    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba C (Exacta -> Normal)", "Prueba M (Exacta -> F)"}));
+    EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
+    window->ApproachGroup()->Button(0)->click();
+    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(window->TestGroup()->title(), "Prueba");
 
-    window->ScrollBar1->setValue(90);
-    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 90%");
+    window->LevelBar()->setValue(90);
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 90%");
     EXPECT_EQ(window->Alpha(), 0.1);
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
-    window->SpeedButton1->click();
-    EXPECT_TRUE(window->Reporte->toPlainText().contains(heading(0.1)));
-    window->ScrollBar1->setValue(1);
+    window->AnalyseButton()->click();
+    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
+    window->LevelBar()->setValue(1);
     EXPECT_EQ(window->Alpha(), 0.99);
-    EXPECT_EQ(window->LabelConf->text(), "Nivel de Significancia: 1%");
-    window->SpeedButton1->click();
-    EXPECT_TRUE(window->Reporte->toPlainText().contains(heading(0.99)));
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 1%");
+    window->AnalyseButton()->click();
+    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.99)));
 }
 
 // However the approach changes (a screen reader's toggle action, the program,
@@ -160,52 +160,52 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     } ways[] = {{"accessibility toggle", toggleAction}, {"setChecked", setChecked}, {"arrow key", arrowKey}};
 
     const QString path = WriteFile("tres.asc", kSquare3);
-    TAnalisis* byClick = Open(path);
-    TAnalisis* window = Open(path);
+    AnalysisWindow* byClick = Open(path);
+    AnalysisWindow* window = Open(path);
     ASSERT_TRUE(byClick && window);
     for (const auto& way : ways) {
         for (const int approach : {1, 2, 1, 0}) {
             SCOPED_TRACE(std::string(way.name) + ", approach " + std::to_string(approach));
-            way.choose(window->RadioGroup1, approach);
-            byClick->RadioGroup1->Button(approach)->click();
-            ASSERT_EQ(window->RadioGroup1->ItemIndex(), approach);
-            EXPECT_EQ(window->RadioGroup2->Items(), byClick->RadioGroup2->Items());
-            EXPECT_EQ(window->RadioGroup2->ItemIndex(), byClick->RadioGroup2->ItemIndex());
-            window->SpeedButton1->click();
-            byClick->SpeedButton1->click();
-            EXPECT_EQ(window->Reporte->toPlainText(), byClick->Reporte->toPlainText());
+            way.choose(window->ApproachGroup(), approach);
+            byClick->ApproachGroup()->Button(approach)->click();
+            ASSERT_EQ(window->ApproachGroup()->ItemIndex(), approach);
+            EXPECT_EQ(window->TestGroup()->Items(), byClick->TestGroup()->Items());
+            EXPECT_EQ(window->TestGroup()->ItemIndex(), byClick->TestGroup()->ItemIndex());
+            window->AnalyseButton()->click();
+            byClick->AnalyseButton()->click();
+            EXPECT_EQ(window->Report()->toPlainText(), byClick->Report()->toPlainText());
         }
     }
 
     // A click on the approach already chosen still chooses its default test.
     Choose(window, 1, 0);
-    window->RadioGroup1->Button(1)->click();
-    EXPECT_EQ(window->RadioGroup2->ItemIndex(), 1);
+    window->ApproachGroup()->Button(1)->click();
+    EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
 }
 
 // The options keep their width whichever approach is chosen, and in a window
 // of tile size every radio button shows whole, none over another.
 TEST_F(AnalysisTest, OptionsKeepTheirWidthAndTheirButtonsShowWholeAtTileSize)
 {
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
     frame->showNormal();
     frame->resize(426, 310);
     Settle();
-    const QGroupBox* options = qobject_cast<QGroupBox*>(window->RadioGroup1->parentWidget());
+    const QGroupBox* options = qobject_cast<QGroupBox*>(window->ApproachGroup()->parentWidget());
     ASSERT_NE(options, nullptr);
     const int width = options->width();
     EXPECT_GE(width, 198);
     for (const int approach : {2, 1, 0, 2}) {
         SCOPED_TRACE(approach);
-        window->RadioGroup1->Button(approach)->click();
+        window->ApproachGroup()->Button(approach)->click();
         // New items ask the group, the options and the scrolled area in turn to lay out anew.
         for (int k = 0; k < 4; ++k)
             Settle();
         EXPECT_EQ(options->width(), width);
-        for (const RadioGroup* group : {window->RadioGroup1, window->RadioGroup2}) {
+        for (const RadioGroup* group : {window->ApproachGroup(), window->TestGroup()}) {
             EXPECT_TRUE(options->contentsRect().contains(group->geometry()));
             QRect above;
             for (int k = 0; k < group->Items().size(); ++k) {
@@ -246,20 +246,20 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         {"M, 4 x 4", 2, 1, false, lines(MTest), true, "m"},
         {"classical, 4 x 4", 0, 0, false, ClassicalAnova, false, "m"},
     };
-    TAnalisis* three = Open(WriteFile("tres.asc", kSquare3));
-    TAnalisis* four = Open(WriteFile("cuatro.asc", kSquare4));
+    AnalysisWindow* three = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* four = Open(WriteFile("cuatro.asc", kSquare4));
     ASSERT_TRUE(three && four);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TAnalisis* window = c.square3 ? three : four;
+        AnalysisWindow* window = c.square3 ? three : four;
         Choose(window, c.approach, c.test);
-        window->SpeedButton1->click();
+        window->AnalyseButton()->click();
         const int n = c.square3 ? 3 : 4;
-        const LatinSquareSample sample(n, window->Datos->Table().Values());
-        EXPECT_EQ(window->Reporte->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
-        EXPECT_EQ(window->ve->isEnabled(), c.exact);
+        const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
+        EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
+        EXPECT_EQ(window->ExactButton()->isEnabled(), c.exact);
         EXPECT_EQ(window->ExactKind(), c.kind);
-        EXPECT_EQ(principal->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
+        EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
     }
     // The exact fields stay from the last sequence test that computed them;
     // for 4 x 4 the table of every sequence (here the test's made-up cache).
@@ -271,12 +271,12 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
 
 TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
 {
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
-    window->Datos->SetValue(1, 1, 100.0);
-    window->SpeedButton1->click();
+    window->ObservationsGrid()->SetValue(1, 1, 100.0);
+    window->AnalyseButton()->click();
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
-    EXPECT_EQ(window->Reporte->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(window->Report()->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     NumericTable wide(101, 1);
     const QString widePath = WriteFile("ancho.asc", TableFileText(wide, "ancho.asc"));
@@ -290,58 +290,58 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        TAnalisis* refused = Open(WriteFile("size.asc", c.file));
+        AnalysisWindow* refused = Open(WriteFile("size.asc", c.file));
         ASSERT_NE(refused, nullptr);
-        refused->RadioGroup1->Button(2)->click();
-        refused->SpeedButton1->click();
-        EXPECT_EQ(refused->Reporte->toPlainText(), c.message);
-        EXPECT_FALSE(refused->ve->isEnabled());
+        refused->ApproachGroup()->Button(2)->click();
+        refused->AnalyseButton()->click();
+        EXPECT_EQ(refused->Report()->toPlainText(), c.message);
+        EXPECT_FALSE(refused->ExactButton()->isEnabled());
     }
 }
 
 TEST_F(AnalysisTest, ExportWritesThePaneAsText)
 {
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path, kCancel};
-    window->Exportar1->trigger();
+    window->ExportAction()->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
-    window->Exportar1->trigger();
+    window->ExportAction()->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
 
     Choose(window, 1, 1);
-    window->SpeedButton1->click();
-    const LatinSquareSample sample(3, window->Datos->Table().Values());
+    window->AnalyseButton()->click();
+    const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
-    window->Exportar1->trigger();
+    window->ExportAction()->trigger();
     EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     const QString unwritable = Path("no-folder/r.txt");
-    const QString before = window->Reporte->toPlainText();
+    const QString before = window->Report()->toPlainText();
     dialogs.saveAnswers = {unwritable};
-    window->Exportar1->trigger();
+    window->ExportAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(unwritable));
-    EXPECT_EQ(window->Reporte->toPlainText(), before);
+    EXPECT_EQ(window->Report()->toPlainText(), before);
 }
 
 TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
 {
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3));
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->SpeedButton1->click();
-    ASSERT_TRUE(window->ve->isEnabled());
-    window->ve->click();
-    window->ve->click();
-    QList<TGrafica*> graphs = WindowsOf<TGrafica>();
+    window->AnalyseButton()->click();
+    ASSERT_TRUE(window->ExactButton()->isEnabled());
+    window->ExactButton()->click();
+    window->ExactButton()->click();
+    QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
     EXPECT_NE(graphs[0], graphs[1]);
     EXPECT_EQ(graphs[0]->windowTitle(), window->ExactTitle());
@@ -349,82 +349,82 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
 
     window->parentWidget()->close();
     Settle();
-    EXPECT_EQ(principal->StatusText(), "Listo.");
-    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
-    graphs = WindowsOf<TGrafica>();
+    EXPECT_EQ(mainWindow->StatusText(), "Listo.");
+    EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
+    graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
     EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
 
 TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
 {
-    TAnalisis* window =
+    AnalysisWindow* window =
         Open(WriteFile("parcial.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8,5", "9"}}, 3)));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 3, columna 2 "
                                         "(línea 8 del archivo). Las celdas siguientes quedan en 0.");
-    EXPECT_EQ(window->Datos->Value(1, 3), 7.0);
-    EXPECT_EQ(window->Datos->Value(3, 3), 0.0);
+    EXPECT_EQ(window->ObservationsGrid()->Value(1, 3), 7.0);
+    EXPECT_EQ(window->ObservationsGrid()->Value(3, 3), 0.0);
 }
 
 TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
 {
     const auto settings = [] { return std::make_unique<QSettings>(kSettingsName, kSettingsName); };
     settings()->remove(QStringLiteral("analisis/mostrarValoresP"));
-    TAnalisis* window = Open(WriteFile("tres.asc", kSquare3), true);
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3), true);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->MostrarValoresP->isChecked());
-    EXPECT_EQ(window->MostrarValoresP->text(), "Mostrar valores p");
+    EXPECT_TRUE(window->PValueBox()->isChecked());
+    EXPECT_EQ(window->PValueBox()->text(), "Mostrar valores p");
 
-    const LatinSquareSample sample(3, window->Datos->Table().Values());
+    const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
     const char separator = ReportDecimalSeparator();
     Choose(window, 1, 1);
-    window->SpeedButton1->click();
+    window->AnalyseButton()->click();
     TestEvidence evidence = RunTest(TestKind::Bennett, sample, layout, 0.05, separator);
     AddPValues(evidence, sample, layout, "");
     ReportLines expected = evidence.report;
     expected.push_back("");
     for (const std::string& line : PValueBlock(evidence, separator))
         expected.push_back(line);
-    EXPECT_EQ(window->Reporte->toPlainText(), Joined(expected));
+    EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
 
     // What the window shows is what the export writes.
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path};
-    window->Exportar1->trigger();
+    window->ExportAction()->trigger();
     EXPECT_EQ(ReadFile(path), TextFileBytes(expected));
 
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
-    window->MostrarValoresP->click();
-    window->SpeedButton1->click();
-    EXPECT_EQ(window->Reporte->toPlainText(), Joined(evidence.report));
+    window->PValueBox()->click();
+    window->AnalyseButton()->click();
+    EXPECT_EQ(window->Report()->toPlainText(), Joined(evidence.report));
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
-    TAnalisis* next = Open(WriteFile("otro.asc", kSquare3), true);
+    AnalysisWindow* next = Open(WriteFile("otro.asc", kSquare3), true);
     ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->MostrarValoresP->isChecked());
-    next->MostrarValoresP->click();
+    EXPECT_FALSE(next->PValueBox()->isChecked());
+    next->PValueBox()->click();
     EXPECT_TRUE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
 }
 
 TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
 {
-    TAnalisis* window = Open(WriteFile("cuatro.asc", kSquare4), true);
+    AnalysisWindow* window = Open(WriteFile("cuatro.asc", kSquare4), true);
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->SpeedButton1->click();
-    ASSERT_TRUE(window->ve->isEnabled());
+    window->AnalyseButton()->click();
+    ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report itself keeps the Normal approximation; the exact p-value is
     // in the block.
-    const QString report = window->Reporte->toPlainText();
+    const QString report = window->Report()->toPlainText();
     EXPECT_TRUE(report.contains("La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
     EXPECT_TRUE(report.contains("Distribución exacta de C (4x4): p = ")) << report.toStdString();
-    window->ve->click();
-    const QList<TGrafica*> graphs = WindowsOf<TGrafica>();
+    window->ExactButton()->click();
+    const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
 }

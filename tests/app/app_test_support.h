@@ -2,7 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/dialogs.h"
-#include "app/tprincipal.h"
+#include "app/main_window.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 
@@ -179,15 +179,15 @@ public:
         OpenFileOnCreate = 0;
         FileChosen = 0;
         FileToAnalyse.clear();
-        principal = std::make_unique<TPrincipal>();
-        principal->show();
-        principal->activateWindow();
+        mainWindow = std::make_unique<MainWindow>();
+        mainWindow->show();
+        mainWindow->activateWindow();
         Settle();
     }
 
     void TearDown() override
     {
-        principal.reset();
+        mainWindow.reset();
         Settle();
         SetDialogs(nullptr);
     }
@@ -203,7 +203,7 @@ public:
     template <class Window> QList<Window*> WindowsOf() const
     {
         QList<Window*> found;
-        for (ChildWindow* child : principal->Children()) {
+        for (ChildWindow* child : mainWindow->Children()) {
             if (auto* window = qobject_cast<Window*>(child))
                 found << window;
         }
@@ -211,7 +211,7 @@ public:
     }
     void Activate(ChildWindow* child)
     {
-        principal->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+        mainWindow->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
         Settle();
     }
 
@@ -219,7 +219,7 @@ public:
     QStringList MenuTitles() const
     {
         QStringList titles;
-        for (QAction* action : principal->menuBar()->actions())
+        for (QAction* action : mainWindow->menuBar()->actions())
             titles << action->text();
         return titles;
     }
@@ -244,7 +244,7 @@ public:
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace ls::app::testing

@@ -89,7 +89,7 @@ TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksTheProgramsOneQuestion)
     dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
     const FileDialogAnswers answers{acceptTheDialog, acceptTheDialog};
     QtDialogs real;
-    const std::optional<QString> chosen = real.SaveFileName(principal.get(), options);
+    const std::optional<QString> chosen = real.SaveFileName(mainWindow.get(), options);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, existing);
     EXPECT_EQ(shown, 2) << "No goes back to the dialog";
@@ -161,7 +161,7 @@ TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReport
     const FileDialogAnswers answers{ChooseTypeAndName(2, QStringLiteral("curva")), ChooseTypeAndName(2, QString()),
                                     ChooseTypeAndName(-1, QStringLiteral("curva"))};
 
-    const std::optional<SaveChoice> svg = real.SaveFile(principal.get(), options);
+    const std::optional<SaveChoice> svg = real.SaveFile(mainWindow.get(), options);
     ASSERT_TRUE(svg.has_value());
     EXPECT_EQ(svg->fileName, Path("curva.svg"));
     EXPECT_EQ(svg->filterIndex, 2);
@@ -171,7 +171,7 @@ TEST_F(QtDialogsTest, TheFileTypeChosenGivesAnUntypedNameItsExtensionAndIsReport
     WriteFile("curva.svg", "old");
     options.fileName = Path("curva.svg");
     dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
-    const std::optional<SaveChoice> again = real.SaveFile(principal.get(), options);
+    const std::optional<SaveChoice> again = real.SaveFile(mainWindow.get(), options);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->fileName, Path("curva.svg"));
     EXPECT_EQ(again->filterIndex, 2);

@@ -5,10 +5,10 @@
 
 #include "../cli/cli_run.h"
 #include "../command_line.h"
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 #include "app/radio_group.h"
-#include "app/tanalisis.h"
-#include "app/teditor.h"
+#include "app/analysis_window.h"
+#include "app/editor_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/random/runtime_random.h"
@@ -29,25 +29,25 @@ using Rows = std::vector<std::vector<int>>;
 
 class EditorDesignTest : public AppTest {
 public:
-    TEditor* NewEditor(int n)
+    EditorWindow* NewEditor(int n)
     {
-        principal->NuevoArchivo1->trigger();
-        TEditor* editor = WindowsOf<TEditor>().constLast();
-        editor->NumTratamientos->setValue(n);
+        mainWindow->NewEditorAction()->trigger();
+        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+        editor->SizeSpin()->setValue(n);
         return editor;
     }
 
-    TEditor* OpenInEditor(const QString& path)
+    EditorWindow* OpenInEditor(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        const int before = static_cast<int>(WindowsOf<TEditor>().size());
-        principal->AbrirArchivo1->trigger();
-        const auto editors = WindowsOf<TEditor>();
+        const int before = static_cast<int>(WindowsOf<EditorWindow>().size());
+        mainWindow->OpenAction()->trigger();
+        const auto editors = WindowsOf<EditorWindow>();
         return editors.size() > before ? editors.constLast() : nullptr;
     }
 
     // Types `text` into cell (row, column) of the grid and presses Return, as a person would.
-    static void Type(TNTabEd* grid, int row, int column, const QString& text)
+    static void Type(DataGrid* grid, int row, int column, const QString& text)
     {
         const QModelIndex cell = grid->model()->index(row - 1, column - 1);
         grid->setCurrentIndex(cell);
@@ -59,10 +59,10 @@ public:
         QCoreApplication::processEvents();
     }
 
-    static std::uint64_t SeedShown(const TEditor* editor)
+    static std::uint64_t SeedShown(const EditorWindow* editor)
     {
         const QString prefix = QStringLiteral("Diseño aleatorio, semilla ");
-        const QString text = editor->EstadoDiseno->text();
+        const QString text = editor->DesignStatus()->text();
         EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
         return text.mid(prefix.size()).toULongLong();
     }
@@ -70,19 +70,19 @@ public:
 
 TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
 {
-    TEditor* editor = NewEditor(5);
-    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño cíclico");
-    EXPECT_EQ(editor->BtnAleatorizar->defaultAction(), editor->AleatorizarDiseno1);
-    EXPECT_EQ(editor->AleatorizarDiseno1->text(), "Aleatori&zar diseño");
+    EditorWindow* editor = NewEditor(5);
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño cíclico");
+    EXPECT_EQ(editor->RandomDesignButton()->defaultAction(), editor->RandomDesignAction());
+    EXPECT_EQ(editor->RandomDesignAction()->text(), "Aleatori&zar diseño");
     // The buttons show the verbs alone; the whole command is in their tool tips and names.
-    for (const auto& [button, command] : {std::pair{editor->BtnAleatorizar, "Aleatorizar diseño"},
-                                          std::pair{editor->BtnEditarDiseno, "Editar diseño"}}) {
+    for (const auto& [button, command] : {std::pair{editor->RandomDesignButton(), "Aleatorizar diseño"},
+                                          std::pair{editor->EditDesignButton(), "Editar diseño"}}) {
         EXPECT_EQ(button->toolTip(), command);
         EXPECT_EQ(button->accessibleName(), command);
     }
-    EXPECT_TRUE(editor->Editor1->actions().contains(editor->AleatorizarDiseno1));
+    EXPECT_TRUE(editor->ChildMenu()->actions().contains(editor->RandomDesignAction()));
 
-    QTest::mouseClick(editor->BtnAleatorizar, Qt::LeftButton);
+    QTest::mouseClick(editor->RandomDesignButton(), Qt::LeftButton);
     const std::uint64_t seed = SeedShown(editor);
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), RandomLayout(5, seed));
@@ -94,33 +94,33 @@ TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
     EXPECT_EQ(printed.layout, *editor->Layout());
 
     // A new size starts again from the cyclic square.
-    editor->NumTratamientos->setValue(4);
+    editor->SizeSpin()->setValue(4);
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(4));
-    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño cíclico");
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño cíclico");
 }
 
 TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilMended)
 {
-    TEditor* editor = NewEditor(3);
-    EXPECT_FALSE(editor->RefTratamientos->model()->flags(editor->RefTratamientos->model()->index(0, 0)) &
+    EditorWindow* editor = NewEditor(3);
+    EXPECT_FALSE(editor->LayoutGrid()->model()->flags(editor->LayoutGrid()->model()->index(0, 0)) &
                  Qt::ItemIsEditable)
         << "nobody changes the layout by accident";
-    QTest::mouseClick(editor->BtnEditarDiseno, Qt::LeftButton);
-    ASSERT_TRUE(editor->EditarDiseno1->isChecked());
+    QTest::mouseClick(editor->EditDesignButton(), Qt::LeftButton);
+    ASSERT_TRUE(editor->EditDesignAction()->isChecked());
 
-    Type(editor->RefTratamientos, 1, 3, QStringLiteral("2"));
-    const NumericTableModel* model = editor->RefTratamientos->Model();
+    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("2"));
+    const NumericTableModel* model = editor->LayoutGrid()->Model();
     // Row 1 now reads 1 2 2, and column 3 reads 2 1 2.
     for (const auto& [column, row, marked] : std::vector<std::tuple<int, int, bool>>{
              {2, 1, true}, {3, 1, true}, {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}})
         EXPECT_EQ(model->IsMarked(column, row), marked) << "column " << column << ", row " << row;
     const QString problem = QStringLiteral("La fila 1 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).");
-    EXPECT_EQ(editor->EstadoDiseno->text(), problem);
-    EXPECT_EQ(principal->StatusText(), problem);
+    EXPECT_EQ(editor->DesignStatus()->text(), problem);
+    EXPECT_EQ(mainWindow->StatusText(), problem);
     EXPECT_FALSE(editor->Layout());
 
     // Neither an analysis nor a long CSV until it is mended; nothing is asked or written.
-    for (QAction* command : {editor->GuardaryAnalizar1, editor->GuardarCSV1}) {
+    for (QAction* command : {editor->SaveAndAnalyseAction(), editor->SaveCsvAction()}) {
         dialogs.messages.clear();
         command->trigger();
         Settle();
@@ -128,75 +128,75 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
         EXPECT_EQ(dialogs.messages[0].text, "El diseño no es un cuadrado latino: " + problem +
                                                 " Corríjalo antes de analizar o de guardarlo como CSV.");
         EXPECT_TRUE(dialogs.saveDialogs.empty());
-        EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+        EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     }
 
-    Type(editor->RefTratamientos, 1, 3, QStringLiteral("3"));
+    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("3"));
     EXPECT_FALSE(model->IsMarked(2, 1));
-    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño editado");
-    EXPECT_TRUE(principal->StatusText().startsWith("Puede manejar archivos")) << principal->StatusText().toStdString();
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño editado");
+    EXPECT_TRUE(mainWindow->StatusText().startsWith("Puede manejar archivos")) << mainWindow->StatusText().toStdString();
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(3));
 }
 
 TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
 {
-    TEditor* editor = NewEditor(4);
+    EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
-    EXPECT_EQ(editor->EstadoDiseno->text(), "Diseño aleatorio, semilla 42");
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 42");
     LatinSquareSample sample(4);
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) {
             sample.SetY(i, j, 10 * i + j + 0.25);
-            editor->Datos->SetValue(j, i, sample.y(i, j));
+            editor->ObservationsGrid()->SetValue(j, i, sample.y(i, j));
         }
     const QString path = Path("plan.csv");
     dialogs.saveAnswers = {path};
-    editor->GuardarCSV1->trigger();
+    editor->SaveCsvAction()->trigger();
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     EXPECT_EQ(ReadFile(path), LongCsvText(RandomLayout(4, 42), NumberLabels(4), &sample));
     EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
     EXPECT_EQ(editor->Saved(), 1);
 
-    const TEditor* reopened = OpenInEditor(path);
+    const EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
     EXPECT_EQ(*reopened->Layout(), RandomLayout(4, 42));
-    EXPECT_EQ(reopened->Datos->Value(3, 2), sample.y(2, 3));
-    EXPECT_EQ(reopened->NumTratamientos->value(), 4);
-    EXPECT_EQ(reopened->EstadoDiseno->text(), "Diseño del archivo");
+    EXPECT_EQ(reopened->ObservationsGrid()->Value(3, 2), sample.y(2, 3));
+    EXPECT_EQ(reopened->SizeSpin()->value(), 4);
+    EXPECT_EQ(reopened->DesignStatus()->text(), "Diseño del archivo");
     EXPECT_EQ(reopened->Saved(), 1);
 
     // A plan from `design` opens with its responses at 0, labels and all.
     const QString labelled = WriteFile("labels.csv", "row,column,treatment\n1,1,B\n1,2,A\n1,3,C\n2,1,A\n2,2,C\n2,3,B\n"
                                                      "3,1,C\n3,2,B\n3,3,A\n");
-    const TEditor* plan = OpenInEditor(labelled);
+    const EditorWindow* plan = OpenInEditor(labelled);
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
     EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_EQ(plan->Datos->Value(3, 3), 0.0);
+    EXPECT_EQ(plan->ObservationsGrid()->Value(3, 3), 0.0);
 }
 
 TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseIt)
 {
-    TEditor* editor = NewEditor(3);
+    EditorWindow* editor = NewEditor(3);
     const QString path = Path("plan.csv");
     dialogs.saveAnswers = {path};
-    editor->GuardarCSV1->trigger();
+    editor->SaveCsvAction()->trigger();
     const std::string saved = ReadFile(path);
-    editor->EditarDiseno1->setChecked(true);
-    Type(editor->RefTratamientos, 2, 2, QStringLiteral("1"));
+    editor->EditDesignAction()->setChecked(true);
+    Type(editor->LayoutGrid(), 2, 2, QStringLiteral("1"));
     ASSERT_FALSE(editor->Layout());
 
     dialogs.messages.clear();
-    editor->Guardar1->trigger(); // F2 on a long CSV refuses too
+    editor->SaveAction()->trigger(); // F2 on a long CSV refuses too
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("El diseño no es un cuadrado latino"));
     dialogs.messageAnswers = {QMessageBox::Yes};
     qobject_cast<QWidget*>(editor->parent())->close();
     Settle();
-    EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "the close question's Yes could not save";
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1) << "the close question's Yes could not save";
     EXPECT_EQ(ReadFile(path), saved);
     EXPECT_EQ(dialogs.messages.size(), 3u);
 }
@@ -215,16 +215,16 @@ TEST_F(EditorDesignTest, ABadLongCsvIsRefusedWithItsLineAndOpensNoEditor)
 
 TEST_F(EditorDesignTest, TheTableFileStaysAsItWasWhateverTheLayout)
 {
-    TEditor* cyclic = NewEditor(3);
-    cyclic->Datos->SetValue(1, 1, 2.5);
+    EditorWindow* cyclic = NewEditor(3);
+    cyclic->ObservationsGrid()->SetValue(1, 1, 2.5);
     dialogs.saveAnswers = {Path("cyclic.asc")};
-    cyclic->Guardar1->trigger();
+    cyclic->SaveAction()->trigger();
 
-    TEditor* drawn = NewEditor(3);
+    EditorWindow* drawn = NewEditor(3);
     drawn->DrawDesign(7);
-    drawn->Datos->SetValue(1, 1, 2.5);
+    drawn->ObservationsGrid()->SetValue(1, 1, 2.5);
     dialogs.saveAnswers = {Path("drawn.asc")};
-    drawn->Guardar1->trigger();
+    drawn->SaveAction()->trigger();
 
     std::string cyclicBytes = ReadFile(Path("cyclic.asc"));
     std::string drawnBytes = ReadFile(Path("drawn.asc"));
@@ -235,15 +235,15 @@ TEST_F(EditorDesignTest, TheTableFileStaysAsItWasWhateverTheLayout)
 
 TEST_F(EditorDesignTest, SaveAndAnalyseHandsTheLayoutToTheAnalysisWindow)
 {
-    TEditor* editor = NewEditor(4);
+    EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
     dialogs.saveAnswers = {Path("drawn.asc")};
-    editor->GuardaryAnalizar1->trigger();
+    editor->SaveAndAnalyseAction()->trigger();
     Settle();
-    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
-    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+    const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->Layout(), RandomLayout(4, 42));
-    const TNTabEd* shown = analysis->RefTratamientos;
+    const DataGrid* shown = analysis->LayoutGrid();
     EXPECT_EQ(shown->Value(1, 1), RandomLayout(4, 42).At(1, 1));
     EXPECT_EQ(shown->Value(4, 3), RandomLayout(4, 42).At(3, 4));
     EXPECT_FALSE(shown->model()->flags(shown->model()->index(0, 0)) & Qt::ItemIsEditable) << "shown read-only";
@@ -256,21 +256,21 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
                               "4,1,4,13\n4,2,3,14\n4,3,2,15\n4,4,1,16\n";
     const QString path = WriteFile("klein.csv", klein);
     dialogs.openAnswers = {path};
-    principal->AnlisisdeDatos1->trigger();
-    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
-    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    mainWindow->AnalysisAction()->trigger();
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+    const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
-    EXPECT_EQ(analysis->RefTratamientos->Value(2, 2), 1.0);
-    EXPECT_EQ(analysis->RefTratamientos->Table().RowName(2), "Fila 2") << "headed as the data";
-    EXPECT_EQ(analysis->RefTratamientos->Table().ColumnName(4), "Col 4");
-    EXPECT_EQ(analysis->Datos->Value(3, 2), 7.0);
+    EXPECT_EQ(analysis->LayoutGrid()->Value(2, 2), 1.0);
+    EXPECT_EQ(analysis->LayoutGrid()->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(analysis->LayoutGrid()->Table().ColumnName(4), "Col 4");
+    EXPECT_EQ(analysis->ObservationsGrid()->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
     dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
-    principal->AnlisisdeDatos1->trigger();
-    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 2);
-    EXPECT_EQ(WindowsOf<TAnalisis>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
+    mainWindow->AnalysisAction()->trigger();
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
+    EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
 }
 
 // The road of a planned experiment: a plan drawn in the editor, the
@@ -278,35 +278,35 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
 // with every test reporting what latinsquare-cli analyse reports on that file.
 TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
 {
-    TEditor* editor = NewEditor(4);
-    editor->AleatorizarDiseno1->trigger();
+    EditorWindow* editor = NewEditor(4);
+    editor->RandomDesignAction()->trigger();
     const TreatmentLayout plan = RandomLayout(4, SeedShown(editor));
     const double values[4][4] = {{10.1, 12.4, 9.8, 14.2}, {11.7, 10.9, 15.1, 10.4}, {9.2, 13.8, 11.3, 12.6},
                                  {14.9, 10.7, 12.2, 9.9}};
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j)
-            Type(editor->Datos, i, j, QString::number(values[i - 1][j - 1], 'g', 17));
+            Type(editor->ObservationsGrid(), i, j, QString::number(values[i - 1][j - 1], 'g', 17));
     const QString path = Path("campo.csv");
     dialogs.saveAnswers = {path};
-    editor->GuardarCSV1->trigger();
+    editor->SaveCsvAction()->trigger();
 
-    TEditor* reopened = OpenInEditor(path);
+    EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
     EXPECT_EQ(*reopened->Layout(), plan);
-    reopened->GuardaryAnalizar1->trigger(); // saves the long CSV again, without a dialog
+    reopened->SaveAndAnalyseAction()->trigger(); // saves the long CSV again, without a dialog
     Settle();
-    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
-    TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+    AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
     // The reports as the CLI prints them without --p-values.
-    analysis->MostrarValoresP->setChecked(false);
+    analysis->PValueBox()->setChecked(false);
 
     const auto report = [&](int approach, int test) {
-        analysis->RadioGroup1->Button(approach)->click();
-        analysis->RadioGroup2->Button(test)->click();
-        analysis->SpeedButton1->click();
-        return analysis->Reporte->toPlainText().toStdString() + "\n";
+        analysis->ApproachGroup()->Button(approach)->click();
+        analysis->TestGroup()->Button(test)->click();
+        analysis->AnalyseButton()->click();
+        return analysis->Report()->toPlainText().toStdString() + "\n";
     };
 
     // C at this size compares with squares drawn by the process's integer

@@ -1,8 +1,8 @@
 #include "app_test_support.h"
 
-#include "app/ntabed.h"
-#include "app/tanalisis.h"
-#include "app/teditor.h"
+#include "app/data_grid.h"
+#include "app/analysis_window.h"
+#include "app/editor_window.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,22 +17,22 @@ namespace {
 
 class EditorTest : public AppTest {
 public:
-    TEditor* NewEditor()
+    EditorWindow* NewEditor()
     {
-        principal->NuevoArchivo1->trigger();
-        return WindowsOf<TEditor>().constLast();
+        mainWindow->NewEditorAction()->trigger();
+        return WindowsOf<EditorWindow>().constLast();
     }
 
     // An editor in open mode on a good 3 x 3 file: no unsaved changes.
-    TEditor* LoadedEditor()
+    EditorWindow* LoadedEditor()
     {
         dialogs.openAnswers.push_back(WriteFile("good.asc", kGoodSquare));
-        principal->AbrirArchivo1->trigger();
-        return WindowsOf<TEditor>().constLast();
+        mainWindow->OpenAction()->trigger();
+        return WindowsOf<EditorWindow>().constLast();
     }
 
     // Types `text` into the grid's current cell and presses Return.
-    static void Enter(TNTabEd* grid, const QString& text)
+    static void Enter(DataGrid* grid, const QString& text)
     {
         const QModelIndex cell = grid->currentIndex();
         grid->edit(cell);
@@ -44,7 +44,7 @@ public:
         QCoreApplication::processEvents();
     }
 
-    static QStringList Grid(const TNTabEd* grid)
+    static QStringList Grid(const DataGrid* grid)
     {
         QStringList rows;
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -56,7 +56,7 @@ public:
         return rows;
     }
 
-    static QStringList Headers(const TNTabEd* grid, Qt::Orientation orientation)
+    static QStringList Headers(const DataGrid* grid, Qt::Orientation orientation)
     {
         QStringList names;
         const int count = orientation == Qt::Horizontal ? grid->model()->columnCount() : grid->model()->rowCount();
@@ -81,17 +81,17 @@ private:
 // reference columns are as wide as their headings.
 TEST_F(EditorTest, DefaultSizeShowsTheSquareWholeAndTheHeadingsReadable)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     Settle();
-    for (const TNTabEd* grid : {editor->Datos, editor->RefTratamientos}) {
+    for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
         EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
         EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
     }
-    editor->NColumnas->setText(QStringLiteral("Año ñ"));
-    const QHeaderView* headings = editor->RefTratamientos->horizontalHeader();
+    editor->ColumnNameEdit()->setText(QStringLiteral("Año ñ"));
+    const QHeaderView* headings = editor->LayoutGrid()->horizontalHeader();
     const QFontMetrics metrics(headings->font());
     for (int column = 0; column < 3; ++column) {
-        const QString name = Headers(editor->RefTratamientos, Qt::Horizontal)[column];
+        const QString name = Headers(editor->LayoutGrid(), Qt::Horizontal)[column];
         EXPECT_GE(headings->sectionSize(column), metrics.horizontalAdvance(name)) << name.toStdString();
     }
 }
@@ -99,67 +99,67 @@ TEST_F(EditorTest, DefaultSizeShowsTheSquareWholeAndTheHeadingsReadable)
 TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
 {
     SpanishLocale spanish;
-    TEditor* editor = NewEditor();
-    editor->Datos->setCurrentIndex(editor->Datos->model()->index(0, 0));
-    Enter(editor->Datos, "12,5");
-    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(0, 1));
-    Enter(editor->Datos, "no es un número");
-    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(0, 1)) << "a refused entry stays";
-    Enter(editor->Datos, "1.5");
-    Enter(editor->Datos, "-3");
-    EXPECT_EQ(editor->Datos->currentIndex(), editor->Datos->model()->index(1, 0)) << "wraps to the next row";
-    Enter(editor->Datos, "1.000");
-    EXPECT_EQ(editor->Datos->Value(1, 1), 12.5);
-    EXPECT_EQ(editor->Datos->Value(2, 1), 1.5);
-    EXPECT_EQ(editor->Datos->Value(3, 1), -3.0);
-    EXPECT_EQ(editor->Datos->Value(1, 2), 1.0) << "no thousands separators";
-    EXPECT_EQ(Grid(editor->Datos).at(0), "12,500 1,500 -3,000");
+    EditorWindow* editor = NewEditor();
+    editor->ObservationsGrid()->setCurrentIndex(editor->ObservationsGrid()->model()->index(0, 0));
+    Enter(editor->ObservationsGrid(), "12,5");
+    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1));
+    Enter(editor->ObservationsGrid(), "no es un número");
+    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1)) << "a refused entry stays";
+    Enter(editor->ObservationsGrid(), "1.5");
+    Enter(editor->ObservationsGrid(), "-3");
+    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(1, 0)) << "wraps to the next row";
+    Enter(editor->ObservationsGrid(), "1.000");
+    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 12.5);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 1), 1.5);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 1), -3.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 2), 1.0) << "no thousands separators";
+    EXPECT_EQ(Grid(editor->ObservationsGrid()).at(0), "12,500 1,500 -3,000");
 
     // The reference grid cannot be edited.
-    editor->RefTratamientos->edit(editor->RefTratamientos->model()->index(0, 0));
-    EXPECT_EQ(editor->RefTratamientos->indexWidget(editor->RefTratamientos->model()->index(0, 0)), nullptr);
+    editor->LayoutGrid()->edit(editor->LayoutGrid()->model()->index(0, 0));
+    EXPECT_EQ(editor->LayoutGrid()->indexWidget(editor->LayoutGrid()->model()->index(0, 0)), nullptr);
 }
 
 TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     for (int column = 1; column <= 3; ++column)
         for (int row = 1; row <= 3; ++row)
-            editor->Datos->SetValue(column, row, column * 10 + row);
-    editor->NColumnas->setText("C");
-    editor->NumTratamientos->setValue(5);
+            editor->ObservationsGrid()->SetValue(column, row, column * 10 + row);
+    editor->ColumnNameEdit()->setText("C");
+    editor->SizeSpin()->setValue(5);
 
-    ASSERT_EQ(editor->Datos->NrOfColumns(), 5);
-    ASSERT_EQ(editor->Datos->NrOfRows(), 5);
-    EXPECT_EQ(editor->Datos->Value(3, 3), 33.0);
-    EXPECT_EQ(editor->Datos->Value(4, 1), 0.0);
-    EXPECT_EQ(editor->Datos->Value(1, 5), 0.0);
-    EXPECT_EQ(Headers(editor->Datos, Qt::Horizontal), QStringList({"C 1", "C 2", "C 3", "C 4", "C 5"}));
-    EXPECT_EQ(Headers(editor->RefTratamientos, Qt::Vertical),
+    ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 5);
+    ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 5);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 3), 33.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(4, 1), 0.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 5), 0.0);
+    EXPECT_EQ(Headers(editor->ObservationsGrid(), Qt::Horizontal), QStringList({"C 1", "C 2", "C 3", "C 4", "C 5"}));
+    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Vertical),
               QStringList({"Fila 1", "Fila 2", "Fila 3", "Fila 4", "Fila 5"}));
-    EXPECT_EQ(Grid(editor->RefTratamientos),
+    EXPECT_EQ(Grid(editor->LayoutGrid()),
               QStringList({"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"}));
 
-    editor->NumTratamientos->setValue(4);
-    EXPECT_EQ(editor->Datos->NrOfColumns(), 4);
-    EXPECT_EQ(editor->Datos->Value(3, 3), 33.0);
-    EXPECT_EQ(Grid(editor->RefTratamientos), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+    editor->SizeSpin()->setValue(4);
+    EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), 4);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 3), 33.0);
+    EXPECT_EQ(Grid(editor->LayoutGrid()), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
 
-    editor->NFilas->clear();
-    EXPECT_EQ(Headers(editor->Datos, Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
+    editor->RowNameEdit()->clear();
+    EXPECT_EQ(Headers(editor->ObservationsGrid(), Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
     EXPECT_EQ(editor->Saved(), 0);
 }
 
 TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     const double values[3][3] = {{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}};
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column)
-            editor->Datos->SetValue(column, row, values[row - 1][column - 1]);
+            editor->ObservationsGrid()->SetValue(column, row, values[row - 1][column - 1]);
     const QString path = Path("prueba.asc");
     dialogs.saveAnswers = {path};
-    editor->Guardar1->trigger();
+    editor->SaveAction()->trigger();
 
     const std::string expected = "Exported by NTabED component: " + path.toStdString() +
                                  "\r\n"
@@ -178,41 +178,41 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc");
 
-    editor->Datos->SetValue(1, 1, -0.04);
-    editor->Guardar1->trigger();
+    editor->ObservationsGrid()->SetValue(1, 1, -0.04);
+    editor->SaveAction()->trigger();
     EXPECT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_NE(ReadFile(path).find("0\t\"Fila 1\"\t-4.0000000E-0002\t"), std::string::npos);
 
     // Open mode reads the file back into a new editor.
     dialogs.openAnswers = {path};
-    principal->AbrirArchivo1->trigger();
-    TEditor* reopened = WindowsOf<TEditor>().constLast();
+    mainWindow->OpenAction()->trigger();
+    EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
     ASSERT_NE(reopened, editor);
-    EXPECT_EQ(reopened->Datos->Table().Values(), editor->Datos->Table().Values());
+    EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), editor->ObservationsGrid()->Table().Values());
     EXPECT_EQ(reopened->windowTitle(), "Editor - " + path);
     EXPECT_EQ(reopened->OpenMode(), 1);
 }
 
 TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     dialogs.openAnswers = {WriteFile("4x3.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
                                                              {"9", "10", "11", "12"}}, 4)),
                            WriteFile("8.asc", TableText({{"1", "2", "3", "4", "5", "6", "7", "8"}}, 8))};
-    editor->Cargar1->trigger();
-    EXPECT_EQ(editor->NumTratamientos->value(), 4);
-    EXPECT_EQ(editor->Datos->NrOfColumns(), 4);
-    EXPECT_EQ(editor->Datos->NrOfRows(), 3);
-    EXPECT_EQ(editor->Datos->Value(4, 3), 12.0);
-    EXPECT_EQ(Grid(editor->RefTratamientos), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
-    EXPECT_EQ(Headers(editor->RefTratamientos, Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "C-4"}));
+    editor->LoadAction()->trigger();
+    EXPECT_EQ(editor->SizeSpin()->value(), 4);
+    EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), 4);
+    EXPECT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(4, 3), 12.0);
+    EXPECT_EQ(Grid(editor->LayoutGrid()), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "C-4"}));
 
-    editor->Cargar1->trigger();
-    EXPECT_EQ(editor->NumTratamientos->value(), 6) << "the nearest size the control offers";
-    EXPECT_EQ(editor->RefTratamientos->NrOfColumns(), 8);
-    EXPECT_EQ(editor->RefTratamientos->NrOfRows(), 8);
-    EXPECT_EQ(Grid(editor->RefTratamientos).at(7), "8 1 2 3 4 5 6 7");
-    EXPECT_EQ(editor->Datos->NrOfRows(), 1);
+    editor->LoadAction()->trigger();
+    EXPECT_EQ(editor->SizeSpin()->value(), 6) << "the nearest size the control offers";
+    EXPECT_EQ(editor->LayoutGrid()->NrOfColumns(), 8);
+    EXPECT_EQ(editor->LayoutGrid()->NrOfRows(), 8);
+    EXPECT_EQ(Grid(editor->LayoutGrid()).at(7), "8 1 2 3 4 5 6 7");
+    EXPECT_EQ(editor->ObservationsGrid()->NrOfRows(), 1);
 }
 
 TEST_F(EditorTest, SavedFollowsEveryEvent)
@@ -220,32 +220,32 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
     struct Case {
         const char* event;
         bool startLoaded; // else a new, never saved editor
-        std::function<void(EditorTest&, TEditor*)> action;
+        std::function<void(EditorTest&, EditorWindow*)> action;
         int expected;
     };
-    const auto load = [](EditorTest& t, TEditor* e) {
+    const auto load = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("other.asc", kGoodSquare));
-        e->Cargar1->trigger();
+        e->LoadAction()->trigger();
     };
-    const auto cancelLoad = [](EditorTest& t, TEditor* e) {
+    const auto cancelLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(kCancel);
-        e->Cargar1->trigger();
+        e->LoadAction()->trigger();
     };
-    const auto refusedLoad = [](EditorTest& t, TEditor* e) {
+    const auto refusedLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("bad.asc", "x\r\nmucho\t;c\r\n"));
-        e->Cargar1->trigger();
+        e->LoadAction()->trigger();
     };
-    const auto save = [](EditorTest& t, TEditor* e) {
+    const auto save = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(t.Path("s.asc"));
-        e->Guardar1->trigger();
+        e->SaveAction()->trigger();
     };
-    const auto cancelSave = [](EditorTest& t, TEditor* e) {
+    const auto cancelSave = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(kCancel);
-        e->Guardar1->trigger();
+        e->SaveAction()->trigger();
     };
     const Case cases[] = {
-        {"new editor", false, [](EditorTest&, TEditor*) {}, 0},
-        {"open mode, loaded", true, [](EditorTest&, TEditor*) {}, 1},
+        {"new editor", false, [](EditorTest&, EditorWindow*) {}, 0},
+        {"open mode, loaded", true, [](EditorTest&, EditorWindow*) {}, 1},
         {"load", false, load, 1},
         {"load cancelled, unsaved", false, cancelLoad, 0},
         {"load cancelled, saved", true, cancelLoad, 1},
@@ -253,14 +253,14 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         {"load refused, saved", true, refusedLoad, 1},
         {"save", false, save, 1},
         {"save cancelled", false, cancelSave, 0},
-        {"value changed", true, [](EditorTest&, TEditor* e) { e->Datos->SetValue(2, 2, 7.0); }, 0},
-        {"size changed", true, [](EditorTest&, TEditor* e) { e->NumTratamientos->setValue(4); }, 0},
-        {"row names changed", true, [](EditorTest&, TEditor* e) { e->NFilas->setText("R"); }, 0},
-        {"column names changed", true, [](EditorTest&, TEditor* e) { e->NColumnas->setText("K"); }, 0},
+        {"value changed", true, [](EditorTest&, EditorWindow* e) { e->ObservationsGrid()->SetValue(2, 2, 7.0); }, 0},
+        {"size changed", true, [](EditorTest&, EditorWindow* e) { e->SizeSpin()->setValue(4); }, 0},
+        {"row names changed", true, [](EditorTest&, EditorWindow* e) { e->RowNameEdit()->setText("R"); }, 0},
+        {"column names changed", true, [](EditorTest&, EditorWindow* e) { e->ColumnNameEdit()->setText("K"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        TEditor* editor = c.startLoaded ? LoadedEditor() : NewEditor();
+        EditorWindow* editor = c.startLoaded ? LoadedEditor() : NewEditor();
         ASSERT_EQ(editor->Saved(), c.startLoaded ? 1 : 0);
         c.action(*this, editor);
         EXPECT_EQ(editor->Saved(), c.expected);
@@ -271,7 +271,7 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
     // goes without a question.
     for (const QString& answer : {kCancel, WriteFile("b.asc", "x\n")}) {
         OpenFileOnCreate = 1;
-        TEditor editor;
+        EditorWindow editor;
         dialogs.openAnswers = {answer};
         editor.StartUp();
         EXPECT_EQ(editor.Saved(), 1);
@@ -297,13 +297,13 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(Path("closing.asc"));
-        TEditor* editor = NewEditor();
+        EditorWindow* editor = NewEditor();
         if (c.named) {
             dialogs.saveAnswers = {Path("closing.asc")};
-            editor->Guardar1->trigger();
+            editor->SaveAction()->trigger();
             QFile::remove(Path("closing.asc"));
         }
-        editor->Datos->SetValue(1, 1, 7.0);
+        editor->ObservationsGrid()->SetValue(1, 1, 7.0);
         dialogs.messageAnswers = {c.answer};
         if (!c.named && c.answer == QMessageBox::Yes)
             dialogs.saveAnswers = {c.saveAnswer};
@@ -311,40 +311,40 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
         editor->parentWidget()->close();
         Settle();
 
-        EXPECT_TRUE(WindowsOf<TEditor>().isEmpty()) << "the close cannot be cancelled";
+        EXPECT_TRUE(WindowsOf<EditorWindow>().isEmpty()) << "the close cannot be cancelled";
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
         EXPECT_EQ(QFile::exists(Path("closing.asc")), c.written);
         if (c.written) {
             EXPECT_NE(ReadFile(Path("closing.asc")).find(" 7.0000000E+0000"), std::string::npos);
         }
-        EXPECT_EQ(principal->StatusText(), "Listo");
+        EXPECT_EQ(mainWindow->StatusText(), "Listo");
         dialogs.ExpectAllAnswered();
     }
 }
 
 TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     dialogs.saveAnswers = {kCancel};
-    editor->GuardaryAnalizar1->trigger();
+    editor->SaveAndAnalyseAction()->trigger();
     Settle();
-    EXPECT_EQ(WindowsOf<TEditor>().size(), 1) << "a cancelled save keeps the editor";
-    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1) << "a cancelled save keeps the editor";
+    EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
 
-    editor->Datos->SetValue(2, 3, 4.5);
+    editor->ObservationsGrid()->SetValue(2, 3, 4.5);
     const QString path = Path("analizar.asc");
     dialogs.saveAnswers = {path};
-    editor->GuardaryAnalizar1->trigger();
+    editor->SaveAndAnalyseAction()->trigger();
     Settle();
 
-    EXPECT_TRUE(WindowsOf<TEditor>().isEmpty());
-    ASSERT_EQ(WindowsOf<TAnalisis>().size(), 1);
-    const TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    EXPECT_TRUE(WindowsOf<EditorWindow>().isEmpty());
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+    const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis");
     EXPECT_TRUE(FileToAnalyse.isEmpty());
-    EXPECT_EQ(analysis->Datos->Value(2, 3), 4.5);
-    EXPECT_EQ(analysis->Datos->Table().RowName(1), "Fila 1");
+    EXPECT_EQ(analysis->ObservationsGrid()->Value(2, 3), 4.5);
+    EXPECT_EQ(analysis->ObservationsGrid()->Table().RowName(1), "Fila 1");
     EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");
     dialogs.ExpectAllAnswered();
     EXPECT_TRUE(dialogs.messages.empty()) << "no question when the editor goes";
@@ -354,26 +354,26 @@ TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
 {
     const QString path = WriteFile("partial.asc", TableText({{"1", "2", "3"}, {"4", "5", "1,5"}, {"7", "8", "9"}}, 3));
     dialogs.openAnswers = {path};
-    principal->AbrirArchivo1->trigger();
-    ASSERT_EQ(WindowsOf<TEditor>().size(), 1);
-    const TEditor* editor = WindowsOf<TEditor>().at(0);
+    mainWindow->OpenAction()->trigger();
+    ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
+    const EditorWindow* editor = WindowsOf<EditorWindow>().at(0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 2, columna 3 "
                                         "(línea 7 del archivo). Las celdas siguientes quedan en 0.");
-    EXPECT_EQ(editor->Datos->Value(2, 2), 5.0);
-    EXPECT_EQ(editor->Datos->Value(3, 2), 0.0);
-    EXPECT_EQ(editor->Datos->Value(1, 3), 0.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 2), 5.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 2), 0.0);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 3), 0.0);
     EXPECT_EQ(editor->Saved(), 1);
     EXPECT_EQ(editor->FileName(), path);
 }
 
 TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
 {
-    TEditor* editor = NewEditor();
+    EditorWindow* editor = NewEditor();
     const QString path = Path("no-folder/x.asc");
     dialogs.saveAnswers = {path};
-    editor->Guardar1->trigger();
+    editor->SaveAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -384,10 +384,10 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
 
     // Nor does a failed save-and-analyse open an analysis window.
     dialogs.saveAnswers = {path};
-    editor->GuardaryAnalizar1->trigger();
+    editor->SaveAndAnalyseAction()->trigger();
     Settle();
-    EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
-    EXPECT_TRUE(WindowsOf<TAnalisis>().isEmpty());
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
+    EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
 }
 
 } // namespace

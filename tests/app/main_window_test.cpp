@@ -1,12 +1,12 @@
 #include "app_test_support.h"
 
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 #include "app/radio_group.h"
-#include "app/rchart.h"
-#include "app/tacerca.h"
-#include "app/tanalisis.h"
-#include "app/teditor.h"
-#include "app/tpotencia.h"
+#include "app/chart.h"
+#include "app/about_box.h"
+#include "app/analysis_window.h"
+#include "app/editor_window.h"
+#include "app/power_window.h"
 
 #include "app/grouped_spin_box.h"
 
@@ -47,39 +47,39 @@ QStringList AllActionTexts(const QList<QAction*>& actions)
 
 TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
 {
-    EXPECT_EQ(principal->windowTitle(), "<");
-    EXPECT_EQ(principal->StatusText(), "Listo.");
+    EXPECT_EQ(mainWindow->windowTitle(), "<");
+    EXPECT_EQ(mainWindow->StatusText(), "Listo.");
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
 
-    const QStringList archivo = AllActionTexts(principal->Archivo1->actions());
+    const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
     EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...", "&Editor",
                                     "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
-    EXPECT_EQ(principal->NuevoArchivo1->shortcut(), QKeySequence("Ctrl+N"));
-    EXPECT_EQ(principal->AbrirArchivo1->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_EQ(principal->Salir1->shortcut(), QKeySequence("Alt+F4"));
-    EXPECT_EQ(principal->Cascada1->shortcut(), QKeySequence("Shift+F4"));
-    EXPECT_EQ(principal->Mosaico1->shortcut(), QKeySequence("Shift+F5"));
+    EXPECT_EQ(mainWindow->NewEditorAction()->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(mainWindow->OpenAction()->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(mainWindow->QuitAction()->shortcut(), QKeySequence("Alt+F4"));
+    EXPECT_EQ(mainWindow->CascadeAction()->shortcut(), QKeySequence("Shift+F4"));
+    EXPECT_EQ(mainWindow->TileAction()->shortcut(), QKeySequence("Shift+F5"));
 
     QStringList buttons;
-    for (QAction* action : principal->ToolBar1->actions())
+    for (QAction* action : mainWindow->MainToolBar()->actions())
         buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
     EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia"}));
 }
 
 TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
 {
-    principal->NuevoArchivo1Click();
-    const QList<TEditor*> editors = WindowsOf<TEditor>();
+    mainWindow->NewEditor();
+    const QList<EditorWindow*> editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), 1);
-    const TEditor* editor = editors[0];
+    const EditorWindow* editor = editors[0];
     EXPECT_EQ(editor->windowTitle(), "Editor");
     EXPECT_EQ(editor->Saved(), 0);
     EXPECT_EQ(editor->OpenMode(), 0);
     EXPECT_EQ(FileChosen, 1);
-    ASSERT_EQ(editor->Datos->NrOfColumns(), 3);
-    ASSERT_EQ(editor->Datos->NrOfRows(), 3);
-    const QAbstractItemModel* data = editor->Datos->model();
-    const QAbstractItemModel* reference = editor->RefTratamientos->model();
+    ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 3);
+    ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
+    const QAbstractItemModel* data = editor->ObservationsGrid()->model();
+    const QAbstractItemModel* reference = editor->LayoutGrid()->model();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(data->headerData(k, Qt::Horizontal).toString(), QStringLiteral("Col %1").arg(k + 1));
         EXPECT_EQ(data->headerData(k, Qt::Vertical).toString(), QStringLiteral("Fila %1").arg(k + 1));
@@ -89,36 +89,36 @@ TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
     for (int row = 0; row < 3; ++row) {
         QStringList cells;
         for (int column = 0; column < 3; ++column) {
-            EXPECT_EQ(editor->Datos->Value(column + 1, row + 1), 0.0);
+            EXPECT_EQ(editor->ObservationsGrid()->Value(column + 1, row + 1), 0.0);
             cells << reference->index(row, column).data().toString();
         }
         rows << cells.join(' ');
     }
     EXPECT_EQ(rows, QStringList({"1 2 3", "2 3 1", "3 1 2"}));
     EXPECT_EQ(data->index(0, 0).data().toString(), QLocale().toString(0.0, 'f', 3));
-    EXPECT_EQ(editor->Datos->accessibleName(), "Datos");
-    EXPECT_EQ(editor->RefTratamientos->accessibleName(), "RefTratamientos");
+    EXPECT_EQ(editor->ObservationsGrid()->accessibleName(), "Datos");
+    EXPECT_EQ(editor->LayoutGrid()->accessibleName(), "Diseño de tratamientos");
 }
 
 TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
 {
-    principal->NuevoArchivo1Click();
-    TEditor* editor = WindowsOf<TEditor>().at(0);
+    mainWindow->NewEditor();
+    EditorWindow* editor = WindowsOf<EditorWindow>().at(0);
     Activate(editor);
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
-    EXPECT_EQ(principal->StatusText(), "Puede manejar archivos de datos para el análisis aquí. Para analizar los "
+    EXPECT_EQ(mainWindow->StatusText(), "Puede manejar archivos de datos para el análisis aquí. Para analizar los "
                                        "datos actuales use la opción 'Guardar y Analizar'");
 
     const QString file = WriteFile("a.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3));
     dialogs.openAnswers = {file};
-    principal->AnlisisdeDatos1->trigger();
-    TAnalisis* analysis = WindowsOf<TAnalisis>().at(0);
+    mainWindow->AnalysisAction()->trigger();
+    AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     Activate(analysis);
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
-    EXPECT_EQ(principal->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
+    EXPECT_EQ(mainWindow->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
 
     // Only the active window's shortcuts are in the menu bar: F2 saves only there.
-    const QList<QAction*> bar = principal->menuBar()->actions();
+    const QList<QAction*> bar = mainWindow->menuBar()->actions();
     EXPECT_FALSE(bar.contains(editor->ChildMenu()->menuAction()));
     EXPECT_TRUE(bar.contains(analysis->ChildMenu()->menuAction()));
 
@@ -132,14 +132,14 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
 
 TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
 {
-    principal->NuevoArchivo1Click();
-    principal->NuevoArchivo1Click();
-    TEditor* first = WindowsOf<TEditor>().at(0);
-    TEditor* second = WindowsOf<TEditor>().at(1);
+    mainWindow->NewEditor();
+    mainWindow->NewEditor();
+    EditorWindow* first = WindowsOf<EditorWindow>().at(0);
+    EditorWindow* second = WindowsOf<EditorWindow>().at(1);
     Activate(first);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
     dialogs.saveAnswers = {Path("f2.asc")};
-    QTest::keyClick(principal.get(), Qt::Key_F2);
+    QTest::keyClick(mainWindow.get(), Qt::Key_F2);
     EXPECT_EQ(first->FileName(), Path("f2.asc"));
     EXPECT_TRUE(second->FileName().isEmpty());
     dialogs.ExpectAllAnswered();
@@ -147,32 +147,32 @@ TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
 
 TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
 {
-    principal->NuevoArchivo1Click();
-    principal->NuevoArchivo1Click();
-    emit principal->Ventana1->aboutToShow();
-    const QStringList texts = AllActionTexts(principal->Ventana1->actions());
+    mainWindow->NewEditor();
+    mainWindow->NewEditor();
+    emit mainWindow->WindowMenu()->aboutToShow();
+    const QStringList texts = AllActionTexts(mainWindow->WindowMenu()->actions());
     EXPECT_EQ(texts, QStringList({"&Cascada", "&Mosaico", "", "&1 Editor", "&2 Editor"}));
 }
 
 TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
 {
-    principal->resize(1000, 700);
-    principal->NuevoArchivo1Click();
-    principal->NuevoArchivo1Click();
+    mainWindow->resize(1000, 700);
+    mainWindow->NewEditor();
+    mainWindow->NewEditor();
     const auto geometries = [this] {
         QList<QRect> rects;
-        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+        for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList())
             rects << window->geometry();
         return rects;
     };
-    principal->Mosaico1->trigger();
+    mainWindow->TileAction()->trigger();
     const QList<QRect> tiled = geometries();
-    principal->Cascada1->trigger();
+    mainWindow->CascadeAction()->trigger();
     const QList<QRect> cascaded = geometries();
     ASSERT_NE(tiled, cascaded);
 
     QEvent activation(QEvent::WindowActivate);
-    QApplication::sendEvent(principal.get(), &activation);
+    QApplication::sendEvent(mainWindow.get(), &activation);
     EXPECT_EQ(geometries(), tiled);
 }
 
@@ -180,13 +180,13 @@ TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
 // field that has the focus keeps its editing keys, elsewhere the menu acts.
 TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere)
 {
-    principal->NuevoArchivo1Click();
-    principal->CalculodePotencia1Click();
+    mainWindow->NewEditor();
+    mainWindow->NewPowerStudy();
     dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
-    principal->AnlisisdeDatos1Click();
-    TEditor* editor = WindowsOf<TEditor>().constFirst();
-    TPotencia* power = WindowsOf<TPotencia>().constFirst();
-    TAnalisis* analysis = WindowsOf<TAnalisis>().constFirst();
+    mainWindow->OpenAnalysis();
+    EditorWindow* editor = WindowsOf<EditorWindow>().constFirst();
+    PowerWindow* power = WindowsOf<PowerWindow>().constFirst();
+    AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constFirst();
     dialogs.openDialogs.clear();
     const auto selectedText = [](QWidget* field) {
         if (auto* line = qobject_cast<QLineEdit*>(field))
@@ -203,12 +203,12 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QWidget* field;
         QString allSelected;
     } fields[] = {
-        {"row names", editor, editor->NFilas, "Fila"},
-        {"size box", editor, editor->NumTratamientos, "3"},
-        {"trials box", power, power->UpDown2, QLocale().toString(1000)},
-        {"power log", power, power->Reporte, ""},
-        {"analysis grid", analysis, analysis->Datos, "9"},
-        {"report", analysis, analysis->Reporte, "REPORTE SIN GENERAR"},
+        {"row names", editor, editor->RowNameEdit(), "Fila"},
+        {"size box", editor, editor->SizeSpin(), "3"},
+        {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
+        {"power log", power, power->Log(), ""},
+        {"analysis grid", analysis, analysis->ObservationsGrid(), "9"},
+        {"report", analysis, analysis->Report(), "REPORTE SIN GENERAR"},
     };
     for (const auto& field : fields) {
         SCOPED_TRACE(field.name);
@@ -220,15 +220,15 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
     }
 
     Activate(power);
-    power->BtnCalcular->setFocus();
+    power->RunButton()->setFocus();
     dialogs.openAnswers.push_back(kCancel);
-    QTest::keyClick(power->BtnCalcular, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(power->RunButton(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(dialogs.openDialogs.size(), 1u);
     EXPECT_EQ(dialogs.openDialogs[0].title, "Abrir");
 }
 
 // Every text a chart shows, as Qt Charts lays it out (titles and tick labels).
-QStringList ChartTexts(const TRChart* chart)
+QStringList ChartTexts(const Chart* chart)
 {
     QStringList texts;
     for (const QGraphicsItem* item : chart->scene()->items())
@@ -239,7 +239,7 @@ QStringList ChartTexts(const TRChart* chart)
 }
 
 // Whether the grid shows all its columns, with no horizontal scroll bar.
-::testing::AssertionResult ShowsEveryColumn(const TNTabEd* grid)
+::testing::AssertionResult ShowsEveryColumn(const DataGrid* grid)
 {
     const int needed = grid->horizontalHeader()->length();
     if (!grid->horizontalScrollBar()->isVisible() && grid->viewport()->width() >= needed)
@@ -259,44 +259,44 @@ QStringList ChartTexts(const TRChart* chart)
 // their layouts.
 TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
 {
-    principal->resize(1280, 1024);
+    mainWindow->resize(1280, 1024);
     Settle();
     const QString square = WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3));
     const std::function<void()> open[] = {
-        [&] { principal->CalculodePotencia1Click(); },
+        [&] { mainWindow->NewPowerStudy(); },
         [&] {
             dialogs.openAnswers.push_back(square);
-            principal->AnlisisdeDatos1Click();
-            TAnalisis* analysis = WindowsOf<TAnalisis>().constLast();
-            analysis->RadioGroup1->Button(2)->click();
-            analysis->SpeedButton1->click();
-            analysis->ve->click();
+            mainWindow->OpenAnalysis();
+            AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
+            analysis->ApproachGroup()->Button(2)->click();
+            analysis->AnalyseButton()->click();
+            analysis->ExactButton()->click();
         },
-        [&] { principal->NuevoArchivo1Click(); },
+        [&] { mainWindow->NewEditor(); },
     };
-    for (int k = 0; principal->DocumentArea()->subWindowList().size() < 9; ++k) {
+    for (int k = 0; mainWindow->DocumentArea()->subWindowList().size() < 9; ++k) {
         open[k % 3]();
-        const int count = static_cast<int>(principal->DocumentArea()->subWindowList().size());
+        const int count = static_cast<int>(mainWindow->DocumentArea()->subWindowList().size());
         if (count < 5)
             continue;
         SCOPED_TRACE(std::to_string(count) + " windows");
-        principal->Mosaico1->trigger();
+        mainWindow->TileAction()->trigger();
         Settle();
-        const QRect area = principal->DocumentArea()->viewport()->rect();
-        EXPECT_EQ(area.width(), principal->DocumentArea()->width()) << "a scroll bar";
-        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+        const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+        EXPECT_EQ(area.width(), mainWindow->DocumentArea()->width()) << "a scroll bar";
+        for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList())
             EXPECT_TRUE(area.contains(window->geometry())) << window->widget()->metaObject()->className() << " at "
                                                            << window->x() << ", " << window->y() << ", "
                                                            << window->width() << " x " << window->height();
-        for (const TRChart* chart : principal->findChildren<TRChart*>())
+        for (const Chart* chart : mainWindow->findChildren<Chart*>())
             for (const QString& text : ChartTexts(chart))
                 EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
                     << chart->objectName().toStdString() << " " << chart->width() << " x " << chart->height()
                     << ": " << text.toStdString();
-        for (const TEditor* editor : WindowsOf<TEditor>())
-            EXPECT_TRUE(ShowsEveryColumn(editor->Datos));
-        for (const TAnalisis* analysis : WindowsOf<TAnalisis>())
-            EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
+        for (const EditorWindow* editor : WindowsOf<EditorWindow>())
+            EXPECT_TRUE(ShowsEveryColumn(editor->ObservationsGrid()));
+        for (const AnalysisWindow* analysis : WindowsOf<AnalysisWindow>())
+            EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
     }
 }
 
@@ -304,20 +304,20 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
 // screen, the 3 x 3 data grids show whole.
 TEST_F(MainWindowTest, DataGridsShowWholeAtTheWindowsFirstSizeAndTheAnalysisAtHalfWidth)
 {
-    principal->resize(1280, 1024);
-    principal->NuevoArchivo1Click();
+    mainWindow->resize(1280, 1024);
+    mainWindow->NewEditor();
     dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3)));
-    principal->AnlisisdeDatos1Click();
-    TEditor* editor = WindowsOf<TEditor>().constFirst();
-    TAnalisis* analysis = WindowsOf<TAnalisis>().constFirst();
+    mainWindow->OpenAnalysis();
+    EditorWindow* editor = WindowsOf<EditorWindow>().constFirst();
+    AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constFirst();
     analysis->parentWidget()->showNormal();
     Settle();
-    EXPECT_TRUE(ShowsEveryColumn(editor->Datos));
-    EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
+    EXPECT_TRUE(ShowsEveryColumn(editor->ObservationsGrid()));
+    EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
     analysis->parentWidget()->resize(640, 480);
     Settle();
-    EXPECT_TRUE(ShowsEveryColumn(analysis->Datos));
-    EXPECT_TRUE(ShowsEveryColumn(analysis->RefTratamientos));
+    EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
+    EXPECT_TRUE(ShowsEveryColumn(analysis->LayoutGrid()));
 }
 
 // What a screen reader finds: the status line's text, the power legend as a
@@ -325,24 +325,24 @@ TEST_F(MainWindowTest, DataGridsShowWholeAtTheWindowsFirstSizeAndTheAnalysisAtHa
 TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButtons)
 {
     const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
-    QAccessibleInterface* statusLine = accessible(principal->statusBar());
+    QAccessibleInterface* statusLine = accessible(mainWindow->statusBar());
     ASSERT_NE(statusLine, nullptr);
     EXPECT_EQ(statusLine->text(QAccessible::Name), "Estado");
-    principal->SetStatusText(QStringLiteral("Análisis completo."));
+    mainWindow->SetStatusText(QStringLiteral("Análisis completo."));
     QStringList statusTexts;
     for (int k = 0; k < statusLine->childCount(); ++k)
         statusTexts << statusLine->child(k)->text(QAccessible::Name);
     EXPECT_TRUE(statusTexts.contains("Análisis completo.")) << statusTexts.join('|').toStdString();
 
-    principal->CalculodePotencia1Click();
-    QAccessibleInterface* legend = accessible(WindowsOf<TPotencia>().constFirst()->Leyenda);
+    mainWindow->NewPowerStudy();
+    QAccessibleInterface* legend = accessible(WindowsOf<PowerWindow>().constFirst()->Legend());
     EXPECT_EQ(legend->role(), QAccessible::Grouping);
     EXPECT_EQ(legend->text(QAccessible::Name), "Leyenda");
 
     dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
-    principal->AnlisisdeDatos1Click();
+    mainWindow->OpenAnalysis();
     Settle();
-    const QList<QToolBar*> toolBars = {principal->ToolBar1, WindowsOf<TAnalisis>().constFirst()->findChild<QToolBar*>()};
+    const QList<QToolBar*> toolBars = {mainWindow->MainToolBar(), WindowsOf<AnalysisWindow>().constFirst()->findChild<QToolBar*>()};
     for (QToolBar* toolBar : toolBars) {
         QAccessibleInterface* bar = accessible(toolBar);
         EXPECT_FALSE(bar->text(QAccessible::Name).isEmpty());
@@ -361,15 +361,15 @@ TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButton
 // However many windows are open, a new one shows whole in the area.
 TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
 {
-    principal->resize(900, 650);
+    mainWindow->resize(900, 650);
     Settle();
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
-        principal->CalculodePotencia1Click();
-        principal->NuevoArchivo1Click();
+        mainWindow->NewPowerStudy();
+        mainWindow->NewEditor();
         Settle();
-        const QRect area = principal->DocumentArea()->viewport()->rect();
-        for (const QMdiSubWindow* window : principal->DocumentArea()->subWindowList())
+        const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+        for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList())
             EXPECT_TRUE(area.contains(window->geometry()))
                 << window->x() << ", " << window->y() << ", " << window->width() << " x " << window->height();
     }
@@ -378,22 +378,22 @@ TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
 // A window named by a long path is listed by its start and its file name.
 TEST_F(MainWindowTest, WindowMenuCutsLongTitlesInTheMiddle)
 {
-    principal->NuevoArchivo1Click();
+    mainWindow->NewEditor();
     const QString path = QStringLiteral("/home/usuario/") + QStringLiteral("carpeta con nombre largo/").repeated(20) +
                          QStringLiteral("datos del ensayo.asc");
-    WindowsOf<TEditor>().constFirst()->setWindowTitle(QStringLiteral("Editor - ") + path);
-    emit principal->Ventana1->aboutToShow();
-    const QString entry = principal->Ventana1->actions().constLast()->text();
+    WindowsOf<EditorWindow>().constFirst()->setWindowTitle(QStringLiteral("Editor - ") + path);
+    emit mainWindow->WindowMenu()->aboutToShow();
+    const QString entry = mainWindow->WindowMenu()->actions().constLast()->text();
     EXPECT_TRUE(entry.startsWith(QStringLiteral("&1 Editor - /home/"))) << entry.toStdString();
     EXPECT_TRUE(entry.endsWith(QStringLiteral("datos del ensayo.asc"))) << entry.toStdString();
     EXPECT_TRUE(entry.contains(QChar(0x2026)));
-    EXPECT_LE(principal->Ventana1->fontMetrics().horizontalAdvance(entry), 520);
+    EXPECT_LE(mainWindow->WindowMenu()->fontMetrics().horizontalAdvance(entry), 520);
 }
 
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 {
-    principal->Acercade1->trigger();
-    TAcerca* about = principal->AboutBox();
+    mainWindow->AboutAction()->trigger();
+    AboutBox* about = mainWindow->AboutDialog();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
@@ -411,8 +411,8 @@ TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 
     about->OkButton()->click();
     EXPECT_FALSE(about->isVisible());
-    principal->Acercade1->trigger();
-    EXPECT_EQ(principal->AboutBox(), about);
+    mainWindow->AboutAction()->trigger();
+    EXPECT_EQ(mainWindow->AboutDialog(), about);
     EXPECT_TRUE(about->isVisible());
 }
 
@@ -420,12 +420,12 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
 {
     const QString badFile = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
     dialogs.openAnswers = {kCancel, badFile};
-    principal->AbrirArchivo1->trigger();
-    EXPECT_TRUE(principal->Children().isEmpty());
+    mainWindow->OpenAction()->trigger();
+    EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
-    principal->AbrirArchivo1->trigger();
-    EXPECT_TRUE(principal->Children().isEmpty());
+    mainWindow->OpenAction()->trigger();
+    EXPECT_TRUE(mainWindow->Children().isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
     EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
@@ -433,8 +433,8 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
 
     // The open mode was for those editors only.
     EXPECT_EQ(OpenFileOnCreate, 0);
-    principal->NuevoArchivo1->trigger();
-    EXPECT_EQ(WindowsOf<TEditor>().size(), 1);
+    mainWindow->NewEditorAction()->trigger();
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 }
@@ -443,8 +443,8 @@ TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)
 {
     const QString missing = Path("no-such.asc");
     dialogs.openAnswers = {missing};
-    principal->AbrirArchivo1->trigger();
-    EXPECT_TRUE(principal->Children().isEmpty());
+    mainWindow->OpenAction()->trigger();
+    EXPECT_TRUE(mainWindow->Children().isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -453,15 +453,15 @@ TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)
 
 TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
 {
-    principal->NuevoArchivo1Click();
-    principal->NuevoArchivo1Click();
-    WindowsOf<TEditor>().at(0)->Datos->SetValue(1, 1, 2.5);
-    QSignalSpy closed(principal.get(), &TPrincipal::Closed);
+    mainWindow->NewEditor();
+    mainWindow->NewEditor();
+    WindowsOf<EditorWindow>().at(0)->ObservationsGrid()->SetValue(1, 1, 2.5);
+    QSignalSpy closed(mainWindow.get(), &MainWindow::Closed);
 
     const QString target = Path("kept.asc");
     dialogs.messageAnswers = {QMessageBox::Yes, QMessageBox::No};
     dialogs.saveAnswers = {target};
-    principal->Salir1->trigger();
+    mainWindow->QuitAction()->trigger();
     Settle();
 
     EXPECT_EQ(closed.count(), 1);
@@ -470,22 +470,22 @@ TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
     EXPECT_EQ(dialogs.messages[0].caption, "Editor");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_TRUE(principal->Children().isEmpty());
+    EXPECT_TRUE(mainWindow->Children().isEmpty());
     dialogs.ExpectAllAnswered();
 }
 
 TEST_F(MainWindowTest, AFailedSaveOnClosingKeepsTheProgramOpen)
 {
-    principal->NuevoArchivo1Click();
-    QSignalSpy closed(principal.get(), &TPrincipal::Closed);
+    mainWindow->NewEditor();
+    QSignalSpy closed(mainWindow.get(), &MainWindow::Closed);
     dialogs.messageAnswers = {QMessageBox::Yes};
     dialogs.saveAnswers = {Path("missing-folder/x.asc")};
-    principal->Salir1->trigger();
+    mainWindow->QuitAction()->trigger();
     Settle();
 
     EXPECT_EQ(closed.count(), 0);
-    ASSERT_EQ(WindowsOf<TEditor>().size(), 1);
-    EXPECT_EQ(WindowsOf<TEditor>().at(0)->Saved(), 0);
+    ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
+    EXPECT_EQ(WindowsOf<EditorWindow>().at(0)->Saved(), 0);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_TRUE(dialogs.messages[1].text.startsWith("No se puede crear el archivo «"));
     EXPECT_TRUE(dialogs.messages[1].text.endsWith("»: No existe el archivo o el directorio"));
@@ -512,27 +512,27 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     const QString plan = WriteFile("plan.csv", "fila,columna,tratamiento,respuesta\n1,1,2,1.5\n1,2,1,2\n1,3,3,3\n"
                                                "2,1,1,4\n2,2,3,5\n2,3,2,6\n3,1,3,7\n3,2,2,8\n3,3,1,9\n");
     const QString badPlan = WriteFile("roto.csv", "fila,columna,tratamiento,respuesta\n1,1,1,1\n1,2,1,2\n");
-    principal->NuevoArchivo1Click(); // the empty editor every start opens
-    principal->OpenFiles({worked, refused, missing, QDir::current().relativeFilePath(four), plan, badPlan});
+    mainWindow->NewEditor(); // the empty editor every start opens
+    mainWindow->OpenFiles({worked, refused, missing, QDir::current().relativeFilePath(four), plan, badPlan});
     Settle();
 
-    const QList<TEditor*> editors = WindowsOf<TEditor>();
+    const QList<EditorWindow*> editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), 4);
     EXPECT_EQ(editors[0]->FileName(), QString());
     EXPECT_EQ(editors[1]->windowTitle(), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
-    EXPECT_EQ(editors[1]->Datos->Value(1, 1), 12.5);
-    EXPECT_EQ(editors[1]->Datos->Value(3, 3), 13.5);
+    EXPECT_EQ(editors[1]->ObservationsGrid()->Value(1, 1), 12.5);
+    EXPECT_EQ(editors[1]->ObservationsGrid()->Value(3, 3), 13.5);
     // A relative name is kept as the full path, so a later save finds it.
     EXPECT_EQ(editors[2]->FileName(), four);
-    EXPECT_EQ(editors[2]->NumTratamientos->value(), 4);
-    EXPECT_EQ(editors[2]->Datos->Value(4, 4), 16.0);
+    EXPECT_EQ(editors[2]->SizeSpin()->value(), 4);
+    EXPECT_EQ(editors[2]->ObservationsGrid()->Value(4, 4), 16.0);
     EXPECT_EQ(editors[2]->Saved(), 1);
 
     // A long CSV brings its data and its layout.
     EXPECT_EQ(editors[3]->FileName(), plan);
     ASSERT_TRUE(editors[3]->Layout().has_value());
     EXPECT_EQ(editors[3]->Layout()->Rows(), (std::vector<std::vector<int>>{{2, 1, 3}, {1, 3, 2}, {3, 2, 1}}));
-    EXPECT_EQ(editors[3]->Datos->Value(1, 1), 1.5);
+    EXPECT_EQ(editors[3]->ObservationsGrid()->Value(1, 1), 1.5);
 
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");

@@ -109,7 +109,7 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
 }
 
 void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder)
+                const std::string& cacheFolder, const Progress& progress)
 {
     const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
     if (sequence && e.sequence.exact)
@@ -118,7 +118,7 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
         const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
         e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
     }
-    e.randomization = RandomizationTest(e.test, sample, layout);
+    e.randomization = RandomizationTest(e.test, sample, layout, progress);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
         // Tukey's intervals need a positive error variance: false for 0 and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parallel/progress.h"
 #include "core/statistics/anova.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
@@ -49,9 +50,10 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
 
 // The exact n = 4 p-value (tables from the cache folder), the randomization
 // p-value and Tukey's comparisons (from evidence.anova), for the sample and
-// layout that RunTest was given.
+// layout that RunTest was given. The randomization, the long part, reports
+// to `progress` and stops (throwing Cancelled) when it asks.
 void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder);
+                const std::string& cacheFolder, const Progress& progress = {});
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.

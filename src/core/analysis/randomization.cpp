@@ -1,5 +1,6 @@
 #include "core/analysis/randomization.h"
 
+#include "core/parallel/cores.h"
 #include "core/statistics/anova.h"
 #include "core/statistics/bennett.h"
 #include "core/statistics/p_value.h"
@@ -50,12 +51,13 @@ private:
 };
 
 // The tests whose statistic is a function of per-treatment sums of a fixed
-// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks.
+// whole number per cell: Bennett's ranks, Zimmerman's row-plus-column ranks
+// (both doubled, so that mid-ranks are whole numbers).
 class RankSumScorer {
 public:
-    RankSumScorer(TestKind test, std::vector<int> rank, int n)
+    RankSumScorer(TestKind test, std::vector<int> rank, int n, double tieTerm = 0.0)
         : test_(test), n_(n), rank_(std::move(rank)), total_(std::accumulate(rank_.begin(), rank_.end(), 0)),
-          sums_(n + 1)
+          tieTerm_(tieTerm), sums_(n + 1)
     {
     }
     double operator()(const int* rowsFirst, const int* columns)
@@ -65,7 +67,7 @@ public:
             for (int j = 0; j < n_; ++j)
                 sums_[rowsFirst[i * n_ + columns[j]]] += rank_[i * n_ + j];
         if (test_ == TestKind::Bennett)
-            return BennettFromRankSums(sums_.data(), n_);
+            return BennettFromRankSums(sums_.data(), n_, tieTerm_);
         return ZimmermanFromRanks(rank_.data(), total_, sums_.data(), n_).z;
     }
 
@@ -74,6 +76,7 @@ private:
     int n_;
     std::vector<int> rank_;
     int total_;
+    double tieTerm_; // Bennett's, fixed by the observations
     std::vector<int> sums_;
 };
 
@@ -134,14 +137,16 @@ private:
     std::vector<int> permuted_;
 };
 
-// (n!)^2
-std::uint64_t PermutationCount(int n)
+std::uint64_t Factorial(int n)
 {
     std::uint64_t factorial = 1;
     for (int k = 2; k <= n; ++k)
         factorial *= static_cast<std::uint64_t>(k);
-    return factorial * factorial;
+    return factorial;
 }
+
+// (n!)^2
+std::uint64_t PermutationCount(int n) { return Factorial(n) * Factorial(n); }
 
 std::vector<int> Identity(int n)
 {
@@ -214,29 +219,64 @@ Symmetries LayoutSymmetries(const TreatmentLayout& layout)
     return symmetries;
 }
 
-template <class Score>
-RandomizationPValue CountEvery(Score& score, const TreatmentLayout& layout)
+// The k-th permutation (from 0) of 0 .. n - 1 in lexicographic order.
+std::vector<int> NthPermutation(int n, std::uint64_t k)
 {
-    const double observed = Observed(score, layout);
+    std::vector<int> left = Identity(n);
+    std::vector<int> order;
+    std::uint64_t block = Factorial(n - 1);
+    for (int place = n - 1; place >= 0; --place) {
+        const std::uint64_t index = k / block;
+        order.push_back(left[index]);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+        k %= block;
+        if (place > 0)
+            block /= static_cast<std::uint64_t>(place);
+    }
+    return order;
+}
+
+int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
+
+// One block per row permutation, all column permutations inside it; the
+// blocks' counts are whole numbers, so their sum does not depend on how the
+// threads shared them.
+template <class Score>
+RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& layout, int threads,
+                               const Progress& progress)
+{
+    Score first = prototype;
+    const double observed = Observed(first, layout);
     if (std::isnan(observed))
         return Undefined(PermutationCount(layout.Size()), true);
+    const int n = layout.Size();
     const Symmetries symmetries = LayoutSymmetries(layout);
-    RowsPermuted permuted(layout);
-    std::vector<int> rows = Identity(layout.Size());
-    std::uint64_t atLeast = 0;
-    std::uint64_t counted = 0;
-    do {
+    const std::uint64_t blocks = Factorial(n);
+    const int workers = ThreadsFor(threads);
+    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
+    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
+    std::vector<std::uint64_t> atLeast(blocks, 0);
+    std::vector<std::uint64_t> counted(blocks, 0);
+    ForEachBlock(blocks, workers, progress, [&](std::uint64_t block, int worker) {
+        const std::vector<int> rows = NthPermutation(n, block);
         if (!symmetries.leastOfOrbit[rows[0]])
-            continue;
-        const int* rowsFirst = permuted.With(rows);
-        std::vector<int> columns = Identity(layout.Size());
+            return;
+        Score& score = scorers[worker];
+        const int* rowsFirst = permuted[worker].With(rows);
+        std::vector<int> columns = Identity(n);
+        std::uint64_t hits = 0;
+        std::uint64_t all = 0;
         do {
-            atLeast += AtLeastObserved(score(rowsFirst, columns.data()), observed) ? 1 : 0;
-            ++counted;
+            hits += AtLeastObserved(score(rowsFirst, columns.data()), observed) ? 1 : 0;
+            ++all;
         } while (std::next_permutation(columns.begin(), columns.end()));
-    } while (std::next_permutation(rows.begin(), rows.end()));
-    const std::uint64_t all = counted * static_cast<std::uint64_t>(symmetries.count);
-    return {static_cast<double>(atLeast) / static_cast<double>(counted), all, true, 0.0};
+        atLeast[block] = hits;
+        counted[block] = all;
+    });
+    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
+    const std::uint64_t visited = std::accumulate(counted.begin(), counted.end(), std::uint64_t{0});
+    const std::uint64_t all = visited * static_cast<std::uint64_t>(symmetries.count);
+    return {static_cast<double>(hits) / static_cast<double>(visited), all, true, 0.0};
 }
 
 // A uniform whole number below `bound` by rejection, so that the draws do
@@ -257,23 +297,63 @@ void Shuffle(std::vector<int>& order, std::mt19937_64& engine)
         std::swap(order[k - 1], order[Below(engine, k)]);
 }
 
-template <class Score>
-RandomizationPValue Estimate(Score& score, const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed)
+// The Monte Carlo draws shuffle the rows and the columns of the one before
+// them with one generator, so draw k depends on every draw before it and on
+// how many words each rejection took. To share them among threads and still
+// visit exactly the permutations of the one-threaded order, one pass on the
+// calling thread only shuffles (a small share of the work: no scoring) and
+// keeps the generator and both orders where each block of draws begins;
+// each block is then scored from there on any thread.
+constexpr std::uint64_t kDrawsPerBlock = 1000;
+
+struct DrawStart {
+    std::mt19937_64 engine;
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+
+std::vector<DrawStart> DrawStarts(int n, std::uint64_t draws, std::uint64_t seed, const Progress& progress)
 {
-    const double observed = Observed(score, layout);
+    DrawStart at{std::mt19937_64(seed), Identity(n), Identity(n)};
+    std::vector<DrawStart> starts;
+    for (std::uint64_t k = 0; k < draws; ++k) {
+        if (k % kDrawsPerBlock == 0) {
+            progress.ThrowIfStopRequested();
+            starts.push_back(at);
+        }
+        Shuffle(at.rows, at.engine);
+        Shuffle(at.columns, at.engine);
+    }
+    return starts;
+}
+
+template <class Score>
+RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layout, std::uint64_t draws,
+                             std::uint64_t seed, int threads, const Progress& progress)
+{
+    Score first = prototype;
+    const double observed = Observed(first, layout);
     if (std::isnan(observed))
         return Undefined(draws, false);
-    RowsPermuted permuted(layout);
-    std::mt19937_64 engine(seed);
-    std::vector<int> rows = Identity(layout.Size());
-    std::vector<int> columns = Identity(layout.Size());
-    std::uint64_t atLeast = 0;
-    for (std::uint64_t k = 0; k < draws; ++k) {
-        Shuffle(rows, engine);
-        Shuffle(columns, engine);
-        atLeast += AtLeastObserved(score(permuted.With(rows), columns.data()), observed) ? 1 : 0;
-    }
-    const double p = static_cast<double>(atLeast) / static_cast<double>(draws);
+    std::vector<DrawStart> starts = DrawStarts(layout.Size(), draws, seed, progress);
+    const int workers = ThreadsFor(threads);
+    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
+    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
+    std::vector<std::uint64_t> atLeast(starts.size(), 0);
+    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
+        DrawStart& at = starts[block];
+        Score& score = scorers[worker];
+        const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
+        std::uint64_t hits = 0;
+        for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
+            Shuffle(at.rows, at.engine);
+            Shuffle(at.columns, at.engine);
+            hits += AtLeastObserved(score(permuted[worker].With(at.rows), at.columns.data()), observed) ? 1 : 0;
+        }
+        atLeast[block] = hits;
+    });
+    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
+    const double p = static_cast<double>(hits) / static_cast<double>(draws);
     return {p, draws, false, std::sqrt(p * (1.0 - p) / static_cast<double>(draws))};
 }
 
@@ -287,7 +367,8 @@ RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, i
         return count(score);
     }
     case TestKind::Bennett: {
-        RankSumScorer score(test, WholeSquareRanks(sample, n), n);
+        WholeSquareRanking ranking = WholeSquareRanks(sample, n);
+        RankSumScorer score(test, std::move(ranking.twiceRank), n, ranking.tieTerm);
         return count(score);
     }
     case TestKind::Zimmerman: {
@@ -304,18 +385,21 @@ RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, i
 
 } // namespace
 
-RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout)
+RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                                      const Progress& progress, int threads)
 {
     if (layout.Size() > kLargestExactRandomization)
-        return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed);
-    return WithScorer(test, sample, layout.Size(), [&layout](auto& score) { return CountEvery(score, layout); });
+        return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed, progress, threads);
+    return WithScorer(test, sample, layout.Size(),
+                      [&](auto& score) { return CountEvery(score, layout, threads, progress); });
 }
 
 RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,
-                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed)
+                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed,
+                                          const Progress& progress, int threads)
 {
     return WithScorer(test, sample, layout.Size(),
-                      [&](auto& score) { return Estimate(score, layout, draws, seed); });
+                      [&](auto& score) { return Estimate(score, layout, draws, seed, threads, progress); });
 }
 
 } // namespace ls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/evidence.h"
+#include "core/parallel/progress.h"
 
 #include <cstdint>
 
@@ -19,11 +20,16 @@ constexpr std::uint64_t kRandomizationSeed = 0x6c73717561726521ull;
 // the layout (the treatment numbers going with them) gives every layout the
 // randomization could have produced, each equally often; the p-value is the
 // share of those permutations whose statistic is at least the observed one.
-RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout);
+// The permutations are shared among `threads` threads (0: one per core);
+// the result is the same for every number of threads. Throws Cancelled
+// when the progress's stop is requested.
+RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                                      const Progress& progress = {}, int threads = 0);
 
 // The Monte Carlo estimate from `draws` permutations of the generator seeded
 // with `seed`, whatever the size (for checking it against the exact count).
 RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,
-                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed);
+                                          const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed,
+                                          const Progress& progress = {}, int threads = 0);
 
 } // namespace ls

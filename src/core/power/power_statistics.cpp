@@ -342,12 +342,13 @@ bool ResolveCloseEstimates(double* value, int* cellAt, double tolerance, SampleS
 
 // The formulas the tests call, fed with the counts of one sample: the run
 // index at each place, the run sums by treatment, the number of runs, the
-// row-plus-column rank of each cell and the rank sums by treatment. The
-// sums of whole numbers are exact, as the double accumulators of the
-// reference functions are.
+// row-plus-column rank of each cell and the rank sums by treatment (both
+// doubled, as the tests count them: a mid-rank is a whole number or a half)
+// and Bennett's tie term. The sums of whole numbers are exact, as the double
+// accumulators of the reference functions are.
 template <int N, bool WithM, bool WithZ>
 Statistics StatisticsFromCounts(const int* run, const int* runSum, int runs, const int* rowColumnRank,
-                                const int* rankSum)
+                                const int* rankSum, double tieTerm)
 {
     constexpr const Layout<N>& layout = kLayout<N>;
     Statistics result{0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0};
@@ -364,7 +365,7 @@ Statistics StatisticsFromCounts(const int* run, const int* runSum, int runs, con
         }
         result.z = ZimmermanFromRanks(rowColumnRank, sum, treatmentSum, N).z;
     }
-    result.b = BennettFromRankSums(rankSum, N);
+    result.b = BennettFromRankSums(rankSum, N, tieTerm);
     return result;
 }
 
@@ -378,10 +379,11 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
     constexpr int kCells = N * N;
     constexpr const Layout<N>& layout = kLayout<N>;
 
-    // A cell's rank counts every cell not above it, so the members of a group
-    // of equal values all take the rank of the group's last place, and in
-    // their row and column the count after the whole group. Continuous data
-    // has no ties, and then every group is a single cell.
+    // The members of a group of equal values share the mean of the places
+    // they span, over the whole square and within their row and their
+    // column: twice that mean is the count before the group plus the count
+    // after it plus one. Continuous data has no ties, and then every group is
+    // a single cell.
 
     int run[kCells];
     int runSum[N + 1] = {};
@@ -391,6 +393,7 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
     int rowColumnRank[kCells];
     int runs = 0;
     int previous = 0;
+    double tieTerm = 0.0;
     if (!ties) {
         #pragma GCC unroll 6
         for (int k = 0; k < kCells; ++k) {
@@ -401,15 +404,20 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
             if constexpr (WithM)
                 run[k] = runs;
             runSum[t] += runs;
-            rankSum[t] += k + 1;
+            rankSum[t] += 2 * (k + 1);
             if constexpr (WithZ)
-                rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
+                rowColumnRank[cell] = 2 * (++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]]);
         }
     } else {
+        int before[kCells];
         for (int first = 0; first < kCells;) {
             int last = first;
             while (last + 1 < kCells && value[last + 1] == value[first])
                 ++last;
+            for (int k = first; k <= last; ++k) {
+                const int cell = cellAt[k];
+                before[cell] = rowCount[layout.row[cell]] + columnCount[layout.column[cell]];
+            }
             for (int k = first; k <= last; ++k) {
                 const int cell = cellAt[k];
                 const int t = layout.treatment[cell];
@@ -417,18 +425,20 @@ Statistics RankStatistics(const double* value, const int* cellAt, bool ties)
                 previous = t;
                 run[k] = runs;
                 runSum[t] += runs;
-                rankSum[t] += last + 1;
+                rankSum[t] += first + last + 2;
                 ++rowCount[layout.row[cell]];
                 ++columnCount[layout.column[cell]];
             }
             for (int k = first; k <= last; ++k) {
                 const int cell = cellAt[k];
-                rowColumnRank[cell] = rowCount[layout.row[cell]] + columnCount[layout.column[cell]];
+                rowColumnRank[cell] = before[cell] + rowCount[layout.row[cell]] + columnCount[layout.column[cell]] + 2;
             }
+            const double size = last - first + 1;
+            tieTerm += size * size * size - size;
             first = last + 1;
         }
     }
-    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum);
+    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum, tieTerm);
 }
 
 template <int N>
@@ -469,7 +479,7 @@ Statistics DistinctRankStatistics(const long long* place)
     #pragma GCC unroll 36
     for (int cell = 0; cell < kCells; ++cell) {
         runSum[layout.treatment[cell]] += run[place[cell]];
-        rankSum[layout.treatment[cell]] += static_cast<int>(place[cell]) + 1;
+        rankSum[layout.treatment[cell]] += 2 * (static_cast<int>(place[cell]) + 1);
     }
     int rowColumnRank[kCells];
     if constexpr (WithZ) {
@@ -480,10 +490,10 @@ Statistics DistinctRankStatistics(const long long* place)
         int columnCount[N] = {};
         for (int k = 0; k < kCells; ++k) {
             const int cell = cellAt[k];
-            rowColumnRank[cell] = ++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]];
+            rowColumnRank[cell] = 2 * (++rowCount[layout.row[cell]] + ++columnCount[layout.column[cell]]);
         }
     }
-    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum);
+    return StatisticsFromCounts<N, WithM, WithZ>(run, runSum, runs, rowColumnRank, rankSum, 0.0);
 }
 
 template <int N>

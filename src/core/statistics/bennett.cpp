@@ -10,11 +10,12 @@
 
 namespace ls {
 
-// One sort instead of a count over the whole square per cell: the last
-// place of a group of equal values is the number of values <= each of them.
-// A NaN is <= nothing and nothing is <= a NaN, so NaN cells rank 0 and are
-// left out of the sort, whose order they would break.
-std::vector<int> WholeSquareRanks(const LatinSquareSample& sample, int n)
+// One sort instead of a count over the whole square per cell: a group of
+// equal values spanning the places first + 1 .. last + 1 shares the rank
+// (first + last + 2) / 2. A NaN is equal to nothing and ordered against
+// nothing, so NaN cells rank 0 and are left out of the sort, whose order they
+// would break.
+WholeSquareRanking WholeSquareRanks(const LatinSquareSample& sample, int n)
 {
     const int cells = n * n;
     std::vector<double> value(static_cast<std::size_t>(cells));
@@ -27,33 +28,36 @@ std::vector<int> WholeSquareRanks(const LatinSquareSample& sample, int n)
         std::stable_partition(order.begin(), order.end(), [&value](int cell) { return !std::isnan(value[cell]); });
     std::sort(order.begin(), numbers, [&value](int a, int b) { return value[a] < value[b]; });
 
-    std::vector<int> rank(static_cast<std::size_t>(cells), 0);
+    WholeSquareRanking ranking;
+    ranking.twiceRank.assign(static_cast<std::size_t>(cells), 0);
     const int ordered = static_cast<int>(numbers - order.begin());
     for (int first = 0; first < ordered;) {
         int last = first;
         while (last + 1 < ordered && value[order[last + 1]] == value[order[first]])
             ++last;
         for (int k = first; k <= last; ++k)
-            rank[order[k]] = last + 1;
+            ranking.twiceRank[order[k]] = first + last + 2;
+        const double size = last - first + 1;
+        ranking.tieTerm += size * size * size - size;
         first = last + 1;
     }
-    return rank;
+    return ranking;
 }
 
-std::vector<int> TreatmentRankSums(const LatinSquareSample& sample, const TreatmentLayout& layout)
+std::vector<int> TwiceTreatmentRankSums(const WholeSquareRanking& ranking, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
-    const std::vector<int> rank = WholeSquareRanks(sample, n);
     std::vector<int> sum(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            sum[layout.At(i, j)] += rank[static_cast<std::size_t>((i - 1) * n + (j - 1))];
+            sum[layout.At(i, j)] += ranking.twiceRank[static_cast<std::size_t>((i - 1) * n + (j - 1))];
     return sum;
 }
 
 double BennettStatistic(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
-    return BennettFromRankSums(TreatmentRankSums(sample, layout).data(), layout.Size());
+    const WholeSquareRanking ranking = WholeSquareRanks(sample, layout.Size());
+    return BennettFromRankSums(TwiceTreatmentRankSums(ranking, layout).data(), layout.Size(), ranking.tieTerm);
 }
 
 TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha)
@@ -61,7 +65,7 @@ TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayou
     TestVerdict verdict;
     verdict.statistic = BennettStatistic(sample, layout);
     verdict.critical = ChiSquareQuantile(1.0 - alpha, layout.Size() - 1);
-    verdict.reject = verdict.statistic >= verdict.critical;
+    verdict.reject = verdict.statistic >= verdict.critical; // false for an undefined B
     return verdict;
 }
 
@@ -80,7 +84,8 @@ ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char 
     return {
         "Prueba de Bennett basada en Rangos",
         "",
-        "Estadística de prueba B= " + FloatToStr(b, decimalSeparator),
+        std::isnan(b) ? std::string("Estadística de prueba B no definida: todas las observaciones son iguales")
+                      : "Estadística de prueba B= " + FloatToStr(b, decimalSeparator),
         "",
         "Valor Crítico Chi2(" + std::to_string(n - 1) + " grados de libertad) = "
             + FloatToStr(critical, decimalSeparator),

@@ -7,6 +7,8 @@
 
 namespace ls {
 
+// Twice a mid-rank within a line is (values below) + (values not above) + 1:
+// 2r for a value without equals at place r.
 std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n)
 {
     std::vector<int> r(static_cast<std::size_t>(n) * n, 0);
@@ -14,13 +16,12 @@ std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
             const double y = sample.y(i, j);
-            int rowRank = 0;
-            int columnRank = 0;
+            int twice = 2;
             for (int k = 1; k <= n; ++k) {
-                rowRank += sample.y(i, k) <= y;
-                columnRank += sample.y(k, j) <= y;
+                twice += (sample.y(i, k) < y) + (sample.y(i, k) <= y);
+                twice += (sample.y(k, j) < y) + (sample.y(k, j) <= y);
             }
-            r[at(i, j)] = rowRank + columnRank;
+            r[at(i, j)] = twice;
         }
     return r;
 }

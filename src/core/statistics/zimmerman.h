@@ -18,7 +18,8 @@ struct ZimmermanValues {
 
 // T and Z from the rank sums R of the n*n cells, row-major (rank[(i - 1) * n
 // + (j - 1)]), their total and their sums by treatment (treatmentSum[1 ..
-// n]). Every path that computes Z ends here.
+// n]), all given in the same scale (the callers give them doubled, see
+// RowColumnRanks). Every path that computes Z ends here.
 //
 // When every R is the same (all observations equal, say) both spreads
 // vanish. Such a sample shows no treatment effect, so T and Z are taken as 0
@@ -46,8 +47,10 @@ inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const 
     return values;
 }
 
-// R(i, j) = rank of y(i, j) within its row + rank within its column (ties
-// share the highest rank), row-major as above.
+// Twice R(i, j), R(i, j) = rank of y(i, j) within its row + rank within its
+// column, equal values sharing their mid-rank; row-major as above. Doubled,
+// every R is a whole number, and T and Z, ratios of spreads, are the same to
+// the bit as from R itself (doubling is exact in binary floating point).
 std::vector<int> RowColumnRanks(const LatinSquareSample& sample, int n);
 
 // The degrees of freedom of the F that Z is read against for a square of size

@@ -11,10 +11,12 @@ namespace ls {
 
 namespace {
 
+// A figure that is not a number is one that the data leave undefined (0/0);
+// a report says so in words.
 std::string NonFinite(double x)
 {
     if (std::isnan(x))
-        return "NAN";
+        return "no definido";
     return x < 0 ? "-INF" : "INF";
 }
 

@@ -2,6 +2,7 @@
 #include "core/statistics/bennett.h"
 #include "core/statistics/p_value.h"
 #include "core/analysis/randomization.h"
+#include "core/design/design.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -134,11 +138,14 @@ TEST(Randomization, AgreesWithABruteForceEnumerationOnSmallSquares)
             // The observed layout is one of the permutations.
             EXPECT_GE(r.pValue, 1.0 / static_cast<double>(r.permutations));
         }
-    // Nine equal values: F is 0/0 under every layout, so is its p-value.
+    // Nine equal values: F and B are 0/0 under every layout, so are their
+    // p-values.
     const LatinSquareSample equal = ls::SampleFromRows({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}});
-    const ls::RandomizationPValue r = ls::RandomizationTest(TestKind::Anova, equal, TreatmentLayout::Cyclic(3));
-    EXPECT_TRUE(std::isnan(r.pValue));
-    for (const TestKind test : {TestKind::Bennett, TestKind::Zimmerman, TestKind::C, TestKind::M}) {
+    for (const TestKind test : {TestKind::Anova, TestKind::Bennett}) {
+        SCOPED_TRACE(Name(test));
+        EXPECT_TRUE(std::isnan(ls::RandomizationTest(test, equal, TreatmentLayout::Cyclic(3)).pValue));
+    }
+    for (const TestKind test : {TestKind::Zimmerman, TestKind::C, TestKind::M}) {
         SCOPED_TRACE(Name(test));
         EXPECT_EQ(ls::RandomizationTest(test, equal, TreatmentLayout::Cyclic(3)).pValue, 1.0);
         }
@@ -195,7 +202,8 @@ LatinSquareSample EightByEight()
 }
 
 // Reference shares from 10,000,000 permutations with another seed (standard
-// errors below 8e-5), run once while writing this test.
+// errors below 8e-5), run once while writing this test (Bennett's and
+// Zimmerman's again when their ties took mid-ranks).
 TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
 {
     const struct {
@@ -203,8 +211,8 @@ TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
         double reference;
     } cases[] = {
         {TestKind::Anova, 0.0379995},
-        {TestKind::Bennett, 0.0536588},
-        {TestKind::Zimmerman, 0.0197072},
+        {TestKind::Bennett, 0.0550612},
+        {TestKind::Zimmerman, 0.0209814},
         {TestKind::C, 0.0616398},
         {TestKind::M, 0.0536348},
     };
@@ -219,6 +227,95 @@ TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
         EXPECT_LE(std::fabs(r.pValue - c.reference), 4 * r.standardError) << r.pValue;
         // The same file gives the same figure.
         EXPECT_EQ(ls::RandomizationTest(c.test, sample, layout).pValue, r.pValue);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The counts of permutations at least as extreme as observed that the
+// one-threaded Monte Carlo gave before the draws were shared among threads:
+// 100,000 draws on the cyclic 8 x 8 layout, and 2,500 draws (the last block
+// of draws a short one) with seed 99 on the 8 x 8 layout drawn with seed 3.
+TEST(Randomization, SameMonteCarloFiguresOnAnyNumberOfThreads)
+{
+    const struct {
+        TestKind test;
+        double cyclic;
+        double drawn;
+    } cases[] = {
+        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5449, 1236}, {TestKind::Zimmerman, 2051, 1137},
+        {TestKind::C, 6243, 1320},       {TestKind::M, 5465, 1264},
+    };
+    const LatinSquareSample sample = EightByEight();
+    const TreatmentLayout drawn = ls::RandomLayout(8, 3);
+    for (const auto& c : cases)
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(std::string(Name(c.test)) + ", threads " + std::to_string(threads));
+            const ls::RandomizationPValue cyclic =
+                ls::RandomizationTest(c.test, sample, TreatmentLayout::Cyclic(8), {}, threads);
+            EXPECT_EQ(cyclic.pValue, c.cyclic / 100000);
+            const ls::RandomizationPValue estimate =
+                ls::RandomizationEstimate(c.test, sample, drawn, 2500, 99, {}, threads);
+            EXPECT_EQ(estimate.pValue, c.drawn / 2500);
+            EXPECT_EQ(estimate.permutations, 2500u);
+        }
+}
+
+TEST(Randomization, ExactCountIsTheSameOnAnyNumberOfThreads)
+{
+    std::mt19937 engine(11);
+    LatinSquareSample sample(5);
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 5; ++j)
+            sample.SetY(i, j, static_cast<double>(engine() % 9));
+    for (const TreatmentLayout& layout : {TreatmentLayout::Cyclic(5), ls::RandomLayout(5, 4)})
+        for (const TestKind test : kTests) {
+            SCOPED_TRACE(Name(test));
+            const ls::RandomizationPValue one = ls::RandomizationTest(test, sample, layout, {}, 1);
+            EXPECT_EQ(one.pValue, BruteForcePValue(test, sample, layout));
+            for (const int threads : {2, 5, 16}) {
+                const ls::RandomizationPValue many = ls::RandomizationTest(test, sample, layout, {}, threads);
+                EXPECT_EQ(many.pValue, one.pValue);
+                EXPECT_EQ(many.permutations, 14400u);
+            }
+        }
+}
+
+// A stop requested before or during the count ends it with Cancelled; the
+// progress comes from the calling thread, rises and ends at 1.
+TEST(Randomization, ReportsProgressAndStopsWhenAsked)
+{
+    const LatinSquareSample sample = EightByEight();
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(8);
+    std::vector<double> seen;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool otherThread = false;
+    ls::Progress progress;
+    progress.report = [&](double done) {
+        seen.push_back(done);
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+    };
+    ls::RandomizationTest(TestKind::Anova, sample, layout, progress, 4);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(otherThread);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0.0);
+    EXPECT_EQ(seen.back(), 1.0);
+
+    std::atomic<bool> stop{false};
+    progress.cancel = &stop;
+    progress.report = [&](double done) {
+        if (done > 0.3)
+            stop = true;
+    };
+    // On one thread the stop is seen at the next block; the second run finds
+    // it set before it starts.
+    for (const TreatmentLayout& square : {layout, TreatmentLayout::Cyclic(6)}) {
+        stop = false;
+        EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 1), ls::Cancelled);
+        EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 3), ls::Cancelled);
     }
 }
 

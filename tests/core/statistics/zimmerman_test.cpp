@@ -21,11 +21,13 @@ using namespace ls::rank_fixtures;
 
 TEST(RowColumnRanks, WorkedExampleAndTies)
 {
-    EXPECT_EQ(ls::RowColumnRanks(WorkedExample(), 3), (std::vector<int>{2, 4, 6, 4, 6, 2, 6, 2, 4}));
+    // Twice the row rank plus the column rank.
+    EXPECT_EQ(ls::RowColumnRanks(WorkedExample(), 3), (std::vector<int>{4, 8, 12, 8, 12, 4, 12, 4, 8}));
 
-    // Row ranks 2 2 3 / 2 2 3 / 3 3 3; the columns are distinct, ranks 1 2 3.
+    // Row mid-ranks 1.5 1.5 3 / 1.5 1.5 3 / 2 2 2; the columns are distinct,
+    // ranks 1 2 3.
     EXPECT_EQ(ls::RowColumnRanks(SampleFromRows({{5, 5, 7}, {6, 6, 8}, {9, 9, 9}}), 3),
-              (std::vector<int>{3, 3, 4, 4, 4, 5, 6, 6, 6}));
+              (std::vector<int>{5, 5, 8, 7, 7, 10, 10, 10, 10}));
 }
 
 TEST(ZimmermanTest, WorkedExampleAccepts)

@@ -1,4 +1,4 @@
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 
 #include <QColor>
 #include <QFile>
@@ -168,11 +168,11 @@ void NumericTableModel::Replace(const NumericTable& table)
     emit Changed();
 }
 
-TNTabEd::TNTabEd(QWidget* parent) : QTableView(parent), model_(new NumericTableModel(this))
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new NumericTableModel(this))
 {
     setModel(model_);
     model_->Resize(3, 3);
-    connect(model_, &NumericTableModel::Changed, this, &TNTabEd::Changed);
+    connect(model_, &NumericTableModel::Changed, this, &DataGrid::Changed);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     // Tab leaves the grid, so every control stays reachable from the keyboard.
@@ -183,22 +183,22 @@ TNTabEd::TNTabEd(QWidget* parent) : QTableView(parent), model_(new NumericTableM
     SetColumnWidths(80, 64);
 }
 
-void TNTabEd::SetSize(int columns, int rows)
+void DataGrid::SetSize(int columns, int rows)
 {
     model_->Resize(columns, rows);
 }
 
-void TNTabEd::BeginUpdate()
+void DataGrid::BeginUpdate()
 {
     setUpdatesEnabled(false);
 }
 
-void TNTabEd::EndUpdate()
+void DataGrid::EndUpdate()
 {
     setUpdatesEnabled(true);
 }
 
-void TNTabEd::SetEditable(bool editable)
+void DataGrid::SetEditable(bool editable)
 {
     model_->SetEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -206,7 +206,7 @@ void TNTabEd::SetEditable(bool editable)
                              : QAbstractItemView::NoEditTriggers);
 }
 
-void TNTabEd::SetColumnWidths(int rowNameWidth, int valueWidth)
+void DataGrid::SetColumnWidths(int rowNameWidth, int valueWidth)
 {
     rowNameWidth_ = rowNameWidth;
     valueWidth_ = valueWidth;
@@ -215,18 +215,18 @@ void TNTabEd::SetColumnWidths(int rowNameWidth, int valueWidth)
     horizontalHeader()->setMinimumSectionSize(std::min(valueWidth, 24));
 }
 
-void TNTabEd::SetRowHeight(int height)
+void DataGrid::SetRowHeight(int height)
 {
     verticalHeader()->setMinimumSectionSize(std::min(height, 16));
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-TableHeader TNTabEd::ReadHeader(const QString& path)
+TableHeader DataGrid::ReadHeader(const QString& path)
 {
     return ReadTableHeader(LocalPath(path));
 }
 
-LoadResult TNTabEd::Load(const QString& path)
+LoadResult DataGrid::Load(const QString& path)
 {
     NumericTable table = Table();
     const LoadResult result = LoadTable(table, LocalPath(path));
@@ -239,22 +239,22 @@ LoadResult TNTabEd::Load(const QString& path)
     return result;
 }
 
-void TNTabEd::Save(const QString& path)
+void DataGrid::Save(const QString& path)
 {
     model_->Modify([&](NumericTable& table) { SaveTable(table, LocalPath(path)); });
 }
 
-void TNTabEd::FitToHeadings()
+void DataGrid::FitToHeadings()
 {
     if (fitColumns_)
         return;
     fitColumns_ = true;
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, &TNTabEd::FitHeadings);
-    connect(model_, &QAbstractItemModel::modelReset, this, &TNTabEd::FitHeadings);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DataGrid::FitHeadings);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::FitHeadings);
     FitHeadings();
 }
 
-void TNTabEd::FitHeadings()
+void DataGrid::FitHeadings()
 {
     const QFontMetrics metrics(horizontalHeader()->font());
     // Room for the heading's text and the header's own margins.
@@ -266,7 +266,7 @@ void TNTabEd::FitHeadings()
     FitRowNames();
 }
 
-void TNTabEd::FitRowNames()
+void DataGrid::FitRowNames()
 {
     const QFontMetrics metrics(verticalHeader()->font());
     int widest = 0;
@@ -277,7 +277,7 @@ void TNTabEd::FitRowNames()
 
 // The grid's own select-all and copy win over the program's shortcuts on
 // the same keys (Ctrl+A opens a file elsewhere) while the grid has the focus.
-bool TNTabEd::event(QEvent* event)
+bool DataGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -289,7 +289,7 @@ bool TNTabEd::event(QEvent* event)
     return QTableView::event(event);
 }
 
-void TNTabEd::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool moveOn = moveOnEntry_ && hint == QAbstractItemDelegate::SubmitModelCache && model_->LastEntryAccepted();
     QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);

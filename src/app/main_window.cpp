@@ -1,13 +1,13 @@
-#include "app/tprincipal.h"
+#include "app/main_window.h"
 
 #include "app/accessibility.h"
 #include "app/child_window.h"
 #include "app/error_display.h"
 #include "app/pictures.h"
-#include "app/tacerca.h"
-#include "app/tanalisis.h"
-#include "app/teditor.h"
-#include "app/tpotencia.h"
+#include "app/about_box.h"
+#include "app/analysis_window.h"
+#include "app/editor_window.h"
+#include "app/power_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,16 +26,16 @@
 namespace ls::app {
 
 namespace {
-TPrincipal* instance = nullptr;
+MainWindow* instance = nullptr;
 constexpr int WindowMenuTitleWidth = 480;
 }
 
-TPrincipal* Principal()
+MainWindow* Principal()
 {
     return instance;
 }
 
-TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     instance = this;
     setWindowTitle(QStringLiteral("<"));
@@ -48,7 +48,7 @@ TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
 }
 
-void TPrincipal::CreateDocumentArea()
+void MainWindow::CreateDocumentArea()
 {
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(171, 171, 171));
@@ -56,10 +56,10 @@ void TPrincipal::CreateDocumentArea()
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setAccessibleName(QStringLiteral("Ventanas"));
     setCentralWidget(area_);
-    connect(area_, &QMdiArea::subWindowActivated, this, &TPrincipal::ChildChanged);
+    connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::ChildChanged);
 }
 
-void TPrincipal::CreateStatusBar()
+void MainWindow::CreateStatusBar()
 {
     // The line is named; its text is what a screen reader reads of the label.
     statusBar()->setAccessibleName(QStringLiteral("Estado"));
@@ -67,7 +67,7 @@ void TPrincipal::CreateStatusBar()
     statusBar()->addWidget(status_, 1);
 }
 
-TPrincipal::~TPrincipal()
+MainWindow::~MainWindow()
 {
     // The children go first, while the menu bar they may stand in still exists.
     for (QMdiSubWindow* window : area_->subWindowList())
@@ -76,89 +76,89 @@ TPrincipal::~TPrincipal()
         instance = nullptr;
 }
 
-void TPrincipal::Connect(QAction* action, void (TPrincipal::*command)())
+void MainWindow::Connect(QAction* action, void (MainWindow::*command)())
 {
-    connect(action, &QAction::triggered, this, [this, command] { Guarded(this, [&] { (this->*command)(); }); });
+    connect(action, &QAction::triggered, this, GuardedSlot(this, command));
 }
 
-void TPrincipal::CreateMenus()
+void MainWindow::CreateMenus()
 {
     CreateFileMenu();
     CreateWindowMenu();
     CreateHelpMenu();
 }
 
-void TPrincipal::CreateFileMenu()
+void MainWindow::CreateFileMenu()
 {
-    Archivo1 = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QMenu* nuevo = Archivo1->addMenu(QStringLiteral("&Nuevo"));
-    AnlisisdeDatos1 = nuevo->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
-    Connect(AnlisisdeDatos1, &TPrincipal::AnlisisdeDatos1Click);
-    CalculodePotencia1 = nuevo->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
-    Connect(CalculodePotencia1, &TPrincipal::CalculodePotencia1Click);
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    QMenu* newMenu = fileMenu_->addMenu(QStringLiteral("&Nuevo"));
+    analysisAction_ = newMenu->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
+    Connect(analysisAction_, &MainWindow::OpenAnalysis);
+    powerAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
+    Connect(powerAction_, &MainWindow::NewPowerStudy);
 
-    QMenu* editor = Archivo1->addMenu(QStringLiteral("&Editor"));
-    NuevoArchivo1 = editor->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
-    NuevoArchivo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Connect(NuevoArchivo1, &TPrincipal::NuevoArchivo1Click);
-    AbrirArchivo1 = editor->addAction(MenuIcon(3), QStringLiteral("&Abrir Archivo..."));
-    AbrirArchivo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    Connect(AbrirArchivo1, &TPrincipal::AbrirArchivo1Click);
+    QMenu* editorMenu = fileMenu_->addMenu(QStringLiteral("&Editor"));
+    newEditorAction_ = editorMenu->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
+    newEditorAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Connect(newEditorAction_, &MainWindow::NewEditor);
+    openAction_ = editorMenu->addAction(MenuIcon(3), QStringLiteral("&Abrir Archivo..."));
+    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    Connect(openAction_, &MainWindow::OpenFile);
 
-    Archivo1->addSeparator();
-    Salir1 = Archivo1->addAction(MenuIcon(4), QStringLiteral("Salir"));
-    Salir1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    Connect(Salir1, &TPrincipal::Salir1Click);
+    fileMenu_->addSeparator();
+    quitAction_ = fileMenu_->addAction(MenuIcon(4), QStringLiteral("Salir"));
+    quitAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(quitAction_, &QAction::triggered, this, &MainWindow::close);
 }
 
-void TPrincipal::CreateWindowMenu()
+void MainWindow::CreateWindowMenu()
 {
-    Ventana1 = menuBar()->addMenu(QStringLiteral("&Ventana"));
-    Cascada1 = Ventana1->addAction(MenuIcon(5), QStringLiteral("&Cascada"));
-    Cascada1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    Connect(Cascada1, &TPrincipal::Cascada1Click);
-    Mosaico1 = Ventana1->addAction(MenuIcon(6), QStringLiteral("&Mosaico"));
-    Mosaico1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    Connect(Mosaico1, &TPrincipal::Mosaico1Click);
-    windowListSeparator_ = Ventana1->addSeparator();
-    connect(Ventana1, &QMenu::aboutToShow, this, &TPrincipal::FillWindowMenu);
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("&Ventana"));
+    cascadeAction_ = windowMenu_->addAction(MenuIcon(5), QStringLiteral("&Cascada"));
+    cascadeAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    connect(cascadeAction_, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    tileAction_ = windowMenu_->addAction(MenuIcon(6), QStringLiteral("&Mosaico"));
+    tileAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    connect(tileAction_, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+    windowListSeparator_ = windowMenu_->addSeparator();
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 }
 
-void TPrincipal::CreateHelpMenu()
+void MainWindow::CreateHelpMenu()
 {
-    Ayuda1 = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    Acercade1 = Ayuda1->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
-    Connect(Acercade1, &TPrincipal::Acercade1Click);
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    aboutAction_ = helpMenu_->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
+    Connect(aboutAction_, &MainWindow::ShowAbout);
 }
 
-void TPrincipal::CreateToolBar()
+void MainWindow::CreateToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("Herramientas"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    NameOverflowButton(ToolBar1);
-    ToolBar1->addSeparator();
-    QAction* newEditor = ToolBar1->addAction(MenuIcon(0), QStringLiteral("Nuevo Editor"));
-    Connect(newEditor, &TPrincipal::NuevoArchivo1Click);
-    ToolBar1->addSeparator();
-    QAction* newAnalysis = ToolBar1->addAction(MenuIcon(1), QStringLiteral("Nuevo Análisis"));
-    Connect(newAnalysis, &TPrincipal::AnlisisdeDatos1Click);
-    ToolBar1->addSeparator();
-    QAction* newPower = ToolBar1->addAction(MenuIcon(2), QStringLiteral("Nueva Potencia"));
-    Connect(newPower, &TPrincipal::CalculodePotencia1Click);
+    toolBar_ = addToolBar(QStringLiteral("Herramientas"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    NameOverflowButton(toolBar_);
+    toolBar_->addSeparator();
+    QAction* newEditor = toolBar_->addAction(MenuIcon(0), QStringLiteral("Nuevo Editor"));
+    Connect(newEditor, &MainWindow::NewEditor);
+    toolBar_->addSeparator();
+    QAction* newAnalysis = toolBar_->addAction(MenuIcon(1), QStringLiteral("Nuevo Análisis"));
+    Connect(newAnalysis, &MainWindow::OpenAnalysis);
+    toolBar_->addSeparator();
+    QAction* newPower = toolBar_->addAction(MenuIcon(2), QStringLiteral("Nueva Potencia"));
+    Connect(newPower, &MainWindow::NewPowerStudy);
 }
 
-void TPrincipal::SetAboutBox(TAcerca* about)
+void MainWindow::SetAboutDialog(AboutBox* about)
 {
     about_ = about;
 }
 
-TAcerca* TPrincipal::AboutBox() const
+AboutBox* MainWindow::AboutDialog() const
 {
     return about_.data();
 }
 
-QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
+QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
 {
     const QSize size = child->size();
     child->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,7 +173,7 @@ QMdiSubWindow* TPrincipal::AddChild(ChildWindow* child)
 
 // The area places a new window by its own rule, which may put part of it
 // out of sight: it is moved, and made smaller if need be, to show whole.
-void TPrincipal::FitIntoArea(QMdiSubWindow* window)
+void MainWindow::FitIntoArea(QMdiSubWindow* window)
 {
     const QRect area = area_->viewport()->rect();
     QRect frame = window->geometry();
@@ -183,7 +183,7 @@ void TPrincipal::FitIntoArea(QMdiSubWindow* window)
     window->setGeometry(frame);
 }
 
-QList<ChildWindow*> TPrincipal::Children() const
+QList<ChildWindow*> MainWindow::Children() const
 {
     QList<ChildWindow*> children;
     for (QMdiSubWindow* window : area_->subWindowList()) {
@@ -193,23 +193,23 @@ QList<ChildWindow*> TPrincipal::Children() const
     return children;
 }
 
-ChildWindow* TPrincipal::ActiveChild() const
+ChildWindow* MainWindow::ActiveChild() const
 {
     return active_.data();
 }
 
-void TPrincipal::SetStatusText(const QString& text)
+void MainWindow::SetStatusText(const QString& text)
 {
     status_->setText(text);
     status_->repaint();
 }
 
-QString TPrincipal::StatusText() const
+QString MainWindow::StatusText() const
 {
     return status_->text();
 }
 
-void TPrincipal::ChildChanged(QMdiSubWindow* window)
+void MainWindow::ChildChanged(QMdiSubWindow* window)
 {
     auto* child = window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
     // Without a new active window the old one keeps its menu while it lives:
@@ -228,13 +228,13 @@ void TPrincipal::ChildChanged(QMdiSubWindow* window)
     if (!child)
         return;
     if (QMenu* menu = child->ChildMenu()) {
-        menuBar()->insertMenu(Ventana1->menuAction(), menu);
+        menuBar()->insertMenu(windowMenu_->menuAction(), menu);
         mergedMenu_ = menu;
     }
     child->ChildActivated();
 }
 
-void TPrincipal::FillWindowMenu()
+void MainWindow::FillWindowMenu()
 {
     qDeleteAll(windowActions_);
     windowActions_.clear();
@@ -243,9 +243,9 @@ void TPrincipal::FillWindowMenu()
     for (int k = 0; k < windows.size(); ++k) {
         QPointer<QMdiSubWindow> window = windows[k];
         // A long path is cut in its middle, so its start and its file name show.
-        const QString title = Ventana1->fontMetrics().elidedText(window->windowTitle(), Qt::ElideMiddle,
+        const QString title = windowMenu_->fontMetrics().elidedText(window->windowTitle(), Qt::ElideMiddle,
                                                                  WindowMenuTitleWidth);
-        QAction* action = Ventana1->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
+        QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
         action->setCheckable(true);
         action->setChecked(window == area_->activeSubWindow());
         connect(action, &QAction::triggered, this, [this, window] {
@@ -256,14 +256,14 @@ void TPrincipal::FillWindowMenu()
     }
 }
 
-bool TPrincipal::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         area_->tileSubWindows();
     return QMainWindow::event(event);
 }
 
-void TPrincipal::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Every window runs its own close handling first, so an editor can still
     // save its observations; one whose save failed keeps the program open.
@@ -277,9 +277,9 @@ void TPrincipal::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
-void TPrincipal::AnlisisdeDatos1Click()
+void MainWindow::OpenAnalysis()
 {
-    auto analysis = std::make_unique<TAnalisis>();
+    auto analysis = std::make_unique<AnalysisWindow>();
     analysis->StartUp();
     if (FileChosen == 0)
         return;
@@ -288,34 +288,34 @@ void TPrincipal::AnlisisdeDatos1Click()
 
 // Each power window is a study of its own; only the random generator is
 // shared between them.
-void TPrincipal::CalculodePotencia1Click()
+void MainWindow::NewPowerStudy()
 {
-    AddChild(new TPotencia);
+    AddChild(new PowerWindow);
 }
 
-void TPrincipal::NuevoArchivo1Click()
+void MainWindow::NewEditor()
 {
-    auto editor = std::make_unique<TEditor>();
+    auto editor = std::make_unique<EditorWindow>();
     editor->StartUp();
     AddChild(editor.release());
 }
 
-void TPrincipal::AbrirArchivo1Click()
+void MainWindow::OpenFile()
 {
     OpenFileOnCreate = 1;
-    auto editor = std::make_unique<TEditor>();
+    auto editor = std::make_unique<EditorWindow>();
     editor->StartUp();
     if (FileChosen == 0)
         return;
     AddChild(editor.release());
 }
 
-void TPrincipal::OpenFiles(const QStringList& paths)
+void MainWindow::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         Guarded(this, [&] {
             OpenFileOnCreate = 1;
-            auto editor = std::make_unique<TEditor>();
+            auto editor = std::make_unique<EditorWindow>();
             // Saved under the name it was opened by, wherever the program
             // was started from.
             if (editor->LoadFile(QFileInfo(path).absoluteFilePath()))
@@ -324,25 +324,10 @@ void TPrincipal::OpenFiles(const QStringList& paths)
     }
 }
 
-void TPrincipal::Salir1Click()
-{
-    close();
-}
-
-void TPrincipal::Cascada1Click()
-{
-    area_->cascadeSubWindows();
-}
-
-void TPrincipal::Mosaico1Click()
-{
-    area_->tileSubWindows();
-}
-
-void TPrincipal::Acercade1Click()
+void MainWindow::ShowAbout()
 {
     if (!about_)
-        about_ = new TAcerca(this);
+        about_ = new AboutBox(this);
     about_->ShowCentred();
 }
 

@@ -10,42 +10,42 @@ class QSplitter;
 
 namespace ls::app {
 
-class TRChart;
+class Chart;
 
 // The exact null distribution of C or M drawn twice, as probabilities and
 // as the cumulative distribution, with commands to save either chart as a
 // bitmap, copy it, or write the distribution as a text table. The window
 // holds its own copy of the distribution.
-class TGrafica : public ChildWindow {
+class DistributionWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TGrafica(QWidget* parent = nullptr);
+    explicit DistributionWindow(QWidget* parent = nullptr);
 
     // `kind` is the statistic's letter in lower case: "c" or "m".
     void SetDistribution(const ls::ExactDistribution& distribution, const QString& title, const QString& kind);
-    void Graficar();
+    void Draw();
     QMenu* ChildMenu() override;
 
-    TRChart* Graph() const { return graph_; }
-    TRChart* Graph2() const { return graph2_; }
-    QSplitter* Splitter1() const { return splitter1_; }
+    Chart* ProbabilityChart() const { return probabilityChart_; }
+    Chart* CumulativeChart() const { return cumulativeChart_; }
+    QSplitter* Splitter() const { return splitter_; }
 
 public slots:
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.
-    void GuardarGrfica1Click();
-    void GuardaGrficaAcumulada1Click();
-    void GuardarDatos1Click();
-    void CopiarGrfica1Click();
-    void Copiar1Click();
+    void SaveProbabilityChart();
+    void SaveCumulativeChart();
+    void SaveTable();
+    void CopyProbabilityChart();
+    void CopyCumulativeChart();
 
 private:
     void CreateMenu();
-    void SaveChart(TRChart* chart);
+    void SaveChart(Chart* chart);
 
-    TRChart* graph_;
-    TRChart* graph2_;
-    QSplitter* splitter1_;
+    Chart* probabilityChart_;
+    Chart* cumulativeChart_;
+    QSplitter* splitter_;
     QMenu* menu_;
 
     ls::ExactDistribution exact_;

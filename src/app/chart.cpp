@@ -1,4 +1,4 @@
-#include "app/rchart.h"
+#include "app/chart.h"
 
 #include "core/files/io_error.h"
 #include "core/files/text_file.h"
@@ -48,7 +48,7 @@ std::pair<double, double> WithMargin(double low, double high, double marginPerce
     const double margin = (high - low) * marginPercent / 100.0;
     low -= margin;
     high += margin;
-    if (high - low < TRChart::MinimumRange) {
+    if (high - low < Chart::MinimumRange) {
         // All drawn at one coordinate: a range of its own around it.
         const double centre = (low + high) / 2.0;
         const double half = std::max(std::fabs(centre) * 0.1, 0.5);
@@ -174,7 +174,7 @@ QString BitmapFileName(const QString& chosen)
     return (dot < 0 ? chosen : chosen.left(dot)) + QStringLiteral(".bmp");
 }
 
-TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis), axisY_(new QCategoryAxis)
+Chart::Chart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis), axisY_(new QCategoryAxis)
 {
     QChart* plot = chart();
     plot->legend()->hide();
@@ -205,8 +205,8 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis
         axis->setTitleFont(title);
     }
     for (QCategoryAxis* axis : {axisX_, axisY_})
-        connect(axis, &QValueAxis::rangeChanged, this, &TRChart::PlaceTicks);
-    connect(plot, &QChart::plotAreaChanged, this, &TRChart::PlaceTicks);
+        connect(axis, &QValueAxis::rangeChanged, this, &Chart::PlaceTicks);
+    connect(plot, &QChart::plotAreaChanged, this, &Chart::PlaceTicks);
     SetRange(QRectF(QPointF(0.0, 0.0), QPointF(10.0, 10.0)));
 
     setRenderHint(QPainter::Antialiasing);
@@ -215,40 +215,40 @@ TRChart::TRChart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis
 }
 
 // Qt Charts reads titles as rich text, which would swallow "P(C<=c)".
-void TRChart::SetCaption(const QString& caption)
+void Chart::SetCaption(const QString& caption)
 {
     caption_ = caption;
     chart()->setTitle(caption.toHtmlEscaped());
 }
 
-QString TRChart::Caption() const
+QString Chart::Caption() const
 {
     return caption_;
 }
 
-void TRChart::SetIdAbscissa(const QString& title)
+void Chart::SetIdAbscissa(const QString& title)
 {
     idAbscissa_ = title;
     axisX_->setTitleText(title.toHtmlEscaped());
 }
 
-QString TRChart::IdAbscissa() const
+QString Chart::IdAbscissa() const
 {
     return idAbscissa_;
 }
 
-void TRChart::SetIdOrdinate(const QString& title)
+void Chart::SetIdOrdinate(const QString& title)
 {
     idOrdinate_ = title;
     axisY_->setTitleText(title.toHtmlEscaped());
 }
 
-QString TRChart::IdOrdinate() const
+QString Chart::IdOrdinate() const
 {
     return idOrdinate_;
 }
 
-void TRChart::SetAxisDecimals(int horizontal, int vertical)
+void Chart::SetAxisDecimals(int horizontal, int vertical)
 {
     decimalsX_ = horizontal;
     decimalsY_ = vertical;
@@ -257,14 +257,14 @@ void TRChart::SetAxisDecimals(int horizontal, int vertical)
 
 // Ticks on multiples of a round step from 0, as many as the plot's size
 // leaves room for; the labels are written here so that none reads "-0.00".
-void TRChart::PlaceTicks()
+void Chart::PlaceTicks()
 {
     const QRectF plot = chart()->plotArea();
     PlaceAxisTicks(axisX_, decimalsX_, plot.width(), true);
     PlaceAxisTicks(axisY_, decimalsY_, plot.height(), false);
 }
 
-void TRChart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, bool horizontal)
+void Chart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, bool horizontal)
 {
     const double low = axis->min();
     const double high = axis->max();
@@ -304,14 +304,14 @@ void TRChart::PlaceAxisTicks(QCategoryAxis* axis, int decimals, double pixels, b
         axis->append(labels[k], values[k]);
 }
 
-void TRChart::SetHorizontalGrid(bool on)
+void Chart::SetHorizontalGrid(bool on)
 {
     QPen dotted(Qt::gray, 1.0, Qt::DotLine);
     axisY_->setGridLinePen(dotted);
     axisY_->setGridLineVisible(on);
 }
 
-void TRChart::Clear()
+void Chart::Clear()
 {
     chart()->removeAllSeries();
     lines_.clear();
@@ -319,22 +319,22 @@ void TRChart::Clear()
     empty_ = true;
 }
 
-void TRChart::SetDataColor(const QColor& color)
+void Chart::SetDataColor(const QColor& color)
 {
     color_ = color;
 }
 
-QColor TRChart::DataColor() const
+QColor Chart::DataColor() const
 {
     return color_;
 }
 
-void TRChart::MoveTo(double x, double y)
+void Chart::MoveTo(double x, double y)
 {
     pen_ = QPointF(x, y);
 }
 
-void TRChart::DrawTo(double x, double y)
+void Chart::DrawTo(double x, double y)
 {
     const QPointF to(x, y);
     QLineSeries*& series = lines_[color_.rgb()];
@@ -352,7 +352,7 @@ void TRChart::DrawTo(double x, double y)
     pen_ = to;
 }
 
-void TRChart::DrawPolyline(const QList<QPointF>& points)
+void Chart::DrawPolyline(const QList<QPointF>& points)
 {
     if (points.size() < 2)
         return;
@@ -368,7 +368,7 @@ void TRChart::DrawPolyline(const QList<QPointF>& points)
     pen_ = points.constLast();
 }
 
-void TRChart::MarkAt(double x, double y)
+void Chart::MarkAt(double x, double y)
 {
     const QPointF at(x, y);
     QScatterSeries*& series = marks_[color_.rgb()];
@@ -386,7 +386,7 @@ void TRChart::MarkAt(double x, double y)
     ExtendBounds(at);
 }
 
-void TRChart::ExtendBounds(const QPointF& point)
+void Chart::ExtendBounds(const QPointF& point)
 {
     if (empty_) {
         bounds_ = QRectF(point, point);
@@ -399,7 +399,7 @@ void TRChart::ExtendBounds(const QPointF& point)
     bounds_.setBottom(std::max(bounds_.bottom(), point.y()));
 }
 
-void TRChart::AutoRange(double marginPercent)
+void Chart::AutoRange(double marginPercent)
 {
     if (empty_)
         return;
@@ -408,7 +408,7 @@ void TRChart::AutoRange(double marginPercent)
     SetRange(QRectF(QPointF(left, low), QPointF(right, high)));
 }
 
-void TRChart::SetRange(const QRectF& range)
+void Chart::SetRange(const QRectF& range)
 {
     range_ = range;
     chart()->zoomReset();
@@ -416,17 +416,17 @@ void TRChart::SetRange(const QRectF& range)
     axisY_->setRange(range.top(), range.bottom());
 }
 
-QRectF TRChart::ShownRange() const
+QRectF Chart::ShownRange() const
 {
     return QRectF(QPointF(axisX_->min(), axisY_->min()), QPointF(axisX_->max(), axisY_->max()));
 }
 
-void TRChart::UndoZoom()
+void Chart::UndoZoom()
 {
     SetRange(range_);
 }
 
-void TRChart::mousePressEvent(QMouseEvent* event)
+void Chart::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
@@ -435,7 +435,7 @@ void TRChart::mousePressEvent(QMouseEvent* event)
     QChartView::mousePressEvent(event);
 }
 
-void TRChart::mouseReleaseEvent(QMouseEvent* event)
+void Chart::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         UndoZoom();
@@ -445,7 +445,7 @@ void TRChart::mouseReleaseEvent(QMouseEvent* event)
     QChartView::mouseReleaseEvent(event);
 }
 
-void TRChart::keyPressEvent(QKeyEvent* event)
+void Chart::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         UndoZoom();
@@ -455,17 +455,17 @@ void TRChart::keyPressEvent(QKeyEvent* event)
     QChartView::keyPressEvent(event);
 }
 
-void TRChart::SetLegend(const std::vector<LegendEntry>& entries)
+void Chart::SetLegend(const std::vector<LegendEntry>& entries)
 {
     legend_ = entries;
 }
 
-QSize TRChart::PictureSize(const QSize& size) const
+QSize Chart::PictureSize(const QSize& size) const
 {
     return size + QSize(0, LegendHeight(legend_, QFontMetrics(LegendFont(axisX_->labelsFont()))));
 }
 
-void TRChart::Paint(QPainter& painter, const QSize& size)
+void Chart::Paint(QPainter& painter, const QSize& size)
 {
     QChart* plot = chart();
     const QSizeF shown = plot->size();
@@ -485,7 +485,7 @@ void TRChart::Paint(QPainter& painter, const QSize& size)
                     QRect(0, size.height(), size.width(), picture.height() - size.height()));
 }
 
-QImage TRChart::RenderImage(const QSize& size, int scale)
+QImage Chart::RenderImage(const QSize& size, int scale)
 {
     QImage image(PictureSize(size) * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -498,7 +498,7 @@ QImage TRChart::RenderImage(const QSize& size, int scale)
     return image;
 }
 
-QByteArray TRChart::Encode(const char* format, int scale)
+QByteArray Chart::Encode(const char* format, int scale)
 {
     const QSize shown = size();
     QByteArray bytes;
@@ -520,12 +520,12 @@ QByteArray TRChart::Encode(const char* format, int scale)
     return bytes;
 }
 
-void TRChart::SaveImage(const QString& path, const char* format, int scale)
+void Chart::SaveImage(const QString& path, const char* format, int scale)
 {
     SaveImageAt(QFile::encodeName(path).toStdString(), format, scale);
 }
 
-void TRChart::SaveImageAt(const std::string& systemPath, const char* format, int scale)
+void Chart::SaveImageAt(const std::string& systemPath, const char* format, int scale)
 {
     const QByteArray bytes = Encode(format, scale);
     if (bytes.isEmpty())
@@ -533,7 +533,7 @@ void TRChart::SaveImageAt(const std::string& systemPath, const char* format, int
     WriteFileReplacing(systemPath, bytes.toStdString());
 }
 
-void TRChart::CopyToClipboard()
+void Chart::CopyToClipboard()
 {
     QGuiApplication::clipboard()->setImage(RenderImage(size()));
 }

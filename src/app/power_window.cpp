@@ -1,4 +1,4 @@
-#include "app/tpotencia.h"
+#include "app/power_window.h"
 
 #include "app/accessibility.h"
 #include "app/chart_save.h"
@@ -6,8 +6,8 @@
 #include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
-#include "app/rchart.h"
-#include "app/tprincipal.h"
+#include "app/chart.h"
+#include "app/main_window.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -46,6 +46,20 @@ constexpr int ChartComfortHeight = 160;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// The items of the level and distribution menus.
+const struct {
+    double level;
+    QString percent;
+} kLevels[] = {{0.90, QStringLiteral("90%")}, {0.95, QStringLiteral("95%")}, {0.98, QStringLiteral("98%")},
+               {0.99, QStringLiteral("99%")}};
+const struct {
+    int distribution;
+    QString item;
+    QString caption;
+} kDistributions[] = {{kUniformData, QStringLiteral("Uniforme"), QStringLiteral("Distribución Uniforme")},
+                      {kExponentialData, QStringLiteral("Exponencial"), QStringLiteral("Distribución Exponencial")},
+                      {kTriangularData, QStringLiteral("Triangular"), QStringLiteral("Distribución Triangular [0,1]")}};
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
@@ -111,7 +125,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
 
 } // namespace
 
-TPotencia::TPotencia(QWidget* parent) : ChildWindow(parent)
+PowerWindow::PowerWindow(QWidget* parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
@@ -124,10 +138,10 @@ TPotencia::TPotencia(QWidget* parent) : ChildWindow(parent)
     CreateMenu();
 }
 
-QWidget* TPotencia::CreateSettingsPanel()
+QWidget* PowerWindow::CreateSettingsPanel()
 {
     auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("settingsPanel"));
     panel->setFixedHeight(PanelHeight);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(8, 3, 8, 3);
@@ -141,28 +155,28 @@ QWidget* TPotencia::CreateSettingsPanel()
 }
 
 // The size and the trials, each a label over its box, in the grid's first two columns.
-void TPotencia::CreateSettingBoxes(QGridLayout* grid)
+void PowerWindow::CreateSettingBoxes(QGridLayout* grid)
 {
     auto* sizeLabel = new QLabel(QStringLiteral("Tamaño del cuadrado:"));
-    UpDown1 = new QSpinBox;
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setAccessibleName(QStringLiteral("Tamaño del cuadrado"));
-    UpDown1->setRange(3, 6);
-    UpDown1->setSingleStep(1);
-    UpDown1->setValue(settings_.n);
-    sizeLabel->setBuddy(UpDown1);
+    sizeSpin_ = new QSpinBox;
+    sizeSpin_->setObjectName(QStringLiteral("sizeSpin"));
+    sizeSpin_->setAccessibleName(QStringLiteral("Tamaño del cuadrado"));
+    sizeSpin_->setRange(3, 6);
+    sizeSpin_->setSingleStep(1);
+    sizeSpin_->setValue(settings_.n);
+    sizeLabel->setBuddy(sizeSpin_);
 
     auto* trialsLabel = new QLabel(QStringLiteral("Número de Pruebas"));
-    UpDown2 = new GroupedSpinBox;
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->setAccessibleName(QStringLiteral("Número de Pruebas"));
-    UpDown2->setRange(500, 5000);
-    UpDown2->setSingleStep(100);
-    UpDown2->setValue(settings_.trials);
-    UpDown2->setMinimumWidth(70);
-    trialsLabel->setBuddy(UpDown2);
+    trialsSpin_ = new GroupedSpinBox;
+    trialsSpin_->setObjectName(QStringLiteral("trialsSpin"));
+    trialsSpin_->setAccessibleName(QStringLiteral("Número de Pruebas"));
+    trialsSpin_->setRange(500, 5000);
+    trialsSpin_->setSingleStep(100);
+    trialsSpin_->setValue(settings_.trials);
+    trialsSpin_->setMinimumWidth(70);
+    trialsLabel->setBuddy(trialsSpin_);
 
-    for (QSpinBox* box : {UpDown1, static_cast<QSpinBox*>(UpDown2)}) {
+    for (QSpinBox* box : {sizeSpin_, static_cast<QSpinBox*>(trialsSpin_)}) {
         box->setWrapping(false);
         box->setAlignment(Qt::AlignRight);
         // The setting follows the arrows at once and typed text when it is
@@ -170,17 +184,17 @@ void TPotencia::CreateSettingBoxes(QGridLayout* grid)
         box->setKeyboardTracking(false);
         box->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     }
-    connect(UpDown1, &QSpinBox::valueChanged, this, &TPotencia::UpDown1Click);
-    connect(UpDown2, &QSpinBox::valueChanged, this, &TPotencia::UpDown2Click);
+    connect(sizeSpin_, &QSpinBox::valueChanged, this, &PowerWindow::SetSize);
+    connect(trialsSpin_, &QSpinBox::valueChanged, this, &PowerWindow::SetTrials);
 
     grid->addWidget(sizeLabel, 0, 0);
-    grid->addWidget(UpDown1, 0, 1);
+    grid->addWidget(sizeSpin_, 0, 1);
     grid->addWidget(trialsLabel, 1, 0);
-    grid->addWidget(UpDown2, 1, 1);
+    grid->addWidget(trialsSpin_, 1, 1);
 }
 
 // The level and distribution buttons in the third column, "Calcular" in the fourth.
-void TPotencia::CreateSettingButtons(QGridLayout* grid)
+void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 {
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
         auto* button = new ElidingToolButton;
@@ -192,76 +206,73 @@ void TPotencia::CreateSettingButtons(QGridLayout* grid)
         button->setAutoRaise(true);
         return button;
     };
-    BtnSig = makeToolButton(QStringLiteral("BtnSig"), QStringLiteral("Nivel de Significancia 95%"),
+    levelButton_ = makeToolButton(QStringLiteral("levelButton"), QStringLiteral("Nivel de Significancia 95%"),
                             QStyle::SP_FileDialogContentsView);
-    BtnDist = makeToolButton(QStringLiteral("BtnDist"), QStringLiteral("Distribución Uniforme"),
+    distributionButton_ = makeToolButton(QStringLiteral("distributionButton"), QStringLiteral("Distribución Uniforme"),
                              QStyle::SP_FileDialogDetailedView);
-    connect(BtnSig, &QToolButton::clicked, this, &TPotencia::BtnSigClick);
-    connect(BtnDist, &QToolButton::clicked, this, &TPotencia::BtnDistClick);
+    connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
+    connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
 
-    BtnCalcular = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Calcular"));
-    BtnCalcular->setObjectName(QStringLiteral("BtnCalcular"));
-    connect(BtnCalcular, &QPushButton::clicked, this, &TPotencia::BtnCalcularClick);
+    runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Calcular"));
+    runButton_->setObjectName(QStringLiteral("runButton"));
+    connect(runButton_, &QPushButton::clicked, this, &PowerWindow::RunStudy);
 
-    grid->addWidget(BtnSig, 0, 2, Qt::AlignLeft);
-    grid->addWidget(BtnDist, 1, 2, Qt::AlignLeft);
-    grid->addWidget(BtnCalcular, 0, 3, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(levelButton_, 0, 2, Qt::AlignLeft);
+    grid->addWidget(distributionButton_, 1, 2, Qt::AlignLeft);
+    grid->addWidget(runButton_, 0, 3, 2, 1, Qt::AlignVCenter);
 }
 
-void TPotencia::CreatePopups()
+void PowerWindow::CreatePopups()
 {
-    PopupNivel = new QMenu(this);
-    N901 = PopupNivel->addAction(QStringLiteral("90%"), this, &TPotencia::N901Click);
-    N951 = PopupNivel->addAction(QStringLiteral("95%"), this, &TPotencia::N951Click);
-    N981 = PopupNivel->addAction(QStringLiteral("98%"), this, &TPotencia::N981Click);
-    N991 = PopupNivel->addAction(QStringLiteral("99%"), this, &TPotencia::N991Click);
-    PopupDist = new QMenu(this);
-    Uniforme1 = PopupDist->addAction(QStringLiteral("Uniforme"), this, &TPotencia::Uniforme1Click);
-    Exponencial1 = PopupDist->addAction(QStringLiteral("Exponencial"), this, &TPotencia::Exponencial1Click);
-    Triangular1 = PopupDist->addAction(QStringLiteral("Triangular"), this, &TPotencia::Triangular1Click);
+    levelMenu_ = new QMenu(this);
+    for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
+        levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
+    distributionMenu_ = new QMenu(this);
+    for (int k = 0; k < static_cast<int>(std::size(kDistributions)); ++k)
+        distributionMenu_->addAction(kDistributions[k].item, this, [this, k] { ChooseDistribution(k); });
 }
 
 // The chart above, the legend and the log below it.
-QSplitter* TPotencia::CreateSplitter()
+QSplitter* PowerWindow::CreateSplitter()
 {
-    Graph = new TRChart;
-    Graph->setObjectName(QStringLiteral("Graph"));
-    Graph->setAccessibleName(QStringLiteral("Graph"));
-    Graph->setAccessibleDescription(QStringLiteral("Potencias"));
-    SetUpPowerChart(*Graph);
-    Graph->setMinimumHeight(60);
+    chart_ = new Chart;
+    chart_->setObjectName(QStringLiteral("powerChart"));
+    chart_->setAccessibleName(QStringLiteral("Gráfica"));
+    chart_->setAccessibleDescription(QStringLiteral("Potencias"));
+    SetUpPowerChart(*chart_);
+    chart_->setMinimumHeight(60);
 
-    Splitter1 = new QSplitter(Qt::Vertical);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(SplitterWidth);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Graph);
-    Splitter1->addWidget(CreateBottomPart());
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
+    splitter_ = new QSplitter(Qt::Vertical);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setHandleWidth(SplitterWidth);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(chart_);
+    splitter_->addWidget(CreateBottomPart());
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
     const int bottom = LegendHeight + LogHeight;
-    Splitter1->setSizes({WindowSize.height() - PanelHeight - SplitterWidth - bottom, bottom});
-    connect(Splitter1, &QSplitter::splitterMoved, this, &TPotencia::FitLogScrollBar);
-    return Splitter1;
+    splitter_->setSizes({WindowSize.height() - PanelHeight - SplitterWidth - bottom, bottom});
+    connect(splitter_, &QSplitter::splitterMoved, this, &PowerWindow::FitLogScrollBar);
+    return splitter_;
 }
 
-void TPotencia::CreateMenu()
+void PowerWindow::CreateMenu()
 {
-    Potencia1 = new QMenu(QStringLiteral("&Potencia"), this);
-    GuardarGrafica1 = Potencia1->addAction(QStringLiteral("Guardar &Grafica..."), this,
-                                           &TPotencia::GuardarGrafica1Click);
-    GuardarReporte1 = Potencia1->addAction(QStringLiteral("Guardar &Reporte..."), this,
-                                           &TPotencia::GuardarReporte1Click);
+    menu_ = new QMenu(QStringLiteral("&Potencia"), this);
+    saveChartAction_ = menu_->addAction(QStringLiteral("Guardar &Grafica..."), this,
+                                           &PowerWindow::SaveChart);
+    saveLogAction_ = menu_->addAction(QStringLiteral("Guardar &Reporte..."), this,
+                                           &PowerWindow::SaveLog);
 }
 
-QWidget* TPotencia::CreateBottomPart()
+QWidget* PowerWindow::CreateBottomPart()
 {
-    Leyenda = new GroupPanel;
-    Leyenda->setObjectName(QStringLiteral("Leyenda"));
-    Leyenda->setAccessibleName(QStringLiteral("Leyenda"));
-    Leyenda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Leyenda->setFixedHeight(LegendHeight);
-    auto* legend = new QGridLayout(Leyenda);
+    legend_ = new GroupPanel;
+    legend_->setObjectName(QStringLiteral("legend"));
+    legend_->setAccessibleName(QStringLiteral("Leyenda"));
+    legend_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    legend_->setFixedHeight(LegendHeight);
+    auto* legend = new QGridLayout(legend_);
     legend->setContentsMargins(10, 3, 10, 3);
     legend->setVerticalSpacing(1);
     const auto& series = PowerChartSeries();
@@ -275,122 +286,87 @@ QWidget* TPotencia::CreateBottomPart()
     legend->setColumnMinimumWidth(1, 160);
     legend->setColumnStretch(3, 1);
 
-    Reporte = new QPlainTextEdit;
-    Reporte->setObjectName(QStringLiteral("Reporte"));
-    Reporte->setAccessibleName(QStringLiteral("Reporte"));
-    Reporte->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Reporte->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Reporte->setMinimumHeight(LeastLogHeight);
+    log_ = new QPlainTextEdit;
+    log_->setObjectName(QStringLiteral("log"));
+    log_->setAccessibleName(QStringLiteral("Reporte"));
+    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setMinimumHeight(LeastLogHeight);
 
     auto* bottom = new QWidget;
     auto* layout = new QVBoxLayout(bottom);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Leyenda);
-    layout->addWidget(Reporte, 1);
+    layout->addWidget(legend_);
+    layout->addWidget(log_, 1);
     return bottom;
 }
 
-QMenu* TPotencia::ChildMenu()
+QMenu* PowerWindow::ChildMenu()
 {
-    return Potencia1;
+    return menu_;
 }
 
-std::vector<std::string> TPotencia::LogLines() const
+std::vector<std::string> PowerWindow::LogLines() const
 {
     std::vector<std::string> lines;
-    for (const QString& line : Reporte->toPlainText().split(QLatin1Char('\n')))
+    for (const QString& line : log_->toPlainText().split(QLatin1Char('\n')))
         lines.push_back(line.toStdString());
     return lines;
 }
 
-void TPotencia::BtnSigClick()
+void PowerWindow::ShowLevelMenu()
 {
-    PopupNivel->popup(BtnSig->mapToGlobal(QPoint(10, BtnSig->height())));
+    levelMenu_->popup(levelButton_->mapToGlobal(QPoint(10, levelButton_->height())));
 }
 
-void TPotencia::BtnDistClick()
+void PowerWindow::ShowDistributionMenu()
 {
-    PopupDist->popup(BtnDist->mapToGlobal(QPoint(10, BtnDist->height())));
+    distributionMenu_->popup(distributionButton_->mapToGlobal(QPoint(10, distributionButton_->height())));
 }
 
-void TPotencia::SetLevel(double level, const QString& percent)
+void PowerWindow::ChooseLevel(int item)
 {
-    settings_.level = level;
-    BtnSig->setText(QStringLiteral("Nivel de Significancia ") + percent);
-    BtnSig->setToolTip(BtnSig->text());
+    settings_.level = kLevels[item].level;
+    levelButton_->setText(QStringLiteral("Nivel de Significancia ") + kLevels[item].percent);
+    levelButton_->setToolTip(levelButton_->text());
 }
 
-void TPotencia::N901Click()
+void PowerWindow::ChooseDistribution(int item)
 {
-    SetLevel(0.90, QStringLiteral("90%"));
+    settings_.distribution = kDistributions[item].distribution;
+    distributionButton_->setText(kDistributions[item].caption);
+    distributionButton_->setToolTip(kDistributions[item].caption);
 }
 
-void TPotencia::N951Click()
-{
-    SetLevel(0.95, QStringLiteral("95%"));
-}
-
-void TPotencia::N981Click()
-{
-    SetLevel(0.98, QStringLiteral("98%"));
-}
-
-void TPotencia::N991Click()
-{
-    SetLevel(0.99, QStringLiteral("99%"));
-}
-
-void TPotencia::SetDistribution(int distribution, const QString& caption)
-{
-    settings_.distribution = distribution;
-    BtnDist->setText(caption);
-    BtnDist->setToolTip(caption);
-}
-
-void TPotencia::Uniforme1Click()
-{
-    SetDistribution(kUniformData, QStringLiteral("Distribución Uniforme"));
-}
-
-void TPotencia::Exponencial1Click()
-{
-    SetDistribution(kExponentialData, QStringLiteral("Distribución Exponencial"));
-}
-
-void TPotencia::Triangular1Click()
-{
-    SetDistribution(kTriangularData, QStringLiteral("Distribución Triangular [0,1]"));
-}
-
-void TPotencia::UpDown1Click(int position)
+void PowerWindow::SetSize(int position)
 {
     settings_.n = position;
 }
 
-void TPotencia::UpDown2Click(int position)
+void PowerWindow::SetTrials(int position)
 {
     settings_.trials = position;
 }
 
-void TPotencia::BtnCalcularClick()
+void PowerWindow::RunStudy()
 {
     // One study at a time holds the shared generator. The input blocker
     // stops clicks, but a screen reader's press action or a queued
     // activation still reaches a second window: say why nothing starts.
     if (studyRunning) {
-        if (TPrincipal* principal = Principal())
+        if (MainWindow* principal = Principal())
             principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
     }
     // A number typed into a box that still has the focus is the setting
     // too; anything else there goes back to the setting.
-    UpDown1->interpretText();
-    UpDown2->interpretText();
+    sizeSpin_->interpretText();
+    trialsSpin_->interpretText();
 
-    Graph->Clear();
-    Reporte->clear();
+    chart_->Clear();
+    log_->clear();
     rows_.clear();
 
     running_ = true;
@@ -401,7 +377,7 @@ void TPotencia::BtnCalcularClick()
     } finish{running_};
     InputBlocker blocker;
 
-    PowerChartPlotter plotter(*Graph);
+    PowerChartPlotter plotter(*chart_);
     int linesToCome = 0;
     int shown = 0;
     const auto drawRow = [&](const PowerRow& row) {
@@ -410,28 +386,28 @@ void TPotencia::BtnCalcularClick()
         linesToCome = 6;
     };
     const auto appendLine = [&](const std::string& line) {
-        Reporte->appendPlainText(QString::fromStdString(line));
+        log_->appendPlainText(QString::fromStdString(line));
         if (linesToCome > 0 && --linesToCome == 0) {
             // The input blocker drops whatever the user does meanwhile.
             QCoreApplication::processEvents();
             emit DifferenceShown(++shown);
         }
     };
-    ls::PowerStudy(settings_, BtnDist->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
+    ls::PowerStudy(settings_, distributionButton_->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
                    AvailableCores());
 }
 
-void TPotencia::GuardarGrafica1Click()
+void PowerWindow::SaveChart()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Gráfica de Potencia");
     options.filter = ChartFileFilter(QStringLiteral("Mapa de bits (BMP)|*.bmp"));
     options.defaultSuffix = QStringLiteral("bmp");
     options.confirmOverwrite = true;
-    SaveChartAs(this, *Graph, options, chartFileName_);
+    SaveChartAs(this, *chart_, options, chartFileName_);
 }
 
-void TPotencia::GuardarReporte1Click()
+void PowerWindow::SaveLog()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar Reporte");
@@ -449,39 +425,33 @@ void TPotencia::GuardarReporte1Click()
     WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
 }
 
-void TPotencia::resizeEvent(QResizeEvent* event)
+void PowerWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    const QList<int> sizes = Splitter1->sizes();
+    const QList<int> sizes = splitter_->sizes();
     if (sizes.size() == 2 && sizes[0] < ChartComfortHeight) {
         const int total = sizes[0] + sizes[1];
         const int bottom = std::max(LegendHeight + LeastLogHeight, total - ChartComfortHeight);
         if (bottom < sizes[1])
-            Splitter1->setSizes({total - bottom, bottom});
+            splitter_->setSizes({total - bottom, bottom});
     }
     FitLogScrollBar();
 }
 
 // A log of a line or two has no room for a scroll bar under its text.
-void TPotencia::FitLogScrollBar()
+void PowerWindow::FitLogScrollBar()
 {
-    const bool roomy = Reporte->height() >= 2 * LeastLogHeight;
-    Reporte->setHorizontalScrollBarPolicy(roomy ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const bool roomy = log_->height() >= 2 * LeastLogHeight;
+    log_->setHorizontalScrollBarPolicy(roomy ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void TPotencia::closeEvent(QCloseEvent* event)
-{
-    FormClose(event);
-}
-
-void TPotencia::FormClose(QCloseEvent* event)
+void PowerWindow::closeEvent(QCloseEvent* event)
 {
     // A running study holds the window until it ends.
-    if (running_) {
+    if (running_)
         event->ignore();
-        return;
-    }
-    event->accept();
+    else
+        event->accept();
 }
 
 } // namespace ls::app

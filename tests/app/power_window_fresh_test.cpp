@@ -3,7 +3,7 @@
 
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
-#include "app/tpotencia.h"
+#include "app/power_window.h"
 #include "core/random/uniform.h"
 
 #include <QApplication>
@@ -42,20 +42,20 @@ private:
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    TPotencia window;
+    PowerWindow window;
     window.show();
-    window.UpDown1->setValue(4);
-    window.UpDown2->setValue(500);
-    window.N981Click();
-    window.Exponencial1Click();
-    window.BtnCalcularClick();
+    window.SizeSpin()->setValue(4);
+    window.TrialsSpin()->setValue(500);
+    window.ChooseLevel(2);
+    window.ChooseDistribution(1);
+    window.RunStudy();
     AnswerSave dialogs(QString::fromStdString(report));
     SetDialogs(&dialogs);
-    window.GuardarReporte1Click();
+    window.SaveLog();
     std::exit(0);
 }
 
-TEST(TPotenciaFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
+TEST(PowerWindowFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child process runs this test again from the start; it takes the

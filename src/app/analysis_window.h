@@ -22,28 +22,28 @@ class QToolButton;
 namespace ls::app {
 
 class RadioGroup;
-class TNTabEd;
+class DataGrid;
 
 // The analysis window: the observations of one table file, the choice of
 // approach, test and significance, and the report of the last test.
-class TAnalisis : public ChildWindow {
+class AnalysisWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TAnalisis(QWidget* parent = nullptr);
+    explicit AnalysisWindow(QWidget* parent = nullptr);
     // Loads FileToAnalyse, or asks for a file and sets FileChosen. Throws
     // IoError when the file cannot be opened.
     void StartUp();
 
-    QMenu* ChildMenu() override { return Anlisis1; }
+    QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
     void ChildDeactivated() override;
 
     // Control events and commands.
-    void RadioGroup1Click();
-    void ScrollBar1Change();
-    void SpeedButton1Click();
-    void Exportar1Click();
-    void veClick();
+    void ChooseApproach();
+    void SetLevel();
+    void Analyse();
+    void ExportReport();
+    void ShowExactDistribution();
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
@@ -57,18 +57,17 @@ public:
     QString ExactTitle() const { return exactTitle_; }
     QString ExactKind() const { return exactKind_; }
 
-    TNTabEd* Datos;
-    TNTabEd* RefTratamientos;
-    RadioGroup* RadioGroup1;
-    RadioGroup* RadioGroup2;
-    QLabel* LabelConf;
-    QScrollBar* ScrollBar1;
-    QCheckBox* MostrarValoresP; // "Mostrar valores p": the block below each report
-    QPlainTextEdit* Reporte;
-    QToolButton* SpeedButton1;
-    QToolButton* ve;
-    QMenu* Anlisis1;
-    QAction* Exportar1;
+    DataGrid* ObservationsGrid() const { return observationsGrid_; }
+    DataGrid* LayoutGrid() const { return layoutGrid_; }
+    RadioGroup* ApproachGroup() const { return approachGroup_; }
+    RadioGroup* TestGroup() const { return testGroup_; }
+    QLabel* LevelLabel() const { return levelLabel_; }
+    QScrollBar* LevelBar() const { return levelBar_; }
+    QCheckBox* PValueBox() const { return pValueBox_; }
+    QPlainTextEdit* Report() const { return report_; }
+    QToolButton* AnalyseButton() const { return analyseButton_; }
+    QToolButton* ExactButton() const { return exactButton_; }
+    QAction* ExportAction() const { return exportAction_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,14 +82,14 @@ private:
     void ConnectCommands();
 
     QCheckBox* CreatePValueBox();
-    void MostrarValoresPClick();
+    void RememberPValueChoice();
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
-    // Loads a table file or a long CSV into Datos and its layout beside it;
+    // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
-    // The layout a table file means: the cyclic square of Datos' columns.
+    // The layout a table file means: the cyclic square of observationsGrid_' columns.
     void UseCyclicLayout();
 
     ReportLines RunChosenTest(int n);
@@ -108,6 +107,18 @@ private:
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
+    DataGrid* observationsGrid_ = nullptr;
+    DataGrid* layoutGrid_ = nullptr;
+    RadioGroup* approachGroup_ = nullptr;
+    RadioGroup* testGroup_ = nullptr;
+    QLabel* levelLabel_ = nullptr;
+    QScrollBar* levelBar_ = nullptr;
+    QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    QPlainTextEdit* report_ = nullptr;
+    QToolButton* analyseButton_ = nullptr;
+    QToolButton* exactButton_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* exportAction_ = nullptr;
 };
 
 // The organisation and application name of the workbench's settings.

@@ -20,15 +20,15 @@ class QToolButton;
 namespace ls::app {
 
 class GroupedSpinBox;
-class TRChart;
+class Chart;
 
 // A power study of its own: the settings across the top, the chart of the
 // four tests' estimated power against the difference between treatments,
 // the legend and the log of the last run, which the user may edit and save.
-class TPotencia : public ChildWindow {
+class PowerWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit TPotencia(QWidget* parent = nullptr);
+    explicit PowerWindow(QWidget* parent = nullptr);
 
     QMenu* ChildMenu() override;
 
@@ -39,45 +39,34 @@ public:
     std::vector<std::string> LogLines() const;
     bool Running() const { return running_; }
 
-    QSpinBox* UpDown1;          // size of the square
-    GroupedSpinBox* UpDown2;    // number of trials
-    QToolButton* BtnSig;
-    QToolButton* BtnDist;
-    QPushButton* BtnCalcular;
-    QMenu* PopupNivel;
-    QMenu* PopupDist;
-    QAction* N901;
-    QAction* N951;
-    QAction* N981;
-    QAction* N991;
-    QAction* Uniforme1;
-    QAction* Exponencial1;
-    QAction* Triangular1;
-    TRChart* Graph;
-    QSplitter* Splitter1;
-    QFrame* Leyenda;
-    QPlainTextEdit* Reporte;
-    QMenu* Potencia1;
-    QAction* GuardarGrafica1;
-    QAction* GuardarReporte1;
+    QSpinBox* SizeSpin() const { return sizeSpin_; }
+    GroupedSpinBox* TrialsSpin() const { return trialsSpin_; }
+    QToolButton* LevelButton() const { return levelButton_; }
+    QToolButton* DistributionButton() const { return distributionButton_; }
+    QPushButton* RunButton() const { return runButton_; }
+    QMenu* LevelMenu() const { return levelMenu_; }
+    QMenu* DistributionMenu() const { return distributionMenu_; }
+    Chart* PowerChart() const { return chart_; }
+    QSplitter* Splitter() const { return splitter_; }
+    QFrame* Legend() const { return legend_; }
+    QPlainTextEdit* Log() const { return log_; }
+    QAction* SaveChartAction() const { return saveChartAction_; }
+    QAction* SaveLogAction() const { return saveLogAction_; }
 
 public slots:
-    void BtnSigClick();
-    void N901Click();
-    void N951Click();
-    void N981Click();
-    void N991Click();
-    void BtnDistClick();
-    void Uniforme1Click();
-    void Exponencial1Click();
-    void Triangular1Click();
-    void UpDown1Click(int position);
-    void UpDown2Click(int position);
-    void BtnCalcularClick();
+    void ShowLevelMenu();
+    void ShowDistributionMenu();
+    // What the item `item` of the level menu (90%, 95%, 98%, 99%) or of the
+    // distribution menu (uniform, exponential, triangular) sets.
+    void ChooseLevel(int item);
+    void ChooseDistribution(int item);
+    void SetSize(int position);
+    void SetTrials(int position);
+    void RunStudy();
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.
-    void GuardarGrafica1Click();
-    void GuardarReporte1Click();
+    void SaveChart();
+    void SaveLog();
 
 signals:
     // Another difference of the running study is on the chart and in the
@@ -89,9 +78,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormClose(QCloseEvent* event);
-    void SetLevel(double level, const QString& percent);
-    void SetDistribution(int distribution, const QString& caption);
     QWidget* CreateSettingsPanel();
     void CreateSettingBoxes(QGridLayout* grid);
     void CreateSettingButtons(QGridLayout* grid);
@@ -108,6 +94,21 @@ private:
     // The save dialogs offer the name last chosen in this window.
     QString chartFileName_ = QStringLiteral("grafica potencia.bmp");
     QString reportFileName_ = QStringLiteral("reporte.txt");
+
+    QSpinBox* sizeSpin_ = nullptr;
+    GroupedSpinBox* trialsSpin_ = nullptr;
+    QToolButton* levelButton_ = nullptr;
+    QToolButton* distributionButton_ = nullptr;
+    QPushButton* runButton_ = nullptr;
+    QMenu* levelMenu_ = nullptr;
+    QMenu* distributionMenu_ = nullptr;
+    Chart* chart_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QFrame* legend_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* saveChartAction_ = nullptr;
+    QAction* saveLogAction_ = nullptr;
 };
 
 } // namespace ls::app

@@ -1,14 +1,14 @@
-#include "app/teditor.h"
+#include "app/editor_window.h"
 
 #include "app/button_strip.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
-#include "app/tanalisis.h"
-#include "app/tprincipal.h"
+#include "app/analysis_window.h"
+#include "app/main_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
@@ -75,7 +75,7 @@ QWidget* Panel(const QString& heading, QWidget* grid)
 
 } // namespace
 
-TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
+EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
 {
     openMode_ = OpenFileOnCreate;
     OpenFileOnCreate = 0;
@@ -93,40 +93,40 @@ TEditor::TEditor(QWidget* parent) : ChildWindow(parent)
     ConnectCommands();
 }
 
-QWidget* TEditor::CreateOptions()
+QWidget* EditorWindow::CreateOptions()
 {
     auto* options = new QGroupBox(QStringLiteral("Opciones de Datos"));
     options->setFixedHeight(97);
     auto* optionsLayout = new QHBoxLayout(options);
-    NumTratamientos = new QSpinBox;
-    NumTratamientos->setRange(3, 6);
-    NumTratamientos->setValue(3);
-    NumTratamientos->setWrapping(false);
+    sizeSpin_ = new QSpinBox;
+    sizeSpin_->setRange(3, 6);
+    sizeSpin_->setValue(3);
+    sizeSpin_->setWrapping(false);
     // The number shows in the box but is changed only with the arrows.
-    NumTratamientos->findChild<QLineEdit*>()->setReadOnly(true);
-    Labelled(optionsLayout, QStringLiteral("Num. Tratamientos"), NumTratamientos);
-    NFilas = new QLineEdit(QStringLiteral("Fila"));
-    Labelled(optionsLayout, QStringLiteral("Nombre Filas"), NFilas);
-    NColumnas = new QLineEdit(QStringLiteral("Col"));
-    Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), NColumnas);
+    sizeSpin_->findChild<QLineEdit*>()->setReadOnly(true);
+    Labelled(optionsLayout, QStringLiteral("Num. Tratamientos"), sizeSpin_);
+    rowNameEdit_ = new QLineEdit(QStringLiteral("Fila"));
+    Labelled(optionsLayout, QStringLiteral("Nombre Filas"), rowNameEdit_);
+    columnNameEdit_ = new QLineEdit(QStringLiteral("Col"));
+    Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), columnNameEdit_);
     optionsLayout->addStretch(1);
     return options;
 }
 
-QWidget* TEditor::CreateGrids()
+QWidget* EditorWindow::CreateGrids()
 {
-    Datos = new TNTabEd;
-    Datos->setAccessibleName(QStringLiteral("Datos"));
-    Datos->SetMoveOnEntry(true);
-    Datos->SetColumnWidths(RowNameWidth, ValueWidth);
-    RefTratamientos = CreateLayoutGrid();
+    observationsGrid_ = new DataGrid;
+    observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
+    observationsGrid_->SetMoveOnEntry(true);
+    observationsGrid_->SetColumnWidths(RowNameWidth, ValueWidth);
+    layoutGrid_ = CreateLayoutGrid();
 
     auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(Panel(QStringLiteral("DATOS"), Datos));
+    splitter->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
     splitter->addWidget(CreateDesignPanel());
     // The data panel as wide as a 3 x 3 square needs, so it shows whole at
     // the window's first size; the reference takes the rest.
-    const int dataWidth = RowNameWidth + 3 * ValueWidth + 2 * Datos->frameWidth() + 2 * PanelMargin;
+    const int dataWidth = RowNameWidth + 3 * ValueWidth + 2 * observationsGrid_->frameWidth() + 2 * PanelMargin;
     splitter->setSizes({dataWidth, FirstWidth - dataWidth});
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -134,37 +134,34 @@ QWidget* TEditor::CreateGrids()
     return splitter;
 }
 
-void TEditor::CreateMenu()
+void EditorWindow::CreateMenu()
 {
-    Editor1 = new QMenu(QStringLiteral("E&ditor"), this);
-    Cargar1 = Editor1->addAction(QStringLiteral("&Cargar..."));
-    Cargar1->setShortcut(QKeySequence(Qt::Key_F3));
-    Guardar1 = Editor1->addAction(QStringLiteral("&Guardar..."));
-    Guardar1->setShortcut(QKeySequence(Qt::Key_F2));
-    GuardaryAnalizar1 = Editor1->addAction(QStringLiteral("Guardar y &Analizar..."));
+    menu_ = new QMenu(QStringLiteral("E&ditor"), this);
+    loadAction_ = menu_->addAction(QStringLiteral("&Cargar..."));
+    loadAction_->setShortcut(QKeySequence(Qt::Key_F3));
+    saveAction_ = menu_->addAction(QStringLiteral("&Guardar..."));
+    saveAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    saveAndAnalyseAction_ = menu_->addAction(QStringLiteral("Guardar y &Analizar..."));
     CreateDesignMenu();
 }
 
-void TEditor::ConnectCommands()
+void EditorWindow::ConnectCommands()
 {
-    const auto guard = [this](void (TEditor::*handler)()) {
-        return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
-    };
-    connect(Cargar1, &QAction::triggered, this, guard(&TEditor::Cargar1Click));
-    connect(Guardar1, &QAction::triggered, this, guard(&TEditor::Guardar1Click));
-    connect(GuardaryAnalizar1, &QAction::triggered, this, guard(&TEditor::GuardaryAnalizar1Click));
-    connect(NumTratamientos, &QSpinBox::valueChanged, this, guard(&TEditor::NumTratamientosClick));
-    connect(NFilas, &QLineEdit::textChanged, this, guard(&TEditor::NFilasChange));
-    connect(NColumnas, &QLineEdit::textChanged, this, guard(&TEditor::NColumnasChange));
-    connect(Datos, &TNTabEd::Changed, this, &TEditor::DatosChange);
+    connect(loadAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::LoadAnotherFile));
+    connect(saveAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Save));
+    connect(saveAndAnalyseAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveAndAnalyse));
+    connect(sizeSpin_, &QSpinBox::valueChanged, this, GuardedSlot(this, &EditorWindow::ResizeSquare));
+    connect(rowNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameRows));
+    connect(columnNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameColumns));
+    connect(observationsGrid_, &DataGrid::Changed, this, &EditorWindow::MarkUnsaved);
     ConnectDesignCommands();
 }
 
-void TEditor::StartUp()
+void EditorWindow::StartUp()
 {
     if (openMode_ == 0) {
         FileChosen = 1;
-        NewSquare(NumTratamientos->value());
+        NewSquare(sizeSpin_->value());
         return;
     }
     // Whatever became of the dialog, closing this editor asks nothing.
@@ -172,16 +169,16 @@ void TEditor::StartUp()
     saved_ = 1;
 }
 
-void TEditor::NewSquare(int n)
+void EditorWindow::NewSquare(int n)
 {
-    Datos->SetSize(n, n);
-    RefTratamientos->SetSize(n, n);
+    observationsGrid_->SetSize(n, n);
+    layoutGrid_->SetSize(n, n);
     saved_ = 0;
     NameAndFormat(n);
-    aleatorizar();
+    FillCyclicLayout();
 }
 
-bool TEditor::ChooseAndLoad(const QString& title)
+bool EditorWindow::ChooseAndLoad(const QString& title)
 {
     const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(title));
     if (path)
@@ -191,28 +188,28 @@ bool TEditor::ChooseAndLoad(const QString& title)
     return false;
 }
 
-bool TEditor::LoadFile(const QString& path)
+bool EditorWindow::LoadFile(const QString& path)
 {
     if (IsLongCsvPath(path))
         return LoadLongCsv(path);
-    const TableHeader header = TNTabEd::ReadHeader(path);
+    const TableHeader header = DataGrid::ReadHeader(path);
     const bool accepted = header.code == kTableOk;
     FileChosen = accepted ? 1 : 0;
     if (accepted) {
         LoadAccepted(path, header.columns);
         // A table file means the cyclic layout.
-        aleatorizar();
+        FillCyclicLayout();
     } else {
         ShowRefusedFile(Principal());
     }
     return accepted;
 }
 
-void TEditor::LoadAccepted(const QString& path, int columns)
+void EditorWindow::LoadAccepted(const QString& path, int columns)
 {
-    RefTratamientos->SetSize(columns, columns);
+    layoutGrid_->SetSize(columns, columns);
     // The data grid takes the file's own size, names and decimals.
-    const LoadResult result = Datos->Load(path);
+    const LoadResult result = observationsGrid_->Load(path);
     fileName_ = path;
     saved_ = 1;
     setWindowTitle(QStringLiteral("Editor - ") + path);
@@ -220,41 +217,41 @@ void TEditor::LoadAccepted(const QString& path, int columns)
     WarnIfPartial(Principal(), result);
 }
 
-void TEditor::SetSizeControl(int n)
+void EditorWindow::SetSizeControl(int n)
 {
     // Shows the nearest size the control offers without counting as a size change.
-    const QSignalBlocker blocker(NumTratamientos);
-    NumTratamientos->setValue(std::clamp(n, NumTratamientos->minimum(), NumTratamientos->maximum()));
+    const QSignalBlocker blocker(sizeSpin_);
+    sizeSpin_->setValue(std::clamp(n, sizeSpin_->minimum(), sizeSpin_->maximum()));
 }
 
-void TEditor::NameAndFormat(int n)
+void EditorWindow::NameAndFormat(int n)
 {
-    const QString rowPrefix = NFilas->text() + QLatin1Char(' ');
-    const QString columnPrefix = NColumnas->text() + QLatin1Char(' ');
+    const QString rowPrefix = rowNameEdit_->text() + QLatin1Char(' ');
+    const QString columnPrefix = columnNameEdit_->text() + QLatin1Char(' ');
     for (int i = 1; i <= n; ++i) {
-        RefTratamientos->SetDecimals(i, 0);
-        RefTratamientos->SetColumnName(i, columnPrefix + QString::number(i));
-        RefTratamientos->SetRowName(i, rowPrefix + QString::number(i));
-        Datos->SetDecimals(i, 3);
-        Datos->SetColumnName(i, columnPrefix + QString::number(i));
-        Datos->SetRowName(i, rowPrefix + QString::number(i));
+        layoutGrid_->SetDecimals(i, 0);
+        layoutGrid_->SetColumnName(i, columnPrefix + QString::number(i));
+        layoutGrid_->SetRowName(i, rowPrefix + QString::number(i));
+        observationsGrid_->SetDecimals(i, 3);
+        observationsGrid_->SetColumnName(i, columnPrefix + QString::number(i));
+        observationsGrid_->SetRowName(i, rowPrefix + QString::number(i));
     }
 }
 
-void TEditor::aleatorizar()
+void EditorWindow::FillCyclicLayout()
 {
     // A new size or a table file: the cyclic square with numbered treatments.
-    const int n = RefTratamientos->NrOfColumns();
+    const int n = layoutGrid_->NrOfColumns();
     SetLayout(TreatmentLayout::Cyclic(n), QStringLiteral("Diseño cíclico"));
     labels_ = NumberLabels(n);
 }
 
-void TEditor::Cargar1Click()
+void EditorWindow::LoadAnotherFile()
 {
     ChooseAndLoad(QStringLiteral("Cargar"));
 }
 
-bool TEditor::SaveTable()
+bool EditorWindow::SaveTable()
 {
     if (IsLongCsvPath(fileName_)) {
         if (RefuseBrokenLayout())
@@ -264,7 +261,7 @@ bool TEditor::SaveTable()
         return true;
     }
     if (!fileName_.isEmpty()) {
-        Datos->Save(fileName_);
+        observationsGrid_->Save(fileName_);
         saved_ = 1;
         return true;
     }
@@ -273,24 +270,24 @@ bool TEditor::SaveTable()
     const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
     if (!path)
         return false;
-    Datos->Save(*path);
+    observationsGrid_->Save(*path);
     fileName_ = *path;
     setWindowTitle(QStringLiteral("Editor - ") + *path);
     saved_ = 1;
     return true;
 }
 
-void TEditor::Guardar1Click()
+void EditorWindow::Save()
 {
     SaveTable();
 }
 
-void TEditor::GuardaryAnalizar1Click()
+void EditorWindow::SaveAndAnalyse()
 {
     if (RefuseBrokenLayout() || !SaveTable())
         return;
     FileToAnalyse = fileName_;
-    auto analysis = std::make_unique<TAnalisis>();
+    auto analysis = std::make_unique<AnalysisWindow>();
     analysis->StartUp();
     // A table file carries no layout: the analysis takes this one from here.
     analysis->UseLayout(*Layout());
@@ -302,50 +299,50 @@ void TEditor::GuardaryAnalizar1Click()
         deleteLater();
 }
 
-void TEditor::NumTratamientosClick()
+void EditorWindow::ResizeSquare()
 {
-    NewSquare(NumTratamientos->value());
+    NewSquare(sizeSpin_->value());
 }
 
-void TEditor::RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text)
+void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), const QString& text)
 {
     saved_ = 0;
     const QString prefix = text + QLatin1Char(' ');
-    for (int i = 1; i <= NumTratamientos->value(); ++i) {
-        (RefTratamientos->*setName)(i, prefix + QString::number(i));
-        (Datos->*setName)(i, prefix + QString::number(i));
+    for (int i = 1; i <= sizeSpin_->value(); ++i) {
+        (layoutGrid_->*setName)(i, prefix + QString::number(i));
+        (observationsGrid_->*setName)(i, prefix + QString::number(i));
     }
 }
 
-void TEditor::NFilasChange()
+void EditorWindow::RenameRows()
 {
-    RenameBoth(&TNTabEd::SetRowName, NFilas->text());
+    RenameBoth(&DataGrid::SetRowName, rowNameEdit_->text());
 }
 
-void TEditor::NColumnasChange()
+void EditorWindow::RenameColumns()
 {
-    RenameBoth(&TNTabEd::SetColumnName, NColumnas->text());
+    RenameBoth(&DataGrid::SetColumnName, columnNameEdit_->text());
 }
 
-void TEditor::DatosChange()
+void EditorWindow::MarkUnsaved()
 {
     saved_ = 0;
 }
 
-void TEditor::ChildActivated()
+void EditorWindow::ChildActivated()
 {
-    if (TPrincipal* principal = Principal())
+    if (MainWindow* principal = Principal())
         principal->SetStatusText(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
                                                 "los datos actuales use la opción 'Guardar y Analizar'"));
 }
 
-void TEditor::ChildDeactivated()
+void EditorWindow::ChildDeactivated()
 {
-    if (TPrincipal* principal = Principal())
+    if (MainWindow* principal = Principal())
         principal->SetStatusText(QStringLiteral("Listo."));
 }
 
-bool TEditor::FormClose()
+bool EditorWindow::MayClose()
 {
     if (saved_ == 0) {
         const QMessageBox::StandardButton answer =
@@ -358,16 +355,16 @@ bool TEditor::FormClose()
         if (answer == QMessageBox::Yes)
             SaveTable();
     }
-    if (TPrincipal* principal = Principal())
+    if (MainWindow* principal = Principal())
         principal->SetStatusText(QStringLiteral("Listo"));
     return true;
 }
 
-void TEditor::closeEvent(QCloseEvent* event)
+void EditorWindow::closeEvent(QCloseEvent* event)
 {
     // A save that fails keeps the editor open with its observations.
     bool mayClose = false;
-    if (Guarded(Principal(), [this, &mayClose] { mayClose = FormClose(); }) && mayClose)
+    if (Guarded(Principal(), [this, &mayClose] { mayClose = MayClose(); }) && mayClose)
         event->accept();
     else
         event->ignore();
@@ -377,90 +374,87 @@ void TEditor::closeEvent(QCloseEvent* event)
 
 namespace ls::app {
 
-QWidget* TEditor::CreateDesignPanel()
+QWidget* EditorWindow::CreateDesignPanel()
 {
-    BtnAleatorizar = new QToolButton;
-    BtnEditarDiseno = new QToolButton;
-    EstadoDiseno = new QLabel;
-    EstadoDiseno->setWordWrap(true);
-    EstadoDiseno->setAccessibleName(QStringLiteral("Estado del diseño"));
-    EstadoDiseno->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    randomDesignButton_ = new QToolButton;
+    editDesignButton_ = new QToolButton;
+    designStatus_ = new QLabel;
+    designStatus_->setWordWrap(true);
+    designStatus_->setAccessibleName(QStringLiteral("Estado del diseño"));
+    designStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Nothing in the panel may be wider than a tiled window leaves it
     // beside the whole data grid: the buttons go one below the other, the
     // texts wrap, and a long seed is cut (it can still be selected).
-    EstadoDiseno->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* buttons = new ButtonStrip({BtnAleatorizar, BtnEditarDiseno});
-    auto* panel = Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), RefTratamientos);
+    designStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* buttons = new ButtonStrip({randomDesignButton_, editDesignButton_});
+    auto* panel = Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), layoutGrid_);
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
     layout->addWidget(buttons);
-    layout->addWidget(EstadoDiseno);
+    layout->addWidget(designStatus_);
     return panel;
 }
 
-void TEditor::CreateDesignMenu()
+void EditorWindow::CreateDesignMenu()
 {
-    Editor1->addSeparator();
-    AleatorizarDiseno1 = Editor1->addAction(QStringLiteral("Aleatori&zar diseño"));
-    EditarDiseno1 = Editor1->addAction(QStringLiteral("&Editar diseño"));
-    EditarDiseno1->setCheckable(true);
-    GuardarCSV1 = Editor1->addAction(QStringLiteral("Guardar como CS&V..."));
+    menu_->addSeparator();
+    randomDesignAction_ = menu_->addAction(QStringLiteral("Aleatori&zar diseño"));
+    editDesignAction_ = menu_->addAction(QStringLiteral("&Editar diseño"));
+    editDesignAction_->setCheckable(true);
+    saveCsvAction_ = menu_->addAction(QStringLiteral("Guardar como CS&V..."));
     // The buttons beside the grid are the same commands, under the grid's
     // heading by their verbs alone; the tool tip and the accessible name
     // keep the whole command.
-    AleatorizarDiseno1->setIconText(QStringLiteral("Aleatorizar"));
-    EditarDiseno1->setIconText(QStringLiteral("Editar"));
-    BtnAleatorizar->setDefaultAction(AleatorizarDiseno1);
-    BtnEditarDiseno->setDefaultAction(EditarDiseno1);
-    BtnAleatorizar->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
-    BtnEditarDiseno->setAccessibleName(QStringLiteral("Editar diseño"));
+    randomDesignAction_->setIconText(QStringLiteral("Aleatorizar"));
+    editDesignAction_->setIconText(QStringLiteral("Editar"));
+    randomDesignButton_->setDefaultAction(randomDesignAction_);
+    editDesignButton_->setDefaultAction(editDesignAction_);
+    randomDesignButton_->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
+    editDesignButton_->setAccessibleName(QStringLiteral("Editar diseño"));
 }
 
-void TEditor::ConnectDesignCommands()
+void EditorWindow::ConnectDesignCommands()
 {
-    const auto guard = [this](void (TEditor::*handler)()) {
-        return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
-    };
-    connect(AleatorizarDiseno1, &QAction::triggered, this, guard(&TEditor::AleatorizarDiseno1Click));
-    connect(EditarDiseno1, &QAction::toggled, this, guard(&TEditor::EditarDiseno1Click));
-    connect(GuardarCSV1, &QAction::triggered, this, guard(&TEditor::GuardarCSV1Click));
-    connect(RefTratamientos, &TNTabEd::Changed, this, &TEditor::RefTratamientosChange);
+    connect(randomDesignAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::DrawRandomDesign));
+    connect(editDesignAction_, &QAction::toggled, this, GuardedSlot(this, &EditorWindow::SetLayoutEditable));
+    connect(saveCsvAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveLongCsvAs));
+    connect(layoutGrid_, &DataGrid::Changed, this, &EditorWindow::CheckEditedLayout);
 }
 
-void TEditor::AleatorizarDiseno1Click()
+void EditorWindow::DrawRandomDesign()
 {
     DrawDesign(SeedFromSystem());
 }
 
-void TEditor::DrawDesign(std::uint64_t seed)
+void EditorWindow::DrawDesign(std::uint64_t seed)
 {
-    const int n = RefTratamientos->NrOfColumns();
+    const int n = layoutGrid_->NrOfColumns();
     if (n < kSmallestDesign || n > kLargestDesign) {
-        EstadoDiseno->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
+        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
         return;
     }
     SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
     saved_ = 0;
 }
 
-void TEditor::EditarDiseno1Click()
+void EditorWindow::SetLayoutEditable()
 {
-    RefTratamientos->SetEditable(EditarDiseno1->isChecked());
+    layoutGrid_->SetEditable(editDesignAction_->isChecked());
 }
 
-void TEditor::SetLayout(const TreatmentLayout& layout, const QString& origin)
+void EditorWindow::SetLayout(const TreatmentLayout& layout, const QString& origin)
 {
     fillingLayout_ = true;
-    ShowLayout(*RefTratamientos, layout);
+    ShowLayout(*layoutGrid_, layout);
     fillingLayout_ = false;
     layoutOrigin_ = origin;
-    shownRows_ = TreatmentRows(*RefTratamientos);
+    shownRows_ = TreatmentRows(*layoutGrid_);
     CheckDesign();
 }
 
-void TEditor::RefTratamientosChange()
+void EditorWindow::CheckEditedLayout()
 {
-    std::vector<std::vector<int>> rows = TreatmentRows(*RefTratamientos);
+    std::vector<std::vector<int>> rows = TreatmentRows(*layoutGrid_);
     if (rows == shownRows_)
         return; // names or decimals, not the layout
     shownRows_ = std::move(rows);
@@ -471,12 +465,12 @@ void TEditor::RefTratamientosChange()
     CheckDesign();
 }
 
-void TEditor::CheckDesign()
+void EditorWindow::CheckDesign()
 {
-    const LayoutProblem problem = MarkBrokenCells(*RefTratamientos);
+    const LayoutProblem problem = MarkBrokenCells(*layoutGrid_);
     const bool broken = !problem.message.empty();
-    EstadoDiseno->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
-    EstadoDiseno->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+    designStatus_->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
+    designStatus_->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
     if (broken && Principal())
         Principal()->SetStatusText(QString::fromStdString(problem.message));
     else if (layoutBroken_)
@@ -484,14 +478,14 @@ void TEditor::CheckDesign()
     layoutBroken_ = broken;
 }
 
-std::optional<TreatmentLayout> TEditor::Layout() const
+std::optional<TreatmentLayout> EditorWindow::Layout() const
 {
-    return TreatmentLayout::FromRows(TreatmentRows(*RefTratamientos)).layout;
+    return TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_)).layout;
 }
 
-bool TEditor::RefuseBrokenLayout()
+bool EditorWindow::RefuseBrokenLayout()
 {
-    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*RefTratamientos));
+    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
     if (checked.layout)
         return false;
     CurrentDialogs().Message(Principal(), QMessageBox::Warning, QStringLiteral("Editor"),
@@ -502,15 +496,15 @@ bool TEditor::RefuseBrokenLayout()
     return true;
 }
 
-bool TEditor::LoadLongCsv(const QString& path)
+bool EditorWindow::LoadLongCsv(const QString& path)
 {
     const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataOrPlan);
     FileChosen = table ? 1 : 0;
     if (!table)
         return false;
     const int n = table->layout.Size();
-    Datos->Model()->Replace(SampleAsTable(table->sample, NFilas->text().toStdString(), NColumnas->text().toStdString()));
-    RefTratamientos->SetSize(n, n);
+    observationsGrid_->Model()->Replace(SampleAsTable(table->sample, rowNameEdit_->text().toStdString(), columnNameEdit_->text().toStdString()));
+    layoutGrid_->SetSize(n, n);
     NameAndFormat(n);
     SetSizeControl(n);
     SetLayout(table->layout, QStringLiteral("Diseño del archivo"));
@@ -521,14 +515,14 @@ bool TEditor::LoadLongCsv(const QString& path)
     return true;
 }
 
-void TEditor::SaveLongCsv(const QString& path)
+void EditorWindow::SaveLongCsv(const QString& path)
 {
-    const int n = RefTratamientos->NrOfColumns();
-    const LatinSquareSample sample(n, Datos->Table().Values());
+    const int n = layoutGrid_->NrOfColumns();
+    const LatinSquareSample sample(n, observationsGrid_->Table().Values());
     WriteFileReplacing(LocalPath(path), LongCsvText(*Layout(), labels_, &sample));
 }
 
-void TEditor::GuardarCSV1Click()
+void EditorWindow::SaveLongCsvAs()
 {
     if (RefuseBrokenLayout())
         return;

@@ -1,15 +1,15 @@
-#include "app/tanalisis.h"
+#include "app/analysis_window.h"
 
 #include "app/accessibility.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/ntabed.h"
+#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/table_messages.h"
-#include "app/tgrafica.h"
-#include "app/tprincipal.h"
+#include "app/distribution_window.h"
+#include "app/main_window.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 #include "core/statistics/zimmerman.h"
@@ -89,7 +89,7 @@ QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
 
 void SetStatus(const QString& text)
 {
-    if (TPrincipal* principal = Principal())
+    if (MainWindow* principal = Principal())
         principal->SetStatusText(text);
 }
 
@@ -113,7 +113,7 @@ QFont ReportFont()
     return font;
 }
 
-TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
+AnalysisWindow::AnalysisWindow(QWidget* parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("Análisis"));
     setWindowIcon(MenuIcon(1));
@@ -136,81 +136,81 @@ TAnalisis::TAnalisis(QWidget* parent) : ChildWindow(parent)
     ConnectCommands();
 }
 
-QToolBar* TAnalisis::CreateToolBar()
+QToolBar* AnalysisWindow::CreateToolBar()
 {
     auto* toolBar = new QToolBar;
     toolBar->setAccessibleName(QStringLiteral("Herramientas de Análisis"));
     toolBar->setFixedHeight(33);
     NameOverflowButton(toolBar);
-    SpeedButton1 = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
-    ve = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
-    ve->setEnabled(false);
+    analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    exactButton_->setEnabled(false);
     toolBar->addSeparator();
-    toolBar->addWidget(SpeedButton1);
+    toolBar->addWidget(analyseButton_);
     toolBar->addSeparator();
-    toolBar->addWidget(ve);
+    toolBar->addWidget(exactButton_);
     return toolBar;
 }
 
-QGroupBox* TAnalisis::CreateOptions()
+QGroupBox* AnalysisWindow::CreateOptions()
 {
-    RadioGroup1 = new RadioGroup(QStringLiteral("Enfoque"));
-    RadioGroup1->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
-    RadioGroup1->SetItemIndex(kClassical);
+    approachGroup_ = new RadioGroup(QStringLiteral("Enfoque"));
+    approachGroup_->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
+    approachGroup_->SetItemIndex(kClassical);
     // Only the width is set: each group is as high as its items need, so
     // that the circles never overlap in a small window.
-    RadioGroup1->setMinimumWidth(185);
-    RadioGroup2 = new RadioGroup(QStringLiteral("Prueba"));
-    ReserveWidthForEveryApproach(RadioGroup2);
-    RadioGroup2->SetItems(TestsOf(kClassical));
-    RadioGroup2->SetItemIndex(0);
-    LabelConf = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
-    ScrollBar1 = new QScrollBar(Qt::Horizontal);
-    ScrollBar1->setRange(1, 99);
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(1);
-    ScrollBar1->setValue(95);
-    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
-    ScrollBar1->setAccessibleName(QStringLiteral("Nivel de Significancia"));
-    LabelConf->setBuddy(ScrollBar1);
+    approachGroup_->setMinimumWidth(185);
+    testGroup_ = new RadioGroup(QStringLiteral("Prueba"));
+    ReserveWidthForEveryApproach(testGroup_);
+    testGroup_->SetItems(TestsOf(kClassical));
+    testGroup_->SetItemIndex(0);
+    levelLabel_ = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
+    levelBar_ = new QScrollBar(Qt::Horizontal);
+    levelBar_->setRange(1, 99);
+    levelBar_->setSingleStep(1);
+    levelBar_->setPageStep(1);
+    levelBar_->setValue(95);
+    levelBar_->setFocusPolicy(Qt::StrongFocus);
+    levelBar_->setAccessibleName(QStringLiteral("Nivel de Significancia"));
+    levelLabel_->setBuddy(levelBar_);
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
     // As wide as its widest group needs (at least 198 pixels, as the
     // groups are 185): an explicit minimum would let the groups be cut.
     options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(RadioGroup1);
-    optionsLayout->addWidget(RadioGroup2);
-    optionsLayout->addWidget(LabelConf);
-    optionsLayout->addWidget(ScrollBar1);
+    optionsLayout->addWidget(approachGroup_);
+    optionsLayout->addWidget(testGroup_);
+    optionsLayout->addWidget(levelLabel_);
+    optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addStretch(1);
     return options;
 }
 
 // On by default; the last choice is remembered.
-QCheckBox* TAnalisis::CreatePValueBox()
+QCheckBox* AnalysisWindow::CreatePValueBox()
 {
-    MostrarValoresP = new QCheckBox(QStringLiteral("Mostrar valores p"));
-    MostrarValoresP->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
-    return MostrarValoresP;
+    pValueBox_ = new QCheckBox(QStringLiteral("Mostrar valores p"));
+    pValueBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
+    return pValueBox_;
 }
 
-void TAnalisis::MostrarValoresPClick()
+void AnalysisWindow::RememberPValueChoice()
 {
-    QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, MostrarValoresP->isChecked());
+    QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
 }
 
 // The heading and the grid with the layout below them, the options on
 // their right (or below, see ArrangeDataArea), scrolled together.
-QScrollArea* TAnalisis::CreateDataArea()
+QScrollArea* AnalysisWindow::CreateDataArea()
 {
-    Datos = new TNTabEd;
-    Datos->setAccessibleName(QStringLiteral("Datos"));
-    Datos->SetMoveOnEntry(true);
-    Datos->SetColumnWidths(80, 64);
-    Datos->SetRowHeight(24);
-    Datos->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    observationsGrid_ = new DataGrid;
+    observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
+    observationsGrid_->SetMoveOnEntry(true);
+    observationsGrid_->SetColumnWidths(80, 64);
+    observationsGrid_->SetRowHeight(24);
+    observationsGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     auto* heading = new QLabel(QStringLiteral("DATOS A ANALIZAR"));
     QFont bold = heading->font();
@@ -218,7 +218,7 @@ QScrollArea* TAnalisis::CreateDataArea()
     heading->setFont(bold);
     auto* dataColumn = new QVBoxLayout;
     dataColumn->addWidget(heading);
-    dataColumn->addWidget(Datos, 1);
+    dataColumn->addWidget(observationsGrid_, 1);
     dataColumn->addWidget(CreateLayoutPanel(), 1);
 
     auto* dataArea = new QWidget;
@@ -236,10 +236,10 @@ QScrollArea* TAnalisis::CreateDataArea()
 // The data grid comes first: the options stand on its right while the
 // whole grid fits beside them, and below the layout when it does not (a
 // tiled window), where the area scrolls down to them.
-void TAnalisis::ArrangeDataArea()
+void AnalysisWindow::ArrangeDataArea()
 {
-    const int gridWidth = Datos->verticalHeader()->minimumWidth() + Datos->horizontalHeader()->length() +
-                          2 * Datos->frameWidth();
+    const int gridWidth = observationsGrid_->verticalHeader()->minimumWidth() + observationsGrid_->horizontalHeader()->length() +
+                          2 * observationsGrid_->frameWidth();
     const QMargins margins = dataArrangement_->contentsMargins();
     const int sideBySide = margins.left() + gridWidth + dataArrangement_->spacing() + options_->sizeHint().width() +
                            margins.right();
@@ -253,55 +253,52 @@ void TAnalisis::ArrangeDataArea()
 
 // Up to six rows of the data and of the layout stay in sight however small
 // the window: the area scrolls instead of the grids.
-void TAnalisis::KeepDataRowsInSight()
+void AnalysisWindow::KeepDataRowsInSight()
 {
-    for (TNTabEd* grid : {Datos, RefTratamientos}) {
+    for (DataGrid* grid : {observationsGrid_, layoutGrid_}) {
         const int rows = std::min(grid->NrOfRows(), 6);
         grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
                                rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
     }
 }
 
-void TAnalisis::resizeEvent(QResizeEvent* event)
+void AnalysisWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     ArrangeDataArea();
 }
 
-QPlainTextEdit* TAnalisis::CreateReport()
+QPlainTextEdit* AnalysisWindow::CreateReport()
 {
-    Reporte = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
-    Reporte->setAccessibleName(QStringLiteral("Reporte"));
-    Reporte->setFont(ReportFont());
-    Reporte->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Reporte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Reporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report_ = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
+    report_->setAccessibleName(QStringLiteral("Reporte"));
+    report_->setFont(ReportFont());
+    report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next control instead of typing into the report.
-    Reporte->setTabChangesFocus(true);
-    return Reporte;
+    report_->setTabChangesFocus(true);
+    return report_;
 }
 
-void TAnalisis::CreateMenu()
+void AnalysisWindow::CreateMenu()
 {
-    Anlisis1 = new QMenu(QStringLiteral("Aná&lisis"), this);
-    Exportar1 = Anlisis1->addAction(QStringLiteral("&Exportar..."));
-    Exportar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    menu_ = new QMenu(QStringLiteral("Aná&lisis"), this);
+    exportAction_ = menu_->addAction(QStringLiteral("&Exportar..."));
+    exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
-void TAnalisis::ConnectCommands()
+void AnalysisWindow::ConnectCommands()
 {
-    const auto guard = [this](void (TAnalisis::*handler)()) {
-        return [this, handler] { Guarded(this, [&] { (this->*handler)(); }); };
-    };
-    connect(Exportar1, &QAction::triggered, this, guard(&TAnalisis::Exportar1Click));
-    connect(SpeedButton1, &QToolButton::clicked, this, guard(&TAnalisis::SpeedButton1Click));
-    connect(ve, &QToolButton::clicked, this, guard(&TAnalisis::veClick));
-    connect(RadioGroup1, &RadioGroup::ItemChosen, this, guard(&TAnalisis::RadioGroup1Click));
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, guard(&TAnalisis::ScrollBar1Change));
-    connect(MostrarValoresP, &QCheckBox::toggled, this, guard(&TAnalisis::MostrarValoresPClick));
+    connect(exportAction_, &QAction::triggered, this, GuardedSlot(this, &AnalysisWindow::ExportReport));
+    connect(analyseButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::Analyse));
+    connect(exactButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowExactDistribution));
+    connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
+    connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
+    connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
 }
 
-void TAnalisis::StartUp()
+void AnalysisWindow::StartUp()
 {
     alpha_ = 0.05;
     exactAvailable_ = false;
@@ -318,7 +315,7 @@ void TAnalisis::StartUp()
             LoadSquare(path);
             return;
         }
-        WarnIfPartial(Principal(), Datos->Load(path));
+        WarnIfPartial(Principal(), observationsGrid_->Load(path));
         UseCyclicLayout();
         return;
     }
@@ -335,30 +332,30 @@ void TAnalisis::StartUp()
     setWindowTitle(QStringLiteral("Análisis - ") + *path);
 }
 
-bool TAnalisis::LoadSquare(const QString& path)
+bool AnalysisWindow::LoadSquare(const QString& path)
 {
     if (IsLongCsvPath(path)) {
         const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataAndLayout);
         if (!table)
             return false;
-        Datos->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
+        observationsGrid_->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
         UseLayout(table->layout);
         return true;
     }
-    if (TNTabEd::ReadHeader(path).code != kTableOk) {
+    if (DataGrid::ReadHeader(path).code != kTableOk) {
         ShowRefusedFile(Principal());
         return false;
     }
     // The grid takes the file's own size, names and decimals.
-    const LoadResult result = Datos->Load(path);
+    const LoadResult result = observationsGrid_->Load(path);
     UseCyclicLayout();
     WarnIfPartial(Principal(), result);
     return true;
 }
 
-QWidget* TAnalisis::CreateLayoutPanel()
+QWidget* AnalysisWindow::CreateLayoutPanel()
 {
-    RefTratamientos = CreateLayoutGrid();
+    layoutGrid_ = CreateLayoutGrid();
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -367,61 +364,61 @@ QWidget* TAnalisis::CreateLayoutPanel()
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
-    layout->addWidget(RefTratamientos, 1);
+    layout->addWidget(layoutGrid_, 1);
     return panel;
 }
 
-void TAnalisis::UseCyclicLayout()
+void AnalysisWindow::UseCyclicLayout()
 {
     // Beyond the largest square analysed there is nothing to show.
-    const int n = Datos->NrOfColumns() <= kLargestSquare ? Datos->NrOfColumns() : 0;
+    const int n = observationsGrid_->NrOfColumns() <= kLargestSquare ? observationsGrid_->NrOfColumns() : 0;
     UseLayout(TreatmentLayout::Cyclic(n));
 }
 
-void TAnalisis::UseLayout(const TreatmentLayout& layout)
+void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
 {
     layout_ = layout;
-    ShowLayout(*RefTratamientos, layout_);
+    ShowLayout(*layoutGrid_, layout_);
     // Headed as the data are, so a plot reads the same in both grids.
     for (int k = 1; k <= layout_.Size(); ++k) {
-        RefTratamientos->SetRowName(k, QString::fromStdString(Datos->Table().RowName(k)));
-        RefTratamientos->SetColumnName(k, QString::fromStdString(Datos->Table().ColumnName(k)));
+        layoutGrid_->SetRowName(k, QString::fromStdString(observationsGrid_->Table().RowName(k)));
+        layoutGrid_->SetColumnName(k, QString::fromStdString(observationsGrid_->Table().ColumnName(k)));
     }
     // Every load ends here, with the grid's new size.
     KeepDataRowsInSight();
     ArrangeDataArea();
 }
 
-void TAnalisis::ChildActivated()
+void AnalysisWindow::ChildActivated()
 {
     SetStatus(kHint);
 }
 
-void TAnalisis::ChildDeactivated()
+void AnalysisWindow::ChildDeactivated()
 {
     SetStatus(kReady);
 }
 
-void TAnalisis::RadioGroup1Click()
+void AnalysisWindow::ChooseApproach()
 {
-    RadioGroup2->setTitle(QStringLiteral("Prueba"));
-    const int approach = RadioGroup1->ItemIndex();
-    RadioGroup2->SetItems(TestsOf(approach));
+    testGroup_->setTitle(QStringLiteral("Prueba"));
+    const int approach = approachGroup_->ItemIndex();
+    testGroup_->SetItems(TestsOf(approach));
     // Ranks start on Bennett's test, its last item.
-    RadioGroup2->SetItemIndex(approach == kRanks ? 1 : 0);
-    RadioGroup2->setVisible(true);
+    testGroup_->SetItemIndex(approach == kRanks ? 1 : 0);
+    testGroup_->setVisible(true);
 }
 
-void TAnalisis::ScrollBar1Change()
+void AnalysisWindow::SetLevel()
 {
-    const int position = ScrollBar1->value();
+    const int position = levelBar_->value();
     alpha_ = (100 - position) / 100.0;
-    LabelConf->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
+    levelLabel_->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
 }
 
 // After a sequence test: the exact table the test used (n <= 3), or for
 // n = 4 the one built from every sequence, which the report does not use.
-void TAnalisis::KeepExact(const SequenceTestResult& result, TestKind test, int n)
+void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test, int n)
 {
     const bool c = test == TestKind::C;
     exactAvailable_ = result.exact || n == 4;
@@ -430,13 +427,13 @@ void TAnalisis::KeepExact(const SequenceTestResult& result, TestKind test, int n
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    ve->setEnabled(exactAvailable_);
+    exactButton_->setEnabled(exactAvailable_);
 }
 
-TestKind TAnalisis::ChosenTest() const
+TestKind AnalysisWindow::ChosenTest() const
 {
-    const bool first = RadioGroup2->ItemIndex() == 0;
-    switch (RadioGroup1->ItemIndex()) {
+    const bool first = testGroup_->ItemIndex() == 0;
+    switch (approachGroup_->ItemIndex()) {
     case kRanks:
         return first ? TestKind::Zimmerman : TestKind::Bennett;
     case kSequences:
@@ -447,7 +444,7 @@ TestKind TAnalisis::ChosenTest() const
 }
 
 // The block "Valores p" below the report, after one empty line.
-void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
+void AnalysisWindow::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
                               const TreatmentLayout& layout)
 {
     AddPValues(evidence, sample, layout, CacheFolder());
@@ -456,9 +453,9 @@ void TAnalisis::AppendPValues(ReportLines& lines, TestEvidence& evidence, const 
         lines.push_back(std::move(line));
 }
 
-ReportLines TAnalisis::RunChosenTest(int n)
+ReportLines AnalysisWindow::RunChosenTest(int n)
 {
-    const LatinSquareSample sample(n, Datos->Table().Values());
+    const LatinSquareSample sample(n, observationsGrid_->Table().Values());
     // The layout that came with the data: its own for a long CSV, the cyclic
     // square for a table file.
     const TreatmentLayout& layout = layout_;
@@ -467,23 +464,23 @@ ReportLines TAnalisis::RunChosenTest(int n)
     if (test == TestKind::C || test == TestKind::M)
         KeepExact(evidence.sequence, test, n);
     else
-        ve->setEnabled(false);
+        exactButton_->setEnabled(false);
     ReportLines lines = evidence.report;
-    if (MostrarValoresP->isChecked())
+    if (pValueBox_->isChecked())
         AppendPValues(lines, evidence, sample, layout);
     return lines;
 }
 
-void TAnalisis::SpeedButton1Click()
+void AnalysisWindow::Analyse()
 {
     SetStatus(QStringLiteral("Analizando, Espere..."));
-    Reporte->clear();
-    const int n = Datos->NrOfColumns();
+    report_->clear();
+    const int n = observationsGrid_->NrOfColumns();
     if (n < kSmallestSquare || n > kLargestSquare) {
         // No test has a rule for such a table: no degrees of freedom below 3,
         // and no answer within reasonable time far above the sizes in use.
-        ve->setEnabled(false);
-        Reporte->appendPlainText(
+        exactButton_->setEnabled(false);
+        report_->appendPlainText(
             n < kSmallestSquare
                 ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
                 : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
@@ -492,18 +489,18 @@ void TAnalisis::SpeedButton1Click()
     }
     if (layout_.Size() != n) {
         // Every load sets the layout with the grid; this is a guard, not a road.
-        ve->setEnabled(false);
-        Reporte->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
+        exactButton_->setEnabled(false);
+        report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
         SetStatus(kHint);
         return;
     }
     const ReportLines lines = RunChosenTest(n);
     for (const std::string& line : lines)
-        Reporte->appendPlainText(QString::fromStdString(line));
+        report_->appendPlainText(QString::fromStdString(line));
     SetStatus(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
 }
 
-void TAnalisis::Exportar1Click()
+void AnalysisWindow::ExportReport()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Exportar");
@@ -514,7 +511,7 @@ void TAnalisis::Exportar1Click()
     const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
     if (!path)
         return;
-    QStringList lines = Reporte->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
     // The text of a pane ending in a line break holds no further line.
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
@@ -525,15 +522,15 @@ void TAnalisis::Exportar1Click()
     WriteTextFile(LocalPath(*path), bytes);
 }
 
-void TAnalisis::veClick()
+void AnalysisWindow::ShowExactDistribution()
 {
-    auto* graph = new TGrafica;
+    auto* graph = new DistributionWindow;
     Principal()->AddChild(graph);
     graph->SetDistribution(exact_, exactTitle_, exactKind_);
-    graph->Graficar();
+    graph->Draw();
 }
 
-void TAnalisis::closeEvent(QCloseEvent* event)
+void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
     SetStatus(kReady);
     event->accept();

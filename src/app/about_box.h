@@ -7,10 +7,10 @@ class QPushButton;
 namespace ls::app {
 
 // The About box: one window for the whole run, shown and hidden again.
-class TAcerca : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAcerca(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Shows the box centred on the screen, above the other windows, without
     // blocking the main window.

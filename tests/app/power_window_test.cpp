@@ -4,8 +4,8 @@
 
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
-#include "app/rchart.h"
-#include "app/tpotencia.h"
+#include "app/chart.h"
+#include "app/power_window.h"
 #include "core/power/power.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -42,7 +42,7 @@ QByteArray FileBytes(const QString& path)
 }
 
 template <typename Series>
-QList<Series*> SeriesOf(TRChart* chart)
+QList<Series*> SeriesOf(Chart* chart)
 {
     QList<Series*> found;
     for (QAbstractSeries* series : chart->chart()->series())
@@ -54,7 +54,7 @@ QList<Series*> SeriesOf(TRChart* chart)
 // The chart of a whole study as the command line's chart module draws it.
 QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size)
 {
-    TRChart chart;
+    Chart chart;
     DrawPowerStudy(chart, rows, size);
     return chart.RenderImage(size);
 }
@@ -78,7 +78,7 @@ std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettin
     return logs;
 }
 
-class TPotenciaTest : public ::testing::Test {
+class PowerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -89,15 +89,15 @@ protected:
 
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-    void Trials500() { window.UpDown2->setValue(500); }
+    void Trials500() { window.TrialsSpin()->setValue(500); }
 
     bool application_ = (TestApplication(), true);
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    TPotencia window;
+    PowerWindow window;
 };
 
-TEST_F(TPotenciaTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmptyLog)
+TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmptyLog)
 {
     EXPECT_EQ(window.size(), QSize(676, 510));
     const PowerSettings& settings = window.Settings();
@@ -106,15 +106,15 @@ TEST_F(TPotenciaTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmptyLo
     EXPECT_EQ(settings.level, 0.95);
     EXPECT_EQ(settings.distribution, kUniformData);
 
-    EXPECT_EQ(window.UpDown1->minimum(), 3);
-    EXPECT_EQ(window.UpDown1->maximum(), 6);
-    EXPECT_EQ(window.UpDown1->singleStep(), 1);
-    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("3"));
-    EXPECT_EQ(window.UpDown2->minimum(), 500);
-    EXPECT_EQ(window.UpDown2->maximum(), 5000);
-    EXPECT_EQ(window.UpDown2->singleStep(), 100);
-    EXPECT_EQ(window.UpDown2->value(), 1000);
-    for (QSpinBox* box : {static_cast<QSpinBox*>(window.UpDown1), static_cast<QSpinBox*>(window.UpDown2)})
+    EXPECT_EQ(window.SizeSpin()->minimum(), 3);
+    EXPECT_EQ(window.SizeSpin()->maximum(), 6);
+    EXPECT_EQ(window.SizeSpin()->singleStep(), 1);
+    EXPECT_EQ(window.SizeSpin()->text(), QStringLiteral("3"));
+    EXPECT_EQ(window.TrialsSpin()->minimum(), 500);
+    EXPECT_EQ(window.TrialsSpin()->maximum(), 5000);
+    EXPECT_EQ(window.TrialsSpin()->singleStep(), 100);
+    EXPECT_EQ(window.TrialsSpin()->value(), 1000);
+    for (QSpinBox* box : {static_cast<QSpinBox*>(window.SizeSpin()), static_cast<QSpinBox*>(window.TrialsSpin())})
         EXPECT_FALSE(box->wrapping());
     QStringList labels;
     for (QLabel* label : window.findChildren<QLabel*>())
@@ -123,39 +123,39 @@ TEST_F(TPotenciaTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmptyLo
                              "Prueba C", "Prueba M"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
 
-    EXPECT_EQ(window.BtnSig->text(), QStringLiteral("Nivel de Significancia 95%"));
-    EXPECT_EQ(window.BtnDist->text(), QStringLiteral("Distribución Uniforme"));
-    EXPECT_EQ(window.BtnCalcular->text(), QStringLiteral("Calcular"));
-    EXPECT_TRUE(window.BtnSig->autoRaise());
+    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de Significancia 95%"));
+    EXPECT_EQ(window.DistributionButton()->text(), QStringLiteral("Distribución Uniforme"));
+    EXPECT_EQ(window.RunButton()->text(), QStringLiteral("Calcular"));
+    EXPECT_TRUE(window.LevelButton()->autoRaise());
     auto texts = [](QMenu* menu) {
         QStringList items;
         for (QAction* action : menu->actions())
             items << action->text();
         return items;
     };
-    EXPECT_EQ(texts(window.PopupNivel), (QStringList{"90%", "95%", "98%", "99%"}));
-    EXPECT_EQ(texts(window.PopupDist), (QStringList{"Uniforme", "Exponencial", "Triangular"}));
-    ASSERT_EQ(window.ChildMenu(), window.Potencia1);
-    EXPECT_EQ(window.Potencia1->title(), QStringLiteral("&Potencia"));
-    EXPECT_EQ(texts(window.Potencia1), (QStringList{"Guardar &Grafica...", "Guardar &Reporte..."}));
+    EXPECT_EQ(texts(window.LevelMenu()), (QStringList{"90%", "95%", "98%", "99%"}));
+    EXPECT_EQ(texts(window.DistributionMenu()), (QStringList{"Uniforme", "Exponencial", "Triangular"}));
+    ASSERT_EQ(window.ChildMenu(), window.ChildMenu());
+    EXPECT_EQ(window.ChildMenu()->title(), QStringLiteral("&Potencia"));
+    EXPECT_EQ(texts(window.ChildMenu()), (QStringList{"Guardar &Grafica...", "Guardar &Reporte..."}));
 
-    EXPECT_EQ(window.Graph->Caption(), QStringLiteral("Potencias"));
-    EXPECT_EQ(window.Graph->IdAbscissa(), QStringLiteral("Diferencia entre parámetros de localización"));
-    EXPECT_EQ(window.Graph->IdOrdinate(), QStringLiteral("Potencia Estimada"));
-    EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
-    EXPECT_TRUE(window.Graph->chart()->series().isEmpty());
-    EXPECT_EQ(window.Graph->accessibleName(), QStringLiteral("Graph"));
-    EXPECT_EQ(window.Leyenda->accessibleName(), QStringLiteral("Leyenda"));
+    EXPECT_EQ(window.PowerChart()->Caption(), QStringLiteral("Potencias"));
+    EXPECT_EQ(window.PowerChart()->IdAbscissa(), QStringLiteral("Diferencia entre parámetros de localización"));
+    EXPECT_EQ(window.PowerChart()->IdOrdinate(), QStringLiteral("Potencia Estimada"));
+    EXPECT_EQ(window.PowerChart()->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+    EXPECT_TRUE(window.PowerChart()->chart()->series().isEmpty());
+    EXPECT_EQ(window.PowerChart()->accessibleName(), QStringLiteral("Gráfica"));
+    EXPECT_EQ(window.Legend()->accessibleName(), QStringLiteral("Leyenda"));
 
-    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 57);
-    EXPECT_EQ(window.Leyenda->height(), 45);
-    EXPECT_EQ(window.Splitter1->handleWidth(), 3);
-    EXPECT_EQ(window.Reporte->height(), 91);
-    EXPECT_FALSE(window.Reporte->isReadOnly());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("settingsPanel"))->height(), 57);
+    EXPECT_EQ(window.Legend()->height(), 45);
+    EXPECT_EQ(window.Splitter()->handleWidth(), 3);
+    EXPECT_EQ(window.Log()->height(), 91);
+    EXPECT_FALSE(window.Log()->isReadOnly());
     EXPECT_EQ(window.LogLines(), std::vector<std::string>{""});
 }
 
-TEST_F(TPotenciaTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
+TEST_F(PowerWindowTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
 {
     const auto& series = PowerChartSeries();
     const struct {
@@ -169,7 +169,7 @@ TEST_F(TPotenciaTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
         {"Prueba M", QColor(0, 128, 0), 1, 1},
         {"Prueba de Zimmerman", QColor(0, 0, 0), 0, 0},
     };
-    QList<QLabel*> labels = window.Leyenda->findChildren<QLabel*>();
+    QList<QLabel*> labels = window.Legend()->findChildren<QLabel*>();
     auto labelFor = [&](const QString& text) -> QLabel* {
         for (QLabel* label : labels)
             if (label->text() == text)
@@ -193,12 +193,12 @@ TEST_F(TPotenciaTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
         EXPECT_EQ(swatch->size(), QSize(25, 9));
         EXPECT_EQ(swatch->pixmap().toImage().pixelColor(12, 4), expected[k].color);
         EXPECT_LT(swatch->x(), label->x());
-        EXPECT_EQ(label->x() > window.Leyenda->width() / 3, expected[k].column == 1);
-        EXPECT_EQ(label->y() > window.Leyenda->height() / 3, expected[k].row == 1);
+        EXPECT_EQ(label->x() > window.Legend()->width() / 3, expected[k].column == 1);
+        EXPECT_EQ(label->y() > window.Legend()->height() / 3, expected[k].row == 1);
     }
 }
 
-TEST_F(TPotenciaTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
+TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
 {
     const struct {
         QAction* item;
@@ -206,52 +206,52 @@ TEST_F(TPotenciaTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
         int distribution;
         const char* button;
     } cases[] = {
-        {window.N901, 0.90, -1, "Nivel de Significancia 90%"},
-        {window.N981, 0.98, -1, "Nivel de Significancia 98%"},
-        {window.N991, 0.99, -1, "Nivel de Significancia 99%"},
-        {window.N951, 0.95, -1, "Nivel de Significancia 95%"},
-        {window.Exponencial1, -1, kExponentialData, "Distribución Exponencial"},
-        {window.Triangular1, -1, kTriangularData, "Distribución Triangular [0,1]"},
-        {window.Uniforme1, -1, kUniformData, "Distribución Uniforme"},
+        {window.LevelMenu()->actions()[0], 0.90, -1, "Nivel de Significancia 90%"},
+        {window.LevelMenu()->actions()[2], 0.98, -1, "Nivel de Significancia 98%"},
+        {window.LevelMenu()->actions()[3], 0.99, -1, "Nivel de Significancia 99%"},
+        {window.LevelMenu()->actions()[1], 0.95, -1, "Nivel de Significancia 95%"},
+        {window.DistributionMenu()->actions()[1], -1, kExponentialData, "Distribución Exponencial"},
+        {window.DistributionMenu()->actions()[2], -1, kTriangularData, "Distribución Triangular [0,1]"},
+        {window.DistributionMenu()->actions()[0], -1, kUniformData, "Distribución Uniforme"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         c.item->trigger();
         if (c.level > 0) {
             EXPECT_EQ(window.Settings().level, c.level);
-            EXPECT_EQ(window.BtnSig->text(), QString::fromUtf8(c.button));
+            EXPECT_EQ(window.LevelButton()->text(), QString::fromUtf8(c.button));
         } else {
             EXPECT_EQ(window.Settings().distribution, c.distribution);
-            EXPECT_EQ(window.BtnDist->text(), QString::fromUtf8(c.button));
+            EXPECT_EQ(window.DistributionButton()->text(), QString::fromUtf8(c.button));
         }
     }
 
-    window.BtnSig->click();
-    EXPECT_TRUE(window.PopupNivel->isVisible());
-    EXPECT_GE(window.PopupNivel->y(), window.BtnSig->mapToGlobal(QPoint(0, window.BtnSig->height())).y());
-    window.PopupNivel->hide();
-    window.BtnDist->click();
-    EXPECT_TRUE(window.PopupDist->isVisible());
-    window.PopupDist->hide();
+    window.LevelButton()->click();
+    EXPECT_TRUE(window.LevelMenu()->isVisible());
+    EXPECT_GE(window.LevelMenu()->y(), window.LevelButton()->mapToGlobal(QPoint(0, window.LevelButton()->height())).y());
+    window.LevelMenu()->hide();
+    window.DistributionButton()->click();
+    EXPECT_TRUE(window.DistributionMenu()->isVisible());
+    window.DistributionMenu()->hide();
 }
 
-TEST_F(TPotenciaTest, ArrowsMoveTheSettingsByTheirStepsAndStopAtTheBounds)
+TEST_F(PowerWindowTest, ArrowsMoveTheSettingsByTheirStepsAndStopAtTheBounds)
 {
-    window.UpDown1->stepDown();
+    window.SizeSpin()->stepDown();
     EXPECT_EQ(window.Settings().n, 3);
     for (int k = 0; k < 5; ++k)
-        window.UpDown1->stepUp();
+        window.SizeSpin()->stepUp();
     EXPECT_EQ(window.Settings().n, 6);
-    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("6"));
+    EXPECT_EQ(window.SizeSpin()->text(), QStringLiteral("6"));
 
-    window.UpDown2->stepUp();
+    window.TrialsSpin()->stepUp();
     EXPECT_EQ(window.Settings().trials, 1100);
-    window.UpDown2->setValue(4950);
-    window.UpDown2->stepUp();
-    window.UpDown2->stepUp();
+    window.TrialsSpin()->setValue(4950);
+    window.TrialsSpin()->stepUp();
+    window.TrialsSpin()->stepUp();
     EXPECT_EQ(window.Settings().trials, 5000);
-    window.UpDown2->setValue(500);
-    window.UpDown2->stepDown();
+    window.TrialsSpin()->setValue(500);
+    window.TrialsSpin()->stepDown();
     EXPECT_EQ(window.Settings().trials, 500);
 }
 
@@ -302,10 +302,10 @@ TEST(GroupedSpinBox, GroupsEveryThousandWithTheLocaleSeparatorAndReadsTypedNumbe
 
 // A number typed into a box is the setting once the box loses the focus;
 // anything else goes back to the setting.
-TEST_F(TPotenciaTest, TypedNumbersBecomeTheSettingWhenTheBoxLosesTheFocus)
+TEST_F(PowerWindowTest, TypedNumbersBecomeTheSettingWhenTheBoxLosesTheFocus)
 {
-    window.UpDown2->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
-    window.UpDown2->setValue(1000);
+    window.TrialsSpin()->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    window.TrialsSpin()->setValue(1000);
     const struct {
         bool size;
         const char* typed;
@@ -318,7 +318,7 @@ TEST_F(TPotenciaTest, TypedNumbersBecomeTheSettingWhenTheBoxLosesTheFocus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        QSpinBox* box = c.size ? window.UpDown1 : window.UpDown2;
+        QSpinBox* box = c.size ? window.SizeSpin() : window.TrialsSpin();
         EditOf(box)->setText(QString::fromUtf8(c.typed));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &out);
@@ -327,37 +327,37 @@ TEST_F(TPotenciaTest, TypedNumbersBecomeTheSettingWhenTheBoxLosesTheFocus)
     }
 }
 
-TEST_F(TPotenciaTest, CalcularRunsWithTheNumberTypedIntoAFocusedBox)
+TEST_F(PowerWindowTest, CalcularRunsWithTheNumberTypedIntoAFocusedBox)
 {
     Trials500();
-    window.UpDown1->setFocus();
-    window.UpDown1->selectAll();
-    QTest::keyClicks(window.UpDown1, QStringLiteral("5"));
+    window.SizeSpin()->setFocus();
+    window.SizeSpin()->selectAll();
+    QTest::keyClicks(window.SizeSpin(), QStringLiteral("5"));
     EXPECT_EQ(window.Settings().n, 3); // nothing taken while typing
-    window.BtnCalcularClick();
+    window.RunStudy();
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
     EXPECT_EQ(window.Settings().n, 5);
 
-    EditOf(window.UpDown1)->setText(QStringLiteral("8"));
-    window.BtnCalcularClick();
-    EXPECT_EQ(window.UpDown1->text(), QStringLiteral("5"));
+    EditOf(window.SizeSpin())->setText(QStringLiteral("8"));
+    window.RunStudy();
+    EXPECT_EQ(window.SizeSpin()->text(), QStringLiteral("5"));
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
 }
 
-TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData)
+TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData)
 {
     Trials500();
     std::vector<int> shown;
-    QObject::connect(&window, &TPotencia::DifferenceShown, [&](int count) {
+    QObject::connect(&window, &PowerWindow::DifferenceShown, [&](int count) {
         shown.push_back(count);
         EXPECT_TRUE(window.Running());
         EXPECT_EQ(window.LogLines().size(), static_cast<std::size_t>(5 + 6 * count));
         EXPECT_EQ(window.LogLines().back(), "");
-        for (QLineSeries* line : SeriesOf<QLineSeries>(window.Graph))
+        for (QLineSeries* line : SeriesOf<QLineSeries>(window.PowerChart()))
             EXPECT_EQ(line->count(), count + 1);
         EXPECT_FALSE(window.close()) << "closed during the study";
     });
-    window.BtnCalcularClick();
+    window.RunStudy();
     EXPECT_FALSE(window.Running());
     std::vector<int> all(21);
     std::iota(all.begin(), all.end(), 1);
@@ -367,7 +367,7 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
     ASSERT_EQ(rows.size(), 21u);
     EXPECT_EQ(rows.front().dif, 0.0);
     // Series in drawing order, each a polyline with a cross on every point.
-    const QList<QAbstractSeries*> series = window.Graph->chart()->series();
+    const QList<QAbstractSeries*> series = window.PowerChart()->chart()->series();
     ASSERT_EQ(series.size(), 8);
     const auto& expected = PowerChartSeries();
     QRectF box(QPointF(rows.front().dif, rows.front().pC), QSizeF(0, 0));
@@ -394,7 +394,7 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
     }
     const double mx = box.width() * 0.02;
     const double my = box.height() * 0.02;
-    const QRectF range = window.Graph->Range();
+    const QRectF range = window.PowerChart()->Range();
     EXPECT_DOUBLE_EQ(range.left(), box.left() - mx);
     EXPECT_DOUBLE_EQ(range.right(), box.right() + mx);
     EXPECT_DOUBLE_EQ(range.top(), box.top() - my);
@@ -402,45 +402,45 @@ TEST_F(TPotenciaTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheData
 
     // The command line draws the chart through the same code.
     const QSize size(640, 400);
-    EXPECT_EQ(window.Graph->RenderImage(size), StudyChartImage(rows, size));
+    EXPECT_EQ(window.PowerChart()->RenderImage(size), StudyChartImage(rows, size));
 
     // A second study starts from a cleared chart and log.
-    window.BtnCalcularClick();
+    window.RunStudy();
     EXPECT_EQ(window.LogLines().size(), 131u);
-    EXPECT_EQ(SeriesOf<QLineSeries>(window.Graph).front()->count(), 22);
+    EXPECT_EQ(SeriesOf<QLineSeries>(window.PowerChart()).front()->count(), 22);
     EXPECT_TRUE(window.close());
 }
 
-TEST_F(TPotenciaTest, InputArrivingDuringAStudyIsDropped)
+TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsDropped)
 {
     Trials500();
-    const QPoint centre = window.BtnCalcular->rect().center();
-    const QPoint global = window.BtnCalcular->mapToGlobal(centre);
-    QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+    const QPoint centre = window.RunButton()->rect().center();
+    const QPoint global = window.RunButton()->mapToGlobal(centre);
+    QCoreApplication::postEvent(window.RunButton(), new QMouseEvent(QEvent::MouseButtonPress, centre, global,
                                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window.BtnCalcular, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+    QCoreApplication::postEvent(window.RunButton(), new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
     const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
-    window.BtnCalcularClick();
+    window.RunStudy();
     EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(window.Settings().n, 3);
     EXPECT_EQ(window.LogLines().size(), 131u);
 
     // Idle again, the window takes its input.
-    QCoreApplication::postEvent(window.UpDown1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Settings().n, 4);
 }
 
-TEST_F(TPotenciaTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
+TEST_F(PowerWindowTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
 {
     Trials500();
-    window.N991Click();
-    window.Triangular1Click();
+    window.ChooseLevel(3);
+    window.ChooseDistribution(2);
     const auto fresh = FreshStudies({{3, 500, 0.99, kTriangularData}}, "Distribución Triangular [0,1]");
     SeedUniform(4357);
-    window.BtnCalcularClick();
+    window.RunStudy();
     const std::vector<std::string> log = window.LogLines();
     ASSERT_EQ(log.size(), 131u);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
@@ -448,29 +448,29 @@ TEST_F(TPotenciaTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
                                         "Datos provenientes de Distribución Triangular [0,1]",
                                         "Calculando valores críticos...", "Comenzando las pruebas...", ""}));
     EXPECT_EQ(log, fresh[0]);
-    EXPECT_EQ(window.BtnSig->text(), QStringLiteral("Nivel de Significancia 99%"));
+    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de Significancia 99%"));
 }
 
-TEST_F(TPotenciaTest, TwoWindowsInARowContinueOneRandomSequence)
+TEST_F(PowerWindowTest, TwoWindowsInARowContinueOneRandomSequence)
 {
     Trials500();
-    TPotencia second;
-    second.UpDown2->setValue(500);
+    PowerWindow second;
+    second.TrialsSpin()->setValue(500);
     const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
                                     "Distribución Uniforme");
     ASSERT_NE(fresh[0], fresh[1]);
 
     SeedUniform(4357);
-    window.BtnCalcularClick();
-    second.BtnCalcularClick();
+    window.RunStudy();
+    second.RunStudy();
     EXPECT_EQ(window.LogLines(), fresh[0]);
     EXPECT_EQ(second.LogLines(), fresh[1]);
 }
 
-TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
+TEST_F(PowerWindowTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
 {
     dialogs.saveAnswers = {kCancel, Path("antes.txt"), Path("despues.txt"), Path("editado.txt")};
-    window.GuardarReporte1Click();
+    window.SaveLog();
     EXPECT_TRUE(Files().isEmpty());
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     const FileDialogOptions& options = dialogs.saveDialogs[0];
@@ -480,12 +480,12 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(options.confirmOverwrite);
 
-    window.GuardarReporte1Click();
+    window.SaveLog();
     EXPECT_EQ(FileBytes(Path("antes.txt")), QByteArray("\r\n"));
 
     Trials500();
-    window.BtnCalcularClick();
-    window.GuardarReporte1Click();
+    window.RunStudy();
+    window.SaveLog();
     const QByteArray bytes = FileBytes(Path("despues.txt"));
     EXPECT_EQ(bytes.count("\r\n"), 131);
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
@@ -493,24 +493,24 @@ TEST_F(TPotenciaTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_EQ(bytes.toStdString(), TextFileBytes(window.LogLines()));
     EXPECT_EQ(dialogs.saveDialogs.back().fileName, Path("antes.txt")); // offers the last name
 
-    window.Reporte->setPlainText(QStringLiteral("mis notas\ncon eñe"));
-    window.GuardarReporte1Click();
+    window.Log()->setPlainText(QStringLiteral("mis notas\ncon eñe"));
+    window.SaveLog();
     EXPECT_EQ(FileBytes(Path("editado.txt")), QByteArray("mis notas\r\ncon e\xF1" "e\r\n"));
 }
 
-TEST_F(TPotenciaTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
+TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
 {
     enum { Text, Csv };
     dialogs.saveAnswers = {Path("vacio.csv"), Path("tabla.CSV"), Path("tabla sin extension"), Path("log.txt")};
     dialogs.saveFilterAnswers = {Text, Text, Csv, Text};
-    window.GuardarReporte1Click();
+    window.SaveLog();
     EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m\r\n"));
 
     Trials500();
-    window.BtnCalcularClick();
+    window.RunStudy();
     ASSERT_EQ(window.Rows().size(), 21u);
     for (int k = 0; k < 3; ++k)
-        window.GuardarReporte1Click();
+        window.SaveLog();
     dialogs.ExpectAllAnswered();
     const QByteArray table = FileBytes(Path("tabla.CSV"));
     EXPECT_EQ(table.toStdString(), TextFileBytes(PowerCsvLines(window.Rows())));
@@ -520,7 +520,7 @@ TEST_F(TPotenciaTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
     EXPECT_EQ(FileBytes(Path("log.txt")).toStdString(), TextFileBytes(window.LogLines()));
 }
 
-TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
+TEST_F(PowerWindowTest, ChartSavesAsABitmapUnderTheShortenedName)
 {
     const struct {
         const char* chosen;
@@ -533,7 +533,7 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     dialogs.saveAnswers.push_back(kCancel);
     for (const auto& c : cases)
         dialogs.saveAnswers.push_back(Path(c.chosen));
-    window.GuardarGrafica1Click();
+    window.SaveChart();
     EXPECT_TRUE(Files().isEmpty());
     const FileDialogOptions& options = dialogs.saveDialogs[0];
     EXPECT_EQ(options.title, QStringLiteral("Guardar Gráfica de Potencia"));
@@ -543,11 +543,11 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_TRUE(options.confirmOverwrite);
 
     // Before any study: the empty chart with its titles and initial axes.
-    const QImage empty = StudyChartImage({}, window.Graph->size());
+    const QImage empty = StudyChartImage({}, window.PowerChart()->size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QStringList before = Files();
-        window.GuardarGrafica1Click();
+        window.SaveChart();
         QStringList added = Files();
         for (const QString& name : before)
             added.removeAll(name);
@@ -556,10 +556,10 @@ TEST_F(TPotenciaTest, ChartSavesAsABitmapUnderTheShortenedName)
         EXPECT_TRUE(bytes.startsWith("BM"));
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
-        EXPECT_EQ(image.size(), window.Graph->PictureSize(window.Graph->size()));
+        EXPECT_EQ(image.size(), window.PowerChart()->PictureSize(window.PowerChart()->size()));
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
     }
-    EXPECT_EQ(window.Graph->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
+    EXPECT_EQ(window.PowerChart()->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
 }
 
 // Pixels of a pure colour, as in the legend's swatches.
@@ -572,15 +572,15 @@ int CountColour(const QImage& image, const QRect& area, const QColor& colour)
     return count;
 }
 
-TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
+TEST_F(PowerWindowTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
 {
     Trials500();
-    window.BtnCalcularClick();
+    window.RunStudy();
     enum { Png = 1, PrintPng = 2, Pdf = 4 };
     dialogs.saveAnswers = {Path("potencia.svg"), Path("vectorial"), Path("pantalla.png"), Path("impresion")};
     dialogs.saveFilterAnswers = {0, Pdf, Png, PrintPng};
     for (int k = 0; k < 4; ++k)
-        window.GuardarGrafica1Click();
+        window.SaveChart();
     dialogs.ExpectAllAnswered();
     EXPECT_EQ(Files(), (QStringList{"impresion.png", "pantalla.png", "potencia.svg", "vectorial.pdf"}));
 
@@ -595,10 +595,10 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     // The bitmaps at the chart's size and at twice it, with the legend strip
     // below the chart: its red and green swatches (25 x 9, twice each way in
     // print).
-    const QSize size = window.Graph->size();
-    const int strip = window.Graph->PictureSize(size).height() - size.height();
+    const QSize size = window.PowerChart()->size();
+    const int strip = window.PowerChart()->PictureSize(size).height() - size.height();
     EXPECT_GT(strip, 30);
-    EXPECT_EQ(window.Graph->PictureSize(size).width(), size.width());
+    EXPECT_EQ(window.PowerChart()->PictureSize(size).width(), size.width());
     const struct {
         const char* name;
         int scale;
@@ -612,7 +612,7 @@ TEST_F(TPotenciaTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
         EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
     }
     // The window's own chart shows no legend: the panel below it does.
-    const QImage shown = window.Graph->grab().toImage();
+    const QImage shown = window.PowerChart()->grab().toImage();
     EXPECT_LT(CountColour(shown, QRect(0, shown.height() - strip, shown.width(), strip), QColor(0, 128, 0)), 23 * 7);
 }
 
@@ -621,30 +621,30 @@ using PowerFromMainWindowTest = AppTest;
 TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerWindow)
 {
     QAction* button = nullptr;
-    for (QAction* action : principal->ToolBar1->actions())
+    for (QAction* action : mainWindow->MainToolBar()->actions())
         if (action->text() == QStringLiteral("Nueva Potencia"))
             button = action;
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(principal->CalculodePotencia1->text(), QStringLiteral("&Cálculo de Potencia..."));
+    EXPECT_EQ(mainWindow->PowerAction()->text(), QStringLiteral("&Cálculo de Potencia..."));
 
-    principal->CalculodePotencia1->trigger();
+    mainWindow->PowerAction()->trigger();
     button->trigger();
     Settle();
-    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    const QList<PowerWindow*> windows = WindowsOf<PowerWindow>();
     ASSERT_EQ(windows.size(), 2);
-    windows[0]->UpDown1->setValue(5);
-    windows[0]->N901Click();
+    windows[0]->SizeSpin()->setValue(5);
+    windows[0]->ChooseLevel(0);
     EXPECT_EQ(windows[1]->Settings().n, 3);
     EXPECT_EQ(windows[1]->Settings().level, 0.95);
 
     Activate(windows[1]);
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "A&yuda"}));
-    EXPECT_TRUE(principal->menuBar()->actions().contains(windows[1]->ChildMenu()->menuAction()));
+    EXPECT_TRUE(mainWindow->menuBar()->actions().contains(windows[1]->ChildMenu()->menuAction()));
 
     // Closing asks nothing and leaves the other window as it was.
     windows[1]->parentWidget()->close();
     Settle();
-    ASSERT_EQ(WindowsOf<TPotencia>(), QList<TPotencia*>{windows[0]});
+    ASSERT_EQ(WindowsOf<PowerWindow>(), QList<PowerWindow*>{windows[0]});
     EXPECT_EQ(windows[0]->Settings().n, 5);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -653,28 +653,28 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
 // power window (a screen reader's action) is told why nothing starts.
 TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
 {
-    principal->CalculodePotencia1->trigger();
-    principal->CalculodePotencia1->trigger();
-    const QList<TPotencia*> windows = WindowsOf<TPotencia>();
+    mainWindow->PowerAction()->trigger();
+    mainWindow->PowerAction()->trigger();
+    const QList<PowerWindow*> windows = WindowsOf<PowerWindow>();
     ASSERT_EQ(windows.size(), 2);
-    for (TPotencia* window : windows)
-        window->UpDown2->setValue(500);
+    for (PowerWindow* window : windows)
+        window->TrialsSpin()->setValue(500);
     const auto fresh = FreshStudies({{3, 500, 0.95, kUniformData}, {3, 500, 0.95, kUniformData}},
                                     "Distribución Uniforme");
-    QObject::connect(windows[0], &TPotencia::DifferenceShown, windows[1], [&](int count) {
+    QObject::connect(windows[0], &PowerWindow::DifferenceShown, windows[1], [&](int count) {
         if (count != 1)
             return;
-        windows[1]->BtnCalcular->click();
-        EXPECT_EQ(principal->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
+        windows[1]->RunButton()->click();
+        EXPECT_EQ(mainWindow->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
         EXPECT_FALSE(windows[1]->Running());
     });
 
     SeedUniform(4357);
-    windows[0]->BtnCalcularClick();
+    windows[0]->RunStudy();
     EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
     EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
     // Once the study has ended the other window runs its own.
-    windows[1]->BtnCalcular->click();
+    windows[1]->RunButton()->click();
     EXPECT_EQ(windows[1]->LogLines(), fresh[1]);
 }
 

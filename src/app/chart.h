@@ -37,10 +37,10 @@ struct LegendEntry {
 // colour, set crosses on points, then fit the axes to what was drawn.
 // Dragging a rectangle with the mouse zooms in; a right click or Escape goes
 // back to the range the program set.
-class TRChart : public QChartView {
+class Chart : public QChartView {
     Q_OBJECT
 public:
-    explicit TRChart(QWidget* parent = nullptr);
+    explicit Chart(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
     QString Caption() const;

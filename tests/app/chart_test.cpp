@@ -1,4 +1,4 @@
-#include "app/rchart.h"
+#include "app/chart.h"
 #include "core/files/io_error.h"
 #include "app_test_support.h"
 
@@ -26,7 +26,7 @@ namespace ls::app {
 namespace {
 
 template <typename Series>
-QList<Series*> SeriesOf(TRChart& chart)
+QList<Series*> SeriesOf(Chart& chart)
 {
     QList<Series*> found;
     for (QAbstractSeries* series : chart.chart()->series())
@@ -51,7 +51,7 @@ int CountDominant(const QImage& image, int channel)
 }
 constexpr int Red = 0, Blue = 2;
 
-class TRChartTest : public ::testing::Test {
+class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::TestApplication(); }
 };
@@ -74,9 +74,9 @@ TEST(BitmapFileName, CutsTheFileNameBeforeItsFirstDot)
         EXPECT_EQ(BitmapFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
 }
 
-TEST_F(TRChartTest, StartsEmptyOnZeroToTenWithBlackPen)
+TEST_F(ChartTest, StartsEmptyOnZeroToTenWithBlackPen)
 {
-    TRChart chart;
+    Chart chart;
     EXPECT_EQ(chart.Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
     EXPECT_EQ(chart.ShownRange(), chart.Range());
     EXPECT_EQ(chart.DataColor(), QColor(Qt::black));
@@ -86,9 +86,9 @@ TEST_F(TRChartTest, StartsEmptyOnZeroToTenWithBlackPen)
 }
 
 // Qt Charts shows titles as rich text; "<" must not start a tag there.
-TEST_F(TRChartTest, TitlesShowAsPlainText)
+TEST_F(ChartTest, TitlesShowAsPlainText)
 {
-    TRChart chart;
+    Chart chart;
     chart.SetCaption(QStringLiteral("a<b & c"));
     chart.SetIdAbscissa(QStringLiteral("Valor <x>"));
     chart.SetIdOrdinate(QStringLiteral("P(C<=c)"));
@@ -99,9 +99,9 @@ TEST_F(TRChartTest, TitlesShowAsPlainText)
     EXPECT_EQ(shown(chart.chart()->axes(Qt::Vertical).at(0)->titleText()), QStringLiteral("P(C<=c)"));
 }
 
-TEST_F(TRChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
+TEST_F(ChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
 {
-    TRChart chart;
+    Chart chart;
     chart.MoveTo(1, 1);
     chart.DrawTo(2, 3);
     chart.DrawTo(4, 2);
@@ -126,15 +126,15 @@ TEST_F(TRChartTest, PolylinesJoinPerColourAndStartAnewAfterAMove)
 
 // A whole polyline at once draws what MoveTo and DrawTo draw point by point,
 // and the range fits it alike.
-TEST_F(TRChartTest, PolylineAtOnceDrawsAsPointByPoint)
+TEST_F(ChartTest, PolylineAtOnceDrawsAsPointByPoint)
 {
     const QList<QPointF> points = {{0, 0.25}, {0.5, 1}, {1.5, 0.5}, {3, 0.125}};
-    TRChart byPoint;
+    Chart byPoint;
     byPoint.MoveTo(points[0].x(), points[0].y());
     for (int k = 1; k < points.size(); ++k)
         byPoint.DrawTo(points[k].x(), points[k].y());
     byPoint.AutoRange(2.0);
-    TRChart atOnce;
+    Chart atOnce;
     atOnce.SetDataColor(QColor(0, 0, 255));
     atOnce.DrawPolyline(points);
     atOnce.AutoRange(2.0);
@@ -149,10 +149,10 @@ TEST_F(TRChartTest, PolylineAtOnceDrawsAsPointByPoint)
 
 // Four tests drawn in turn at each difference, each continuing its own line
 // from its previous point and marking every point with a cross.
-TEST_F(TRChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
+TEST_F(ChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
 {
     const QColor colours[] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0), QColor(0, 0, 0)};
-    TRChart chart;
+    Chart chart;
     QPointF previous[4];
     for (int d = 0; d <= 20; ++d) {
         for (int s = 0; s < 4; ++s) {
@@ -170,7 +170,7 @@ TEST_F(TRChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
             const QRectF range = chart.Range();
             EXPECT_LT(range.left(), 0.0);
             EXPECT_GT(range.right(), 0.0);
-            EXPECT_GE(range.width(), TRChart::MinimumRange);
+            EXPECT_GE(range.width(), Chart::MinimumRange);
         }
     }
     const auto lines = SeriesOf<QLineSeries>(chart);
@@ -192,9 +192,9 @@ TEST_F(TRChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
     EXPECT_DOUBLE_EQ(range.bottom(), high + (high - low) * 0.02);
 }
 
-TEST_F(TRChartTest, DegenerateDrawingGetsARangeAroundIt)
+TEST_F(ChartTest, DegenerateDrawingGetsARangeAroundIt)
 {
-    TRChart chart;
+    Chart chart;
     chart.MoveTo(3, 7);
     chart.DrawTo(3, 7);
     chart.AutoRange(2.0);
@@ -207,7 +207,7 @@ TEST_F(TRChartTest, DegenerateDrawingGetsARangeAroundIt)
 }
 
 // The tick labels the chart shows along one axis, in the order of their values.
-std::vector<double> TickValues(TRChart& chart, Qt::Orientation orientation, QStringList* texts)
+std::vector<double> TickValues(Chart& chart, Qt::Orientation orientation, QStringList* texts)
 {
     const QRectF plot = chart.chart()->plotArea();
     std::vector<double> values;
@@ -232,7 +232,7 @@ std::vector<double> TickValues(TRChart& chart, Qt::Orientation orientation, QStr
 // Ticks fall on multiples of a round step (1, 2 or 5 times a power of ten)
 // counted from 0, while the range keeps its 2 % margin and no label reads
 // "-0.00", even where adding up the step would pass zero a hair below it.
-TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
+TEST_F(ChartTest, TicksFallOnRoundValuesFromZero)
 {
     const struct {
         const char* name;
@@ -246,7 +246,7 @@ TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TRChart chart;
+        Chart chart;
         chart.resize(520, 300);
         chart.SetAxisDecimals(2, 2);
         chart.MoveTo(c.drawn.left(), c.drawn.top());
@@ -280,7 +280,7 @@ TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
 
     // So far from 0 that adding one to a tick's multiple changes nothing:
     // the ticks are still counted out, a few of them.
-    TRChart far;
+    Chart far;
     far.resize(1000, 300);
     far.SetAxisDecimals(0, 2);
     far.MoveTo(1e18, 0.0);
@@ -292,9 +292,9 @@ TEST_F(TRChartTest, TicksFallOnRoundValuesFromZero)
     EXPECT_LE(TickValues(far, Qt::Horizontal, &texts).size(), 10u) << texts.join(' ').toStdString();
 }
 
-TEST_F(TRChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)
+TEST_F(ChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)
 {
-    TRChart chart;
+    Chart chart;
     chart.resize(400, 300);
     chart.show();
     chart.MoveTo(0, 0);
@@ -340,7 +340,7 @@ TEST_F(TRChartTest, DraggedRectangleZoomsAndRightClickOrEscapeUndoes)
     EXPECT_EQ(chart.ShownRange(), set);
 }
 
-void DrawDiagonalAndCross(TRChart& chart)
+void DrawDiagonalAndCross(Chart& chart)
 {
     chart.SetDataColor(QColor(0, 0, 255));
     chart.MoveTo(0, 0);
@@ -349,9 +349,9 @@ void DrawDiagonalAndCross(TRChart& chart)
     chart.MarkAt(8, 2);
 }
 
-TEST_F(TRChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
+TEST_F(ChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
 {
-    TRChart hidden; // never shown, as on the command line
+    Chart hidden; // never shown, as on the command line
     DrawDiagonalAndCross(hidden);
     const QImage image = hidden.RenderImage(QSize(640, 480));
     EXPECT_EQ(image.size(), QSize(640, 480));
@@ -365,7 +365,7 @@ TEST_F(TRChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
     EXPECT_EQ(saved.size(), QSize(500, 350));
     EXPECT_GT(CountDominant(saved, Blue), 250);
 
-    TRChart shown;
+    Chart shown;
     shown.resize(300, 200);
     shown.show();
     DrawDiagonalAndCross(shown);
@@ -375,10 +375,10 @@ TEST_F(TRChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
     EXPECT_EQ(shown.chart()->size(), QSizeF(300, 200));
 }
 
-TEST_F(TRChartTest, SavesBitmapAndPngOfTheChartAsShown)
+TEST_F(ChartTest, SavesBitmapAndPngOfTheChartAsShown)
 {
     QTemporaryDir dir;
-    TRChart chart;
+    Chart chart;
     chart.resize(300, 200);
     chart.show();
     DrawDiagonalAndCross(chart);
@@ -400,9 +400,9 @@ TEST_F(TRChartTest, SavesBitmapAndPngOfTheChartAsShown)
     EXPECT_THROW(chart.SaveImage(dir.filePath(QStringLiteral("missing/g.bmp")), "BMP"), ls::IoError);
 }
 
-TEST_F(TRChartTest, CopiesTheChartToTheClipboard)
+TEST_F(ChartTest, CopiesTheChartToTheClipboard)
 {
-    TRChart chart;
+    Chart chart;
     chart.resize(320, 240);
     chart.show();
     DrawDiagonalAndCross(chart);

@@ -16,7 +16,7 @@ class QToolBar;
 namespace ls::app {
 
 class ChildWindow;
-class TAcerca;
+class AboutBox;
 
 // What a new child window is to open and whether it got it. Each is written
 // and read within one command on the user-interface thread.
@@ -26,14 +26,14 @@ inline QString FileToAnalyse;
 
 // The main frame: menus, tool bar, status line and the document area that
 // holds every editor, analysis and graph window.
-class TPrincipal : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TPrincipal(QWidget* parent = nullptr);
-    ~TPrincipal() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    void SetAboutBox(TAcerca* about);
-    TAcerca* AboutBox() const;
+    void SetAboutDialog(AboutBox* about);
+    AboutBox* AboutDialog() const;
 
     // Puts `child` into the document area (the main window owns it from
     // then on) and shows it. Returns its frame in the area.
@@ -52,27 +52,24 @@ public:
     void OpenFiles(const QStringList& paths);
 
     // Menu and tool-bar commands.
-    void AnlisisdeDatos1Click();
-    void CalculodePotencia1Click();
-    void NuevoArchivo1Click();
-    void AbrirArchivo1Click();
-    void Salir1Click();
-    void Cascada1Click();
-    void Mosaico1Click();
-    void Acercade1Click();
+    void OpenAnalysis();
+    void NewPowerStudy();
+    void NewEditor();
+    void OpenFile();
+    void ShowAbout();
 
-    QAction* AnlisisdeDatos1 = nullptr;
-    QAction* CalculodePotencia1 = nullptr;
-    QAction* NuevoArchivo1 = nullptr;
-    QAction* AbrirArchivo1 = nullptr;
-    QAction* Salir1 = nullptr;
-    QAction* Cascada1 = nullptr;
-    QAction* Mosaico1 = nullptr;
-    QAction* Acercade1 = nullptr;
-    QMenu* Archivo1 = nullptr;
-    QMenu* Ventana1 = nullptr;
-    QMenu* Ayuda1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QAction* AnalysisAction() const { return analysisAction_; }
+    QAction* PowerAction() const { return powerAction_; }
+    QAction* NewEditorAction() const { return newEditorAction_; }
+    QAction* OpenAction() const { return openAction_; }
+    QAction* QuitAction() const { return quitAction_; }
+    QAction* CascadeAction() const { return cascadeAction_; }
+    QAction* TileAction() const { return tileAction_; }
+    QAction* AboutAction() const { return aboutAction_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* WindowMenu() const { return windowMenu_; }
+    QMenu* HelpMenu() const { return helpMenu_; }
+    QToolBar* MainToolBar() const { return toolBar_; }
 
 signals:
     // The main window has closed: the program ends.
@@ -93,19 +90,30 @@ private:
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
-    // Wraps a command so an error escaping it is shown and the program goes on.
-    void Connect(QAction* action, void (TPrincipal::*command)());
+    void Connect(QAction* action, void (MainWindow::*command)());
 
+    QAction* analysisAction_ = nullptr;
+    QAction* powerAction_ = nullptr;
+    QAction* newEditorAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* cascadeAction_ = nullptr;
+    QAction* tileAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
     QMdiArea* area_;
     QLabel* status_;
     QAction* windowListSeparator_ = nullptr;
     QList<QAction*> windowActions_;
     QPointer<ChildWindow> active_;
     QPointer<QMenu> mergedMenu_;
-    QPointer<TAcerca> about_;
+    QPointer<AboutBox> about_;
 };
 
 // The main window of the running program (the last one created).
-TPrincipal* Principal();
+MainWindow* Principal();
 
 } // namespace ls::app

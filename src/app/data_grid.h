@@ -73,10 +73,10 @@ private:
 };
 
 // The numeric table grid of the editor and the analysis window.
-class TNTabEd : public QTableView {
+class DataGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit TNTabEd(QWidget* parent = nullptr);
+    explicit DataGrid(QWidget* parent = nullptr);
 
     const NumericTable& Table() const { return model_->Table(); }
     int NrOfColumns() const { return Table().NrOfColumns(); }

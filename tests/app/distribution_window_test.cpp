@@ -1,6 +1,6 @@
 #include "app/dialogs.h"
-#include "app/rchart.h"
-#include "app/tgrafica.h"
+#include "app/chart.h"
+#include "app/distribution_window.h"
 #include "core/files/io_error.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/statistics/sequence_c.h"
@@ -44,7 +44,7 @@ std::string Field(const std::string& text)
     return text + std::string(23 - text.size(), ' ');
 }
 
-QList<QLineSeries*> Lines(TRChart* chart)
+QList<QLineSeries*> Lines(Chart* chart)
 {
     QList<QLineSeries*> lines;
     for (QAbstractSeries* series : chart->chart()->series())
@@ -53,7 +53,7 @@ QList<QLineSeries*> Lines(TRChart* chart)
     return lines;
 }
 
-class TGraficaTest : public ::testing::Test {
+class DistributionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,20 +70,20 @@ protected:
     char separator = ReportDecimalSeparator();
 };
 
-TEST_F(TGraficaTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
+TEST_F(DistributionWindowTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
 {
-    TGrafica window;
+    DistributionWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Gráfica"));
     EXPECT_EQ(window.size(), QSize(544, 375));
 
     const struct {
-        TRChart* chart;
+        Chart* chart;
         const char* name;
         const char* caption;
         const char* ordinate;
     } charts[] = {
-        {window.Graph(), "Graph", "Gráfica", "P(X=k)"},
-        {window.Graph2(), "Graph2", "Distrib. Acumulada", "P(X<=k)"},
+        {window.ProbabilityChart(), "Gráfica", "Gráfica", "P(X=k)"},
+        {window.CumulativeChart(), "Distribución acumulada", "Distrib. Acumulada", "P(X<=k)"},
     };
     for (const auto& c : charts) {
         EXPECT_EQ(c.chart->accessibleName(), QString::fromUtf8(c.name));
@@ -109,12 +109,12 @@ TEST_F(TGraficaTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
 
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(window.Graph2()->height(), 160);
-    EXPECT_EQ(window.Splitter1()->handleWidth(), 3);
-    EXPECT_EQ(window.Graph()->height() + 3 + 160, window.height());
+    EXPECT_EQ(window.CumulativeChart()->height(), 160);
+    EXPECT_EQ(window.Splitter()->handleWidth(), 3);
+    EXPECT_EQ(window.ProbabilityChart()->height() + 3 + 160, window.height());
 }
 
-TEST_F(TGraficaTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
+TEST_F(DistributionWindowTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
 {
     const struct {
         SequenceStatistic statistic;
@@ -131,20 +131,20 @@ TEST_F(TGraficaTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
         SCOPED_TRACE(c.kind);
         const ExactDistribution exact = BuildExactDistribution(c.statistic, 3);
         ASSERT_GT(exact.K(), 2);
-        TGrafica window;
+        DistributionWindow window;
         window.SetDistribution(exact, QString::fromUtf8(c.title), QString::fromUtf8(c.kind));
-        window.Graficar();
+        window.Draw();
 
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window.Graph()->Caption(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window.Graph2()->Caption(), QStringLiteral("Distrib. Acumulada"));
-        EXPECT_EQ(window.Graph()->IdAbscissa(), QString::fromUtf8(c.abscissa));
-        EXPECT_EQ(window.Graph()->IdOrdinate(), QString::fromUtf8(c.ordinate));
-        EXPECT_EQ(window.Graph2()->IdAbscissa(), QString::fromUtf8(c.abscissa));
-        EXPECT_EQ(window.Graph2()->IdOrdinate(), QString::fromUtf8(c.cumulative));
+        EXPECT_EQ(window.ProbabilityChart()->Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window.CumulativeChart()->Caption(), QStringLiteral("Distrib. Acumulada"));
+        EXPECT_EQ(window.ProbabilityChart()->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(window.ProbabilityChart()->IdOrdinate(), QString::fromUtf8(c.ordinate));
+        EXPECT_EQ(window.CumulativeChart()->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(window.CumulativeChart()->IdOrdinate(), QString::fromUtf8(c.cumulative));
 
-        const auto probability = Lines(window.Graph());
-        const auto cumulative = Lines(window.Graph2());
+        const auto probability = Lines(window.ProbabilityChart());
+        const auto cumulative = Lines(window.CumulativeChart());
         ASSERT_EQ(probability.size(), 1);
         ASSERT_EQ(cumulative.size(), 1);
         EXPECT_EQ(probability[0]->pen().color(), QColor(0, 0, 0));
@@ -160,25 +160,25 @@ TEST_F(TGraficaTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
         EXPECT_NEAR(cumulative[0]->at(exact.K() - 1).y(), 1.0, 1e-12);
 
         const double low = exact.value.front(), high = exact.value.back();
-        const QRectF range = window.Graph2()->Range();
+        const QRectF range = window.CumulativeChart()->Range();
         EXPECT_DOUBLE_EQ(range.left(), low - (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.right(), high + (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.bottom(), F + (F - exact.prob[0]) * 0.02);
     }
 }
 
-TEST_F(TGraficaTest, SavesEitherChartAsSvgOrPdfNamingItsLineInTheLegend)
+TEST_F(DistributionWindowTest, SavesEitherChartAsSvgOrPdfNamingItsLineInTheLegend)
 {
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(BuildExactDistribution(SequenceM, 3), QStringLiteral("M"), QStringLiteral("m"));
-    window.Graficar();
+    window.Draw();
     window.show();
     QApplication::processEvents();
 
     dialogs.saveAnswers = {Path("probabilidad.svg"), Path("acumulada.svg"), Path("acumulada.pdf")};
-    window.GuardarGrfica1Click();
-    window.GuardaGrficaAcumulada1Click();
-    window.GuardaGrficaAcumulada1Click();
+    window.SaveProbabilityChart();
+    window.SaveCumulativeChart();
+    window.SaveCumulativeChart();
     EXPECT_TRUE(FileBytes(Path("acumulada.pdf")).startsWith("%PDF-"));
 
     const struct {
@@ -198,24 +198,24 @@ TEST_F(TGraficaTest, SavesEitherChartAsSvgOrPdfNamingItsLineInTheLegend)
     }
 }
 
-TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
+TEST_F(DistributionWindowTest, SavesEitherChartAsBitmapUnderTheShortenedName)
 {
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(BuildExactDistribution(SequenceC, 3), QStringLiteral("C"), QStringLiteral("c"));
-    window.Graficar();
+    window.Draw();
     window.show();
     QApplication::processEvents();
 
     dialogs.saveAnswers = {Path("resumen.final.bmp"), Path("acumulada"), kCancel};
-    window.GuardarGrfica1Click();
-    window.GuardaGrficaAcumulada1Click();
-    window.GuardarGrfica1Click(); // cancelled
+    window.SaveProbabilityChart();
+    window.SaveCumulativeChart();
+    window.SaveProbabilityChart(); // cancelled
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("acumulada.bmp"), QStringLiteral("resumen.bmp")}));
 
     const struct {
         const char* file;
-        TRChart* chart;
-    } saved[] = {{"resumen.bmp", window.Graph()}, {"acumulada.bmp", window.Graph2()}};
+        Chart* chart;
+    } saved[] = {{"resumen.bmp", window.ProbabilityChart()}, {"acumulada.bmp", window.CumulativeChart()}};
     for (const auto& s : saved) {
         EXPECT_TRUE(FileBytes(Path(s.file)).startsWith("BM")) << s.file;
         EXPECT_EQ(QImage(Path(s.file), "BMP"), s.chart->RenderImage(s.chart->viewport()->size())) << s.file;
@@ -235,11 +235,11 @@ TEST_F(TGraficaTest, SavesEitherChartAsBitmapUnderTheShortenedName)
 
 // The dialog only asked about a.b.bmp; a.bmp, which the chart goes to, is
 // another file.
-TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
+TEST_F(DistributionWindowTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
 {
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(BuildExactDistribution(SequenceC, 3), QStringLiteral("C"), QStringLiteral("c"));
-    window.Graficar();
+    window.Draw();
     QFile old(Path("a.bmp"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
@@ -247,28 +247,28 @@ TEST_F(TGraficaTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
 
     dialogs.saveAnswers = {Path("a.b.bmp"), Path("a.b.bmp"), Path("a.bmp")};
     dialogs.messageAnswers = {QMessageBox::No, QMessageBox::Yes};
-    window.GuardarGrfica1Click();
+    window.SaveProbabilityChart();
     EXPECT_EQ(FileBytes(Path("a.bmp")), QByteArray("old"));
-    window.GuardarGrfica1Click();
+    window.SaveProbabilityChart();
     EXPECT_TRUE(FileBytes(Path("a.bmp")).startsWith("BM"));
-    window.GuardarGrfica1Click(); // the dialog itself confirmed this name
+    window.SaveProbabilityChart(); // the dialog itself confirmed this name
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(Asked(dialogs.messages[0]), QStringLiteral("Reemplazar archivo|El archivo «a.bmp» ya existe.\n¿Desea reemplazarlo?"));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("a.bmp")});
 }
 
-TEST_F(TGraficaTest, WritesTheDistributionTableInTheWindowsCodePage)
+TEST_F(DistributionWindowTest, WritesTheDistributionTableInTheWindowsCodePage)
 {
     const ExactDistribution exact{{1.0, 2.5, 4.0}, {0.25, 0.5, 0.25}};
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(exact, QStringLiteral("Distribución de prueba"), QStringLiteral("m"));
-    window.Graficar();
+    window.Draw();
 
     dialogs.saveAnswers = {kCancel, Path("tabla.txt"), Path("tabla.txt")};
-    window.GuardarDatos1Click(); // cancelled
+    window.SaveTable(); // cancelled
     EXPECT_TRUE(Files().isEmpty());
-    window.GuardarDatos1Click();
-    window.GuardarDatos1Click(); // replaced without a question
+    window.SaveTable();
+    window.SaveTable(); // replaced without a question
 
     const std::string s(1, separator);
     const std::string expected = "Distribuci\xf3n de prueba\r\n" + Field("Valor m") + Field("p(x)") + Field("F(x)") +
@@ -286,14 +286,14 @@ TEST_F(TGraficaTest, WritesTheDistributionTableInTheWindowsCodePage)
     EXPECT_FALSE(dialogs.saveDialogs[0].confirmOverwrite);
 }
 
-TEST_F(TGraficaTest, WritesTheTableOfTheExactCDistributionForSizeThree)
+TEST_F(DistributionWindowTest, WritesTheTableOfTheExactCDistributionForSizeThree)
 {
     const ExactDistribution exact = BuildExactDistribution(SequenceC, 3);
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(exact, QString::fromStdString(ExactDistributionTitle('C', 3)), QStringLiteral("c"));
-    window.Graficar();
+    window.Draw();
     dialogs.saveAnswers = {Path("datos.txt")};
-    window.GuardarDatos1Click();
+    window.SaveTable();
 
     const QList<QByteArray> lines = FileBytes(Path("datos.txt")).split('\n');
     ASSERT_EQ(lines.size(), exact.K() + 3); // the last line break leaves an empty tail
@@ -307,48 +307,48 @@ TEST_F(TGraficaTest, WritesTheTableOfTheExactCDistributionForSizeThree)
     EXPECT_NEAR(F, 1.0, 1e-12);
 }
 
-TEST_F(TGraficaTest, WindowsKeepTheirOwnCopiesAndNames)
+TEST_F(DistributionWindowTest, WindowsKeepTheirOwnCopiesAndNames)
 {
     ExactDistribution source = BuildExactDistribution(SequenceC, 3);
     const ExactDistribution original = source;
-    auto first = std::make_unique<TGrafica>();
-    auto second = std::make_unique<TGrafica>();
+    auto first = std::make_unique<DistributionWindow>();
+    auto second = std::make_unique<DistributionWindow>();
     first->SetDistribution(source, QStringLiteral("primera"), QStringLiteral("c"));
-    first->Graficar();
+    first->Draw();
     source.value.assign(source.value.size(), 99.0);
     second->SetDistribution(BuildExactDistribution(SequenceM, 3), QStringLiteral("segunda"), QStringLiteral("m"));
-    second->Graficar();
+    second->Draw();
 
     dialogs.saveAnswers = {Path("primera.bmp")};
-    first->GuardarGrfica1Click();
+    first->SaveProbabilityChart();
     second.reset();
 
     dialogs.saveAnswers = {Path("x.txt")};
-    first->GuardarDatos1Click();
-    const auto line = Lines(first->Graph())[0];
+    first->SaveTable();
+    const auto line = Lines(first->ProbabilityChart())[0];
     ASSERT_EQ(line->count(), original.K());
     EXPECT_EQ(line->at(original.K() - 1), QPointF(original.value.back(), original.prob.back()));
     EXPECT_TRUE(FileBytes(Path("x.txt")).startsWith("primera\r\n" + QByteArray::fromStdString(Field("Valor c"))));
 
-    TGrafica third;
+    DistributionWindow third;
     dialogs.saveAnswers = {kCancel};
-    third.GuardarGrfica1Click();
+    third.SaveProbabilityChart();
     EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("grafica.bmp"));
 }
 
-TEST_F(TGraficaTest, FailedWritesThrowAndLeaveTheWindowAsItWas)
+TEST_F(DistributionWindowTest, FailedWritesThrowAndLeaveTheWindowAsItWas)
 {
     const ExactDistribution exact = BuildExactDistribution(SequenceC, 3);
-    TGrafica window;
+    DistributionWindow window;
     window.SetDistribution(exact, QStringLiteral("C"), QStringLiteral("c"));
-    window.Graficar();
-    const QRectF range = window.Graph()->Range();
+    window.Draw();
+    const QRectF range = window.ProbabilityChart()->Range();
 
     dialogs.saveAnswers = {Path("missing/datos.txt"), Path("missing/g.bmp")};
-    EXPECT_THROW(window.GuardarDatos1Click(), ls::IoError);
-    EXPECT_THROW(window.GuardarGrfica1Click(), ls::IoError);
-    EXPECT_EQ(window.Graph()->Range(), range);
-    EXPECT_EQ(Lines(window.Graph())[0]->count(), exact.K());
+    EXPECT_THROW(window.SaveTable(), ls::IoError);
+    EXPECT_THROW(window.SaveProbabilityChart(), ls::IoError);
+    EXPECT_EQ(window.ProbabilityChart()->Range(), range);
+    EXPECT_EQ(Lines(window.ProbabilityChart())[0]->count(), exact.K());
     EXPECT_TRUE(Files().isEmpty());
 }
 

@@ -18,16 +18,16 @@ class QToolButton;
 
 namespace ls::app {
 
-class TNTabEd;
+class DataGrid;
 
 // The editor: the observations of one Latin square beside the treatment
 // layout the analysis assumes, loaded, saved and handed to an analysis.
-class TEditor : public ChildWindow {
+class EditorWindow : public ChildWindow {
     Q_OBJECT
 public:
     // Takes its mode from OpenFileOnCreate and resets it; StartUp then
     // prepares the new table or asks for the file.
-    explicit TEditor(QWidget* parent = nullptr);
+    explicit EditorWindow(QWidget* parent = nullptr);
     // Throws IoError when the chosen file cannot be opened.
     void StartUp();
     // The one way a table file comes into an editor: the header is checked
@@ -36,29 +36,29 @@ public:
     // Sets FileChosen; false when the file was refused. Throws IoError.
     bool LoadFile(const QString& path);
 
-    QMenu* ChildMenu() override { return Editor1; }
+    QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
     void ChildDeactivated() override;
 
     // Menu commands and control events.
-    void Cargar1Click();
-    void Guardar1Click();
-    void GuardaryAnalizar1Click();
-    void NumTratamientosClick();
-    void NFilasChange();
-    void NColumnasChange();
-    void DatosChange();
-    // Fills the cyclic treatment layout into RefTratamientos.
-    void aleatorizar();
+    void LoadAnotherFile();
+    void Save();
+    void SaveAndAnalyse();
+    void ResizeSquare();
+    void RenameRows();
+    void RenameColumns();
+    void MarkUnsaved();
+    // Fills the cyclic treatment layout into layoutGrid_.
+    void FillCyclicLayout();
 
     // The layout of this square: the reference grid, drawn at random, typed
     // in after "Editar diseño", or read from a long CSV.
-    void AleatorizarDiseno1Click();
+    void DrawRandomDesign();
     // The plan of `seed`, the one `latinsquare-cli design --seed` prints.
     void DrawDesign(std::uint64_t seed);
-    void EditarDiseno1Click();
-    void GuardarCSV1Click();
-    void RefTratamientosChange();
+    void SetLayoutEditable();
+    void SaveLongCsvAs();
+    void CheckEditedLayout();
     // The layout shown, when it is a Latin square of the grid's size.
     std::optional<TreatmentLayout> Layout() const;
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
@@ -67,21 +67,20 @@ public:
     int OpenMode() const { return openMode_; }
     QString FileName() const { return fileName_; }
 
-    QSpinBox* NumTratamientos;
-    QLineEdit* NFilas;
-    QLineEdit* NColumnas;
-    TNTabEd* Datos;
-    TNTabEd* RefTratamientos;
-    QMenu* Editor1;
-    QAction* Cargar1;
-    QAction* Guardar1;
-    QAction* GuardaryAnalizar1;
-    QAction* GuardarCSV1;
-    QAction* AleatorizarDiseno1;
-    QAction* EditarDiseno1;
-    QToolButton* BtnAleatorizar;
-    QToolButton* BtnEditarDiseno;
-    QLabel* EstadoDiseno;
+    QSpinBox* SizeSpin() const { return sizeSpin_; }
+    QLineEdit* RowNameEdit() const { return rowNameEdit_; }
+    QLineEdit* ColumnNameEdit() const { return columnNameEdit_; }
+    DataGrid* ObservationsGrid() const { return observationsGrid_; }
+    DataGrid* LayoutGrid() const { return layoutGrid_; }
+    QAction* LoadAction() const { return loadAction_; }
+    QAction* SaveAction() const { return saveAction_; }
+    QAction* SaveAndAnalyseAction() const { return saveAndAnalyseAction_; }
+    QAction* SaveCsvAction() const { return saveCsvAction_; }
+    QAction* RandomDesignAction() const { return randomDesignAction_; }
+    QAction* EditDesignAction() const { return editDesignAction_; }
+    QToolButton* RandomDesignButton() const { return randomDesignButton_; }
+    QToolButton* EditDesignButton() const { return editDesignButton_; }
+    QLabel* DesignStatus() const { return designStatus_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,7 +92,7 @@ private:
     void ConnectCommands();
 
     // False when the editor must stay open.
-    bool FormClose();
+    bool MayClose();
     // The save of "&Guardar...": false when the user cancelled the dialog.
     bool SaveTable();
     // Both grids n x n, named from the name fields, the reference refilled; unsaved.
@@ -104,7 +103,7 @@ private:
     void LoadAccepted(const QString& path, int columns);
     void NameAndFormat(int n);
     // Names rows or columns 1..n of both grids "<text> k" and marks the table changed.
-    void RenameBoth(void (TNTabEd::*setName)(int, const QString&), const QString& text);
+    void RenameBoth(void (DataGrid::*setName)(int, const QString&), const QString& text);
     void SetSizeControl(int n);
 
     QWidget* CreateDesignPanel();
@@ -127,6 +126,21 @@ private:
     std::vector<std::vector<int>> shownRows_; // the layout as last checked
     bool fillingLayout_ = false;              // the program, not the user, is filling the grid
     bool layoutBroken_ = false;               // the status line names the layout's problem
+    QSpinBox* sizeSpin_ = nullptr;
+    QLineEdit* rowNameEdit_ = nullptr;
+    QLineEdit* columnNameEdit_ = nullptr;
+    DataGrid* observationsGrid_ = nullptr;
+    DataGrid* layoutGrid_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* loadAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAndAnalyseAction_ = nullptr;
+    QAction* saveCsvAction_ = nullptr;
+    QAction* randomDesignAction_ = nullptr;
+    QAction* editDesignAction_ = nullptr;
+    QToolButton* randomDesignButton_ = nullptr;
+    QToolButton* editDesignButton_ = nullptr;
+    QLabel* designStatus_ = nullptr;
 };
 
 } // namespace ls::app

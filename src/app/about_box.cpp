@@ -1,4 +1,4 @@
-#include "app/tacerca.h"
+#include "app/about_box.h"
 
 #include "app/pictures.h"
 
@@ -23,7 +23,7 @@ QLabel* Line(QWidget* parent, const QString& text, int y, bool bold = false)
 }
 } // namespace
 
-TAcerca::TAcerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Acerca de"));
     setFixedSize(558, 208);
@@ -54,7 +54,7 @@ TAcerca::TAcerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStays
     connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-void TAcerca::ShowCentred()
+void AboutBox::ShowCentred()
 {
     if (!isVisible()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

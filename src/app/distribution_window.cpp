@@ -1,0 +1,165 @@
+#include "app/distribution_window.h"
+
+#include "app/chart_save.h"
+#include "app/dialogs.h"
+#include "app/chart.h"
+#include "core/files/text_file.h"
+#include "system_locale/decimal_separator.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace ls::app {
+
+namespace {
+
+constexpr double Margin = 2.0;
+
+Chart* MakeChart(const QString& name, const QString& spokenName, const QString& abscissa, const QString& ordinate, int decimalsX,
+                   int decimalsY)
+{
+    auto* chart = new Chart;
+    chart->setObjectName(name);
+    chart->setAccessibleName(spokenName);
+    chart->SetIdAbscissa(abscissa);
+    chart->SetIdOrdinate(ordinate);
+    chart->SetAxisDecimals(decimalsX, decimalsY);
+    chart->SetHorizontalGrid(true);
+    return chart;
+}
+
+} // namespace
+
+DistributionWindow::DistributionWindow(QWidget* parent)
+    : ChildWindow(parent),
+      probabilityChart_(MakeChart(QStringLiteral("probabilityChart"), QStringLiteral("Gráfica"), QStringLiteral("Valor"), QStringLiteral("P(X=k)"), 3, 4)),
+      cumulativeChart_(MakeChart(QStringLiteral("cumulativeChart"), QStringLiteral("Distribución acumulada"), QStringLiteral("Valor"), QStringLiteral("P(X<=k)"), 2, 3)),
+      splitter_(new QSplitter(Qt::Vertical)),
+      menu_(new QMenu(QStringLiteral("&Gráfica"), this))
+{
+    setWindowTitle(QStringLiteral("Gráfica"));
+    resize(544, 375);
+    probabilityChart_->SetCaption(QStringLiteral("Gráfica"));
+    cumulativeChart_->SetCaption(QStringLiteral("Distrib. Acumulada"));
+
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setHandleWidth(3);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(probabilityChart_);
+    splitter_->addWidget(cumulativeChart_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setSizes({375 - 160 - 3, 160});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+    CreateMenu();
+}
+
+void DistributionWindow::CreateMenu()
+{
+    menu_->addAction(QStringLiteral("&Guardar Gráfica..."), this, &DistributionWindow::SaveProbabilityChart);
+    menu_->addAction(QStringLiteral("Guarda Gráfica &Acumulada..."), this, &DistributionWindow::SaveCumulativeChart);
+    menu_->addAction(QStringLiteral("Guardar &Datos..."), QKeySequence(Qt::Key_F2), this,
+                     &DistributionWindow::SaveTable);
+    menu_->addAction(QStringLiteral("&Copiar Gráfica"), this, &DistributionWindow::CopyProbabilityChart);
+    menu_->addAction(QStringLiteral("Copiar Acumu&lada"), this, &DistributionWindow::CopyCumulativeChart);
+}
+
+QMenu* DistributionWindow::ChildMenu()
+{
+    return menu_;
+}
+
+void DistributionWindow::SetDistribution(const ls::ExactDistribution& distribution, const QString& title, const QString& kind)
+{
+    exact_ = distribution;
+    exactTitle_ = title;
+    exactKind_ = kind;
+}
+
+void DistributionWindow::Draw()
+{
+    const QString upper = exactKind_.toUpper();
+    setWindowTitle(exactTitle_);
+    probabilityChart_->SetCaption(exactTitle_);
+    probabilityChart_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
+    probabilityChart_->SetIdOrdinate(QStringLiteral("P(") + upper + QLatin1Char('=') + exactKind_ + QLatin1Char(')'));
+    cumulativeChart_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
+    cumulativeChart_->SetIdOrdinate(QStringLiteral("P(") + upper + QStringLiteral("<=") + exactKind_ + QLatin1Char(')'));
+
+    // Saved and copied charts name the line they show, in its colour.
+    cumulativeChart_->SetDataColor(QColor(0, 0, 255));
+    probabilityChart_->SetLegend({{probabilityChart_->DataColor(), QStringLiteral("Probabilidad ") + probabilityChart_->IdOrdinate()}});
+    cumulativeChart_->SetLegend({{cumulativeChart_->DataColor(), QStringLiteral("Distribución acumulada ") + cumulativeChart_->IdOrdinate()}});
+
+    probabilityChart_->Clear();
+    cumulativeChart_->Clear();
+    const int K = exact_.K();
+    if (K == 0)
+        return;
+
+    QList<QPointF> probability;
+    QList<QPointF> running;
+    double cumulative = 0.0;
+    for (int k = 0; k < K; ++k) {
+        cumulative += exact_.prob[k];
+        probability.append(QPointF(exact_.value[k], exact_.prob[k]));
+        running.append(QPointF(exact_.value[k], cumulative));
+    }
+    probabilityChart_->DrawPolyline(probability);
+    probabilityChart_->AutoRange(Margin);
+
+    cumulativeChart_->DrawPolyline(running);
+    cumulativeChart_->AutoRange(Margin);
+}
+
+void DistributionWindow::SaveChart(Chart* chart)
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Guardar como");
+    options.filter = ChartFileFilter(QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
+    options.defaultSuffix = QStringLiteral("bmp");
+    options.confirmOverwrite = true;
+    SaveChartAs(this, *chart, options, chartFileName_);
+}
+
+void DistributionWindow::SaveProbabilityChart()
+{
+    SaveChart(probabilityChart_);
+}
+
+void DistributionWindow::SaveCumulativeChart()
+{
+    SaveChart(cumulativeChart_);
+}
+
+void DistributionWindow::SaveTable()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Guardar como");
+    options.fileName = dataFileName_;
+    options.filter = QStringLiteral("Archivos de texto (TXT)|*.txt");
+    options.defaultSuffix = QStringLiteral("txt");
+    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, options);
+    if (!chosen)
+        return;
+    dataFileName_ = *chosen;
+    const char letter = exactKind_.isEmpty() ? 'x' : static_cast<char>(exactKind_[0].toLatin1());
+    WriteTextFile(QFile::encodeName(*chosen).toStdString(),
+                  ExactDistributionTable(exact_, exactTitle_.toStdString(), letter, ReportDecimalSeparator()));
+}
+
+void DistributionWindow::CopyProbabilityChart()
+{
+    probabilityChart_->CopyToClipboard();
+}
+
+void DistributionWindow::CopyCumulativeChart()
+{
+    cumulativeChart_->CopyToClipboard();
+}
+
+} // namespace ls::app
