@@ -428,17 +428,23 @@ void EditorWindow::SaveAndAnalyse()
 void EditorWindow::ResizeSquare()
 {
     const int n = sizeSpin_->value();
-    if (!MayResize(n)) {
-        SetSizeControl(layoutGrid_->NrOfColumns());
-        return;
+    const QString losses = ResizeLosses(n);
+    if (!losses.isEmpty()) {
+        if (!Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
+                                "Editor > Deshacer (Ctrl+Z) lo recupera.")
+                     .arg(n)
+                     .arg(losses))) {
+            SetSizeControl(layoutGrid_->NrOfColumns());
+            return;
+        }
+        KeepForUndo(observationsGrid_->Table());
     }
-    KeepForUndo(observationsGrid_->Table());
     NewSquare(n);
 }
 
 // A smaller square drops the outer observations, and a new size always
-// brings the cyclic layout: either loss is asked about first.
-bool EditorWindow::MayResize(int n) const
+// brings the cyclic layout: what either would throw away, or nothing.
+QString EditorWindow::ResizeLosses(int n) const
 {
     const NumericTable& table = observationsGrid_->Table();
     int discarded = 0;
@@ -446,20 +452,14 @@ bool EditorWindow::MayResize(int n) const
         for (int row = 1; row <= table.NrOfRows(); ++row)
             if ((column > n || row > n) && table.Value(column, row) != 0.0)
                 ++discarded;
-    const bool drawn = !LayoutIsCyclic();
-    if (discarded == 0 && !drawn)
-        return true;
     QStringList losses;
     if (discarded == 1)
         losses << QStringLiteral("se descarta 1 observación");
     else if (discarded > 1)
         losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
-    if (drawn)
+    if (!LayoutIsCyclic())
         losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
-    return Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
-                              "Editor > Deshacer (Ctrl+Z) lo recupera.")
-                   .arg(n)
-                   .arg(losses.join(QStringLiteral(" y "))));
+    return losses.join(QStringLiteral(" y "));
 }
 
 void EditorWindow::KeepForUndo(const NumericTable& observations)

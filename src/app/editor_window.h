@@ -113,7 +113,7 @@ private:
     bool HoldsObservations() const;
     // A Yes / No question; true on Yes.
     bool Ask(const QString& question) const;
-    bool MayResize(int n) const;
+    QString ResizeLosses(int n) const;
     // The names the file brought, in the layout grid and the name boxes too.
     void AdoptFileNames();
     // Both grids n x n, named from the name fields, the reference refilled; unsaved.
