@@ -10,6 +10,7 @@
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -122,9 +123,57 @@ inline std::string CsvFailure(std::string_view bytes)
 }
 
 // The long CSV reader on arbitrary bytes, with and without responses: a
-// refusal changes nothing and names a line; an accepted square is
-// consistent, and the writer's text reads back with every plot keeping its
-// treatment label and its response, and is then written again byte for byte.
+// refusal changes nothing and names a line; an accepted table is consistent
+// (squares of one size, lost plots only where responses were read, at least
+// one plot of every treatment observed), and the writer's text reads back
+// with every plot keeping its square, its treatment label, its response or
+// its loss, and is then written again byte for byte.
+inline std::string LongCsvTableFailure(const LongTable& table, LongCsvContent content)
+{
+    const int n = table.layout.Size();
+    const std::vector<FieldSquare> squares = AllSquares(table);
+    if (n < 1 || n > kLargestLongSquare || static_cast<int>(table.labels.size()) != n ||
+        (!table.squareNames.empty() && table.squareNames.size() != squares.size()))
+        return "an accepted long CSV is inconsistent";
+    std::vector<int> observed(static_cast<std::size_t>(n) + 1, 0);
+    for (const FieldSquare& square : squares) {
+        if (square.Size() != n || square.sample.n != n ||
+            !(square.lost.empty() || square.lost.size() == static_cast<std::size_t>(n) * n))
+            return "an accepted square is inconsistent";
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                if (square.Lost(i, j) && square.sample.y(i, j) != 0.0)
+                    return "a lost plot holds a value";
+                observed[square.layout.At(i, j)] += square.Lost(i, j) ? 0 : 1;
+            }
+    }
+    const bool data = content != LongCsvContent::LayoutOnly;
+    if (!data && LostCount(squares) != 0)
+        return "a layout read without responses has lost plots";
+    if (LostCount(squares) != 0 && std::find(observed.begin() + 1, observed.end(), 0) != observed.end())
+        return "a treatment has no observed plot";
+    const std::string text = LongCsvText(squares, table.squareNames, table.labels, data);
+    LongTable back;
+    if (ReadLongCsv(text, content, back))
+        return "the long CSV writer wrote what its reader refuses";
+    const std::vector<FieldSquare> again = AllSquares(back);
+    if (back.layout.Size() != n || again.size() != squares.size() || back.squareNames != table.squareNames)
+        return "a long CSV changed its squares through a write";
+    for (std::size_t s = 0; s < squares.size(); ++s)
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                if (back.labels[again[s].layout.At(i, j) - 1] != table.labels[squares[s].layout.At(i, j) - 1])
+                    return "a plot changed its treatment through a write";
+                if (data && !(again[s].sample.y(i, j) == squares[s].sample.y(i, j)))
+                    return "a response changed through a write";
+                if (again[s].Lost(i, j) != squares[s].Lost(i, j))
+                    return "a lost plot changed through a write";
+            }
+    if (LongCsvText(again, back.squareNames, back.labels, data) != text)
+        return "a second write of a long CSV wrote other bytes";
+    return {};
+}
+
 inline std::string LongCsvFailure(std::string_view bytes)
 {
     for (const LongCsvContent content :
@@ -136,25 +185,8 @@ inline std::string LongCsvFailure(std::string_view bytes)
                 return "a refused long CSV changed the table or named no line";
             continue;
         }
-        const int n = table.layout.Size();
-        if (n < 1 || n > kLargestLongSquare || table.sample.n != n || static_cast<int>(table.labels.size()) != n)
-            return "an accepted long CSV is inconsistent";
-        const bool data = content != LongCsvContent::LayoutOnly;
-        const std::string text = LongCsvText(table.layout, table.labels, data ? &table.sample : nullptr);
-        LongTable back;
-        if (ReadLongCsv(text, content, back))
-            return "the long CSV writer wrote what its reader refuses";
-        if (back.layout.Size() != n)
-            return "a long CSV changed size through a write";
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j) {
-                if (back.labels[back.layout.At(i, j) - 1] != table.labels[table.layout.At(i, j) - 1])
-                    return "a plot changed its treatment through a write";
-                if (data && !(back.sample.y(i, j) == table.sample.y(i, j)))
-                    return "a response changed through a write";
-            }
-        if (LongCsvText(back.layout, back.labels, data ? &back.sample : nullptr) != text)
-            return "a second write of a long CSV wrote other bytes";
+        if (std::string failure = LongCsvTableFailure(table, content); !failure.empty())
+            return failure;
     }
     return {};
 }

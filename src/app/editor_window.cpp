@@ -1,17 +1,16 @@
 #include "app/editor_window.h"
 
 #include "app/button_strip.h"
+#include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
-#include "app/analysis_window.h"
-#include "app/main_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
+#include "core/square/size.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -30,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace ls::app {
 
@@ -80,9 +77,6 @@ QWidget* Panel(const QString& heading, QWidget* grid)
 
 EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
 {
-    openMode_ = OpenFileOnCreate;
-    OpenFileOnCreate = 0;
-    saved_ = 0;
 
     setWindowTitle(QStringLiteral("Editor"));
     setWindowIcon(MenuIcon(0));
@@ -163,7 +157,7 @@ void EditorWindow::ConnectCommands()
     connect(observationsGrid_, &DataGrid::Changed, this, &EditorWindow::MarkUnsaved);
     connect(undoAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Undo));
     for (DataGrid* grid : {observationsGrid_, layoutGrid_})
-        connect(grid, &DataGrid::EntryRefused, this, &EditorWindow::ShowStatus);
+        connect(grid, &DataGrid::EntryRefused, this, &EditorWindow::StatusMessage);
     connect(observationsGrid_, &DataGrid::BlockPasted, this, &EditorWindow::ShowPasted);
     // The size box takes no text, so the program's own Ctrl+A ("Abrir
     // Archivo...") and Ctrl+Z ("Deshacer") reach past it.
@@ -183,16 +177,9 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
     return ChildWindow::eventFilter(watched, event);
 }
 
-void EditorWindow::StartUp()
+void EditorWindow::NewTable()
 {
-    if (openMode_ == 0) {
-        FileChosen = 1;
-        NewSquare(sizeSpin_->value());
-        return;
-    }
-    // Whatever became of the dialog, closing this editor asks nothing.
-    ChooseAndLoad(QStringLiteral("Abrir"));
-    saved_ = 1;
+    NewSquare(sizeSpin_->value());
 }
 
 void EditorWindow::NewSquare(int n)
@@ -204,29 +191,18 @@ void EditorWindow::NewSquare(int n)
     FillCyclicLayout();
 }
 
-bool EditorWindow::ChooseAndLoad(const QString& title)
-{
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(title));
-    if (path)
-        return LoadFile(*path);
-    // The table, and with it the layout, stays as it was.
-    FileChosen = 0;
-    return false;
-}
-
 bool EditorWindow::LoadFile(const QString& path)
 {
     if (IsLongCsvPath(path))
         return LoadLongCsv(path);
     const TableHeader header = DataGrid::ReadHeader(path);
     const bool accepted = header.code == kTableOk;
-    FileChosen = accepted ? 1 : 0;
     if (accepted) {
         LoadAccepted(path, header.columns);
         // A table file means the cyclic layout.
         FillCyclicLayout();
     } else {
-        ShowRefusedFile(Principal());
+        ShowRefusedFile(window());
     }
     return accepted;
 }
@@ -241,7 +217,7 @@ void EditorWindow::LoadAccepted(const QString& path, int columns)
     SetSizeControl(columns);
     AdoptFileNames();
     saved_ = 1;
-    WarnIfPartial(Principal(), result);
+    WarnIfPartial(window(), result);
 }
 
 namespace {
@@ -326,7 +302,11 @@ void EditorWindow::FillCyclicLayout()
 
 void EditorWindow::LoadAnotherFile()
 {
-    ChooseAndLoad(QStringLiteral("Cargar"));
+    // A cancelled dialog leaves the table, and with it the layout, as it was.
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(window(), TableOrLongCsvOptions(QStringLiteral("Cargar")));
+    if (path)
+        LoadFile(*path);
 }
 
 // A table file whose square now has a layout of its own is not written
@@ -337,7 +317,7 @@ bool EditorWindow::SaveTable()
         return false;
     if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic()))
         return SaveTo(fileName_);
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), SaveOptions());
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
 }
 
@@ -371,7 +351,7 @@ bool EditorWindow::SaveTo(const QString& path)
     else
         observationsGrid_->Save(path);
     if (!refusal.isEmpty()) {
-        CurrentDialogs().Message(Principal(), QMessageBox::Warning, QStringLiteral("Guardar"), refusal,
+        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"), refusal,
                                  QMessageBox::Ok);
         return false;
     }
@@ -399,7 +379,7 @@ bool EditorWindow::HoldsObservations() const
 
 bool EditorWindow::Ask(const QString& question) const
 {
-    return CurrentDialogs().Message(Principal(), QMessageBox::Question, QStringLiteral("Editor"), question,
+    return CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"), question,
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -412,17 +392,8 @@ void EditorWindow::SaveAndAnalyse()
 {
     if (!SaveTable())
         return;
-    FileToAnalyse = fileName_;
-    auto analysis = std::make_unique<AnalysisWindow>();
-    analysis->StartUp();
     // The file just written holds this layout, or means it.
-    analysis->UseLayout(*Layout());
-    Principal()->AddChild(analysis.release())->showMaximized();
-    // Gone once this command has returned, without its close handling.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->deleteLater();
-    else
-        deleteLater();
+    emit AnalysisAsked(fileName_, *Layout());
 }
 
 void EditorWindow::ResizeSquare()
@@ -492,13 +463,7 @@ void EditorWindow::Undo()
 void EditorWindow::ShowPasted(const NumericTable& before, const QString& message)
 {
     KeepForUndo(before);
-    ShowStatus(message + QStringLiteral(" Editor > Deshacer (Ctrl+Z) lo deshace."));
-}
-
-void EditorWindow::ShowStatus(const QString& text) const
-{
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(text);
+    emit StatusMessage(message + QStringLiteral(" Editor > Deshacer (Ctrl+Z) lo deshace."));
 }
 
 void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), const QString& text)
@@ -528,15 +493,13 @@ void EditorWindow::MarkUnsaved()
 
 void EditorWindow::ChildActivated()
 {
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
+    emit StatusMessage(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
                                                 "los datos actuales use la opción 'Guardar y Analizar'"));
 }
 
 void EditorWindow::ChildDeactivated()
 {
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Listo."));
+    emit StatusMessage(QStringLiteral("Listo."));
 }
 
 // Cancelar (or Escape) keeps the editor open, and so does a save that did
@@ -545,15 +508,14 @@ bool EditorWindow::MayClose()
 {
     if (saved_ == 0) {
         const QMessageBox::StandardButton answer = CurrentDialogs().Message(
-            Principal(), QMessageBox::Question, QStringLiteral("Editor"), QStringLiteral("Desea guardar los cambios?"),
+            window(), QMessageBox::Question, QStringLiteral("Editor"), QStringLiteral("Desea guardar los cambios?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes && !SaveTable())
             return false;
     }
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Listo"));
+    emit StatusMessage(QStringLiteral("Listo"));
     return true;
 }
 
@@ -561,7 +523,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     // A save that fails keeps the editor open with its observations.
     bool mayClose = false;
-    if (Guarded(Principal(), [this, &mayClose] { mayClose = MayClose(); }) && mayClose)
+    if (Guarded(window(), [this, &mayClose] { mayClose = MayClose(); }) && mayClose)
         event->accept();
     else
         event->ignore();
@@ -631,8 +593,10 @@ void EditorWindow::DrawRandomDesign()
 void EditorWindow::DrawDesign(std::uint64_t seed)
 {
     const int n = layoutGrid_->NrOfColumns();
-    if (n < kSmallestDesign || n > kLargestDesign) {
-        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
+    if (!IsSupportedSize(n)) {
+        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de %1 a %2 tratamientos.")
+                                   .arg(kSmallestSquare)
+                                   .arg(kLargestSquare));
         return;
     }
     KeepForUndo(observationsGrid_->Table());
@@ -674,8 +638,8 @@ void EditorWindow::CheckDesign()
     const bool broken = !problem.message.empty();
     designStatus_->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
     designStatus_->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
-    if (broken && Principal())
-        Principal()->SetStatusText(QString::fromStdString(problem.message));
+    if (broken)
+        emit StatusMessage(QString::fromStdString(problem.message));
     else if (layoutBroken_)
         ChildActivated(); // mended: the editor's hint again
     layoutBroken_ = broken;
@@ -691,7 +655,7 @@ bool EditorWindow::RefuseBrokenLayout()
     const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
     if (checked.layout)
         return false;
-    CurrentDialogs().Message(Principal(), QMessageBox::Warning, QStringLiteral("Editor"),
+    CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Editor"),
                              QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
                                             "guardar.")
                                  .arg(QString::fromStdString(checked.problem.message)),
@@ -701,8 +665,7 @@ bool EditorWindow::RefuseBrokenLayout()
 
 bool EditorWindow::LoadLongCsv(const QString& path)
 {
-    const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataOrPlan);
-    FileChosen = table ? 1 : 0;
+    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan);
     if (!table)
         return false;
     const int n = table->layout.Size();
@@ -729,7 +692,7 @@ void EditorWindow::SaveLongCsvAs()
 {
     if (RefuseBrokenLayout())
         return;
-    if (const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), LongCsvSaveOptions()))
+    if (const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), LongCsvSaveOptions()))
         SaveTo(*path);
 }
 

@@ -107,8 +107,13 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
     case WholeFile::Read: {
         LongTable table;
         const auto error = ReadLongCsv(bytes, content, table);
-        if (!error)
+        if (!error && IsOneCompleteSquare(table))
             return table;
+        if (!error) {
+            // Lost plots would show as zeros here: the command line analyses them.
+            reason = QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+            break;
+        }
         reason = QStringLiteral("línea %1: %2").arg(error->line).arg(QString::fromStdString(error->message));
         break;
     }

@@ -5,7 +5,9 @@
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
+#include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
+#include "core/square/size.h"
 
 namespace ls::cli {
 
@@ -13,8 +15,6 @@ namespace {
 
 // Below 3 columns some degrees of freedom vanish; far above 6 the tests
 // still work but a typo in a header should not start a long computation.
-constexpr int kSmallestSquare = 3;
-constexpr int kLargestSquare = 100;
 
 struct Square {
     LatinSquareSample sample;
@@ -61,6 +61,10 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
     LongTable table;
     if (const int code = ReadLongCsvForCli(path, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
         return code;
+    if (!IsOneCompleteSquare(table)) {
+        Complain(context, path + ": lost plots and several squares are not analysed yet");
+        return kExitRefused;
+    }
     square.sample = std::move(table.sample);
     square.layout = std::move(table.layout);
     square.labels = std::move(table.labels);
@@ -99,8 +103,9 @@ int Analyse(const Arguments& args, const Context& given)
         return code;
 
     const int n = square.sample.n;
-    if (n < kSmallestSquare || n > kLargestSquare) {
-        Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs 3 to 100");
+    if (!IsSupportedSize(n)) {
+        Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs " +
+                              std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);

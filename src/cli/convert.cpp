@@ -94,6 +94,11 @@ int Convert(const Arguments& args, const Context& context)
     if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
         return code;
 
+    if (outFormat != Format::Csv && input.withLayout && !IsOneCompleteSquare(*input.withLayout)) {
+        Complain(context, in + ": it has lost plots or several squares, which an .asc table cannot hold; "
+                              "write a long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them");
+        return kExitRefused;
+    }
     if (outFormat != Format::Csv && input.withLayout && !input.withLayout->layout.IsCyclic()) {
         Complain(context, in + ": its layout is not the cyclic square, the only one an .asc table can mean; "
                               "write a .csv to keep it");
@@ -111,7 +116,7 @@ int Convert(const Arguments& args, const Context& context)
         break;
     case Format::Csv:
         if (const auto& table = input.withLayout)
-            WriteFileReplacing(out, LongCsvText(table->layout, table->labels, &table->sample));
+            WriteFileReplacing(out, LongCsvText(*table));
         else
             WriteFileReplacing(out, TableCsvText(input.table));
         break;

@@ -75,15 +75,16 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> tail(r.lines.end() - 9, r.lines.end());
     EXPECT_EQ(tail[0], "Valores p");
-    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.626404494382016");
+    // R: 0.62640449438202217, 0.97002901544948794, 0.73716815538352198.
+    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.626404494382022");
     // A 3 x 3 square splits into its treatments in only two ways, and this
     // one has the smaller F of the two.
     EXPECT_EQ(tail[2], "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1");
     EXPECT_EQ(tail[3], "");
     EXPECT_EQ(tail[4], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
     EXPECT_EQ(tail[5], "Par       Diferencia    Inferior      Superior      p ajustado");
-    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449487");
-    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383519");
+    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449488");
+    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383522");
 }
 
 TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)

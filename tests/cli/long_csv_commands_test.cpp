@@ -165,7 +165,7 @@ TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
         {{LongCsvData("missing-response.csv")},
          3,
          LongCsvData("missing-response.csv") +
-             ": line 6: falta la respuesta (aún no se admiten parcelas sin observación)"},
+             ": lost plots and several squares are not analysed yet"},
         {{asc, "--layout", LongCsvData("klein-4x4.csv")},
          3,
          LongCsvData("klein-4x4.csv") + ": the layout is 4 x 4, the table has 3 columns"},
@@ -186,6 +186,27 @@ TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
         const auto r = RunCli(args);
         EXPECT_EQ(r.code, c.code) << c.err;
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "latinsquare-cli: " + c.err);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConvertCommand, KeepsLostPlotsAndSquaresInALongCsvAndRefusesThemAnAscTable)
+{
+    TempDir dir;
+    for (const char* name : {"lost-plots-4x4.csv", "two-squares.csv"}) {
+        const auto asc = RunCli({"convert", LongCsvData(name), dir.Path("out.asc")});
+        EXPECT_EQ(asc.code, 3) << name;
+        EXPECT_EQ(asc.err, "latinsquare-cli: " + LongCsvData(name) +
+                               ": it has lost plots or several squares, which an .asc table cannot hold; write a "
+                               "long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them\n");
+        const auto csv = RunCli({"convert", LongCsvData(name), dir.Path("out.csv")});
+        ASSERT_EQ(csv.code, 0) << csv.err;
+        ls::LongTable table;
+        ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(LongCsvData(name)), ls::LongCsvContent::DataAndLayout, table));
+        EXPECT_EQ(ReadBytes(dir.Path("out.csv")), ls::LongCsvText(table)) << name;
     }
 }
 

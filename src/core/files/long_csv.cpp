@@ -14,7 +14,7 @@ namespace {
 
 using csv_detail::CsvParser;
 
-enum Role { kRow, kColumn, kTreatment, kResponse, kRoleCount };
+enum Role { kRow, kColumn, kTreatment, kResponse, kSquare, kRoleCount };
 
 // The Spanish and the English name of each column, as the header may give them.
 constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
@@ -22,6 +22,7 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"columna", "column"},
     {"tratamiento", "treatment"},
     {"respuesta", "response"},
+    {"cuadrado", "square"},
 }};
 
 std::string Quoted(std::string_view text)
@@ -48,7 +49,7 @@ int RoleOf(std::string_view name)
 }
 
 struct Header {
-    std::array<int, kRoleCount> field{-1, -1, -1, -1}; // where each column stands, or -1
+    std::array<int, kRoleCount> field{-1, -1, -1, -1, -1}; // where each column stands, or -1
     std::size_t fields = 0;
 };
 
@@ -65,7 +66,8 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
         header.field[role] = static_cast<int>(k);
     }
     for (int role = 0; role < kRoleCount; ++role) {
-        if (header.field[role] >= 0 || (role == kResponse && content != LongCsvContent::DataAndLayout))
+        if (header.field[role] >= 0 || role == kSquare ||
+            (role == kResponse && content != LongCsvContent::DataAndLayout))
             continue;
         throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
                                  Quoted(kRoleNames[role][1]) + ")"};
@@ -75,7 +77,7 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
 
 // One record as read, before the order of the square is known.
 struct Plot {
-    std::string row, column, treatment, response;
+    std::string square, row, column, treatment, response;
     int line = 0;
 };
 
@@ -93,7 +95,7 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
                                      std::to_string(header.fields)};
         if (plots.size() == kMaxLongCsvPlots)
             throw CsvError{line, "más de " + std::to_string(kMaxLongCsvPlots) + " parcelas"};
-        plots.push_back({field(kRow), field(kColumn), field(kTreatment), field(kResponse), line});
+        plots.push_back({field(kSquare), field(kRow), field(kColumn), field(kTreatment), field(kResponse), line});
         lastLine = line;
     }
     if (plots.empty())
@@ -126,13 +128,39 @@ int OrderOf(std::size_t plots)
     return n;
 }
 
-int PlaceIndex(const std::string& text, const char* what, int n, int line)
+// The plots of one square, with how errors are to name it: nothing in a
+// file of one square, «name» in a file of several.
+struct SquarePlots {
+    std::string name;
+    std::vector<const Plot*> plots;
+    std::string Named(const char* before) const { return name.empty() ? "" : before + Quoted(name); }
+};
+
+std::vector<SquarePlots> GroupBySquare(const std::vector<Plot>& plots, bool named)
+{
+    std::vector<SquarePlots> squares;
+    std::map<std::string, std::size_t> indexOf;
+    for (const Plot& plot : plots) {
+        if (named && plot.square.empty())
+            throw CsvError{plot.line, "falta el cuadrado"};
+        const auto [it, added] = indexOf.emplace(plot.square, squares.size());
+        if (added)
+            squares.push_back({plot.square, {}});
+        squares[it->second].plots.push_back(&plot);
+    }
+    if (squares.size() == 1 && !named)
+        squares.front().name.clear();
+    return squares;
+}
+
+int PlaceIndex(const std::string& text, const char* what, int n, int line, const SquarePlots& square)
 {
     int value = 0;
     if (!WholeNumber(text, value) || value < 1 || value > n)
         throw CsvError{line, std::string("la ") + what + " " + Quoted(text) + " no es un número entero de 1 a " +
-                                 std::to_string(n) + " (el archivo tiene " + std::to_string(n * n) +
-                                 " parcelas como mucho)"};
+                                 std::to_string(n) + " (" +
+                                 (square.name.empty() ? "el archivo" : "el cuadrado" + square.Named(" ")) +
+                                 " tiene " + std::to_string(n * n) + " parcelas como mucho)"};
     return value;
 }
 
@@ -143,15 +171,16 @@ struct Placement {
     std::vector<std::size_t> cellOf;
 };
 
-Placement PlacePlots(const std::vector<Plot>& plots, int n, int lastLine)
+Placement PlacePlots(const SquarePlots& square, int n, int lastLine)
 {
     Placement placement;
     std::vector<int>& lineAt = placement.lineAt;
     lineAt.assign(static_cast<std::size_t>(n) * n, 0);
-    placement.cellOf.reserve(plots.size());
-    for (const Plot& plot : plots) {
-        const int i = PlaceIndex(plot.row, "fila", n, plot.line);
-        const int j = PlaceIndex(plot.column, "columna", n, plot.line);
+    placement.cellOf.reserve(square.plots.size());
+    for (const Plot* p : square.plots) {
+        const Plot& plot = *p;
+        const int i = PlaceIndex(plot.row, "fila", n, plot.line, square);
+        const int j = PlaceIndex(plot.column, "columna", n, plot.line, square);
         const std::size_t cell = static_cast<std::size_t>(i - 1) * n + (j - 1);
         int& line = lineAt[cell];
         if (line != 0)
@@ -162,8 +191,10 @@ Placement PlacePlots(const std::vector<Plot>& plots, int n, int lastLine)
     }
     for (std::size_t k = 0; k < lineAt.size(); ++k)
         if (lineAt[k] == 0)
-            throw CsvError{lastLine, "el archivo termina sin la parcela de fila " + std::to_string(k / n + 1) +
-                                         ", columna " + std::to_string(k % n + 1)};
+            throw CsvError{square.name.empty() ? lastLine : square.plots.back()->line,
+                           (square.name.empty() ? "el archivo termina" : "el cuadrado" + square.Named(" ") + " está") +
+                               " sin la parcela de fila " + std::to_string(k / n + 1) + ", columna " +
+                               std::to_string(k % n + 1)};
     return placement;
 }
 
@@ -217,26 +248,101 @@ int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<in
     return lineAt.front();
 }
 
-LatinSquareSample ReadResponses(const std::vector<Plot>& plots, const std::vector<std::size_t>& cellOf, int n,
-                                LongCsvContent content)
+bool IsLost(const std::string& response) { return response.empty() || LowerAscii(response) == "na"; }
+
+double ResponseOf(const Plot& plot)
 {
-    LatinSquareSample sample(n);
-    const auto empty = [](const Plot& plot) { return plot.response.empty(); };
-    if (content == LongCsvContent::LayoutOnly ||
-        (content == LongCsvContent::DataOrPlan && std::all_of(plots.begin(), plots.end(), empty)))
-        return sample;
-    for (std::size_t k = 0; k < plots.size(); ++k) {
-        const Plot& plot = plots[k];
-        if (plot.response.empty())
-            throw CsvError{plot.line, "falta la respuesta (aún no se admiten parcelas sin observación)"};
-        double value = 0;
-        if (!table_detail::ParseNumber(plot.response, value))
-            throw CsvError{plot.line, "la respuesta " + Quoted(plot.response) + " no es un número"};
-        const int i = static_cast<int>(cellOf[k] / n) + 1;
-        const int j = static_cast<int>(cellOf[k] % n) + 1;
-        sample.SetY(i, j, value);
+    double value = 0;
+    if (!table_detail::ParseNumber(plot.response, value))
+        throw CsvError{plot.line, "la respuesta " + Quoted(plot.response) + " no es un número"};
+    return value;
+}
+
+// One square read: its layout checked, its plots placed.
+struct ReadSquare {
+    const SquarePlots* plots = nullptr;
+    Placement placement;
+    FieldSquare square;
+};
+
+// Whether the responses are read: not for a layout, nor for a plan (a file
+// whose responses are all empty), which the editor opens with zeros.
+bool ReadsResponses(const std::vector<Plot>& plots, LongCsvContent content)
+{
+    if (content == LongCsvContent::LayoutOnly)
+        return false;
+    const bool plan = std::all_of(plots.begin(), plots.end(), [](const Plot& p) { return IsLost(p.response); });
+    if (plan && content == LongCsvContent::DataAndLayout)
+        throw CsvError{plots.front().line, "ninguna parcela tiene respuesta (es un plan de campo)"};
+    return !plan;
+}
+
+void ReadResponses(ReadSquare& read)
+{
+    FieldSquare& square = read.square;
+    const int n = square.Size();
+    square.sample = LatinSquareSample(n);
+    square.lost.assign(static_cast<std::size_t>(n) * n, false);
+    for (std::size_t k = 0; k < read.plots->plots.size(); ++k) {
+        const Plot& plot = *read.plots->plots[k];
+        const std::size_t cell = read.placement.cellOf[k];
+        if (IsLost(plot.response))
+            square.lost[cell] = true;
+        else
+            square.sample.SetY(static_cast<int>(cell / n) + 1, static_cast<int>(cell % n) + 1, ResponseOf(plot));
     }
-    return sample;
+    if (square.LostCount() == 0)
+        square.lost.clear();
+}
+
+// Enough must be left to estimate every treatment and the error: at least
+// one plot of each treatment, and at least one error degree of freedom with
+// rows and columns shared, the fit that leaves the most.
+void CheckLostPlots(const std::vector<ReadSquare>& squares, const std::vector<std::string>& labels)
+{
+    const int n = squares.front().square.Size();
+    const int limit = CompleteErrorDf(n, static_cast<int>(squares.size()), {Blocking::Shared, Blocking::Shared}) - 1;
+    std::vector<int> observed(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> lastLostLine(static_cast<std::size_t>(n) + 1, 0);
+    int lost = 0;
+    for (const ReadSquare& read : squares)
+        for (std::size_t k = 0; k < read.plots->plots.size(); ++k) {
+            const std::size_t cell = read.placement.cellOf[k];
+            const int t = read.square.layout.At(static_cast<int>(cell / n) + 1, static_cast<int>(cell % n) + 1);
+            if (!read.square.Lost(static_cast<int>(cell / n) + 1, static_cast<int>(cell % n) + 1)) {
+                ++observed[t];
+                continue;
+            }
+            lastLostLine[t] = std::max(lastLostLine[t], read.plots->plots[k]->line);
+            if (++lost > limit)
+                throw CsvError{read.plots->plots[k]->line,
+                               "hay más parcelas perdidas de las que admite el error: " + std::to_string(limit) +
+                                   " como mucho"};
+        }
+    for (int t = 1; t <= n; ++t)
+        if (observed[t] == 0)
+            throw CsvError{lastLostLine[t], "se perdieron todas las parcelas del tratamiento " + Quoted(labels[t - 1])};
+}
+
+ReadSquare ReadOneSquare(const SquarePlots& plots, int n, int lastLine, const std::vector<int>& treatmentOf,
+                         const std::vector<Plot>& all)
+{
+    ReadSquare read;
+    read.plots = &plots;
+    read.placement = PlacePlots(plots, n, lastLine);
+    std::vector<std::vector<int>> grid(n, std::vector<int>(n));
+    for (std::size_t k = 0; k < plots.plots.size(); ++k) {
+        const std::size_t cell = read.placement.cellOf[k];
+        grid[cell / n][cell % n] = treatmentOf[static_cast<std::size_t>(plots.plots[k] - all.data())];
+    }
+    TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid);
+    if (!checked.layout)
+        throw CsvError{LineOfProblem(checked.problem, grid, read.placement.lineAt, n),
+                       plots.name.empty() ? checked.problem.message
+                                          : "Cuadrado" + plots.Named(" ") + ": " + checked.problem.message};
+    read.square.layout = std::move(*checked.layout);
+    read.square.sample = LatinSquareSample(n);
+    return read;
 }
 
 LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
@@ -249,19 +355,33 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
     const Header header = ReadHeader(fields, line, content);
     int lastLine = line;
     const std::vector<Plot> plots = ReadPlots(parser, header, lastLine);
+    const std::vector<SquarePlots> groups = GroupBySquare(plots, header.field[kSquare] >= 0);
 
-    const int n = OrderOf(plots.size());
-    const Placement placement = PlacePlots(plots, n, lastLine);
+    const int n = OrderOf(groups.front().plots.size());
+    for (const SquarePlots& group : groups)
+        if (OrderOf(group.plots.size()) != n)
+            throw CsvError{group.plots.front()->line,
+                           "el cuadrado" + group.Named(" ") + " tiene " + std::to_string(group.plots.size()) +
+                               " parcelas y el primero " + std::to_string(n * n) + " (" + std::to_string(n) + " x " +
+                               std::to_string(n) + ")"};
     LongTable table;
     const std::vector<int> treatments = NumberTreatments(plots, n, table.labels);
-    std::vector<std::vector<int>> grid(n, std::vector<int>(n));
-    for (std::size_t k = 0; k < plots.size(); ++k)
-        grid[placement.cellOf[k] / n][placement.cellOf[k] % n] = treatments[k];
-    TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid);
-    if (!checked.layout)
-        throw CsvError{LineOfProblem(checked.problem, grid, placement.lineAt, n), checked.problem.message};
-    table.layout = std::move(*checked.layout);
-    table.sample = ReadResponses(plots, placement.cellOf, n, content);
+    std::vector<ReadSquare> squares;
+    for (const SquarePlots& group : groups)
+        squares.push_back(ReadOneSquare(group, n, lastLine, treatments, plots));
+    if (ReadsResponses(plots, content)) {
+        for (ReadSquare& read : squares)
+            ReadResponses(read);
+        CheckLostPlots(squares, table.labels);
+    }
+    if (header.field[kSquare] >= 0)
+        for (const SquarePlots& group : groups)
+            table.squareNames.push_back(group.name);
+    table.sample = std::move(squares.front().square.sample);
+    table.layout = std::move(squares.front().square.layout);
+    table.lost = std::move(squares.front().square.lost);
+    for (std::size_t k = 1; k < squares.size(); ++k)
+        table.others.push_back(std::move(squares[k].square));
     return table;
 }
 
@@ -336,13 +456,74 @@ std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::
     return lines;
 }
 
+namespace {
+
+std::string AsFileText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::string Label(const std::vector<std::string>& labels, int t)
+{
+    return csv_detail::Field(t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t));
+}
+
+} // namespace
+
 std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::string>& labels,
                         const LatinSquareSample* sample)
 {
-    std::string text;
-    for (const std::string& line : LongCsvLines(layout, labels, sample))
-        text += line + "\r\n";
-    return text;
+    return AsFileText(LongCsvLines(layout, labels, sample));
+}
+
+std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
+                                      const std::vector<std::string>& squareNames,
+                                      const std::vector<std::string>& labels, bool responses)
+{
+    const bool named = !squareNames.empty() || squares.size() > 1;
+    std::vector<std::string> lines{std::string(named ? "cuadrado," : "") + "fila,columna,tratamiento,respuesta"};
+    for (std::size_t s = 0; s < squares.size(); ++s) {
+        const FieldSquare& square = squares[s];
+        const std::string prefix =
+            !named ? std::string()
+                   : csv_detail::Field(s < squareNames.size() ? squareNames[s] : std::to_string(s + 1)) + ',';
+        const int n = square.Size();
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                std::string response;
+                if (responses)
+                    response = square.Lost(i, j) ? "NA" : ShortestNumber(square.sample.y(i, j));
+                lines.push_back(prefix + std::to_string(i) + ',' + std::to_string(j) + ',' +
+                                Label(labels, square.layout.At(i, j)) + ',' + response);
+            }
+    }
+    return lines;
+}
+
+std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
+                        const std::vector<std::string>& labels, bool responses)
+{
+    return AsFileText(LongCsvLines(squares, squareNames, labels, responses));
+}
+
+std::string LongCsvText(const LongTable& table)
+{
+    return LongCsvText(AllSquares(table), table.squareNames, table.labels, true);
+}
+
+std::vector<FieldSquare> AllSquares(const LongTable& table)
+{
+    std::vector<FieldSquare> squares{{table.sample, table.layout, table.lost}};
+    squares.insert(squares.end(), table.others.begin(), table.others.end());
+    return squares;
+}
+
+bool IsOneCompleteSquare(const LongTable& table)
+{
+    return table.others.empty() && std::find(table.lost.begin(), table.lost.end(), true) == table.lost.end();
 }
 
 } // namespace ls

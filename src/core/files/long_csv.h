@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/csv.h"
+#include "core/square/field.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/files/table.h"
@@ -13,19 +14,33 @@
 namespace ls {
 
 // A square in the long form R and the spreadsheets use: one record per plot
-// with its row, its column, its treatment and its response.
+// with its row, its column, its treatment and its response; optionally the
+// square of a replicated experiment each plot belongs to.
 struct LongTable {
+    // The first square (the only one of most files).
     LatinSquareSample sample; // n and y(i, j); all 0 when only the layout was read
     TreatmentLayout layout;
     // labels[t - 1] names treatment t: the file's own text for treatments
     // given as labels, "1" .. "n" for treatments given as numbers.
     std::vector<std::string> labels;
+    std::vector<bool> lost; // the first square's lost plots, row by row; empty when none
+    // The squares after the first, in the order they first appear.
+    std::vector<FieldSquare> others;
+    // With a `cuadrado` column, the file's text for each square; else empty.
+    std::vector<std::string> squareNames;
 };
+
+// Every square of the table, the first included.
+std::vector<FieldSquare> AllSquares(const LongTable& table);
+// Whether the table is one square with every plot observed, the only kind a
+// table file (.asc) can hold.
+bool IsOneCompleteSquare(const LongTable& table);
 
 // What a long CSV must carry: observations and layout; only the layout (a
 // field plan whose responses are still to be collected, or a layout for a
-// table file); or either of the two, as the editor opens them: every
-// response given, or none (then they read as 0).
+// table file); or either of the two, as the editor opens them: responses
+// given, or none at all (a plan, read as 0). Where some responses are given,
+// an empty one or NA (in any case) is a lost plot, never a 0.
 enum class LongCsvContent { DataAndLayout, LayoutOnly, DataOrPlan };
 
 // The largest square a long CSV holds, and so its most plots.
@@ -36,12 +51,16 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // UTF-8; CR LF or LF). The header names the columns `fila`, `columna`,
 // `tratamiento`, `respuesta` or `row`, `column`, `treatment`, `response`,
 // in any case and any order; other columns are ignored, and `respuesta`
-// may be absent unless the content is DataAndLayout. There are n * n records for
-// some n (the order is read from their count): each plot (row, column in
-// 1 .. n) once. Treatments are all whole numbers 1 .. n, or else labels,
-// numbered 1, 2, ... in the order they first appear. A response is a number
-// with a full stop; with LayoutOnly the responses are not read at all. On an
-// error, which names the file line, the table is left as it was.
+// may be absent unless the content is DataAndLayout. An optional column
+// `cuadrado` (`square`) names the square of each plot, as a number or a
+// label. Each square has n * n records for the same n (the order is read
+// from their count): each plot (row, column in 1 .. n) once, the treatments
+// forming a Latin square. Treatments are all whole numbers 1 .. n, or else
+// labels, numbered 1, 2, ... in the order they first appear. A response is a
+// number with a full stop; with LayoutOnly the responses are not read at all.
+// At least one plot of every treatment, and more than the error degrees of
+// freedom of the most generous fit, must be observed. On an error, which
+// names the file line, the table is left as it was.
 std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table);
 
 // Whether the first record of the bytes names the row, column and treatment
@@ -64,5 +83,15 @@ std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::
 // The same lines as file text, UTF-8 with CR LF.
 std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::string>& labels,
                         const LatinSquareSample* sample);
+// The records of several squares (a `cuadrado` column first, named by
+// squareNames, when there is more than one square or names are given), a
+// lost plot's response written NA; without responses all are left empty.
+std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
+                                      const std::vector<std::string>& squareNames,
+                                      const std::vector<std::string>& labels, bool responses);
+std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
+                        const std::vector<std::string>& labels, bool responses);
+// The table's own records, with its responses.
+std::string LongCsvText(const LongTable& table);
 
 } // namespace ls

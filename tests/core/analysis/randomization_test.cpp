@@ -245,7 +245,7 @@ TEST(Randomization, SameMonteCarloFiguresOnAnyNumberOfThreads)
         double cyclic;
         double drawn;
     } cases[] = {
-        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5449, 1236}, {TestKind::Zimmerman, 2051, 1137},
+        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5605, 1224}, {TestKind::Zimmerman, 2157, 1109},
         {TestKind::C, 6243, 1320},       {TestKind::M, 5465, 1264},
     };
     const LatinSquareSample sample = EightByEight();

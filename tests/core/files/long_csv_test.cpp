@@ -75,10 +75,11 @@ TEST(LongCsv, APlanHasEmptyResponsesAndReadsAsALayoutOnly)
     const auto error = ReadLongCsv(plan, LongCsvContent::DataAndLayout, table);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->line, 2);
-    EXPECT_EQ(error->message, "falta la respuesta (aún no se admiten parcelas sin observación)");
+    EXPECT_EQ(error->message, "ninguna parcela tiene respuesta (es un plan de campo)");
 
     // The editor opens a plan (all responses empty, read as 0) or a data
-    // file (all given), but not a file in between.
+    // file; one response in a 3 x 3 plan leaves eight lost plots, more than
+    // its two error degrees of freedom allow.
     const LongTable opened = Read(plan, LongCsvContent::DataOrPlan);
     EXPECT_EQ(opened.layout, layout);
     EXPECT_EQ(opened.sample.y(3, 3), 0.0);
@@ -87,7 +88,8 @@ TEST(LongCsv, APlanHasEmptyResponsesAndReadsAsALayoutOnly)
     EXPECT_EQ(Read(half, LongCsvContent::LayoutOnly).layout, layout);
     const auto halfError = ReadLongCsv(half, LongCsvContent::DataOrPlan, table);
     ASSERT_TRUE(halfError);
-    EXPECT_EQ(halfError->line, 3);
+    EXPECT_EQ(halfError->line, 4);
+    EXPECT_EQ(halfError->message, "hay más parcelas perdidas de las que admite el error: 1 como mucho");
 }
 
 TEST(LongCsv, RefusesABadFileNamingItsLine)
@@ -123,8 +125,112 @@ TEST(LongCsv, RefusesABadFileNamingItsLine)
          "La columna 1 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
         {replace("2,2,3,5\n", "2,2,x,5\n"), 6, "hay más de 3 tratamientos: «x» es uno más"},
         {replace("2,2,3,5\n", "2,2,3,\"5,5\"\n"), 6, "la respuesta «5,5» no es un número"},
-        {replace("2,2,3,5\n", "2,2,3,\n"), 6, "falta la respuesta (aún no se admiten parcelas sin observación)"},
         {replace("1,1,1,1\n", "1,1,1,\"1\n"), 2, "a quoted field is not closed"},
+    };
+    for (const Case& c : cases) {
+        LongTable table;
+        table.labels = {"kept"};
+        const auto error = ReadLongCsv(c.text, LongCsvContent::DataAndLayout, table);
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ(error->line, c.line) << c.text;
+        EXPECT_EQ(error->message, c.message) << c.text;
+        EXPECT_EQ(table.labels, std::vector<std::string>{"kept"});
+    }
+}
+
+// A 4 x 4 with a plot lost as an empty response and one as "na", and the
+// same plots in a file of two squares named by labels.
+TEST(LongCsv, ReadsLostPlotsAndSeveralSquaresAndWritesThemBack)
+{
+    const std::string one = "fila,columna,tratamiento,respuesta\n"
+                            "1,1,1,1\n1,2,2,2\n1,3,3,\n1,4,4,4\n"
+                            "2,1,2,5\n2,2,3,6\n2,3,4,7\n2,4,1,8\n"
+                            "3,1,3,9\n3,2,4, nA \n3,3,1,11\n3,4,2,0\n"
+                            "4,1,4,13\n4,2,1,14\n4,3,2,15\n4,4,3,16\n";
+    const LongTable single = Read(one);
+    ASSERT_EQ(single.lost.size(), 16u);
+    EXPECT_EQ(AllSquares(single).front().LostCount(), 2);
+    EXPECT_TRUE(AllSquares(single).front().Lost(1, 3));
+    EXPECT_TRUE(AllSquares(single).front().Lost(3, 2));
+    EXPECT_FALSE(AllSquares(single).front().Lost(3, 4)); // a zero is an observation
+    EXPECT_EQ(single.sample.y(1, 3), 0.0);
+    EXPECT_FALSE(IsOneCompleteSquare(single));
+    EXPECT_TRUE(single.squareNames.empty());
+
+    // The second square gets its own layout: rows 1 and 2 swapped.
+    std::string body = one.substr(one.find('\n') + 1);
+    const std::string second = "1,1,2,1\n1,2,3,2\n1,3,4,\n1,4,1,4\n2,1,1,5\n2,2,2,6\n2,3,3,7\n2,4,4,8\n" +
+                               body.substr(body.find("3,1,3,9"));
+    std::string two = "Square,row,column,treatment,response\n";
+    for (const auto& [name, plots] : {std::pair{"vacas A", body}, std::pair{"vacas B", second}})
+        for (std::size_t at = 0; at < plots.size();) {
+            const std::size_t end = plots.find('\n', at);
+            two += std::string("\"") + name + "\"," + plots.substr(at, end - at) + "\n";
+            at = end + 1;
+        }
+    const LongTable table = Read(two);
+    EXPECT_EQ(table.squareNames, (std::vector<std::string>{"vacas A", "vacas B"}));
+    ASSERT_EQ(table.others.size(), 1u);
+    EXPECT_EQ(table.others[0].layout.At(1, 1), 2);
+    EXPECT_EQ(LostCount(AllSquares(table)), 4);
+    EXPECT_EQ(table.others[0].sample.y(4, 4), 16.0);
+
+    // Written with NA for the lost plots and the squares first, and read back
+    // as the same table.
+    const std::string text = LongCsvText(table);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "cuadrado,fila,columna,tratamiento,respuesta\r\n");
+    EXPECT_NE(text.find("vacas A,1,3,3,NA\r\n"), std::string::npos);
+    const LongTable back = Read(text);
+    EXPECT_EQ(LongCsvText(back), text);
+    EXPECT_EQ(back.others[0].lost, table.others[0].lost);
+    EXPECT_EQ(back.others[0].layout, table.others[0].layout);
+}
+
+TEST(LongCsv, RefusesBadFieldDataNamingItsLine)
+{
+    const std::string header = "cuadrado,fila,columna,tratamiento,respuesta\n";
+    const std::string square = "1,1,1,1\n1,2,2,2\n1,3,3,3\n2,1,2,4\n2,2,3,5\n2,3,1,6\n3,1,3,7\n3,2,1,8\n3,3,2,9\n";
+    auto named = [&](const std::string& name, std::string plots) {
+        std::string text;
+        for (std::size_t at = 0; at < plots.size();) {
+            const std::size_t end = plots.find('\n', at);
+            text += name + "," + plots.substr(at, end - at) + "\n";
+            at = end + 1;
+        }
+        return text;
+    };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        int line;
+        std::string message;
+    };
+    const std::string first = named("A", square);
+    const Case cases[] = {
+        {header + first + named("B", "1,1,1,1\n1,2,2,2\n2,1,2,3\n2,2,1,4\n"), 11,
+         "el cuadrado «B» tiene 4 parcelas y el primero 9 (3 x 3)"},
+        {header + first + named("B", replaced(square, "3,3,2,9\n", "")), 18,
+         "el cuadrado «B» está sin la parcela de fila 3, columna 3"},
+        {header + first + named("B", replaced(square, "2,2,3,5", "2,2,1,5")), 16,
+         "Cuadrado «B»: La fila 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
+        {header + first + replaced(named("B", square), "B,2,2", ",2,2"), 15, "falta el cuadrado"},
+        {header + first + named("B", replaced(square, "2,2,3,5", "2,1,3,5")), 15,
+         "la parcela de fila 2, columna 1 ya está en la línea 14"},
+        // Three lost plots of two 3 x 3 squares: 18 - 2 - 2 - 2 - 2 = 10
+        // error degrees of freedom with rows and columns shared; all of
+        // treatment 3's plots lost.
+        {header + replaced(replaced(replaced(first, "1,3,3,3", "1,3,3,NA"), "2,2,3,5", "2,2,3,"), "3,1,3,7",
+                           "3,1,3,na") +
+             named("B", replaced(replaced(replaced(square, "1,3,3,3", "1,3,3,"), "2,2,3,5", "2,2,3,"), "3,1,3,7",
+                                 "3,1,3,")),
+         17, "se perdieron todas las parcelas del tratamiento «3»"},
+        {header + replaced(first, "1,1,1,1", "1,1,1,x"), 2, "la respuesta «x» no es un número"},
+        // One square of three: n = 3 leaves one error degree of freedom to lose.
+        {"fila,columna,tratamiento,respuesta\n" + replaced(replaced(square, "1,1,1,1", "1,1,1,"), "2,2,3,5", "2,2,3,"),
+         6, "hay más parcelas perdidas de las que admite el error: 1 como mucho"},
     };
     for (const Case& c : cases) {
         LongTable table;

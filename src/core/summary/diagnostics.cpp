@@ -1,0 +1,135 @@
+#include "core/summary/diagnostics.h"
+
+#include "core/statistics/distributions.h"
+#include "core/summary/additive_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+std::vector<double> PlotValues(const LatinSquareSample& sample)
+{
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(sample.n) * sample.n);
+    for (int i = 1; i <= sample.n; ++i)
+        for (int j = 1; j <= sample.n; ++j)
+            values.push_back(sample.y(i, j));
+    return values;
+}
+
+double SumOfSquares(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (const double v : values)
+        sum += v * v;
+    return sum;
+}
+
+double Dot(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        sum += a[k] * b[k];
+    return sum;
+}
+
+FTestResult FTest(double numerator, int df1, double denominator, int df2)
+{
+    FTestResult test;
+    test.df1 = df1;
+    test.df2 = df2;
+    test.f = (numerator / df1) / (denominator / df2);
+    test.pValue = std::isnan(test.f) ? test.f : FUpperTail(test.f, df1, df2);
+    return test;
+}
+
+int ErrorDf(int n) { return (n - 1) * (n - 2); }
+
+double Median(std::vector<double> values)
+{
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    const double upper = values[middle];
+    if (values.size() % 2 == 1)
+        return upper;
+    const double lower = *std::max_element(values.begin(), values.begin() + middle);
+    return (lower + upper) / 2.0;
+}
+
+} // namespace
+
+// The squared fitted values less any part the additive model explains.
+// Centring the fitted values first changes nothing there (the square of
+// f + c differs from f^2 by 2cf + c^2, which the model explains) but keeps
+// the digits of data far from zero.
+FTestResult TukeyNonadditivity(const std::vector<double>& values, const TreatmentLayout& layout)
+{
+    const AdditiveFit fit = FitAdditive(values, layout);
+    std::vector<double> squares;
+    squares.reserve(fit.fitted.size());
+    for (const double f : fit.fitted)
+        squares.push_back((f - fit.mean) * (f - fit.mean));
+    const std::vector<double> unexplained = FitAdditive(squares, layout).residuals;
+    const double product = Dot(fit.residuals, unexplained);
+    const double nonadditivity = product * product / SumOfSquares(unexplained);
+    const int errorDf = ErrorDf(layout.Size());
+    return FTest(nonadditivity, 1, SumOfSquares(fit.residuals) - nonadditivity, errorDf - 1);
+}
+
+FTestResult BrownForsythe(const std::vector<double>& values, const std::vector<int>& groups, int groupCount)
+{
+    const auto count = static_cast<std::size_t>(groupCount) + 1;
+    std::vector<std::vector<double>> members(count);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        members[groups[k]].push_back(values[k]);
+    std::vector<double> groupMean(count, 0.0);
+    double grand = 0.0;
+    std::vector<std::vector<double>> deviations(count);
+    for (int g = 1; g <= groupCount; ++g) {
+        const double median = Median(members[g]);
+        for (const double v : members[g]) {
+            deviations[g].push_back(std::fabs(v - median));
+            groupMean[g] += deviations[g].back();
+        }
+        grand += groupMean[g];
+        groupMean[g] /= static_cast<double>(members[g].size());
+    }
+    grand /= static_cast<double>(values.size());
+    double between = 0.0, within = 0.0;
+    for (int g = 1; g <= groupCount; ++g) {
+        const double d = groupMean[g] - grand;
+        between += static_cast<double>(members[g].size()) * d * d;
+        for (const double z : deviations[g])
+            within += (z - groupMean[g]) * (z - groupMean[g]);
+    }
+    return FTest(between, groupCount - 1, within, static_cast<int>(values.size()) - groupCount);
+}
+
+Diagnostics Diagnose(const LatinSquareSample& sample, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const std::vector<double> values = PlotValues(sample);
+    const AdditiveFit fit = FitAdditive(values, layout);
+    const double msError = SumOfSquares(fit.residuals) / ErrorDf(n);
+    const double scale = std::sqrt(msError * (1.0 - fit.leverage));
+
+    Diagnostics d;
+    std::vector<int> treatments;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const std::size_t k = d.plots.size();
+            d.plots.push_back({i, j, values[k], fit.fitted[k], fit.residuals[k], fit.residuals[k] / scale});
+            treatments.push_back(layout.At(i, j));
+            if (std::fabs(d.plots.back().standardized) > kOutlierLimit)
+                d.outliers.push_back(d.plots.back());
+        }
+    d.shapiroWilk = ShapiroWilk(fit.residuals);
+    d.nonadditivity = TukeyNonadditivity(values, layout);
+    d.brownForsythe = BrownForsythe(fit.residuals, treatments, n);
+    return d;
+}
+
+} // namespace ls

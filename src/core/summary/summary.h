@@ -1,0 +1,48 @@
+#pragma once
+
+// What a paper reports of an analysis of variance besides its table: the
+// size of the treatment effect, the precision of the experiment, the gain
+// from the square's blocking and the table of treatment means with Tukey's
+// letter groups.
+
+#include "core/statistics/anova.h"
+#include "core/statistics/tukey.h"
+
+#include <string>
+#include <vector>
+
+namespace ls {
+
+struct TreatmentMean {
+    int treatment = 0; // 1..n
+    double mean = 0.0;
+    double standardError = 0.0;
+    std::string group; // Tukey's letters at the summary's alpha
+};
+
+// The variance of a treatment mean in another design over the one in the
+// square, as the square's own mean squares estimate it.
+struct RelativeEfficiency {
+    double rowsAsBlocks = 0.0;    // randomized complete blocks, rows as blocks
+    double columnsAsBlocks = 0.0; // randomized complete blocks, columns as blocks
+    double completelyRandomized = 0.0;
+};
+
+struct AnovaSummary {
+    double grandMean = 0.0;
+    double rootMse = 0.0;
+    double cvPercent = 0.0; // NaN when the grand mean is 0
+    double rSquared = 0.0;
+    double etaSquaredPartial = 0.0; // of the treatments
+    double omegaSquared = 0.0;      // of the treatments
+    RelativeEfficiency efficiency;
+    std::vector<TreatmentMean> means; // treatment t at t - 1
+};
+
+RelativeEfficiency RelativeEfficiencies(const AnovaTable& anova, int n);
+
+// `comparisons` are Tukey's for the same table (TukeyHsd of its means).
+AnovaSummary Summarise(const AnovaTable& anova, int n, const std::vector<TukeyComparison>& comparisons,
+                       double alpha);
+
+} // namespace ls

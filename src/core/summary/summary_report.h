@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/square/layout.h"
+#include "core/square/sample.h"
+#include "core/statistics/anova.h"
+#include "core/summary/diagnostics.h"
+#include "core/summary/summary.h"
+
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// The summary and the checks of one analysis of variance.
+struct PaperFigures {
+    AnovaSummary summary;
+    Diagnostics diagnostics;
+};
+
+// `anova` is ComputeAnova of the same sample and layout.
+PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentLayout& layout,
+                               const AnovaTable& anova, double alpha);
+
+// The blocks "Resumen" and "Diagnóstico", one after the other, without an
+// empty line before the first. labels[t - 1] names treatment t (numbers
+// when empty).
+ReportLines SummaryBlock(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
+                         char decimalSeparator);
+
+} // namespace ls
