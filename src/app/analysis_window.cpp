@@ -1,18 +1,17 @@
 #include "app/analysis_window.h"
 
 #include "app/accessibility.h"
+#include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/table_messages.h"
-#include "app/distribution_window.h"
-#include "app/main_window.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 #include "core/statistics/zimmerman.h"
+#include "core/square/size.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
@@ -27,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,8 +41,6 @@ namespace {
 constexpr int kClassical = 0;
 constexpr int kRanks = 1;
 constexpr int kSequences = 2;
-constexpr int kSmallestSquare = 3;
-constexpr int kLargestSquare = 100;
 
 const QString kReady = QStringLiteral("Listo.");
 // The setting that remembers "Mostrar valores p" between runs, in the
@@ -87,18 +83,7 @@ QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
     return button;
 }
 
-void SetStatus(const QString& text)
-{
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(text);
-}
-
 } // namespace
-
-std::string CacheFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
-}
 
 QFont ReportFont()
 {
@@ -298,44 +283,29 @@ void AnalysisWindow::ConnectCommands()
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
 }
 
-void AnalysisWindow::StartUp()
+bool AnalysisWindow::Open(const QString& path)
 {
-    alpha_ = 0.05;
-    exactAvailable_ = false;
-    exact_ = {};
-    exactTitle_.clear();
-    exactKind_.clear();
+    if (!LoadSquare(path))
+        return false;
+    setWindowTitle(QStringLiteral("Análisis - ") + path);
+    return true;
+}
 
-    if (!FileToAnalyse.isEmpty()) {
-        // Emptied first, so a file that fails to load is not opened again by
-        // the next analysis window.
-        const QString path = FileToAnalyse;
-        FileToAnalyse.clear();
-        if (IsLongCsvPath(path)) {
-            LoadSquare(path);
-            return;
-        }
-        WarnIfPartial(Principal(), observationsGrid_->Load(path));
-        UseCyclicLayout();
+void AnalysisWindow::OpenSaved(const QString& path)
+{
+    if (IsLongCsvPath(path)) {
+        LoadSquare(path);
         return;
     }
-
-    const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(QStringLiteral("Abrir")));
-    FileChosen = path ? 1 : 0;
-    if (!path)
-        return;
-    if (!LoadSquare(*path)) {
-        FileChosen = 0;
-        return;
-    }
-    setWindowTitle(QStringLiteral("Análisis - ") + *path);
+    // The editor has just written it: no header to check.
+    WarnIfPartial(window(), observationsGrid_->Load(path));
+    UseCyclicLayout();
 }
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
     if (IsLongCsvPath(path)) {
-        const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataAndLayout);
+        const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout);
         if (!table)
             return false;
         observationsGrid_->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
@@ -343,13 +313,13 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         return true;
     }
     if (DataGrid::ReadHeader(path).code != kTableOk) {
-        ShowRefusedFile(Principal());
+        ShowRefusedFile(window());
         return false;
     }
     // The grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
     UseCyclicLayout();
-    WarnIfPartial(Principal(), result);
+    WarnIfPartial(window(), result);
     return true;
 }
 
@@ -391,12 +361,12 @@ void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
 
 void AnalysisWindow::ChildActivated()
 {
-    SetStatus(kHint);
+    emit StatusMessage(kHint);
 }
 
 void AnalysisWindow::ChildDeactivated()
 {
-    SetStatus(kReady);
+    emit StatusMessage(kReady);
 }
 
 void AnalysisWindow::ChooseApproach()
@@ -421,13 +391,13 @@ void AnalysisWindow::SetLevel()
 void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test, int n)
 {
     const bool c = test == TestKind::C;
-    exactAvailable_ = result.exact || n == 4;
-    if (exactAvailable_) {
-        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, CacheFolder());
+    const bool available = result.exact || n == 4;
+    if (available) {
+        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, UserCacheFolder());
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    exactButton_->setEnabled(exactAvailable_);
+    exactButton_->setEnabled(available);
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -447,7 +417,7 @@ TestKind AnalysisWindow::ChosenTest() const
 void AnalysisWindow::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
                               const TreatmentLayout& layout)
 {
-    AddPValues(evidence, sample, layout, CacheFolder());
+    AddPValues(evidence, sample, layout, UserCacheFolder());
     lines.push_back("");
     for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
         lines.push_back(std::move(line));
@@ -473,31 +443,32 @@ ReportLines AnalysisWindow::RunChosenTest(int n)
 
 void AnalysisWindow::Analyse()
 {
-    SetStatus(QStringLiteral("Analizando, Espere..."));
+    emit StatusMessage(QStringLiteral("Analizando, Espere..."));
     report_->clear();
     const int n = observationsGrid_->NrOfColumns();
-    if (n < kSmallestSquare || n > kLargestSquare) {
+    if (!IsSupportedSize(n)) {
         // No test has a rule for such a table: no degrees of freedom below 3,
         // and no answer within reasonable time far above the sizes in use.
         exactButton_->setEnabled(false);
         report_->appendPlainText(
             n < kSmallestSquare
-                ? QStringLiteral("El cuadrado debe tener al menos 3 columnas para analizarse.")
-                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo 100 columnas)."));
-        SetStatus(kHint);
+                ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
+                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
+                      .arg(kLargestSquare));
+        emit StatusMessage(kHint);
         return;
     }
     if (layout_.Size() != n) {
         // Every load sets the layout with the grid; this is a guard, not a road.
         exactButton_->setEnabled(false);
         report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
-        SetStatus(kHint);
+        emit StatusMessage(kHint);
         return;
     }
     const ReportLines lines = RunChosenTest(n);
     for (const std::string& line : lines)
         report_->appendPlainText(QString::fromStdString(line));
-    SetStatus(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
 }
 
 void AnalysisWindow::ExportReport()
@@ -508,7 +479,7 @@ void AnalysisWindow::ExportReport()
     options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
     if (!path)
         return;
     QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
@@ -524,15 +495,12 @@ void AnalysisWindow::ExportReport()
 
 void AnalysisWindow::ShowExactDistribution()
 {
-    auto* graph = new DistributionWindow;
-    Principal()->AddChild(graph);
-    graph->SetDistribution(exact_, exactTitle_, exactKind_);
-    graph->Draw();
+    emit DistributionAsked(exact_, exactTitle_, exactKind_);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    SetStatus(kReady);
+    emit StatusMessage(kReady);
     event->accept();
 }
 

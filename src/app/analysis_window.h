@@ -30,9 +30,13 @@ class AnalysisWindow : public ChildWindow {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
-    // Loads FileToAnalyse, or asks for a file and sets FileChosen. Throws
+    // Loads the table file or long CSV chosen in "Análisis de &Datos..." and
+    // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
-    void StartUp();
+    bool Open(const QString& path);
+    // Loads the table an editor has just saved to `path`, under the caption
+    // "Análisis". Throws IoError.
+    void OpenSaved(const QString& path);
 
     QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
@@ -51,7 +55,6 @@ public:
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
-    bool ExactAvailable() const { return exactAvailable_; }
     int ExactCount() const { return exact_.K(); }
     const ExactDistribution& ExactTable() const { return exact_; }
     QString ExactTitle() const { return exactTitle_; }
@@ -68,6 +71,10 @@ public:
     QToolButton* AnalyseButton() const { return analyseButton_; }
     QToolButton* ExactButton() const { return exactButton_; }
     QAction* ExportAction() const { return exportAction_; }
+
+signals:
+    // "Ver exacta..." asks for the exact distribution of the last sequence test.
+    void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,7 +106,6 @@ private:
     void KeepExact(const SequenceTestResult& result, TestKind test, int n);
 
     double alpha_ = 0.05;
-    bool exactAvailable_ = false;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
@@ -123,10 +129,6 @@ private:
 
 // The organisation and application name of the workbench's settings.
 inline const QString kSettingsName = QStringLiteral("latinsquare");
-
-// Where the workbench keeps what it computes once for later runs (the exact
-// tables of size 4): the user's cache folder for the program.
-std::string CacheFolder();
 
 // The monospaced font of the report panes.
 QFont ReportFont();

@@ -21,6 +21,10 @@ public:
     // when another one (or none) takes its place.
     virtual void ChildActivated() {}
     virtual void ChildDeactivated() {}
+
+signals:
+    // A text for the main window's status line.
+    void StatusMessage(const QString& text);
 };
 
 } // namespace ls::app

@@ -1,8 +1,8 @@
 #include "app/distribution_window.h"
 
+#include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
-#include "app/chart.h"
 #include "core/files/text_file.h"
 #include "system_locale/decimal_separator.h"
 

@@ -1,24 +1,22 @@
 #include "app/editor_window.h"
 
 #include "app/button_strip.h"
+#include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
-#include "app/data_grid.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
-#include "app/analysis_window.h"
-#include "app/main_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
+#include "core/square/size.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -27,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace ls::app {
 
@@ -77,9 +74,6 @@ QWidget* Panel(const QString& heading, QWidget* grid)
 
 EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
 {
-    openMode_ = OpenFileOnCreate;
-    OpenFileOnCreate = 0;
-    saved_ = 0;
 
     setWindowTitle(QStringLiteral("Editor"));
     setWindowIcon(MenuIcon(0));
@@ -157,16 +151,9 @@ void EditorWindow::ConnectCommands()
     ConnectDesignCommands();
 }
 
-void EditorWindow::StartUp()
+void EditorWindow::NewTable()
 {
-    if (openMode_ == 0) {
-        FileChosen = 1;
-        NewSquare(sizeSpin_->value());
-        return;
-    }
-    // Whatever became of the dialog, closing this editor asks nothing.
-    ChooseAndLoad(QStringLiteral("Abrir"));
-    saved_ = 1;
+    NewSquare(sizeSpin_->value());
 }
 
 void EditorWindow::NewSquare(int n)
@@ -178,29 +165,18 @@ void EditorWindow::NewSquare(int n)
     FillCyclicLayout();
 }
 
-bool EditorWindow::ChooseAndLoad(const QString& title)
-{
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(Principal(), TableOrLongCsvOptions(title));
-    if (path)
-        return LoadFile(*path);
-    // The table, and with it the layout, stays as it was.
-    FileChosen = 0;
-    return false;
-}
-
 bool EditorWindow::LoadFile(const QString& path)
 {
     if (IsLongCsvPath(path))
         return LoadLongCsv(path);
     const TableHeader header = DataGrid::ReadHeader(path);
     const bool accepted = header.code == kTableOk;
-    FileChosen = accepted ? 1 : 0;
     if (accepted) {
         LoadAccepted(path, header.columns);
         // A table file means the cyclic layout.
         FillCyclicLayout();
     } else {
-        ShowRefusedFile(Principal());
+        ShowRefusedFile(window());
     }
     return accepted;
 }
@@ -214,7 +190,7 @@ void EditorWindow::LoadAccepted(const QString& path, int columns)
     saved_ = 1;
     setWindowTitle(QStringLiteral("Editor - ") + path);
     SetSizeControl(columns);
-    WarnIfPartial(Principal(), result);
+    WarnIfPartial(window(), result);
 }
 
 void EditorWindow::SetSizeControl(int n)
@@ -248,7 +224,11 @@ void EditorWindow::FillCyclicLayout()
 
 void EditorWindow::LoadAnotherFile()
 {
-    ChooseAndLoad(QStringLiteral("Cargar"));
+    // A cancelled dialog leaves the table, and with it the layout, as it was.
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(window(), TableOrLongCsvOptions(QStringLiteral("Cargar")));
+    if (path)
+        LoadFile(*path);
 }
 
 bool EditorWindow::SaveTable()
@@ -267,7 +247,7 @@ bool EditorWindow::SaveTable()
     }
     FileDialogOptions options = TableFileOptions(QStringLiteral("Guardar"));
     options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), options);
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
     if (!path)
         return false;
     observationsGrid_->Save(*path);
@@ -286,17 +266,8 @@ void EditorWindow::SaveAndAnalyse()
 {
     if (RefuseBrokenLayout() || !SaveTable())
         return;
-    FileToAnalyse = fileName_;
-    auto analysis = std::make_unique<AnalysisWindow>();
-    analysis->StartUp();
     // A table file carries no layout: the analysis takes this one from here.
-    analysis->UseLayout(*Layout());
-    Principal()->AddChild(analysis.release())->showMaximized();
-    // Gone once this command has returned, without its close handling.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->deleteLater();
-    else
-        deleteLater();
+    emit AnalysisAsked(fileName_, *Layout());
 }
 
 void EditorWindow::ResizeSquare()
@@ -331,22 +302,20 @@ void EditorWindow::MarkUnsaved()
 
 void EditorWindow::ChildActivated()
 {
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
+    emit StatusMessage(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
                                                 "los datos actuales use la opción 'Guardar y Analizar'"));
 }
 
 void EditorWindow::ChildDeactivated()
 {
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Listo."));
+    emit StatusMessage(QStringLiteral("Listo."));
 }
 
 bool EditorWindow::MayClose()
 {
     if (saved_ == 0) {
         const QMessageBox::StandardButton answer =
-            CurrentDialogs().Message(Principal(), QMessageBox::Question, QStringLiteral("Editor"),
+            CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"),
                                      QStringLiteral("Desea guardar los cambios?"), QMessageBox::Yes | QMessageBox::No);
         // A long CSV cannot take a broken layout: like a failed save, that
         // keeps the editor open with its observations.
@@ -355,8 +324,7 @@ bool EditorWindow::MayClose()
         if (answer == QMessageBox::Yes)
             SaveTable();
     }
-    if (MainWindow* principal = Principal())
-        principal->SetStatusText(QStringLiteral("Listo"));
+    emit StatusMessage(QStringLiteral("Listo"));
     return true;
 }
 
@@ -364,7 +332,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     // A save that fails keeps the editor open with its observations.
     bool mayClose = false;
-    if (Guarded(Principal(), [this, &mayClose] { mayClose = MayClose(); }) && mayClose)
+    if (Guarded(window(), [this, &mayClose] { mayClose = MayClose(); }) && mayClose)
         event->accept();
     else
         event->ignore();
@@ -429,8 +397,10 @@ void EditorWindow::DrawRandomDesign()
 void EditorWindow::DrawDesign(std::uint64_t seed)
 {
     const int n = layoutGrid_->NrOfColumns();
-    if (n < kSmallestDesign || n > kLargestDesign) {
-        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de 3 a 100 tratamientos."));
+    if (!IsSupportedSize(n)) {
+        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de %1 a %2 tratamientos.")
+                                   .arg(kSmallestSquare)
+                                   .arg(kLargestSquare));
         return;
     }
     SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
@@ -471,8 +441,8 @@ void EditorWindow::CheckDesign()
     const bool broken = !problem.message.empty();
     designStatus_->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
     designStatus_->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
-    if (broken && Principal())
-        Principal()->SetStatusText(QString::fromStdString(problem.message));
+    if (broken)
+        emit StatusMessage(QString::fromStdString(problem.message));
     else if (layoutBroken_)
         ChildActivated(); // mended: the editor's hint again
     layoutBroken_ = broken;
@@ -488,7 +458,7 @@ bool EditorWindow::RefuseBrokenLayout()
     const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
     if (checked.layout)
         return false;
-    CurrentDialogs().Message(Principal(), QMessageBox::Warning, QStringLiteral("Editor"),
+    CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Editor"),
                              QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
                                             "guardarlo como CSV.")
                                  .arg(QString::fromStdString(checked.problem.message)),
@@ -498,8 +468,7 @@ bool EditorWindow::RefuseBrokenLayout()
 
 bool EditorWindow::LoadLongCsv(const QString& path)
 {
-    const std::optional<LongTable> table = ReadLongCsvFile(Principal(), path, LongCsvContent::DataOrPlan);
-    FileChosen = table ? 1 : 0;
+    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan);
     if (!table)
         return false;
     const int n = table->layout.Size();
@@ -526,7 +495,7 @@ void EditorWindow::SaveLongCsvAs()
 {
     if (RefuseBrokenLayout())
         return;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(Principal(), LongCsvSaveOptions());
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), LongCsvSaveOptions());
     if (!path)
         return;
     SaveLongCsv(*path);

@@ -25,15 +25,14 @@ class DataGrid;
 class EditorWindow : public ChildWindow {
     Q_OBJECT
 public:
-    // Takes its mode from OpenFileOnCreate and resets it; StartUp then
-    // prepares the new table or asks for the file.
+    // An editor with empty grids: NewTable or LoadFile fills them.
     explicit EditorWindow(QWidget* parent = nullptr);
-    // Throws IoError when the chosen file cannot be opened.
-    void StartUp();
+    // A new 3 x 3 square of zeros with the cyclic layout, not yet saved.
+    void NewTable();
     // The one way a table file comes into an editor: the header is checked
     // (a refused file shows its message and leaves the table as it was),
     // then the file is loaded, named in the caption and counted as saved.
-    // Sets FileChosen; false when the file was refused. Throws IoError.
+    // False when the file was refused. Throws IoError.
     bool LoadFile(const QString& path);
 
     QMenu* ChildMenu() override { return menu_; }
@@ -64,7 +63,6 @@ public:
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
 
     int Saved() const { return saved_; }
-    int OpenMode() const { return openMode_; }
     QString FileName() const { return fileName_; }
 
     QSpinBox* SizeSpin() const { return sizeSpin_; }
@@ -82,6 +80,11 @@ public:
     QToolButton* EditDesignButton() const { return editDesignButton_; }
     QLabel* DesignStatus() const { return designStatus_; }
 
+signals:
+    // "Guardar y &Analizar..." has saved the table to `path`: an analysis of
+    // it under `layout` is to take this editor's place.
+    void AnalysisAsked(const QString& path, const TreatmentLayout& layout);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -97,9 +100,6 @@ private:
     bool SaveTable();
     // Both grids n x n, named from the name fields, the reference refilled; unsaved.
     void NewSquare(int n);
-    // Asks for a table file under `title` and loads it as LoadFile does;
-    // a cancelled dialog sets FileChosen to 0 and changes nothing.
-    bool ChooseAndLoad(const QString& title);
     void LoadAccepted(const QString& path, int columns);
     void NameAndFormat(int n);
     // Names rows or columns 1..n of both grids "<text> k" and marks the table changed.
@@ -119,7 +119,6 @@ private:
     void SaveLongCsv(const QString& path);
 
     int saved_ = 0;
-    int openMode_ = 0;
     QString fileName_;
     std::vector<std::string> labels_;
     QString layoutOrigin_;

@@ -1,6 +1,6 @@
+#include "app/about_box.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
-#include "app/about_box.h"
 #include "app/main_window.h"
 #include "core/random/fatal_error.h"
 
@@ -64,6 +64,6 @@ int main(int argc, char* argv[])
     } catch (const std::exception& error) {
         // A failure while starting up ends the program after its message.
         ls::app::ShowError(nullptr, error);
-        return 0;
+        return EXIT_FAILURE;
     }
 }

@@ -1,12 +1,15 @@
 #include "app/main_window.h"
 
-#include "app/accessibility.h"
-#include "app/child_window.h"
-#include "app/error_display.h"
-#include "app/pictures.h"
 #include "app/about_box.h"
+#include "app/accessibility.h"
 #include "app/analysis_window.h"
+#include "app/child_window.h"
+#include "app/dialogs.h"
+#include "app/distribution_window.h"
 #include "app/editor_window.h"
+#include "app/error_display.h"
+#include "app/layout_view.h"
+#include "app/pictures.h"
 #include "app/power_window.h"
 
 #include <QAction>
@@ -26,18 +29,11 @@
 namespace ls::app {
 
 namespace {
-MainWindow* instance = nullptr;
 constexpr int WindowMenuTitleWidth = 480;
-}
-
-MainWindow* Principal()
-{
-    return instance;
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    instance = this;
     setWindowTitle(QStringLiteral("<"));
     setWindowIcon(MenuIcon(0));
     resize(900, 650);
@@ -72,8 +68,6 @@ MainWindow::~MainWindow()
     // The children go first, while the menu bar they may stand in still exists.
     for (QMdiSubWindow* window : area_->subWindowList())
         delete window;
-    if (instance == this)
-        instance = nullptr;
 }
 
 void MainWindow::Connect(QAction* action, void (MainWindow::*command)())
@@ -126,8 +120,8 @@ void MainWindow::CreateWindowMenu()
 
 void MainWindow::CreateHelpMenu()
 {
-    helpMenu_ = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    aboutAction_ = helpMenu_->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    aboutAction_ = helpMenu->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
     Connect(aboutAction_, &MainWindow::ShowAbout);
 }
 
@@ -161,6 +155,7 @@ AboutBox* MainWindow::AboutDialog() const
 QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
 {
     const QSize size = child->size();
+    connect(child, &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* window = area_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -191,11 +186,6 @@ QList<ChildWindow*> MainWindow::Children() const
             children << child;
     }
     return children;
-}
-
-ChildWindow* MainWindow::ActiveChild() const
-{
-    return active_.data();
 }
 
 void MainWindow::SetStatusText(const QString& text)
@@ -277,13 +267,59 @@ void MainWindow::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
+// The children are made with this window as their parent, so that their
+// messages stand over it before they have a place in the area.
+std::unique_ptr<EditorWindow> MainWindow::CreateEditor()
+{
+    auto editor = std::make_unique<EditorWindow>(this);
+    connect(editor.get(), &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
+    EditorWindow* asking = editor.get();
+    connect(asking, &EditorWindow::AnalysisAsked, this,
+            [this, asking](const QString& path, const TreatmentLayout& layout) { AnalyseSaved(asking, path, layout); });
+    return editor;
+}
+
+std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
+{
+    auto analysis = std::make_unique<AnalysisWindow>(this);
+    connect(analysis.get(), &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
+    connect(analysis.get(), &AnalysisWindow::DistributionAsked, this, &MainWindow::ShowDistribution);
+    return analysis;
+}
+
 void MainWindow::OpenAnalysis()
 {
-    auto analysis = std::make_unique<AnalysisWindow>();
-    analysis->StartUp();
-    if (FileChosen == 0)
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+    if (!path)
         return;
-    AddChild(analysis.release())->showMaximized();
+    std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
+    if (analysis->Open(*path))
+        AddChild(analysis.release())->showMaximized();
+}
+
+void MainWindow::AnalyseSaved(EditorWindow* editor, const QString& path, const TreatmentLayout& layout)
+{
+    // A failure leaves the editor as it was.
+    Guarded(this, [&] {
+        std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
+        analysis->OpenSaved(path);
+        analysis->UseLayout(layout);
+        AddChild(analysis.release())->showMaximized();
+        // Gone once its command has returned, without its close handling.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
+            frame->deleteLater();
+        else
+            editor->deleteLater();
+    });
+}
+
+void MainWindow::ShowDistribution(const ExactDistribution& distribution, const QString& title, const QString& kind)
+{
+    auto* graph = new DistributionWindow;
+    AddChild(graph);
+    graph->SetDistribution(distribution, title, kind);
+    graph->Draw();
 }
 
 // Each power window is a study of its own; only the random generator is
@@ -295,27 +331,27 @@ void MainWindow::NewPowerStudy()
 
 void MainWindow::NewEditor()
 {
-    auto editor = std::make_unique<EditorWindow>();
-    editor->StartUp();
+    std::unique_ptr<EditorWindow> editor = CreateEditor();
+    editor->NewTable();
     AddChild(editor.release());
 }
 
 void MainWindow::OpenFile()
 {
-    OpenFileOnCreate = 1;
-    auto editor = std::make_unique<EditorWindow>();
-    editor->StartUp();
-    if (FileChosen == 0)
+    const std::optional<QString> path =
+        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+    if (!path)
         return;
-    AddChild(editor.release());
+    std::unique_ptr<EditorWindow> editor = CreateEditor();
+    if (editor->LoadFile(*path))
+        AddChild(editor.release());
 }
 
 void MainWindow::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         Guarded(this, [&] {
-            OpenFileOnCreate = 1;
-            auto editor = std::make_unique<EditorWindow>();
+            std::unique_ptr<EditorWindow> editor = CreateEditor();
             // Saved under the name it was opened by, wherever the program
             // was started from.
             if (editor->LoadFile(QFileInfo(path).absoluteFilePath()))

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/square/layout.h"
+#include "core/statistics/exact_distribution.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -15,14 +20,10 @@ class QToolBar;
 
 namespace ls::app {
 
-class ChildWindow;
 class AboutBox;
-
-// What a new child window is to open and whether it got it. Each is written
-// and read within one command on the user-interface thread.
-inline int OpenFileOnCreate = 0;
-inline int FileChosen = 0;
-inline QString FileToAnalyse;
+class AnalysisWindow;
+class ChildWindow;
+class EditorWindow;
 
 // The main frame: menus, tool bar, status line and the document area that
 // holds every editor, analysis and graph window.
@@ -36,10 +37,10 @@ public:
     AboutBox* AboutDialog() const;
 
     // Puts `child` into the document area (the main window owns it from
-    // then on) and shows it. Returns its frame in the area.
+    // then on), lets it write the status line and shows it. Returns its
+    // frame in the area.
     QMdiSubWindow* AddChild(ChildWindow* child);
     QList<ChildWindow*> Children() const;
-    ChildWindow* ActiveChild() const;
     QMdiArea* DocumentArea() const { return area_; }
 
     void SetStatusText(const QString& text);
@@ -68,7 +69,6 @@ public:
     QAction* AboutAction() const { return aboutAction_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
-    QMenu* HelpMenu() const { return helpMenu_; }
     QToolBar* MainToolBar() const { return toolBar_; }
 
 signals:
@@ -91,6 +91,13 @@ private:
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
     void Connect(QAction* action, void (MainWindow::*command)());
+    // A new child, not yet in the area, whose status texts and requests
+    // reach this window from the start.
+    std::unique_ptr<EditorWindow> CreateEditor();
+    // Puts an analysis of the table `editor` has saved in its place.
+    void AnalyseSaved(EditorWindow* editor, const QString& path, const TreatmentLayout& layout);
+    std::unique_ptr<AnalysisWindow> CreateAnalysis();
+    void ShowDistribution(const ExactDistribution& distribution, const QString& title, const QString& kind);
 
     QAction* analysisAction_ = nullptr;
     QAction* powerAction_ = nullptr;
@@ -102,7 +109,6 @@ private:
     QAction* aboutAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMdiArea* area_;
     QLabel* status_;
@@ -112,8 +118,5 @@ private:
     QPointer<QMenu> mergedMenu_;
     QPointer<AboutBox> about_;
 };
-
-// The main window of the running program (the last one created).
-MainWindow* Principal();
 
 } // namespace ls::app

@@ -1,13 +1,12 @@
 #include "app/power_window.h"
 
 #include "app/accessibility.h"
+#include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
-#include "app/chart.h"
-#include "app/main_window.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -47,19 +46,12 @@ constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
 
-// The items of the level and distribution menus.
+// The items of the level menu.
 const struct {
     double level;
     QString percent;
 } kLevels[] = {{0.90, QStringLiteral("90%")}, {0.95, QStringLiteral("95%")}, {0.98, QStringLiteral("98%")},
                {0.99, QStringLiteral("99%")}};
-const struct {
-    int distribution;
-    QString item;
-    QString caption;
-} kDistributions[] = {{kUniformData, QStringLiteral("Uniforme"), QStringLiteral("Distribución Uniforme")},
-                      {kExponentialData, QStringLiteral("Exponencial"), QStringLiteral("Distribución Exponencial")},
-                      {kTriangularData, QStringLiteral("Triangular"), QStringLiteral("Distribución Triangular [0,1]")}};
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
@@ -208,8 +200,9 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     };
     levelButton_ = makeToolButton(QStringLiteral("levelButton"), QStringLiteral("Nivel de Significancia 95%"),
                             QStyle::SP_FileDialogContentsView);
-    distributionButton_ = makeToolButton(QStringLiteral("distributionButton"), QStringLiteral("Distribución Uniforme"),
-                             QStyle::SP_FileDialogDetailedView);
+    distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
+                                         QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption),
+                                         QStyle::SP_FileDialogDetailedView);
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
 
@@ -228,8 +221,9 @@ void PowerWindow::CreatePopups()
     for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
         levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
     distributionMenu_ = new QMenu(this);
-    for (int k = 0; k < static_cast<int>(std::size(kDistributions)); ++k)
-        distributionMenu_->addAction(kDistributions[k].item, this, [this, k] { ChooseDistribution(k); });
+    for (int k = 0; k < static_cast<int>(std::size(kPowerDistributions)); ++k)
+        distributionMenu_->addAction(QString::fromUtf8(kPowerDistributions[k].item), this,
+                                     [this, k] { ChooseDistribution(k); });
 }
 
 // The chart above, the legend and the log below it.
@@ -259,10 +253,8 @@ QSplitter* PowerWindow::CreateSplitter()
 void PowerWindow::CreateMenu()
 {
     menu_ = new QMenu(QStringLiteral("&Potencia"), this);
-    saveChartAction_ = menu_->addAction(QStringLiteral("Guardar &Grafica..."), this,
-                                           &PowerWindow::SaveChart);
-    saveLogAction_ = menu_->addAction(QStringLiteral("Guardar &Reporte..."), this,
-                                           &PowerWindow::SaveLog);
+    menu_->addAction(QStringLiteral("Guardar &Grafica..."), this, &PowerWindow::SaveChart);
+    menu_->addAction(QStringLiteral("Guardar &Reporte..."), this, &PowerWindow::SaveLog);
 }
 
 QWidget* PowerWindow::CreateBottomPart()
@@ -335,9 +327,10 @@ void PowerWindow::ChooseLevel(int item)
 
 void PowerWindow::ChooseDistribution(int item)
 {
-    settings_.distribution = kDistributions[item].distribution;
-    distributionButton_->setText(kDistributions[item].caption);
-    distributionButton_->setToolTip(kDistributions[item].caption);
+    settings_.distribution = kPowerDistributions[item].code;
+    const QString caption = QString::fromUtf8(kPowerDistributions[item].caption);
+    distributionButton_->setText(caption);
+    distributionButton_->setToolTip(caption);
 }
 
 void PowerWindow::SetSize(int position)
@@ -356,8 +349,7 @@ void PowerWindow::RunStudy()
     // stops clicks, but a screen reader's press action or a queued
     // activation still reaches a second window: say why nothing starts.
     if (studyRunning) {
-        if (MainWindow* principal = Principal())
-            principal->SetStatusText(QStringLiteral("Hay un cálculo de potencia en curso."));
+        emit StatusMessage(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
     }
     // A number typed into a box that still has the focus is the setting
@@ -393,8 +385,8 @@ void PowerWindow::RunStudy()
             emit DifferenceShown(++shown);
         }
     };
-    ls::PowerStudy(settings_, distributionButton_->text().toStdString(), appendLine, drawRow, ReportDecimalSeparator(),
-                   AvailableCores());
+    ls::PowerStudy(settings_, PowerDistributionOf(settings_.distribution).caption, appendLine, drawRow,
+                   ReportDecimalSeparator(), AvailableCores());
 }
 
 void PowerWindow::SaveChart()

@@ -50,8 +50,6 @@ public:
     QSplitter* Splitter() const { return splitter_; }
     QFrame* Legend() const { return legend_; }
     QPlainTextEdit* Log() const { return log_; }
-    QAction* SaveChartAction() const { return saveChartAction_; }
-    QAction* SaveLogAction() const { return saveLogAction_; }
 
 public slots:
     void ShowLevelMenu();
@@ -107,8 +105,6 @@ private:
     QFrame* legend_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QMenu* menu_ = nullptr;
-    QAction* saveChartAction_ = nullptr;
-    QAction* saveLogAction_ = nullptr;
 };
 
 } // namespace ls::app

@@ -7,10 +7,12 @@
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
+#include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/report/analysis_document.h"
 #include "core/summary/summary_report.h"
+#include "core/square/size.h"
 
 namespace ls::cli {
 
@@ -18,8 +20,6 @@ namespace {
 
 // Below 3 columns some degrees of freedom vanish; far above 6 the tests
 // still work but a typo in a header should not start a long computation.
-constexpr int kSmallestSquare = 3;
-constexpr int kLargestSquare = 100;
 
 struct Square {
     LatinSquareSample sample;
@@ -128,8 +128,9 @@ int Analyse(const Arguments& args, const Context& given)
         return code;
 
     const int n = square.sample.n;
-    if (n < kSmallestSquare || n > kLargestSquare) {
-        Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs 3 to 100");
+    if (!IsSupportedSize(n)) {
+        Complain(context, "the table has " + std::to_string(n) + " columns; a Latin square needs " +
+                              std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);

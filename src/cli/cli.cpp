@@ -157,16 +157,6 @@ std::string UsageText()
            "report.\n";
 }
 
-std::string UserCacheFolder()
-{
-    // Relative values are to be ignored, as the XDG rules ask.
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/latinsquare";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/.cache/latinsquare";
-    return {};
-}
-
 namespace {
 
 // Pulls "--decimal-separator X" out of the words, wherever it stands.

@@ -85,9 +85,5 @@ int Design(const Arguments& args, const Context& context);
 
 std::string UsageText();
 
-// Where the tool keeps what it computes once for later runs (the exact
-// tables of size 4): $XDG_CACHE_HOME/latinsquare, else ~/.cache/latinsquare;
-// empty when neither is known.
-std::string UserCacheFolder();
 
 } // namespace ls::cli

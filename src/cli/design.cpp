@@ -2,6 +2,7 @@
 
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
+#include "core/square/size.h"
 
 #include <charconv>
 
@@ -25,8 +26,9 @@ int Design(const Arguments& args, const Context& context)
     if (!args.Positional().empty())
         throw UsageError("design takes no file; name the plan with --output");
     if (!args.Option("size"))
-        throw UsageError("design needs --size N (3 to 100)");
-    const int n = args.IntOption("size", kSmallestDesign, kSmallestDesign, kLargestDesign);
+        throw UsageError("design needs --size N (" + std::to_string(kSmallestSquare) + " to " +
+                         std::to_string(kLargestSquare) + ")");
+    const int n = args.IntOption("size", kSmallestSquare, kSmallestSquare, kLargestSquare);
     std::uint64_t seed = 0;
     if (const auto text = args.Option("seed")) {
         seed = SeedOption(*text);

@@ -15,22 +15,10 @@ namespace ls::cli {
 
 namespace {
 
-struct DistributionChoice {
-    const char* name;
-    DataDistribution code;
-    const char* caption; // as the power window's distribution button shows it
-};
-
-constexpr DistributionChoice kDistributions[] = {
-    {"uniform", kUniformData, "Distribución Uniforme"},
-    {"exponential", kExponentialData, "Distribución Exponencial"},
-    {"triangular", kTriangularData, "Distribución Triangular [0,1]"},
-};
-
-const DistributionChoice& ChosenDistribution(const Arguments& args)
+const PowerDistribution& ChosenDistribution(const Arguments& args)
 {
     const std::string name = args.Option("distribution").value_or("uniform");
-    for (const auto& choice : kDistributions)
+    for (const auto& choice : kPowerDistributions)
         if (name == choice.name)
             return choice;
     throw UsageError("--distribution takes uniform, exponential or triangular, not '" + name + "'");
@@ -68,7 +56,7 @@ int Power(const Arguments& args, const Context& context)
     settings.n = args.IntOption("size", 3, 3, 6);
     settings.trials = args.IntOption("trials", 1000, 1, 1'000'000);
     settings.level = args.OpenRangeOption("level", 0.95, 0.0, 1.0);
-    const DistributionChoice& distribution = ChosenDistribution(args);
+    const PowerDistribution& distribution = ChosenDistribution(args);
     settings.distribution = distribution.code;
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
     const std::string format = args.Option("format").value_or("text");

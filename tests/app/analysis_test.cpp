@@ -1,9 +1,9 @@
 #include "app_test_support.h"
 
+#include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/distribution_window.h"
 #include "app/radio_group.h"
-#include "app/analysis_window.h"
 #include "core/statistics/anova.h"
 #include "core/analysis/evidence.h"
 #include "core/text/format.h"

@@ -145,7 +145,7 @@ inline const ExactTablesFour& SeededExactTables()
 
 inline void SeedExactCache()
 {
-    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+    const std::string folder = UserCacheFolder();
     std::filesystem::create_directories(folder);
     WriteFileReplacing(ExactCachePath(folder), ExactCacheBytes(SeededExactTables()));
 }
@@ -176,9 +176,6 @@ public:
         TestApplication();
         ASSERT_TRUE(folder.isValid());
         SetDialogs(&dialogs);
-        OpenFileOnCreate = 0;
-        FileChosen = 0;
-        FileToAnalyse.clear();
         mainWindow = std::make_unique<MainWindow>();
         mainWindow->show();
         mainWindow->activateWindow();

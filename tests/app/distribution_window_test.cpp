@@ -1,5 +1,5 @@
-#include "app/dialogs.h"
 #include "app/chart.h"
+#include "app/dialogs.h"
 #include "app/distribution_window.h"
 #include "core/files/io_error.h"
 #include "core/statistics/exact_distribution.h"

@@ -5,10 +5,10 @@
 
 #include "../cli/cli_run.h"
 #include "../command_line.h"
-#include "app/data_grid.h"
-#include "app/radio_group.h"
 #include "app/analysis_window.h"
+#include "app/data_grid.h"
 #include "app/editor_window.h"
+#include "app/radio_group.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
 #include "core/random/runtime_random.h"

@@ -1,7 +1,7 @@
 #include "app_test_support.h"
 
-#include "app/data_grid.h"
 #include "app/analysis_window.h"
+#include "app/data_grid.h"
 #include "app/editor_window.h"
 
 #include <QHeaderView>
@@ -190,7 +190,6 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     ASSERT_NE(reopened, editor);
     EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), editor->ObservationsGrid()->Table().Values());
     EXPECT_EQ(reopened->windowTitle(), "Editor - " + path);
-    EXPECT_EQ(reopened->OpenMode(), 1);
 }
 
 TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
@@ -267,15 +266,17 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         dialogs.ExpectAllAnswered();
     }
 
-    // An editor whose open dialog was cancelled or whose file was refused
-    // goes without a question.
+    // An open dialog cancelled or a file refused leaves no editor, and no
+    // question about saving one.
     for (const QString& answer : {kCancel, WriteFile("b.asc", "x\n")}) {
-        OpenFileOnCreate = 1;
-        EditorWindow editor;
+        const qsizetype before = mainWindow->Children().size();
+        dialogs.messages.clear();
         dialogs.openAnswers = {answer};
-        editor.StartUp();
-        EXPECT_EQ(editor.Saved(), 1);
-        EXPECT_EQ(FileChosen, 0);
+        mainWindow->OpenAction()->trigger();
+        Settle();
+        EXPECT_EQ(mainWindow->Children().size(), before);
+        for (const auto& message : dialogs.messages)
+            EXPECT_NE(message.icon, QMessageBox::Question) << message.text.toStdString();
     }
 }
 
@@ -342,7 +343,6 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis");
-    EXPECT_TRUE(FileToAnalyse.isEmpty());
     EXPECT_EQ(analysis->ObservationsGrid()->Value(2, 3), 4.5);
     EXPECT_EQ(analysis->ObservationsGrid()->Table().RowName(1), "Fila 1");
     EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");

@@ -1,12 +1,12 @@
 #include "app_test_support.h"
 
-#include "app/data_grid.h"
-#include "app/radio_group.h"
-#include "app/chart.h"
 #include "app/about_box.h"
 #include "app/analysis_window.h"
+#include "app/chart.h"
+#include "app/data_grid.h"
 #include "app/editor_window.h"
 #include "app/power_window.h"
+#include "app/radio_group.h"
 
 #include "app/grouped_spin_box.h"
 
@@ -74,8 +74,6 @@ TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
     const EditorWindow* editor = editors[0];
     EXPECT_EQ(editor->windowTitle(), "Editor");
     EXPECT_EQ(editor->Saved(), 0);
-    EXPECT_EQ(editor->OpenMode(), 0);
-    EXPECT_EQ(FileChosen, 1);
     ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 3);
     ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
     const QAbstractItemModel* data = editor->ObservationsGrid()->model();
@@ -431,8 +429,7 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
 
-    // The open mode was for those editors only.
-    EXPECT_EQ(OpenFileOnCreate, 0);
+    // A new editor asks for no file.
     mainWindow->NewEditorAction()->trigger();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
@@ -543,7 +540,6 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     EXPECT_TRUE(dialogs.messages[2].text.startsWith(QStringLiteral("El archivo «%1» no se puede leer como CSV largo").arg(badPlan)))
         << dialogs.messages[2].text.toStdString();
     EXPECT_TRUE(dialogs.openDialogs.empty()) << "no file is asked for";
-    EXPECT_EQ(OpenFileOnCreate, 0);
 }
 
 } // namespace

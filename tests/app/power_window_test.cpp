@@ -2,9 +2,9 @@
 #include "../generator_position.h"
 #include "../svg_check.h"
 
+#include "app/chart.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
-#include "app/chart.h"
 #include "app/power_window.h"
 #include "core/power/power.h"
 #include "core/power/power_csv.h"

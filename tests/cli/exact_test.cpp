@@ -146,7 +146,7 @@ TEST(ExactCommand, SizeFourReadsTheCacheInXdgCacheHome)
     const ScratchCache cache;
     cache.Holds(tables);
 
-    EXPECT_EQ(ls::cli::UserCacheFolder(), cache.Folder().Path("latinsquare"));
+    EXPECT_EQ(ls::UserCacheFolder(), cache.Folder().Path("latinsquare"));
     const auto r = RunCli({"exact", "c", "--size", "4", "--decimal-separator", "."});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 4u);
@@ -160,9 +160,9 @@ TEST(ExactCommand, SizeFourReadsTheCacheInXdgCacheHome)
     ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
-        EXPECT_EQ(ls::cli::UserCacheFolder(), std::string(home) + "/.cache/latinsquare");
+        EXPECT_EQ(ls::UserCacheFolder(), std::string(home) + "/.cache/latinsquare");
     else
-        EXPECT_EQ(ls::cli::UserCacheFolder(), "");
+        EXPECT_EQ(ls::UserCacheFolder(), "");
 }
 
 } // namespace

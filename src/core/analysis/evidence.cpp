@@ -11,6 +11,7 @@
 #include "core/statistics/zimmerman.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ls {
 
@@ -27,11 +28,15 @@ void ReadAnova(TestEvidence& e)
 {
     const AnovaTable& table = e.anova;
     if (!HasErrorVariance(table)) {
-        // The report's exception: no table, and the hypothesis "rejected with
-        // alpha = 0".
-        e.statistic = table.fTreatments;
-        e.reject = true;
-        e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
+        // The report's exception, without a table: treatments that explain
+        // everything reject "with alpha = 0" (F infinite, p = 0), treatments
+        // that do not differ leave nothing to test (F undefined, p = 1), and
+        // data that are not numbers leave both undefined.
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        const bool numbers = !std::isnan(table.ss.total);
+        e.reject = TreatmentsExplainEverything(table);
+        e.statistic = numbers && e.reject ? std::numeric_limits<double>::infinity() : kNaN;
+        e.pValue = !numbers ? kNaN : e.reject ? 0.0 : 1.0;
         return;
     }
     Take(e, TreatmentVerdict(table, e.alpha));
@@ -58,6 +63,7 @@ void ReadSequence(TestEvidence& e)
     e.statistic = s.statistic;
     e.reject = s.reject;
     if (s.exact) {
+        e.decidedBy = DecidedBy::Exact;
         e.pValue = ExactUpperTail(s.distribution, s.statistic);
         return;
     }
@@ -121,10 +127,11 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     e.randomization = RandomizationTest(e.test, sample, layout, progress);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
-        // Tukey's intervals need a positive error variance: false for 0 and
-        // for NaN, so it also covers every table without an error variance.
-        if (table.msError > 0.0)
-            e.comparisons = TukeyHsd(table.treatmentMeans, e.n, table.msError, table.errorDf, e.alpha);
+        // Tukey's intervals need an error variance, as the F tests do; they
+        // are formed from the treatment means less the grand mean, whose
+        // differences keep their digits for data far from zero.
+        if (HasErrorVariance(table))
+            e.comparisons = TukeyHsd(table.treatmentDeviations, e.n, table.msError, table.errorDf, e.alpha);
     }
 }
 

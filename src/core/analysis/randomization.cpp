@@ -31,22 +31,24 @@ public:
     {
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                y_[(i - 1) * n + (j - 1)] = sample.y(i, j);
+                y_[(i - 1) * n + (j - 1)] = sample.y(i, j) - fixed_.centre;
     }
     double operator()(const int* rowsFirst, const int* columns)
     {
         std::fill(totals_.begin(), totals_.end(), 0.0);
+        double* totals = totals_.data();
+        const double* y = y_.data();
         // Row by row, as the analysis of variance sums them.
-        for (int i = 0; i < n_; ++i)
+        for (int i = 0; i < n_; ++i, rowsFirst += n_, y += n_)
             for (int j = 0; j < n_; ++j)
-                totals_[rowsFirst[i * n_ + columns[j]]] += y_[i * n_ + j];
+                totals[rowsFirst[columns[j]]] += y[j];
         return AnovaFromSumsOfSquares(WithTreatmentTotals(fixed_, totals_.data(), n_), n_).fTreatments;
     }
 
 private:
     int n_;
     LayoutFreeSumsOfSquares fixed_;
-    std::vector<double> y_;
+    std::vector<double> y_; // centred, as WithTreatmentTotals takes them
     std::vector<double> totals_;
 };
 
@@ -57,18 +59,20 @@ class RankSumScorer {
 public:
     RankSumScorer(TestKind test, std::vector<int> rank, int n, double tieTerm = 0.0)
         : test_(test), n_(n), rank_(std::move(rank)), total_(std::accumulate(rank_.begin(), rank_.end(), 0)),
-          tieTerm_(tieTerm), sums_(n + 1)
+          spread_(ZimmermanTotalSpread(rank_.data(), total_, n)), tieTerm_(tieTerm), sums_(n + 1)
     {
     }
     double operator()(const int* rowsFirst, const int* columns)
     {
         std::fill(sums_.begin(), sums_.end(), 0);
-        for (int i = 0; i < n_; ++i)
+        int* sums = sums_.data();
+        const int* rank = rank_.data();
+        for (int i = 0; i < n_; ++i, rowsFirst += n_, rank += n_)
             for (int j = 0; j < n_; ++j)
-                sums_[rowsFirst[i * n_ + columns[j]]] += rank_[i * n_ + j];
+                sums[rowsFirst[columns[j]]] += rank[j];
         if (test_ == TestKind::Bennett)
             return BennettFromRankSums(sums_.data(), n_, tieTerm_);
-        return ZimmermanFromRanks(rank_.data(), total_, sums_.data(), n_).z;
+        return ZimmermanFromSpread(total_, spread_, sums_.data(), n_).z;
     }
 
 private:
@@ -76,6 +80,7 @@ private:
     int n_;
     std::vector<int> rank_;
     int total_;
+    double spread_;  // Zimmerman's, fixed by the observations
     double tieTerm_; // Bennett's, fixed by the observations
     std::vector<int> sums_;
 };
@@ -86,7 +91,8 @@ private:
 class SequenceScorer {
 public:
     SequenceScorer(TestKind test, const LatinSquareSample& sample, int n)
-        : isC_(test == TestKind::C), n_(n), runIndex_(static_cast<std::size_t>(n) * n), runSum_(n + 1)
+        : isC_(test == TestKind::C), n_(n), sequence_(static_cast<std::size_t>(n) * n),
+          runIndex_(sequence_.size()), runSum_(n + 1)
     {
         for (const int cell : OrderedCells(sample, n)) {
             rowStart_.push_back(cell / n * n);
@@ -96,8 +102,14 @@ public:
     double operator()(const int* rowsFirst, const int* columns)
     {
         std::fill(runSum_.begin(), runSum_.end(), 0);
-        const auto treatmentAt = [&](int k) { return rowsFirst[rowStart_[k] + columns[column_[k]]]; };
         const int length = n_ * n_;
+        // Gathered first, so that the walk over the runs reads one array.
+        int* sequence = sequence_.data();
+        const int* rowStart = rowStart_.data();
+        const int* column = column_.data();
+        for (int k = 0; k < length; ++k)
+            sequence[k] = rowsFirst[rowStart[k] + columns[column[k]]];
+        const auto treatmentAt = [sequence](int k) { return sequence[k]; };
         if (isC_)
             return CFromRunSums(runSum_.data(), CountRuns(treatmentAt, length, nullptr, runSum_.data()), n_);
         CountRuns(treatmentAt, length, runIndex_.data(), runSum_.data());
@@ -109,6 +121,7 @@ private:
     int n_;
     std::vector<int> rowStart_; // of the cells in the order of their observations
     std::vector<int> column_;
+    std::vector<int> sequence_;
     std::vector<int> runIndex_;
     std::vector<int> runSum_;
 };
@@ -279,23 +292,31 @@ RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& la
     return {static_cast<double>(hits) / static_cast<double>(visited), all, true, 0.0};
 }
 
-// A uniform whole number below `bound` by rejection, so that the draws do
-// not depend on how a library maps the generator onto a range.
-std::uint64_t Below(std::mt19937_64& engine, std::uint64_t bound)
-{
-    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % bound;
-    std::uint64_t x;
-    do
-        x = engine();
-    while (x >= limit);
-    return x % bound;
-}
+// Fisher-Yates shuffles whose every swap takes a uniform whole number below
+// k by rejection, so that the draws do not depend on how a library maps the
+// generator onto a range. The rejection limits are worked out once: a
+// division per word is most of a shuffle's cost.
+class Shuffler {
+public:
+    explicit Shuffler(int n) : limit_(static_cast<std::size_t>(n) + 1)
+    {
+        for (std::size_t bound = 1; bound < limit_.size(); ++bound)
+            limit_[bound] = std::mt19937_64::max() - std::mt19937_64::max() % bound;
+    }
+    void operator()(std::vector<int>& order, std::mt19937_64& engine) const
+    {
+        for (std::size_t k = order.size(); k > 1; --k) {
+            std::uint64_t x;
+            do
+                x = engine();
+            while (x >= limit_[k]);
+            std::swap(order[k - 1], order[x % k]);
+        }
+    }
 
-void Shuffle(std::vector<int>& order, std::mt19937_64& engine)
-{
-    for (std::size_t k = order.size(); k > 1; --k)
-        std::swap(order[k - 1], order[Below(engine, k)]);
-}
+private:
+    std::vector<std::uint64_t> limit_;
+};
 
 // The Monte Carlo draws shuffle the rows and the columns of the one before
 // them with one generator, so draw k depends on every draw before it and on
@@ -315,14 +336,15 @@ struct DrawStart {
 std::vector<DrawStart> DrawStarts(int n, std::uint64_t draws, std::uint64_t seed, const Progress& progress)
 {
     DrawStart at{std::mt19937_64(seed), Identity(n), Identity(n)};
+    const Shuffler shuffle(n);
     std::vector<DrawStart> starts;
     for (std::uint64_t k = 0; k < draws; ++k) {
         if (k % kDrawsPerBlock == 0) {
             progress.ThrowIfStopRequested();
             starts.push_back(at);
         }
-        Shuffle(at.rows, at.engine);
-        Shuffle(at.columns, at.engine);
+        shuffle(at.rows, at.engine);
+        shuffle(at.columns, at.engine);
     }
     return starts;
 }
@@ -340,14 +362,15 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
     std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
     std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
     std::vector<std::uint64_t> atLeast(starts.size(), 0);
+    const Shuffler shuffle(layout.Size());
     ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
         DrawStart& at = starts[block];
         Score& score = scorers[worker];
         const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
         std::uint64_t hits = 0;
         for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
-            Shuffle(at.rows, at.engine);
-            Shuffle(at.columns, at.engine);
+            shuffle(at.rows, at.engine);
+            shuffle(at.columns, at.engine);
             hits += AtLeastObserved(score(permuted[worker].With(at.rows), at.columns.data()), observed) ? 1 : 0;
         }
         atLeast[block] = hits;

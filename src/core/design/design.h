@@ -32,9 +32,6 @@ private:
     std::mt19937_64 engine_;
 };
 
-// The smallest and largest orders a design is drawn for.
-constexpr int kSmallestDesign = 3;
-constexpr int kLargestDesign = 100;
 // Up to this order the draw is exactly uniform over all squares.
 constexpr int kLargestExactDesign = 6;
 

@@ -8,6 +8,7 @@
 #include "core/files/text_file.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -152,6 +153,16 @@ std::optional<ExactTablesFour> ParseExactCache(std::string_view bytes)
     if (!c || !m)
         return std::nullopt;
     return ExactTablesFour{std::move(*c), std::move(*m)};
+}
+
+std::string UserCacheFolder()
+{
+    // Relative values are to be ignored, as the XDG rules ask.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/latinsquare";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/latinsquare";
+    return {};
 }
 
 std::string ExactCachePath(const std::string& cacheFolder) { return cacheFolder + "/exact-4x4.bin"; }

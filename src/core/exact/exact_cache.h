@@ -20,6 +20,11 @@ std::optional<ExactTablesFour> ParseExactCache(std::string_view bytes);
 // The cache file's name inside the user's cache folder.
 std::string ExactCachePath(const std::string& cacheFolder);
 
+// Where both programs keep what they compute once for later runs (the exact
+// tables of size 4): $XDG_CACHE_HOME/latinsquare, else ~/.cache/latinsquare;
+// empty when neither is known.
+std::string UserCacheFolder();
+
 // Reads the tables from the cache folder; when the file is missing,
 // unreadable or damaged, builds them and writes the cache anew (a cache that
 // cannot be written is not an error). Anything but a regular file at the

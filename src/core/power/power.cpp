@@ -438,6 +438,14 @@ void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critica
 
 namespace ls {
 
+const PowerDistribution& PowerDistributionOf(int code)
+{
+    for (const PowerDistribution& distribution : kPowerDistributions)
+        if (distribution.code == code)
+            return distribution;
+    return kPowerDistributions[0];
+}
+
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
                 const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator, int threads)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/random/uniform.h"
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,25 @@ struct PowerRow {
     double pB;
     double pZ;
 };
+
+// A distribution a study draws its data from: the name the command line
+// takes, the item of the power window's menu, and the caption the window's
+// button and the log show (UTF-8).
+struct PowerDistribution {
+    DataDistribution code;
+    const char* name;
+    const char* item;
+    const char* caption;
+};
+
+inline constexpr PowerDistribution kPowerDistributions[] = {
+    {kUniformData, "uniform", "Uniforme", "Distribución Uniforme"},
+    {kExponentialData, "exponential", "Exponencial", "Distribución Exponencial"},
+    {kTriangularData, "triangular", "Triangular", "Distribución Triangular [0,1]"},
+};
+
+// The entry of kPowerDistributions for `code`.
+const PowerDistribution& PowerDistributionOf(int code);
 
 using PowerLogSink = std::function<void(const std::string& line)>;
 using PowerRowSink = std::function<void(const PowerRow& row)>;

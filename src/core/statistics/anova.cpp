@@ -4,6 +4,7 @@
 #include "core/text/format.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,46 @@ double SquaredLineTotals(int n, At at)
     return squares;
 }
 
-// The treatment totals under the layout, and with them every sum of squares.
-Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout)
+// The observation nearest the mean (the first such, column by column), the
+// centre the sums of squares are taken from. Any centre c gives the same
+// sums in exact arithmetic; in floating point the corrected two-pass sum
+// sum (y - c)^2 - (sum (y - c))^2 / N carries the rounding of
+// sum (y - c)^2 = SS + N (mean - c)^2. The observation nearest the mean has
+// (mean - c)^2 <= SS / N, so that is at most 2 SS: as good as centring on
+// the mean. An observation also keeps whole-number data whole, so their
+// sums stay exact, as they were when formed from the observations
+// themselves.
+double CentralObservation(const LatinSquareSample& sample, int n)
+{
+    double grand = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            grand = grand + sample.y(i, j);
+    const double mean = grand / (n * n);
+    double centre = sample.y(1, 1);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            if (std::fabs(sample.y(i, j) - mean) < std::fabs(centre - mean))
+                centre = sample.y(i, j);
+    return centre;
+}
+
+// A sum of squares that rounding leaves a hair below 0 is 0.
+double NotNegative(double ss) { return ss < 0.0 ? 0.0 : ss; }
+
+// The centred treatment totals under the layout, and with them every sum of
+// squares.
+Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout, double& centre)
 {
     const int n = layout.Size();
+    const LayoutFreeSumsOfSquares free = LayoutFreeSums(sample, n);
     Totals totals;
     totals.treatment.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            totals.treatment[layout.At(i, j)] += sample.y(i, j);
-    totals.ss = WithTreatmentTotals(LayoutFreeSums(sample, n), totals.treatment.data(), n);
+            totals.treatment[layout.At(i, j)] += sample.y(i, j) - free.centre;
+    totals.ss = WithTreatmentTotals(free, totals.treatment.data(), n);
+    centre = free.centre;
     return totals;
 }
 
@@ -80,32 +111,35 @@ private:
 // additive squares depend on how the rounding errors fall.
 LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
 {
-    double grand = 0.0;
+    LayoutFreeSumsOfSquares sums;
+    sums.centre = CentralObservation(sample, n);
+    const double centre = sums.centre;
+    const auto centred = [&sample, centre](int i, int j) { return sample.y(i, j) - centre; };
+    double remnant = 0.0;
     double squares = 0.0;
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
-            const double y = sample.y(i, j);
-            grand = grand + y;
-            squares = squares + y * y;
+            const double d = centred(i, j);
+            remnant = remnant + d;
+            squares = squares + d * d;
         }
-    LayoutFreeSumsOfSquares sums;
-    sums.correction = grand * grand / (n * n);
-    const double rowSquares = SquaredLineTotals(n, [&sample](int i, int j) { return sample.y(i, j); });
-    const double columnSquares = SquaredLineTotals(n, [&sample](int j, int i) { return sample.y(i, j); });
-    sums.ss.rows = rowSquares / n - sums.correction;
-    sums.ss.columns = columnSquares / n - sums.correction;
-    sums.ss.total = squares - sums.correction;
+    sums.correction = remnant * remnant / (n * n);
+    const double rowSquares = SquaredLineTotals(n, centred);
+    const double columnSquares = SquaredLineTotals(n, [&centred](int j, int i) { return centred(i, j); });
+    sums.ss.rows = NotNegative(rowSquares / n - sums.correction);
+    sums.ss.columns = NotNegative(columnSquares / n - sums.correction);
+    sums.ss.total = NotNegative(squares - sums.correction);
     return sums;
 }
 
-SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n)
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* centredTotal, int n)
 {
     double treatmentSquares = 0.0;
     for (int t = 1; t <= n; ++t)
-        treatmentSquares = treatmentSquares + treatmentTotal[t] * treatmentTotal[t];
+        treatmentSquares = treatmentSquares + centredTotal[t] * centredTotal[t];
     SumsOfSquares ss = free.ss;
-    ss.treatments = treatmentSquares / n - free.correction;
-    ss.error = ss.total - ss.rows - ss.columns - ss.treatments;
+    ss.treatments = NotNegative(treatmentSquares / n - free.correction);
+    ss.error = NotNegative(ss.total - ss.rows - ss.columns - ss.treatments);
     return ss;
 }
 
@@ -125,7 +159,21 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
     return table;
 }
 
-bool HasErrorVariance(const AnovaTable& table) { return !(table.msError == 0.0 || std::isnan(table.msError)); }
+// Below this share of the total a sum of squares is what rounding leaves of
+// an exact 0: the observations carry some 16 digits, and a sum formed from
+// them keeps its error within a few units of the last.
+constexpr double kNegligibleShare = 1e-12;
+
+bool HasErrorVariance(const AnovaTable& table)
+{
+    return table.ss.error > kNegligibleShare * table.ss.total; // false for NaN and for a total of 0
+}
+
+// Data that are not numbers keep the exception they always had.
+bool TreatmentsExplainEverything(const AnovaTable& table)
+{
+    return !(table.ss.treatments <= kNegligibleShare * table.ss.total);
+}
 
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
 {
@@ -136,14 +184,35 @@ TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
     return verdict;
 }
 
+std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n)
+{
+    const bool tested = HasErrorVariance(table);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto source = [&](const char* name, double ss, double ms, double f) {
+        return AnovaSource{name, table.sourceDf, ss, ms, tested ? f : nan,
+                           tested ? FUpperTail(f, table.sourceDf, table.errorDf) : nan};
+    };
+    return {
+        source("filas", table.ss.rows, table.msRows, table.fRows),
+        source("columnas", table.ss.columns, table.msColumns, table.fColumns),
+        source("tratamientos", table.ss.treatments, table.msTreatments, table.fTreatments),
+        AnovaSource{"error", table.errorDf, table.ss.error, table.msError, std::nullopt, std::nullopt},
+        AnovaSource{"total", n * n - 1, table.ss.total, std::nullopt, std::nullopt, std::nullopt},
+    };
+}
+
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
-    const Totals totals = ComputeTotals(sample, layout);
+    double centre = 0.0;
+    const Totals totals = ComputeTotals(sample, layout, centre);
     AnovaTable table = AnovaFromSumsOfSquares(totals.ss, n);
     table.treatmentMeans.reserve(static_cast<std::size_t>(n));
-    for (int t = 1; t <= n; ++t)
-        table.treatmentMeans.push_back(totals.treatment[t] / n);
+    table.treatmentDeviations.reserve(static_cast<std::size_t>(n));
+    for (int t = 1; t <= n; ++t) {
+        table.treatmentDeviations.push_back(totals.treatment[t] / n);
+        table.treatmentMeans.push_back(centre + totals.treatment[t] / n);
+    }
     return table;
 }
 
@@ -161,8 +230,12 @@ ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decim
     lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
     lines.push_back(" ");
     if (!HasErrorVariance(anova)) {
-        lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                        "La hipótesis se rechaza con alpha = 0");
+        if (TreatmentsExplainEverything(anova))
+            lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
+                            "La hipótesis se rechaza con alpha = 0");
+        else
+            lines.push_back("**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren entre sí: "
+                            "no hay nada que probar. La hipótesis se acepta");
         return lines;
     }
 

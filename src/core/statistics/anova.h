@@ -6,11 +6,13 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 
+#include <optional>
 #include <vector>
 
 namespace ls {
 
 // Sums of squares by source; error = total - rows - columns - treatments.
+// None is ever negative: a sum that rounding leaves a hair below 0 is 0.
 struct SumsOfSquares {
     double rows = 0.0, columns = 0.0, treatments = 0.0;
     double total = 0.0, error = 0.0;
@@ -25,19 +27,33 @@ struct AnovaTable {
     double msRows = 0.0, msColumns = 0.0, msTreatments = 0.0, msError = 0.0;
     double fRows = 0.0, fColumns = 0.0, fTreatments = 0.0; // each mean square over msError
     std::vector<double> treatmentMeans; // treatment t at index t - 1
+    // The same less the grand mean: their differences keep every digit where
+    // data far from zero leave the means themselves few.
+    std::vector<double> treatmentDeviations;
 };
 
 // What does not depend on the layout: the sums of squares of the rows, the
-// columns and the total, and the correction term G * G / (n * n).
+// columns and the total, the centre the observations are taken from, and
+// the correction term of the centred observations.
+//
+// The sums of squares come from the observations less a central one, never
+// from sum y^2 - G^2 / N on the observations themselves, which cancels
+// catastrophically for data far from zero (yields of 10^9 + a few units
+// gave negative sums). Centred, the squares are of the size of the
+// deviations, and the correction term D^2 / N of the centred grand total D
+// removes what is left of the mean (Chan, Golub and LeVeque 1983, Amer.
+// Statist. 37, 242-247, the corrected two-pass algorithm).
 struct LayoutFreeSumsOfSquares {
     SumsOfSquares ss; // rows, columns and total set
+    double centre = 0.0;
     double correction = 0.0;
 };
 LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n);
 
-// Adds the treatments (from their totals, treatmentTotal[1 .. n]) and the
-// error. Every path that forms them ends here.
-SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* treatmentTotal, int n);
+// Adds the treatments (from the totals of their centred observations,
+// centredTotal[1 .. n], each a sum of y - free.centre) and the error. Every
+// path that forms them ends here.
+SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* centredTotal, int n);
 
 // Mean squares and F ratios from the sums of squares of a square of size n.
 // Every path that forms them ends here.
@@ -46,12 +62,31 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
 // n = layout.Size() for both.
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
 
-// Whether the table has an error variance to test against: without one
-// (exactly 0, or not a number) the report prints its exception instead.
+// Whether the table has an error variance to test against: without one (an
+// error sum of squares of at most 1e-12 of the total, or not a number) the
+// report prints its exception instead.
 bool HasErrorVariance(const AnovaTable& table);
+// Without an error variance: whether the treatments explain a share of the
+// total clearly above that (they explain everything: a rejection) rather
+// than nothing (they do not differ: nothing to test, an acceptance).
+bool TreatmentsExplainEverything(const AnovaTable& table);
 // The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
 // strictly; for a table with an error variance.
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
+// One line of the table: the source ("filas", "columnas", "tratamientos",
+// "error", "total"), its degrees of freedom and sums, and for the three
+// sources tested their F and its upper-tail p-value (NaN without an error
+// variance, where the report has no table).
+struct AnovaSource {
+    const char* source;
+    int df;
+    double ss;
+    std::optional<double> ms; // none for the total
+    std::optional<double> f;  // only rows, columns and treatments
+    std::optional<double> pValue;
+};
+std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n);
+
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
 // The same report from the table already worked out for a square of size n.

@@ -59,21 +59,24 @@ private:
     int* data_ = inline_;
 };
 
-// Walks the treatment sequence treatmentAt(0) .. treatmentAt(length - 1):
-// the run index starts at 1 and grows by one at every change of treatment.
-// Adds each position's run index to runSum[its treatment] (runSum[1 .. n],
-// zeroed by the caller), stores it in runIndex[k] unless runIndex is null,
-// and returns the number of runs U.
+// Walks the treatment sequence treatmentAt(0) .. treatmentAt(length - 1),
+// length >= 1: the run index starts at 1 and grows by one at every change
+// of treatment. Adds each position's run index to runSum[its treatment]
+// (runSum[1 .. n], zeroed by the caller), stores it in runIndex[k] unless
+// runIndex is null, and returns the number of runs U. A change is about as
+// likely as not, so the run index grows by a comparison, not a branch.
 template <class TreatmentAt>
 int CountRuns(TreatmentAt treatmentAt, int length, int* runIndex, int* runSum)
 {
     int run = 1;
+    int previous = treatmentAt(0);
     for (int k = 0; k < length; ++k) {
-        if (k > 0 && treatmentAt(k) != treatmentAt(k - 1))
-            ++run;
+        const int treatment = treatmentAt(k);
+        run += treatment != previous ? 1 : 0;
+        previous = treatment;
         if (runIndex)
             runIndex[k] = run;
-        runSum[treatmentAt(k)] += run;
+        runSum[treatment] += run;
     }
     return run;
 }

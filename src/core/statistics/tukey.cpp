@@ -40,4 +40,27 @@ std::vector<TukeyComparison> TukeyHsd(const std::vector<double>& means, int repl
     return pairs;
 }
 
+std::vector<TukeyComparison> TukeyKramer(const std::vector<double>& means, const std::vector<double>& differenceSe,
+                                         int errorDf, double alpha)
+{
+    // The range of two means is |difference| / (se / sqrt 2) studentized.
+    const int count = static_cast<int>(means.size());
+    const double quantile = StudentizedRangeQuantile(1.0 - alpha, count, errorDf) / std::sqrt(2.0);
+    std::vector<TukeyComparison> pairs;
+    std::size_t k = 0;
+    for (int a = 1; a <= count; ++a)
+        for (int b = a + 1; b <= count; ++b, ++k) {
+            TukeyComparison pair;
+            pair.a = a;
+            pair.b = b;
+            pair.difference = means[a - 1] - means[b - 1];
+            pair.lower = pair.difference - quantile * differenceSe[k];
+            pair.upper = pair.difference + quantile * differenceSe[k];
+            pair.pAdjusted = StudentizedRangeUpperTail(std::sqrt(2.0) * std::fabs(pair.difference) / differenceSe[k],
+                                                       count, errorDf);
+            pairs.push_back(pair);
+        }
+    return pairs;
+}
+
 } // namespace ls

@@ -23,6 +23,13 @@ struct TukeyComparison {
 std::vector<TukeyComparison> TukeyHsd(const std::vector<double>& means, int replicates, double msError,
                                       int errorDf, double alpha);
 
+// Tukey–Kramer (Kramer, "Extension of multiple range tests to group means
+// with unequal numbers of replications", Biometrics 1956): every pair of the
+// means, as above, where differenceSe lists the standard error of each
+// difference in the same pair order.
+std::vector<TukeyComparison> TukeyKramer(const std::vector<double>& means, const std::vector<double>& differenceSe,
+                                         int errorDf, double alpha);
+
 // The studentized range distribution of `means` means with df degrees of
 // freedom: P(Q > q) and the q with P(Q <= q) = p.
 double StudentizedRangeUpperTail(double q, int means, double df);

@@ -16,16 +16,31 @@ struct ZimmermanValues {
     double z = 0.0;
 };
 
-// T and Z from the rank sums R of the n*n cells, row-major (rank[(i - 1) * n
-// + (j - 1)]), their total and their sums by treatment (treatmentSum[1 ..
-// n]), all given in the same scale (the callers give them doubled, see
-// RowColumnRanks). Every path that computes Z ends here.
+// The spread of the rank sums R of the n*n cells, row-major (rank[(i - 1) *
+// n + (j - 1)]), about their mean, from their total: the part of T that no
+// layout changes, which a caller scoring many layouts works out once. R and
+// its total are given in the same scale (the callers give them doubled, see
+// RowColumnRanks).
+inline double ZimmermanTotalSpread(const int* rank, int rankTotal, int n)
+{
+    const double mean = static_cast<double>(rankTotal) / (n * n);
+    double total = 0.0;
+    for (int cell = 0; cell < n * n; ++cell) {
+        const double deviation = static_cast<double>(rank[cell]) - mean;
+        total = total + deviation * deviation;
+    }
+    return total;
+}
+
+// T and Z from the total of the rank sums, their spread and their sums by
+// treatment (treatmentSum[1 .. n]), in the scale of R. Every path that
+// computes Z ends here.
 //
 // When every R is the same (all observations equal, say) both spreads
 // vanish. Such a sample shows no treatment effect, so T and Z are taken as 0
 // rather than 0/0: the report then accepts and never prints NaN, and the
 // power study's comparison Z > crit counts no rejection.
-inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const int* treatmentSum, int n)
+inline ZimmermanValues ZimmermanFromSpread(int rankTotal, double totalSpread, const int* treatmentSum, int n)
 {
     const double mean = static_cast<double>(rankTotal) / (n * n);
     double between = 0.0;
@@ -33,18 +48,19 @@ inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const 
         const double deviation = static_cast<double>(treatmentSum[t]) / n - mean;
         between = between + deviation * deviation;
     }
-    double total = 0.0;
-    for (int cell = 0; cell < n * n; ++cell) {
-        const double deviation = static_cast<double>(rank[cell]) - mean;
-        total = total + deviation * deviation;
-    }
     ZimmermanValues values;
-    if (total == 0.0)
+    if (totalSpread == 0.0)
         return values;
-    values.t = between / total;
+    values.t = between / totalSpread;
     const double w = (n * values.t) / (1.0 - values.t);
     values.z = (static_cast<double>(n - 1) / (n + 1)) * w;
     return values;
+}
+
+// The same from the rank sums themselves.
+inline ZimmermanValues ZimmermanFromRanks(const int* rank, int rankTotal, const int* treatmentSum, int n)
+{
+    return ZimmermanFromSpread(rankTotal, ZimmermanTotalSpread(rank, rankTotal, n), treatmentSum, n);
 }
 
 // Twice R(i, j), R(i, j) = rank of y(i, j) within its row + rank within its

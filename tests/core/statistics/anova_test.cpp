@@ -143,18 +143,91 @@ TEST(ClassicalAnova, FEqualToCriticalValueIsNotMarked)
     EXPECT_EQ(lines[8], "Error           2           6           3      ");
 }
 
+// Without an error variance the report has three lines: treatments that
+// explain everything reject, treatments that do not differ at all leave
+// nothing to test and accept, and data that are not numbers keep the
+// rejection they always had.
 TEST(ClassicalAnova, ZeroOrUndefinedErrorVarianceGivesThreeLines)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const ls::LatinSquareSample cases[] = {
-        SampleFromRows({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}),
-        SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5}}), // additive: rows + columns
-        SampleFromRows({{1, 2, 3}, {4, nan, 6}, {7, 8, 9}}),
+    const char* const kNothingToTest = "**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren "
+                                       "entre sí: no hay nada que probar. La hipótesis se acepta";
+    const auto additive = [](double offset, double rowStep, double columnStep, double treatmentStep) {
+        ls::LatinSquareSample sample(4);
+        for (int i = 1; i <= 4; ++i)
+            for (int j = 1; j <= 4; ++j)
+                sample.SetY(i, j, offset + rowStep * i + columnStep * j * j + treatmentStep * ls::TreatmentOf(i, j, 4));
+        return sample;
     };
-    for (const auto& sample : cases) {
-        const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
-        EXPECT_EQ(lines, (ReportLines{kTitle, " ", kException}));
+    const struct {
+        ls::LatinSquareSample sample;
+        const char* exception;
+    } cases[] = {
+        {SampleFromRows({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}), kNothingToTest},
+        {SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5}}), kNothingToTest}, // rows + columns
+        {additive(3.3, 0.1, 0.7, 0.0), kNothingToTest},                       // the same with decimals
+        {additive(1e9, 0.1, 0.7, 0.0), kNothingToTest},
+        {additive(0.0, 1.0, 2.0, 0.25), kException}, // rows + columns + treatments
+        {additive(1e9, 0.1, 0.7, 0.3), kException},
+        {SampleFromRows({{1, 2, 3}, {4, nan, 6}, {7, 8, 9}}), kException},
+    };
+    for (const auto& c : cases) {
+        const ReportLines lines = ls::ClassicalAnova(c.sample, ls::TreatmentLayout::Cyclic(c.sample.n), 0.05, '.');
+        EXPECT_EQ(lines, (ReportLines{kTitle, " ", c.exception})) << "y(1,1) = " << c.sample.y(1, 1);
     }
+}
+
+// F and p of the treatments, the rows and the columns against R's
+// aov(y ~ fila + columna + tratamiento), computed on the data as given; the
+// same data moved far from zero must give the same figures (R's own least
+// squares drift by 1e-4 at 10^12, so the figures without offset are the
+// reference). One-decimal data are not moved to 10^12, where their tenths
+// themselves are not held to 1e-6.
+TEST(ClassicalAnova, DataFarFromZeroGiveTheFiguresOfR)
+{
+    const struct {
+        std::vector<std::vector<double>> rows;
+        double f[3], p[3]; // treatments, rows, columns
+        double largestOffset;
+    } cases[] = {
+        {{{12, 15, 11, 19}, {14, 18, 13, 12}, {17, 12, 16, 14}, {11, 16, 18, 13}},
+         {0.12448700410396714, 0.015047879616963054, 0.13543091655266776},
+         {0.94221629240518179, 0.99720189472126564, 0.93532169429923406},
+         1e12},
+        {{{3.4, 5.1, 4.2, 6.0, 2.9}, {4.8, 3.7, 6.3, 3.1, 5.2}, {5.9, 4.4, 3.3, 4.9, 6.1}, {3.0, 6.2, 5.0, 4.1, 3.8},
+          {6.4, 3.2, 4.6, 5.7, 4.5}},
+         {0.15283050943503135, 0.15240550801835953, 0.028305094350314555},
+         {0.9580709502500464, 0.9582744678993842, 0.99822173144458715},
+         1e9},
+        // A strong treatment effect.
+        {{{4, 6, 11, 13, 15}, {8, 10, 12, 15, 4}, {9, 14, 16, 5, 6}, {13, 16, 3, 8, 11}, {17, 3, 7, 9, 13}},
+         {94.324022346368693, 0.13407821229050176, 0.13407821229050451},
+         {5.8462357882386363e-09, 0.9667068642886163, 0.96670686428861496},
+         1e12},
+    };
+    const auto near = [](double value, double expected) {
+        return std::fabs(value - expected) <= 1e-6 * std::fabs(expected);
+    };
+    for (const auto& c : cases)
+        for (const double offset : {0.0, 1e6, 1e9, 1e12}) {
+            if (offset > c.largestOffset)
+                continue;
+            ls::LatinSquareSample sample = SampleFromRows(c.rows);
+            const int n = sample.n;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    sample.SetY(i, j, sample.y(i, j) + offset);
+            const ls::AnovaTable table = ls::ComputeAnova(sample, ls::TreatmentLayout::Cyclic(n));
+            SCOPED_TRACE("n=" + std::to_string(n) + " offset " + std::to_string(offset));
+            const double f[] = {table.fTreatments, table.fRows, table.fColumns};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(near(f[k], c.f[k])) << k << ": F " << f[k] << " R " << c.f[k];
+                const double p = ls::FUpperTail(f[k], table.sourceDf, table.errorDf);
+                EXPECT_TRUE(near(p, c.p[k])) << k << ": p " << p << " R " << c.p[k];
+            }
+            for (const double ss : {table.ss.rows, table.ss.columns, table.ss.treatments, table.ss.error})
+                EXPECT_GE(ss, 0.0);
+        }
 }
 
 TEST(ClassicalAnova, DegreesOfFreedomFollowTheSize)

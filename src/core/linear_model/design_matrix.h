@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/linear_model/linear_model.h"
+
+#include <Eigen/Dense>
+
+#include <array>
+#include <vector>
+
+namespace ls::linear_model_detail {
+
+constexpr std::array<ModelTerm, 4> kTerms{ModelTerm::Squares, ModelTerm::Rows, ModelTerm::Columns,
+                                          ModelTerm::Treatments};
+
+// Where a plot stands: square, row, column (from 0) and treatment (from 1).
+struct Plot {
+    int square = 0, row = 0, column = 0, treatment = 1;
+};
+
+// The columns of the model in dummy coding: the intercept, then each term's
+// indicators with its first level left out (rows and columns nested in a
+// square leave out the first of each square). Full rank on a complete design.
+class DesignColumns {
+public:
+    DesignColumns(int n, int squares, FieldBlocking blocking);
+
+    int Count() const { return end_.back(); }
+    int Begin(ModelTerm term) const { return end_[Index(term)]; }
+    int End(ModelTerm term) const { return end_[Index(term) + 1]; }
+    // Sets the plot's row of the design, x of Count() entries.
+    void Fill(const Plot& plot, Eigen::Ref<Eigen::RowVectorXd, 0, Eigen::InnerStride<>> x) const;
+    // Whether `outer` contains `inner`, as rows nested in squares contain
+    // the squares: type II adjusts a term for every other term but those.
+    bool Contains(ModelTerm outer, ModelTerm inner) const;
+
+private:
+    static int Index(ModelTerm term) { return static_cast<int>(term); }
+    int LevelColumn(ModelTerm term, int level) const { return level == 0 ? -1 : Begin(term) + level - 1; }
+
+    int n_, squares_;
+    FieldBlocking blocking_;
+    std::array<int, 5> end_{}; // end_[0] = 1 (the intercept); term k spans end_[k] .. end_[k + 1]
+};
+
+} // namespace ls::linear_model_detail

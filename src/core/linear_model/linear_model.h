@@ -1,0 +1,84 @@
+#pragma once
+
+// The analysis of variance of field data by least squares: one or several
+// Latin squares, with lost plots, fitted as
+//   observation = mean + square + row + column + treatment,
+// rows and columns nested in the squares where they are new units in each
+// (Blocking::Within) or crossed with them where they are the same units in
+// every square (Blocking::Shared).
+
+#include "core/square/field.h"
+#include "core/statistics/tukey.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+enum class ModelTerm { Squares, Rows, Columns, Treatments };
+
+// One line of the table: the sum of squares of the term adjusted for every
+// other term that does not contain it (type II: the rows nested in squares
+// contain the squares), its degrees of freedom, mean square, F against the
+// error and upper-tail p-value.
+struct ModelSource {
+    ModelTerm term = ModelTerm::Treatments;
+    int df = 0;
+    double ss = 0.0, ms = 0.0, f = 0.0, pValue = 0.0;
+};
+
+// Every plot of the field, observed or lost, with the fit at it. For a lost
+// plot the fitted value is its least-squares estimate (Yates' missing-plot
+// value); it has no observation, residual or leverage (all NaN).
+struct FittedPlot {
+    int square = 1, row = 1, column = 1; // from 1
+    int treatment = 1;
+    bool lost = false;
+    double observed = 0.0, fitted = 0.0, residual = 0.0, leverage = 0.0;
+};
+
+// A treatment's least-squares mean: the fit averaged over every square, row
+// and column with equal weights, as emmeans forms it; and its standard error.
+struct LeastSquaresMean {
+    double mean = 0.0;
+    double se = 0.0;
+};
+
+struct LinearFit {
+    int n = 0;
+    int squares = 0;
+    FieldBlocking blocking{};
+    int lost = 0;
+    // In the order cuadrados (only with several squares), filas, columnas,
+    // tratamientos.
+    std::vector<ModelSource> sources;
+    int errorDf = 0;
+    double ssError = 0.0, msError = 0.0;
+    int totalDf = 0;
+    double ssTotal = 0.0; // about the mean of the observed plots
+    std::vector<FittedPlot> plots; // square by square, row by row
+    std::vector<LeastSquaresMean> means; // treatment t at t - 1
+    // The covariance of the least-squares means (n x n, row-major), with the
+    // error mean square as the variance.
+    std::vector<double> meanCovariance;
+
+    const ModelSource& Source(ModelTerm term) const;
+    double MeanCovariance(int a, int b) const { return meanCovariance[(a - 1) * n + (b - 1)]; }
+};
+
+// Why the field data cannot be fitted, in Spanish, ready to be shown.
+struct ModelRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Fits the squares (all of one size, each a Latin layout of the same
+// treatments). Refuses (ModelRefused) data that leave no error degree of
+// freedom or whose effects cannot all be estimated.
+LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
+
+// Tukey–Kramer comparisons of the least-squares means, as emmeans' pairs()
+// with adjust = "tukey" gives them.
+std::vector<TukeyComparison> LeastSquaresComparisons(const LinearFit& fit, double alpha);
+
+} // namespace ls
