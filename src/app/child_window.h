@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QMenu;
 
 namespace ls::app {
@@ -25,6 +26,12 @@ public:
 signals:
     // A text for the main window's status line.
     void StatusMessage(const QString& text);
+
+protected:
+    // Makes `content` the window's whole area, scrolled when the window is
+    // smaller than it needs: tiling many windows into a small main window
+    // then keeps each one inside its tile.
+    void SetScrolledContent(QLayout* content);
 };
 
 } // namespace ls::app

@@ -90,6 +90,7 @@ private:
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
+    void KeepTitleApart(ChildWindow* child);
     void Connect(QAction* action, void (MainWindow::*command)());
     // A new child, not yet in the area, whose status texts and requests
     // reach this window from the start.
