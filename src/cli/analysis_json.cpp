@@ -32,6 +32,19 @@ QJsonArray Texts(const std::vector<std::string>& texts)
     return array;
 }
 
+const char* DecidedByName(DecidedBy by)
+{
+    switch (by) {
+    case DecidedBy::Exact:
+        return "exact";
+    case DecidedBy::Randomization:
+        return "randomization";
+    case DecidedBy::Approximation:
+        break;
+    }
+    return "approximation";
+}
+
 QJsonArray LayoutRows(const TreatmentLayout& layout)
 {
     QJsonArray rows;
@@ -70,6 +83,27 @@ QJsonArray Comparisons(const std::vector<TukeyComparison>& comparisons)
     return array;
 }
 
+// One object per line of the table; f and p_value only where the line has
+// them.
+QJsonArray Sources(const AnovaTable& table, int n)
+{
+    QJsonArray array;
+    for (const AnovaSource& line : AnovaSources(table, n)) {
+        QJsonObject object;
+        object["source"] = line.source;
+        object["df"] = line.df;
+        object["ss"] = Number(line.ss);
+        if (line.ms)
+            object["ms"] = Number(*line.ms);
+        if (line.f)
+            object["f"] = Number(*line.f);
+        if (line.pValue)
+            object["p_value"] = Number(*line.pValue);
+        array.append(object);
+    }
+    return array;
+}
+
 } // namespace
 
 std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, const std::vector<std::string>& labels,
@@ -84,13 +118,16 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["statistic"] = Number(e.statistic);
     object["critical"] = e.critical ? Number(*e.critical) : QJsonValue(QJsonValue::Null);
     object["reject"] = e.reject;
+    object["decided_by"] = DecidedByName(e.decidedBy);
     object["p_value"] = Number(e.pValue);
     if (e.pExact)
         object["p_exact"] = Number(*e.pExact);
     if (e.randomization)
         object["randomization"] = Randomization(*e.randomization);
-    if (e.test == TestKind::Anova)
+    if (e.test == TestKind::Anova) {
+        object["sources"] = Sources(e.anova, e.n);
         object["comparisons"] = Comparisons(e.comparisons);
+    }
     object["report"] = Texts(report);
     object["warnings"] = Texts(warnings);
     // One line, LF-terminated: one object per run for scripts to read.

@@ -73,7 +73,11 @@ std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context&
                               std::to_string(table.NrOfRows()) + " rows");
         return std::nullopt;
     }
-    return LongTable{LatinSquareSample(n, table.Values()), TreatmentLayout::Cyclic(n), NumberLabels(n)};
+    LongTable cyclic;
+    cyclic.sample = LatinSquareSample(n, table.Values());
+    cyclic.layout = TreatmentLayout::Cyclic(n);
+    cyclic.labels = NumberLabels(n);
+    return cyclic;
 }
 
 } // namespace

@@ -113,6 +113,9 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
         EXPECT_EQ(json["statistic"].toDouble(), expected.statistic);
         EXPECT_EQ(json["p_value"].toDouble(), expected.pValue);
         EXPECT_EQ(json["reject"].toBool(), expected.reject);
+        // At n = 3 C and M are decided by their exact tables.
+        const char* const decidedBy[] = {"approximation", "approximation", "approximation", "exact", "exact"};
+        EXPECT_EQ(json["decided_by"].toString().toStdString(), decidedBy[k]);
         EXPECT_EQ(json["critical"].isNull(), !expected.critical.has_value());
         if (expected.critical) {
             EXPECT_EQ(json["critical"].toDouble(), *expected.critical);
@@ -135,6 +138,38 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
         EXPECT_EQ(json["report"].toArray(), report);
     }
     const QJsonObject anova = Json(RunCli({"analyse", file, "--test", "anova", "--format", "json"}));
+    // R's aov: sums of squares 7.1667, 2.375, 5.5417, 9.2917; F and p of the
+    // rows, the columns and the treatments.
+    const struct {
+        const char* source;
+        int df;
+        double ss, f, p;
+    } sources[] = {
+        {"filas", 2, 7.166666666666667, 0.77130044843049383, 0.56455696202531624},
+        {"columnas", 2, 2.3750000000000013, 0.25560538116591958, 0.79642857142857126},
+        {"tratamientos", 2, 5.5416666666666705, 0.59641255605381249, 0.62640449438202217},
+        {"error", 2, 9.2916666666666607, 0, 0},
+        {"total", 8, 24.375, 0, 0},
+    };
+    const QJsonArray lines = anova["sources"].toArray();
+    ASSERT_EQ(lines.size(), 5);
+    for (int k = 0; k < 5; ++k) {
+        const QJsonObject line = lines[k].toObject();
+        SCOPED_TRACE(sources[k].source);
+        EXPECT_EQ(line["source"].toString().toStdString(), sources[k].source);
+        EXPECT_EQ(line["df"].toInt(), sources[k].df);
+        EXPECT_NEAR(line["ss"].toDouble(), sources[k].ss, 1e-12);
+        EXPECT_EQ(line.contains("ms"), k < 4);
+        if (k < 4) {
+            EXPECT_NEAR(line["ms"].toDouble(), sources[k].ss / 2, 1e-12);
+        }
+        EXPECT_EQ(line.contains("f"), k < 3);
+        EXPECT_EQ(line.contains("p_value"), k < 3);
+        if (k < 3) {
+            EXPECT_NEAR(line["f"].toDouble(), sources[k].f, 1e-12);
+            EXPECT_NEAR(line["p_value"].toDouble(), sources[k].p, 1e-12);
+        }
+    }
     const QJsonArray pairs = anova["comparisons"].toArray();
     ASSERT_EQ(pairs.size(), 3);
     EXPECT_EQ(pairs[1].toObject()["a"].toInt(), 1);

@@ -63,6 +63,7 @@ void ReadSequence(TestEvidence& e)
     e.statistic = s.statistic;
     e.reject = s.reject;
     if (s.exact) {
+        e.decidedBy = DecidedBy::Exact;
         e.pValue = ExactUpperTail(s.distribution, s.statistic);
         return;
     }

@@ -16,6 +16,11 @@ namespace ls {
 
 enum class TestKind { Anova, Bennett, Zimmerman, C, M };
 
+// What a test's decision rests on: its F, chi-square or Normal
+// approximation, an exact table (C and M for n <= 4), or the randomization
+// distribution (where the approximation cannot reject).
+enum class DecidedBy { Approximation, Exact, Randomization };
+
 // The randomization p-value: the share of the row-and-column permutations of
 // the layout whose statistic is at least the observed one, over all (n!)^2
 // of them (exact) or a Monte Carlo sample with its standard error.
@@ -37,6 +42,7 @@ struct TestEvidence {
     double statistic = 0.0;          // F of the treatments, B, Z, C or M
     std::optional<double> critical;  // none on the exact path or without an error variance
     bool reject = false;             // the report's decision
+    DecidedBy decidedBy = DecidedBy::Approximation;
     double pValue = 0.0;             // under the test's own null distribution
     // Filled by AddPValues:
     std::optional<double> pExact;    // C and M for n <= 4, from the exact table

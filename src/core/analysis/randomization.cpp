@@ -1,8 +1,10 @@
 #include "core/analysis/randomization.h"
 
+#include "core/linear_model/adjusted_f.h"
 #include "core/parallel/cores.h"
 #include "core/statistics/anova.h"
 #include "core/statistics/bennett.h"
+#include "core/statistics/bennett_field.h"
 #include "core/statistics/p_value.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
@@ -406,6 +408,133 @@ RandomizationPValue WithScorer(TestKind test, const LatinSquareSample& sample, i
     return count(score);
 }
 
+// The field's scorers take the treatment of every plot, square by square
+// and row by row.
+class FieldBennettScorer {
+public:
+    explicit FieldBennettScorer(const std::vector<FieldSquare>& squares)
+        : n_(squares.front().Size()), ranking_(ObservedRanks(squares)), sums_(n_ + 1), counts_(n_ + 1)
+    {
+    }
+    double operator()(const int* treatments)
+    {
+        std::fill(sums_.begin(), sums_.end(), 0);
+        std::fill(counts_.begin(), counts_.end(), 0);
+        for (std::size_t a = 0; a < ranking_.twiceRank.size(); ++a)
+            if (ranking_.twiceRank[a] != 0) {
+                sums_[treatments[a]] += ranking_.twiceRank[a];
+                ++counts_[treatments[a]];
+            }
+        return FieldBennettFromRankSums(sums_.data(), counts_.data(), n_, ranking_.observed, ranking_.tieTerm);
+    }
+
+private:
+    int n_;
+    ObservedRanking ranking_;
+    std::vector<long long> sums_;
+    std::vector<int> counts_;
+};
+
+// A field scorer of one square in the (rowsFirst, columns) form above.
+template <class FieldScore>
+class OneSquareScorer {
+public:
+    OneSquareScorer(FieldScore score, int n) : score_(std::move(score)), n_(n), treatments_(n * n) {}
+    double operator()(const int* rowsFirst, const int* columns)
+    {
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                treatments_[i * n_ + j] = rowsFirst[i * n_ + columns[j]];
+        return score_(treatments_.data());
+    }
+
+private:
+    FieldScore score_;
+    int n_;
+    std::vector<int> treatments_;
+};
+
+// Where a block of the field's draws begins: the generator and each
+// square's row and column orders, as for one square above.
+struct FieldDrawStart {
+    std::mt19937_64 engine;
+    std::vector<std::vector<int>> rows, columns;
+};
+
+void ShuffleField(FieldDrawStart& at, const Shuffler& shuffle)
+{
+    for (std::size_t s = 0; s < at.rows.size(); ++s) {
+        shuffle(at.rows[s], at.engine);
+        shuffle(at.columns[s], at.engine);
+    }
+}
+
+// The treatment of every plot of the field when each square's layout has
+// its rows and its columns permuted.
+void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldDrawStart& at, std::vector<int>& out)
+{
+    const int n = squares.front().Size();
+    for (std::size_t s = 0; s < squares.size(); ++s)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                out[(s * n + i) * n + j] = squares[s].layout.At(at.rows[s][i] + 1, at.columns[s][j] + 1);
+}
+
+template <class FieldScore>
+RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector<FieldSquare>& squares,
+                                  std::uint64_t draws, std::uint64_t seed, int threads, const Progress& progress)
+{
+    const int n = squares.front().Size();
+    const std::size_t plots = squares.size() * n * n;
+    FieldDrawStart at{std::mt19937_64(seed), std::vector<std::vector<int>>(squares.size(), Identity(n)),
+                      std::vector<std::vector<int>>(squares.size(), Identity(n))};
+    std::vector<int> treatments(plots);
+    FieldTreatments(squares, at, treatments);
+    FieldScore first = prototype;
+    const double observed = first(treatments.data());
+    if (std::isnan(observed))
+        return Undefined(draws, false);
+    const Shuffler shuffle(n);
+    std::vector<FieldDrawStart> starts;
+    for (std::uint64_t k = 0; k < draws; ++k) {
+        if (k % kDrawsPerBlock == 0) {
+            progress.ThrowIfStopRequested();
+            starts.push_back(at);
+        }
+        ShuffleField(at, shuffle);
+    }
+    const int workers = ThreadsFor(threads);
+    std::vector<FieldScore> scorers(static_cast<std::size_t>(workers), prototype);
+    std::vector<std::vector<int>> layouts(static_cast<std::size_t>(workers), std::vector<int>(plots));
+    std::vector<std::uint64_t> atLeast(starts.size(), 0);
+    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
+        FieldDrawStart& from = starts[block];
+        const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
+        std::uint64_t hits = 0;
+        for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
+            ShuffleField(from, shuffle);
+            FieldTreatments(squares, from, layouts[worker]);
+            hits += AtLeastObserved(scorers[worker](layouts[worker].data()), observed) ? 1 : 0;
+        }
+        atLeast[block] = hits;
+    });
+    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
+    // The observed layout is one of those the randomization could draw.
+    const double p = static_cast<double>(hits + 1) / static_cast<double>(draws + 1);
+    return {p, draws, false, std::sqrt(p * (1.0 - p) / static_cast<double>(draws))};
+}
+
+// Runs `count` with the field scorer of the test (the analysis of variance
+// or Bennett's).
+template <class Count>
+RandomizationPValue WithFieldScorer(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
+                                    Count count)
+{
+    if (test == TestKind::Bennett)
+        return count(FieldBennettScorer(squares));
+    return count(AdjustedTreatmentF(squares, blocking));
+}
+
 } // namespace
 
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
@@ -415,6 +544,28 @@ RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sa
         return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed, progress, threads);
     return WithScorer(test, sample, layout.Size(),
                       [&](auto& score) { return CountEvery(score, layout, threads, progress); });
+}
+
+RandomizationPValue FieldRandomizationTest(TestKind test, const std::vector<FieldSquare>& squares,
+                                           FieldBlocking blocking, const Progress& progress, int threads)
+{
+    const int n = squares.front().Size();
+    if (squares.size() > 1 || n > kLargestExactRandomization)
+        return FieldRandomizationEstimate(test, squares, blocking, kRandomizationDraws, kRandomizationSeed, progress,
+                                          threads);
+    return WithFieldScorer(test, squares, blocking, [&](auto score) {
+        return CountEvery(OneSquareScorer<decltype(score)>(std::move(score), n), squares.front().layout, threads,
+                          progress);
+    });
+}
+
+RandomizationPValue FieldRandomizationEstimate(TestKind test, const std::vector<FieldSquare>& squares,
+                                               FieldBlocking blocking, std::uint64_t draws, std::uint64_t seed,
+                                               const Progress& progress, int threads)
+{
+    return WithFieldScorer(test, squares, blocking, [&](auto score) {
+        return EstimateField(score, squares, draws, seed, threads, progress);
+    });
 }
 
 RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,

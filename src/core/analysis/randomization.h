@@ -2,6 +2,7 @@
 
 #include "core/analysis/evidence.h"
 #include "core/parallel/progress.h"
+#include "core/square/field.h"
 
 #include <cstdint>
 
@@ -31,5 +32,18 @@ RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sa
 RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample& sample,
                                           const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed,
                                           const Progress& progress = {}, int threads = 0);
+
+// The same test on field data (lost plots, several squares) for the
+// analysis of variance (the treatments' adjusted F) or Bennett's test on the
+// observed plots: each square's layout permuted by its rows and its columns,
+// independently of the other squares, the observations and the lost plots
+// staying where they are in the field. Exact for one square of size 6 or
+// less, else a Monte Carlo sample of kRandomizationDraws, (b + 1) / (m + 1)
+// with b of the m draws at least the observed statistic.
+RandomizationPValue FieldRandomizationTest(TestKind test, const std::vector<FieldSquare>& squares,
+                                           FieldBlocking blocking, const Progress& progress = {}, int threads = 0);
+RandomizationPValue FieldRandomizationEstimate(TestKind test, const std::vector<FieldSquare>& squares,
+                                               FieldBlocking blocking, std::uint64_t draws, std::uint64_t seed,
+                                               const Progress& progress = {}, int threads = 0);
 
 } // namespace ls

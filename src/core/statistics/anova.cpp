@@ -4,6 +4,7 @@
 #include "core/text/format.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,23 @@ TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
     verdict.critical = FQuantile(1.0 - alpha, table.sourceDf, table.errorDf);
     verdict.reject = verdict.statistic > verdict.critical; // strict, and false for NaN
     return verdict;
+}
+
+std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n)
+{
+    const bool tested = HasErrorVariance(table);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto source = [&](const char* name, double ss, double ms, double f) {
+        return AnovaSource{name, table.sourceDf, ss, ms, tested ? f : nan,
+                           tested ? FUpperTail(f, table.sourceDf, table.errorDf) : nan};
+    };
+    return {
+        source("filas", table.ss.rows, table.msRows, table.fRows),
+        source("columnas", table.ss.columns, table.msColumns, table.fColumns),
+        source("tratamientos", table.ss.treatments, table.msTreatments, table.fTreatments),
+        AnovaSource{"error", table.errorDf, table.ss.error, table.msError, std::nullopt, std::nullopt},
+        AnovaSource{"total", n * n - 1, table.ss.total, std::nullopt, std::nullopt, std::nullopt},
+    };
 }
 
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)

@@ -6,6 +6,7 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 
+#include <optional>
 #include <vector>
 
 namespace ls {
@@ -72,6 +73,20 @@ bool TreatmentsExplainEverything(const AnovaTable& table);
 // The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
 // strictly; for a table with an error variance.
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
+// One line of the table: the source ("filas", "columnas", "tratamientos",
+// "error", "total"), its degrees of freedom and sums, and for the three
+// sources tested their F and its upper-tail p-value (NaN without an error
+// variance, where the report has no table).
+struct AnovaSource {
+    const char* source;
+    int df;
+    double ss;
+    std::optional<double> ms; // none for the total
+    std::optional<double> f;  // only rows, columns and treatments
+    std::optional<double> pValue;
+};
+std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n);
+
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                            char decimalSeparator);
 // The same report from the table already worked out for a square of size n.

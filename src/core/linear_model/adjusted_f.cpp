@@ -1,0 +1,171 @@
+#include "core/linear_model/adjusted_f.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ls {
+
+namespace {
+
+// Where each plot stands, square by square and row by row.
+struct Place {
+    int square, row, column;
+};
+
+Place PlaceOf(int plot, int n) { return {plot / (n * n), plot / n % n, plot % n}; }
+
+// The complete design's blocks: what the squares, the rows and the columns
+// (nested or shared) fit, in closed form.
+class Blocks {
+public:
+    Blocks(int n, int squares, FieldBlocking blocking) : n_(n), s_(squares), blocking_(blocking) {}
+
+    // H_B[a, b]: the sum of the projectors of the mean, the squares, the
+    // rows and the columns, each an average over the plots a shares a level
+    // with.
+    double Hat(int a, int b) const
+    {
+        const Place p = PlaceOf(a, n_), q = PlaceOf(b, n_);
+        const double all = static_cast<double>(s_) * n_ * n_;
+        const bool square = p.square == q.square;
+        const double squares = (square ? 1.0 / (n_ * n_) : 0.0) - 1.0 / all;
+        return 1.0 / all + squares + Line(blocking_.rows, square, p.row == q.row) +
+               Line(blocking_.columns, square, p.column == q.column);
+    }
+
+    // H_B y at every plot, from the means.
+    std::vector<double> Fit(const std::vector<double>& y) const
+    {
+        const int plots = s_ * n_ * n_;
+        double grand = 0.0;
+        std::vector<double> square(s_, 0.0), rowWithin(s_ * n_, 0.0), columnWithin(s_ * n_, 0.0),
+            rowShared(n_, 0.0), columnShared(n_, 0.0);
+        for (int a = 0; a < plots; ++a) {
+            const Place p = PlaceOf(a, n_);
+            grand += y[a];
+            square[p.square] += y[a];
+            rowWithin[p.square * n_ + p.row] += y[a];
+            columnWithin[p.square * n_ + p.column] += y[a];
+            rowShared[p.row] += y[a];
+            columnShared[p.column] += y[a];
+        }
+        std::vector<double> fit(plots);
+        const double g = grand / plots;
+        for (int a = 0; a < plots; ++a) {
+            const Place p = PlaceOf(a, n_);
+            const double m = square[p.square] / (n_ * n_);
+            const auto line = [&](Blocking b, const std::vector<double>& within, const std::vector<double>& shared,
+                                  int index) {
+                return b == Blocking::Within ? within[p.square * n_ + index] / n_ - m
+                                             : shared[index] / (s_ * n_) - g;
+            };
+            fit[a] = m + line(blocking_.rows, rowWithin, rowShared, p.row) +
+                     line(blocking_.columns, columnWithin, columnShared, p.column);
+        }
+        return fit;
+    }
+
+private:
+    // A row (or column) projector entry: nested, the average over the line
+    // of the square less the square's; shared, over the line in every
+    // square less the grand mean.
+    double Line(Blocking b, bool sameSquare, bool sameLine) const
+    {
+        if (b == Blocking::Within)
+            return sameSquare ? (sameLine ? 1.0 / n_ : 0.0) - 1.0 / (n_ * n_) : 0.0;
+        return (sameLine ? 1.0 / (s_ * n_) : 0.0) - 1.0 / (static_cast<double>(s_) * n_ * n_);
+    }
+
+    int n_, s_;
+    FieldBlocking blocking_;
+};
+
+} // namespace
+
+AdjustedTreatmentF::AdjustedTreatmentF(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
+    : n_(squares.front().Size()), squares_(static_cast<int>(squares.size())), plots_(squares_ * n_ * n_)
+{
+    if (squares_ < 2)
+        blocking = {};
+    errorDf_ = CompleteErrorDf(n_, squares_, blocking) - LostCount(squares);
+    // Centred on the observed mean, so no large value rides through the sums.
+    double mean = 0.0;
+    int observed = 0;
+    for (int a = 0; a < plots_; ++a) {
+        const Place p = PlaceOf(a, n_);
+        const FieldSquare& square = squares[p.square];
+        if (square.Lost(p.row + 1, p.column + 1)) {
+            lost_.push_back(a);
+        } else {
+            mean += square.sample.y(p.row + 1, p.column + 1);
+            ++observed;
+        }
+    }
+    mean /= observed;
+    y0_.assign(plots_, 0.0);
+    for (int a = 0; a < plots_; ++a) {
+        const Place p = PlaceOf(a, n_);
+        if (!squares[p.square].Lost(p.row + 1, p.column + 1))
+            y0_[a] = squares[p.square].sample.y(p.row + 1, p.column + 1) - mean;
+    }
+
+    const Blocks blocks(n_, squares_, blocking);
+    const std::vector<double> fit = blocks.Fit(y0_);
+    for (int a = 0; a < plots_; ++a)
+        blockResidualSquares_ += y0_[a] * (y0_[a] - fit[a]);
+    const int m = static_cast<int>(lost_.size());
+    blockResidualAtLost_.resize(m);
+    blockResidualLost_.resize(m, m);
+    for (int k = 0; k < m; ++k) {
+        blockResidualAtLost_(k) = y0_[lost_[k]] - fit[lost_[k]];
+        for (int l = 0; l < m; ++l)
+            blockResidualLost_(k, l) = (k == l ? 1.0 : 0.0) - blocks.Hat(lost_[k], lost_[l]);
+    }
+    blocksOnlyRss_ = blockResidualSquares_;
+    if (m > 0)
+        blocksOnlyRss_ -= blockResidualAtLost_.dot(blockResidualLost_.ldlt().solve(blockResidualAtLost_));
+    totals_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+    r_.resize(m);
+    system_.resize(m, m);
+}
+
+double AdjustedTreatmentF::operator()(const int* treatments)
+{
+    std::fill(totals_.begin(), totals_.end(), 0.0);
+    for (int a = 0; a < plots_; ++a)
+        totals_[treatments[a]] += y0_[a];
+    const double replicates = static_cast<double>(squares_) * n_;
+    const double grand = [&] {
+        double g = 0.0;
+        for (int t = 1; t <= n_; ++t)
+            g += totals_[t];
+        return g;
+    }();
+    double treatmentSquares = 0.0;
+    for (int t = 1; t <= n_; ++t)
+        treatmentSquares += totals_[t] * totals_[t];
+    const double all = static_cast<double>(plots_);
+    double rss = blockResidualSquares_ - (treatmentSquares / replicates - grand * grand / all);
+
+    const int m = static_cast<int>(lost_.size());
+    if (m > 0) {
+        for (int k = 0; k < m; ++k) {
+            const int tk = treatments[lost_[k]];
+            r_(k) = blockResidualAtLost_(k) - (totals_[tk] / replicates - grand / all);
+            for (int l = 0; l < m; ++l)
+                system_(k, l) = blockResidualLost_(k, l) -
+                                ((tk == treatments[lost_[l]] ? 1.0 / replicates : 0.0) - 1.0 / all);
+        }
+        solver_.compute(system_);
+        // Singular: some treatment's plots are all lost, or confounded with
+        // blocks, under this layout.
+        const double smallest = solver_.vectorD().minCoeff();
+        if (solver_.info() != Eigen::Success || !(smallest > 1e-10))
+            return std::numeric_limits<double>::quiet_NaN();
+        rss -= r_.dot(solver_.solve(r_));
+    }
+    const double adjusted = blocksOnlyRss_ - rss;
+    return (adjusted / (n_ - 1)) / (rss / errorDf_);
+}
+
+} // namespace ls
