@@ -28,6 +28,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+
+#include "core/report/analysis_document.h"
+#include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +51,8 @@ const QString kReady = QStringLiteral("Listo.");
 // The setting that remembers "Mostrar valores p" between runs, in the
 // user's configuration folder under latinsquare/latinsquare.conf.
 const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
+// And "Mostrar resumen".
+const QString kShowSummaryKey = QStringLiteral("analisis/mostrarResumen");
 
 // The items of "Prueba" for each approach.
 const QStringList& TestsOf(int approach)
@@ -139,10 +144,14 @@ QToolBar* AnalysisWindow::CreateToolBar()
     analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
     exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
     exactButton_->setEnabled(false);
+    residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_->setEnabled(false);
     toolBar->addSeparator();
     toolBar->addWidget(analyseButton_);
     toolBar->addSeparator();
     toolBar->addWidget(exactButton_);
+    toolBar->addSeparator();
+    toolBar->addWidget(residualButton_);
     return toolBar;
 }
 
@@ -178,6 +187,7 @@ QGroupBox* AnalysisWindow::CreateOptions()
     optionsLayout->addWidget(levelLabel_);
     optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
+    optionsLayout->addWidget(CreateSummaryBox());
     optionsLayout->addStretch(1);
     return options;
 }
@@ -193,6 +203,19 @@ QCheckBox* AnalysisWindow::CreatePValueBox()
 void AnalysisWindow::RememberPValueChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
+}
+
+// The same for "Mostrar resumen".
+QCheckBox* AnalysisWindow::CreateSummaryBox()
+{
+    summaryBox_ = new QCheckBox(QStringLiteral("Mostrar resumen"));
+    summaryBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowSummaryKey, true).toBool());
+    return summaryBox_;
+}
+
+void AnalysisWindow::RememberSummaryChoice()
+{
+    QSettings(kSettingsName, kSettingsName).setValue(kShowSummaryKey, summaryBox_->isChecked());
 }
 
 // The heading and the grid with the layout below them, the options on
@@ -291,6 +314,8 @@ void AnalysisWindow::ConnectCommands()
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
     connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
+    connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
 
 bool AnalysisWindow::Open(const QString& path)
@@ -420,6 +445,7 @@ struct AnalysisInput {
     TestKind test;
     double alpha;
     bool pValues;
+    bool summary;
     char decimalSeparator;
     std::string cacheFolder;
 };
@@ -451,6 +477,18 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
             out.lines.push_back(std::move(line));
     }
+    if (in.test == TestKind::Anova) {
+        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
+        out.diagnostics = figures.diagnostics;
+        if (in.summary) {
+            out.lines.push_back("");
+            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
+                out.lines.push_back(std::move(line));
+            out.summary = std::move(figures);
+        }
+    }
+    out.pValues = in.pValues;
+    out.evidence = std::move(evidence);
     return out;
 }
 
@@ -486,6 +524,8 @@ bool AnalysisWindow::RefuseSize(int n)
     }
     report_->clear();
     exactButton_->setEnabled(false);
+    residualButton_->setEnabled(false);
+    shown_.reset();
     report_->appendPlainText(reason);
     emit StatusMessage(kHint);
     emit AnalysisEnded();
@@ -506,6 +546,7 @@ void AnalysisWindow::Analyse()
                         ChosenTest(),
                         alpha_,
                         pValueBox_->isChecked(),
+                        summaryBox_->isChecked(),
                         ReportDecimalSeparator(),
                         UserCacheFolder()};
     stop_ = false;
@@ -556,6 +597,11 @@ void AnalysisWindow::ShowOutcome()
         exactKind_ = QString(QChar::fromLatin1(outcome.kind));
     }
     exactButton_->setEnabled(outcome.sequence && outcome.exactAvailable);
+    shownSummary_ = outcome.summary;
+    diagnostics_ = outcome.diagnostics;
+    residualButton_->setEnabled(diagnostics_.has_value());
+    shownPValues_ = outcome.pValues;
+    shown_ = outcome.evidence;
     report_->clear();
     for (const std::string& line : outcome.lines)
         report_->appendPlainText(QString::fromStdString(line));
@@ -568,12 +614,17 @@ void AnalysisWindow::ExportReport()
     FileDialogOptions options;
     options.title = QStringLiteral("Exportar");
     options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
+    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
-    if (!path)
+    const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(window(), options);
+    if (!choice)
         return;
+    const QString* path = &choice->fileName;
+    if (path->endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+        WriteFileReplacing(LocalPath(*path), HtmlReport());
+        return;
+    }
     QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
     // The text of a pane ending in a line break holds no further line.
     if (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -585,9 +636,35 @@ void AnalysisWindow::ExportReport()
     WriteTextFile(LocalPath(*path), bytes);
 }
 
+// The report of the last analysis as the pane first showed it, its tables
+// as tables and, with the summary, the residual charts inline; before any
+// analysis, the pane's text.
+std::string AnalysisWindow::HtmlReport() const
+{
+    const std::string title = windowTitle().toStdString();
+    if (!shown_) {
+        std::vector<std::string> lines;
+        for (const QString& line : report_->toPlainText().split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        return HtmlPage(title, {Preformatted(lines)});
+    }
+    Document document = AnalysisDocument(
+        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, {}, ReportDecimalSeparator()});
+    if (shownSummary_)
+        document.push_back(
+            SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));
+    return HtmlPage(title, document);
+}
+
 void AnalysisWindow::ShowExactDistribution()
 {
     emit DistributionAsked(exact_, exactTitle_, exactKind_);
+}
+
+void AnalysisWindow::ShowResiduals()
+{
+    if (diagnostics_)
+        emit ResidualsAsked(ResidualPoints(*diagnostics_));
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "app/residual_chart.h"
 #include "core/analysis/evidence.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/statistics/treatment_sequence.h"
+#include "core/summary/summary_report.h"
 
 #include <QFutureWatcher>
 #include <QString>
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -37,6 +41,11 @@ struct AnalysisOutcome {
     bool exactAvailable = false;
     ExactDistribution exact;
     std::string exactTitle;
+    // What the HTML export and the residual charts take from it.
+    std::optional<TestEvidence> evidence;
+    bool pValues = false;
+    std::optional<PaperFigures> summary; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics;
     bool cancelled = false;
     std::exception_ptr error;
 };
@@ -71,6 +80,7 @@ public:
     void Analyse();
     void ExportReport();
     void ShowExactDistribution();
+    void ShowResiduals();
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
@@ -90,9 +100,11 @@ public:
     QLabel* LevelLabel() const { return levelLabel_; }
     QScrollBar* LevelBar() const { return levelBar_; }
     QCheckBox* PValueBox() const { return pValueBox_; }
+    QCheckBox* SummaryBox() const { return summaryBox_; }
     QPlainTextEdit* Report() const { return report_; }
     QToolButton* AnalyseButton() const { return analyseButton_; }
     QToolButton* ExactButton() const { return exactButton_; }
+    QToolButton* ResidualButton() const { return residualButton_; }
     QAction* ExportAction() const { return exportAction_; }
 
 signals:
@@ -100,6 +112,8 @@ signals:
     void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
     // An analysis has ended: its report is shown, or it was stopped.
     void AnalysisEnded();
+    // "Ver residuos..." asks for the residual charts of the last analysis of variance.
+    void ResidualsAsked(const std::vector<ResidualPoint>& points);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +129,10 @@ private:
 
     QCheckBox* CreatePValueBox();
     void RememberPValueChoice();
+    QCheckBox* CreateSummaryBox();
+    void RememberSummaryChoice();
+    // The report as a self-contained HTML page, for "Exportar" to a .html name.
+    std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
@@ -146,9 +164,16 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
+    // What the last analysis showed, for the HTML export and the residual charts.
+    std::optional<TestEvidence> shown_;
+    bool shownPValues_ = false;
+    std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;
     QToolButton* analyseButton_ = nullptr;
     QToolButton* exactButton_ = nullptr;
+    QToolButton* residualButton_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };

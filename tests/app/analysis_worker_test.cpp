@@ -89,6 +89,7 @@ TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWi
 TEST_F(AnalysisWorkerTest, AFinishedRandomizationReportsAsTheCommandLine)
 {
     window->PValueBox()->setChecked(true);
+    window->SummaryBox()->setChecked(false);
     Analyse(window);
     EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
     const auto cli = cli::testing::RunCli({"analyse", path.toStdString(), "--test", "anova", "--p-values"});
