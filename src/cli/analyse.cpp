@@ -3,6 +3,7 @@
 
 #include "cli/analysis_json.h"
 #include "cli/chart_module_loader.h"
+#include "cli/progress_line.h"
 #include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
@@ -135,8 +136,10 @@ int Analyse(const Arguments& args, const Context& given)
     }
     TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
     ReportLines lines = evidence.report;
-    if (json || args.Flag("p-values"))
-        AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    if (json || args.Flag("p-values")) {
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
+        AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
+    }
     if (args.Flag("p-values")) {
         lines.push_back("");
         for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
