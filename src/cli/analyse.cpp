@@ -5,6 +5,7 @@
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
+#include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/square/size.h"
@@ -20,6 +21,8 @@ struct Square {
     LatinSquareSample sample;
     TreatmentLayout layout;
     std::vector<std::string> labels; // labels[t - 1] names treatment t
+    // Lost plots or several squares: every square, for the least squares.
+    std::vector<FieldSquare> field;
 };
 
 // An .asc table, with the cyclic layout or the one --layout names.
@@ -61,14 +64,20 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
     LongTable table;
     if (const int code = ReadLongCsvForCli(path, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
         return code;
-    if (!IsOneCompleteSquare(table)) {
-        Complain(context, path + ": lost plots and several squares are not analysed yet");
-        return kExitRefused;
-    }
+    if (!IsOneCompleteSquare(table))
+        square.field = AllSquares(table);
     square.sample = std::move(table.sample);
     square.layout = std::move(table.layout);
     square.labels = std::move(table.labels);
     return kExitOk;
+}
+
+Blocking BlockingOption(const Arguments& args, const char* name)
+{
+    const std::string value = args.Option(name).value_or("within");
+    if (value != "within" && value != "shared")
+        throw UsageError(std::string("--") + name + " takes shared or within, not '" + value + "'");
+    return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
 } // namespace
@@ -108,10 +117,23 @@ int Analyse(const Arguments& args, const Context& given)
                               std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
-    TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+    const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
+    TestEvidence evidence;
+    if (!square.field.empty()) {
+        try {
+            evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
+        } catch (const ModelRefused& refused) {
+            Complain(context, args.Positional().front() + ": " + refused.what());
+            return kExitRefused;
+        }
+        if (json || args.Flag("p-values"))
+            AddFieldPValues(evidence, square.field);
+    } else {
+        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+        if (json || args.Flag("p-values"))
+            AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    }
     ReportLines lines = evidence.report;
-    if (json || args.Flag("p-values"))
-        AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
     if (args.Flag("p-values")) {
         lines.push_back("");
         for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
