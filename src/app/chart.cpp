@@ -139,8 +139,8 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
     painter.restore();
 }
 
-// An SVG or PDF document of `picture`'s size in `dpi` units written to
-// `out`; nullptr for any other format.
+} // namespace
+
 std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
                                            const QString& title)
 {
@@ -164,8 +164,6 @@ std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& 
     }
     return nullptr;
 }
-
-} // namespace
 
 QString BitmapFileName(const QString& chosen)
 {

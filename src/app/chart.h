@@ -8,10 +8,13 @@
 #include <QString>
 #include <QtCharts/QChartView>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLineSeries;
+class QIODevice;
+class QPaintDevice;
 class QPainter;
 class QScatterSeries;
 class QCategoryAxis;
@@ -23,6 +26,11 @@ namespace ls::app {
 // the chosen folder ("dir/a.b.bmp" -> "dir/a.bmp", "resultado" ->
 // "resultado.bmp").
 QString BitmapFileName(const QString& chosen);
+
+// An SVG or PDF document of `picture`'s size in `dpi` units written to
+// `out`, titled `title`; nullptr for any other format.
+std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
+                                           const QString& title);
 
 // One line of a chart's legend, at a place in a grid of rows and columns.
 struct LegendEntry {

@@ -2,12 +2,17 @@
 #include "cli/table_input.h"
 
 #include "cli/analysis_json.h"
+#include "cli/chart_module_loader.h"
+#include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
 #include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
+#include "core/files/text_file.h"
+#include "core/report/analysis_document.h"
+#include "core/summary/summary_report.h"
 #include "core/square/size.h"
 
 namespace ls::cli {
@@ -80,6 +85,18 @@ Blocking BlockingOption(const Arguments& args, const char* name)
     return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
+// `--output REPORT.html`: the report as one self-contained UTF-8 page, its
+// tables as tables and, with the summary, the residual charts as SVG.
+int EmitHtml(const std::string& path, const std::string& title, const TestEvidence& evidence,
+             const AnalysisDocumentParts& parts)
+{
+    Document document = AnalysisDocument(evidence, parts);
+    if (parts.summary)
+        document.push_back(SvgFigure(EncodeResidualChart(parts.summary->diagnostics, "SVG")));
+    WriteFileReplacing(path, HtmlPage(title, document));
+    return kExitOk;
+}
+
 } // namespace
 
 int Analyse(const Arguments& args, const Context& given)
@@ -103,6 +120,14 @@ int Analyse(const Arguments& args, const Context& given)
     if (format != "text" && format != "json")
         throw UsageError("--format takes text or json, not '" + format + "'");
     const bool json = format == "json";
+    const bool summary = args.Flag("summary");
+    const auto residualChart = args.Option("residual-chart");
+    const char* chartFormat = residualChart ? ChartFormat(*residualChart, "--residual-chart") : nullptr;
+    if (*test != TestKind::Anova && (summary || residualChart))
+        throw UsageError(std::string(summary ? "--summary" : "--residual-chart") +
+                         " is for the analysis of variance (--test anova)");
+    const auto output = args.Option("output");
+    const bool html = !json && output && HasExtension(*output, ".html");
 
     std::vector<std::string> warnings;
     Context context = given;
@@ -119,6 +144,12 @@ int Analyse(const Arguments& args, const Context& given)
     }
     const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
     TestEvidence evidence;
+    if (!square.field.empty() && (summary || residualChart || html)) {
+        // Their blocks and charts are those of one complete square.
+        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
+                                                      "complete square; this file has lost plots or several squares");
+        return kExitRefused;
+    }
     if (!square.field.empty()) {
         try {
             evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
@@ -139,10 +170,26 @@ int Analyse(const Arguments& args, const Context& given)
         for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
             lines.push_back(std::move(line));
     }
+    std::optional<PaperFigures> figures;
+    if (*test == TestKind::Anova && square.field.empty() && (json || summary || residualChart))
+        figures = SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
+    if (summary) {
+        lines.push_back("");
+        for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))
+            lines.push_back(std::move(line));
+    }
+    // The chart first: a chart that cannot be drawn leaves no report behind.
+    if (residualChart)
+        WriteFileReplacing(*residualChart, EncodeResidualChart(figures->diagnostics, chartFormat));
     if (json)
-        return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings),
-                        args.Option("output"));
-    return EmitLines(context, lines, args.Option("output"));
+        return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings,
+                                              figures ? &*figures : nullptr),
+                        output);
+    if (html)
+        return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), evidence,
+                        {args.Flag("p-values"), summary ? &*figures : nullptr, square.labels,
+                         context.decimalSeparator});
+    return EmitLines(context, lines, output);
 }
 
 } // namespace ls::cli

@@ -83,6 +83,75 @@ QJsonArray Comparisons(const std::vector<TukeyComparison>& comparisons)
     return array;
 }
 
+QJsonObject Summary(const AnovaSummary& s, const std::vector<std::string>& labels)
+{
+    QJsonObject efficiency;
+    efficiency["rows_as_blocks"] = Number(s.efficiency.rowsAsBlocks);
+    efficiency["columns_as_blocks"] = Number(s.efficiency.columnsAsBlocks);
+    efficiency["completely_randomized"] = Number(s.efficiency.completelyRandomized);
+    QJsonArray means;
+    for (const TreatmentMean& m : s.means) {
+        QJsonObject mean;
+        mean["treatment"] = Text(m.treatment <= static_cast<int>(labels.size()) ? labels[m.treatment - 1]
+                                                                               : std::to_string(m.treatment));
+        mean["mean"] = Number(m.mean);
+        mean["se"] = Number(m.standardError);
+        mean["group"] = Text(m.group);
+        means.append(mean);
+    }
+    QJsonObject object;
+    object["grand_mean"] = Number(s.grandMean);
+    object["root_mse"] = Number(s.rootMse);
+    object["cv_percent"] = Number(s.cvPercent);
+    object["r_squared"] = Number(s.rSquared);
+    object["eta_squared_partial"] = Number(s.etaSquaredPartial);
+    object["omega_squared"] = Number(s.omegaSquared);
+    object["relative_efficiency"] = efficiency;
+    object["means"] = means;
+    return object;
+}
+
+QJsonObject FTest(const FTestResult& t)
+{
+    QJsonObject object;
+    object["f"] = Number(t.f);
+    object["df1"] = t.df1;
+    object["df2"] = t.df2;
+    object["p_value"] = Number(t.pValue);
+    return object;
+}
+
+QJsonObject Diagnostics(const ls::Diagnostics& d)
+{
+    QJsonArray residuals, outliers;
+    for (const PlotResidual& p : d.plots) {
+        QJsonObject plot;
+        plot["row"] = p.row;
+        plot["column"] = p.column;
+        plot["observed"] = Number(p.observed);
+        plot["fitted"] = Number(p.fitted);
+        plot["residual"] = Number(p.residual);
+        plot["standardized"] = Number(p.standardized);
+        residuals.append(plot);
+    }
+    for (const PlotResidual& p : d.outliers) {
+        QJsonObject plot;
+        plot["row"] = p.row;
+        plot["column"] = p.column;
+        outliers.append(plot);
+    }
+    QJsonObject shapiroWilk;
+    shapiroWilk["w"] = Number(d.shapiroWilk.w);
+    shapiroWilk["p_value"] = Number(d.shapiroWilk.pValue);
+    QJsonObject object;
+    object["residuals"] = residuals;
+    object["shapiro_wilk"] = shapiroWilk;
+    object["nonadditivity"] = FTest(d.nonadditivity);
+    object["brown_forsythe"] = FTest(d.brownForsythe);
+    object["outliers"] = outliers;
+    return object;
+}
+
 // One object per line of the table; f and p_value only where the line has
 // them.
 QJsonArray Sources(const AnovaTable& table, int n)
@@ -194,7 +263,8 @@ QJsonArray Means(const TestEvidence& e, const std::vector<std::string>& labels)
 } // namespace
 
 std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, const std::vector<std::string>& labels,
-                         const ReportLines& report, const std::vector<std::string>& warnings)
+                         const ReportLines& report, const std::vector<std::string>& warnings,
+                         const PaperFigures* figures)
 {
     QJsonObject object;
     object["test"] = TestName(e.test);
@@ -220,6 +290,10 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["rows"] = BlockingName(e.blocking.rows);
     object["columns"] = BlockingName(e.blocking.columns);
     object["missing"] = e.field ? Missing(*e.field) : QJsonArray();
+    if (figures) {
+        object["summary"] = Summary(figures->summary, labels);
+        object["diagnostics"] = Diagnostics(figures->diagnostics);
+    }
     object["report"] = Texts(report);
     object["warnings"] = Texts(warnings);
     // One line, LF-terminated: one object per run for scripts to read.

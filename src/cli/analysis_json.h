@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "core/analysis/evidence.h"
+#include "core/summary/summary_report.h"
 
 #include <optional>
 #include <string>
@@ -11,10 +12,12 @@ namespace ls::cli {
 
 // The machine-readable result of analyse: one JSON object (UTF-8) with the
 // test, the square's layout and labels, the figures of the report, the
-// p-values and the report lines themselves. Non-finite numbers are null.
+// p-values, the summary and diagnostics of the analysis of variance
+// (`figures`, given for it alone) and the report lines themselves.
+// Non-finite numbers are null.
 std::string AnalysisJson(const TestEvidence& evidence, const TreatmentLayout& layout,
                          const std::vector<std::string>& labels, const ReportLines& report,
-                         const std::vector<std::string>& warnings);
+                         const std::vector<std::string>& warnings, const PaperFigures* figures = nullptr);
 
 // Prints the JSON text, or writes it as UTF-8 to --output (a JSON file is
 // UTF-8 whatever the report files use).

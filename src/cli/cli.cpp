@@ -126,8 +126,9 @@ std::string UsageText()
     return "usage:\n"
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
            "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
-           "                          [--columns shared|within] [--p-values]\n"
-           "                          [--format text|json] [--output REPORT]\n"
+           "                          [--columns shared|within] [--p-values] [--summary]\n"
+           "                          [--format text|json] [--output REPORT|REPORT.html]\n"
+           "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
            "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
@@ -156,8 +157,11 @@ std::string UsageText()
            "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
            "(default: the decimal point of the system locale).\n"
-           "analyse --p-values adds the block \"Valores p\" below the report; --format json\n"
-           "prints one JSON object with the figures, the p-values and the report.\n";
+           "analyse --p-values adds the block \"Valores p\" below the report; --summary adds\n"
+           "the blocks \"Resumen\" and \"Diagnóstico\" of the analysis of variance and\n"
+           "--residual-chart writes its residual charts; --output REPORT.html writes one HTML\n"
+           "page; --format json prints one JSON object with the figures, the p-values and the\n"
+           "report.\n";
 }
 
 namespace {
@@ -227,7 +231,10 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "rows", "columns"}, {"p-values"}), context);
+            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
+                                             "columns"},
+                                     {"p-values", "summary"}),
+                           context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")

@@ -1,8 +1,10 @@
-// The power chart module that latinsquare-cli loads for `power --chart`.
+// The chart module that latinsquare-cli loads for `power --chart` and
+// `analyse --residual-chart`.
 
 #include "cli/power_chart_module.h"
 
 #include "app/power_chart.h"
+#include "app/residual_chart.h"
 #include "core/files/io_error.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -55,30 +59,34 @@ void Fail(LsPowerChartFailure* failure, int operation, int error, const char* me
     std::snprintf(failure->message, sizeof failure->message, "%s", message);
 }
 
-void Render(const LsPowerChartRow* rows, std::size_t count, const char* path, const char* format)
+// Runs `draw` with the widgets started and Qt's notes quietened.
+template <class Draw>
+void WithWidgets(Draw draw)
 {
-    std::vector<ls::PowerRow> study;
-    study.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
-
     const QtMessageHandler previous = qInstallMessageHandler(QuietQtNotes);
     struct Restore {
         QtMessageHandler handler;
         ~Restore() { qInstallMessageHandler(handler); }
     } restore{previous};
     const std::unique_ptr<QApplication> application = StartWidgets();
-    ls::app::RenderPowerChart(study, path, format);
+    draw();
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int latinsquare_render_power_chart_v1(
-    const LsPowerChartRow* rows, size_t count, const char* path, const char* format, LsPowerChartFailure* failure)
+void Render(const LsPowerChartRow* rows, std::size_t count, const char* path, const char* format)
 {
-    static_assert(std::is_same_v<LsRenderPowerChart, decltype(&latinsquare_render_power_chart_v1)>);
+    std::vector<ls::PowerRow> study;
+    study.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
+    WithWidgets([&] { ls::app::RenderPowerChart(study, path, format); });
+}
+
+// The failures of a drawing, for the caller across the boundary.
+template <class Draw>
+int Guarded(Draw draw, LsPowerChartFailure* failure)
+{
     try {
-        Render(rows, count, path, format);
+        draw();
         return 0;
     } catch (const ls::IoError& e) {
         Fail(failure, static_cast<int>(e.operation()), e.error(), e.what());
@@ -88,4 +96,32 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_render_power_c
         Fail(failure, 0, 0, "the chart could not be drawn");
     }
     return -1;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_render_power_chart_v1(
+    const LsPowerChartRow* rows, size_t count, const char* path, const char* format, LsPowerChartFailure* failure)
+{
+    static_assert(std::is_same_v<LsRenderPowerChart, decltype(&latinsquare_render_power_chart_v1)>);
+    return Guarded([&] { Render(rows, count, path, format); }, failure);
+}
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_render_residual_chart_v1(
+    const LsResidualPoint* points, size_t count, const char* format, LsChartBytes sink, void* context,
+    LsPowerChartFailure* failure)
+{
+    static_assert(std::is_same_v<LsRenderResidualChart, decltype(&latinsquare_render_residual_chart_v1)>);
+    return Guarded(
+        [&] {
+            std::vector<ls::app::ResidualPoint> plots;
+            for (std::size_t k = 0; k < count; ++k)
+                plots.push_back({points[k].fitted, points[k].residual, points[k].standardized});
+            QByteArray bytes;
+            WithWidgets([&] { bytes = ls::app::EncodeResidualCharts(plots, format); });
+            if (bytes.isEmpty())
+                throw std::runtime_error(std::string("the residual chart could not be encoded as ") + format);
+            sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
+        },
+        failure);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The boundary between latinsquare-cli and the module that draws the power
-// chart with the desktop program's chart code. The module pulls in Qt
+// chart and the residual charts with the desktop program's chart code. The module pulls in Qt
 // Widgets and Charts, so the tool loads it only for `power --chart`. Only C
 // types cross: no exception and no library type may pass between two
 // separately linked binaries.
@@ -34,9 +34,28 @@ struct LsPowerChartFailure {
 typedef int (*LsRenderPowerChart)(const LsPowerChartRow* rows, size_t count, const char* path,
                                   const char* format, LsPowerChartFailure* failure);
 
+// One plot of an analysis of variance for the residual charts: the same
+// fields as ls::app::ResidualPoint.
+struct LsResidualPoint {
+    double fitted;
+    double residual;
+    double standardized;
+};
+
+// Receives the encoded picture; `context` is the caller's.
+typedef void (*LsChartBytes)(const char* bytes, size_t size, void* context);
+
+// Draws the normal Q-Q plot and the residuals against the fitted values of
+// `count` plots side by side, encodes them as `format` ("SVG", "PDF", "PNG"
+// or "BMP") and hands the bytes to `sink`. Returns 0 on success; otherwise
+// fills `failure` (its `error` 0) and returns -1.
+typedef int (*LsRenderResidualChart)(const LsResidualPoint* points, size_t count, const char* format,
+                                     LsChartBytes sink, void* context, LsPowerChartFailure* failure);
+
 } // extern "C"
 
 // The module's file and its entry point. The version in the name keeps a
 // module from another build of this boundary from being called.
 #define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
 #define LS_POWER_CHART_ENTRY "latinsquare_render_power_chart_v1"
+#define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"

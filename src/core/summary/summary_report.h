@@ -5,6 +5,7 @@
 #include "core/statistics/anova.h"
 #include "core/summary/diagnostics.h"
 #include "core/summary/summary.h"
+#include "core/text/document.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct PaperFigures {
 PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentLayout& layout,
                                const AnovaTable& anova, double alpha);
 
+// The blocks "Resumen" and "Diagnóstico" as a document, and as the lines
+// of the report pane.
+Document SummaryDocument(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
+                         char decimalSeparator);
 // The blocks "Resumen" and "Diagnóstico", one after the other, without an
 // empty line before the first. labels[t - 1] names treatment t (numbers
 // when empty).

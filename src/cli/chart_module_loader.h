@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+
+namespace ls::cli {
+
+// The entry point `symbol` of the chart module, which brings Qt Widgets and
+// Charts and so is loaded only when a chart is asked for. Throws
+// ProgramError when the module or the entry cannot be found.
+QFunctionPointer ChartModuleEntry(const char* symbol);
+
+// "SVG", "PDF", "PNG" or "BMP" by the extension of a chart file named with
+// `option`; throws UsageError for any other name.
+const char* ChartFormat(const std::string& path, const char* option);
+
+} // namespace ls::cli

@@ -1,0 +1,101 @@
+#include "core/report/analysis_document.h"
+
+#include "core/statistics/distributions.h"
+#include "core/text/format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TwoDecimals(double x, char separator) { return FormatFloat("#.##", x, separator); }
+
+// The table of the analysis of variance with the report's own figures, and
+// what the report says after it.
+Document AnovaReport(const TestEvidence& e, char separator)
+{
+    const ReportLines& report = e.report;
+    const auto total = std::find_if(report.begin(), report.end(),
+                                    [](const std::string& line) { return line.rfind(" TOTAL", 0) == 0; });
+    if (report.empty() || !HasErrorVariance(e.anova) || total == report.end())
+        return {Preformatted(report)};
+    const AnovaTable& a = e.anova;
+    const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
+    const std::string criticalTitle = "F(" + FloatToStr(e.alpha, separator) + ")";
+    auto source = [&](const char* name, double ss, double ms, double f) {
+        return std::vector<std::string>{name, std::to_string(a.sourceDf), TwoDecimals(ss, separator),
+                                        TwoDecimals(ms, separator), TwoDecimals(f, separator),
+                                        TwoDecimals(critical, separator), f > critical ? "*" : ""};
+    };
+    std::vector<std::vector<std::string>> rows{
+        source("Filas", a.ss.rows, a.msRows, a.fRows),
+        source("Columnas", a.ss.columns, a.msColumns, a.fColumns),
+        source("Tratamientos", a.ss.treatments, a.msTreatments, a.fTreatments),
+        {"Error", std::to_string(a.errorDf), TwoDecimals(a.ss.error, separator), TwoDecimals(a.msError, separator),
+         "", "", ""},
+        {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), TwoDecimals(a.ss.total, separator), "", "", "", ""}};
+    return {Heading(Trimmed(report.front())),
+            Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
+                   "Valor " + criticalTitle, ""},
+                  std::move(rows), {}),
+            Paragraphs(ReportLines(total + 1, report.end()))};
+}
+
+std::string Label(const std::vector<std::string>& labels, int t)
+{
+    return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+}
+
+std::string FourDecimals(double x, char separator)
+{
+    const double rounded = std::round(x * 1e4) / 1e4;
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+}
+
+// The block "Valores p": its lines up to Tukey's comparisons, and these as a
+// table under their title.
+Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
+{
+    ReportLines lines = PValueBlock(e, separator);
+    if (e.comparisons.empty() || lines.size() < e.comparisons.size() + 3)
+        return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, lines.end()))};
+    const auto tukey = lines.end() - static_cast<std::ptrdiff_t>(e.comparisons.size() + 2);
+    std::vector<std::vector<std::string>> rows;
+    for (const TukeyComparison& c : e.comparisons)
+        rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
+                        FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
+                        FloatToStr(c.pAdjusted, separator)});
+    return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
+            Paragraphs({*(tukey - 1)}),
+            Table({"Par", "Diferencia", "Inferior", "Superior", "p ajustado"}, std::move(rows), {})};
+}
+
+void Append(Document& document, Document more)
+{
+    document.insert(document.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+} // namespace
+
+Document AnalysisDocument(const TestEvidence& e, const AnalysisDocumentParts& parts)
+{
+    Document document = e.test == TestKind::Anova ? AnovaReport(e, parts.decimalSeparator)
+                                                  : Document{Preformatted(e.report)};
+    if (parts.pValues)
+        Append(document, PValues(e, parts.labels, parts.decimalSeparator));
+    if (parts.summary)
+        Append(document, SummaryDocument(*parts.summary, parts.labels, e.alpha, parts.decimalSeparator));
+    return document;
+}
+
+} // namespace ls

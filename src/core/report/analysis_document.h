@@ -1,0 +1,24 @@
+#pragma once
+
+// An analysis's report as a document, for the HTML page: the test's report,
+// the p-values and the summary with their tables as tables.
+
+#include "core/analysis/evidence.h"
+#include "core/summary/summary_report.h"
+#include "core/text/document.h"
+
+#include <string>
+#include <vector>
+
+namespace ls {
+
+struct AnalysisDocumentParts {
+    bool pValues = false;                // evidence has AddPValues' figures
+    const PaperFigures* summary = nullptr; // the analysis of variance's summary, when shown
+    std::vector<std::string> labels;     // labels[t - 1] names treatment t
+    char decimalSeparator = '.';
+};
+
+Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentParts& parts);
+
+} // namespace ls
