@@ -1,6 +1,8 @@
 #include "app/data_grid.h"
 
+#include <QClipboard>
 #include <QColor>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,15 +16,54 @@ namespace ls::app {
 
 std::optional<double> ParseNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    for (QLocale locale : {QLocale(), QLocale::c()}) {
-        locale.setNumberOptions(QLocale::RejectGroupSeparator);
-        bool ok = false;
-        const double value = locale.toDouble(trimmed, &ok);
-        if (ok)
-            return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    QString plain = text.trimmed();
+    if (plain.count(QLatin1Char(',')) + plain.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString RefusedEntryText(const QString& text)
+{
+    // Quoted short, so a pasted page does not flood the status line.
+    constexpr int shown = 40;
+    const QString typed = text.trimmed();
+    const QString quoted = typed.size() > shown ? typed.left(shown) + QStringLiteral("…") : typed;
+    return QStringLiteral("«%1» no es un número: escriba un número con coma o punto decimal, sin separador de miles.")
+        .arg(quoted);
+}
+
+PastedBlock ReadPastedBlock(const QString& text)
+{
+    PastedBlock block;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A spreadsheet ends its copy with a line break.
+    if (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines) {
+        std::vector<double> row;
+        for (const QString& field : line.split(QLatin1Char('\t'))) {
+            if (field.trimmed().isEmpty()) {
+                row.push_back(std::nan(""));
+                continue;
+            }
+            const std::optional<double> number = ParseNumber(field);
+            if (!number) {
+                block.refusal = RefusedEntryText(field);
+                block.rows.clear();
+                return block;
+            }
+            row.push_back(*number);
+        }
+        block.rows.push_back(std::move(row));
     }
-    return std::nullopt;
+    return block;
 }
 
 std::string LocalPath(const QString& path)
@@ -57,7 +98,14 @@ QVariant NumericTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return IsMarked(index.column() + 1, index.row() + 1) ? QVariant(QColor(255, 150, 150)) : QVariant();
+        return IsMarked(index.column() + 1, index.row() + 1) || IsRefused(index.column() + 1, index.row() + 1)
+                   ? QVariant(QColor(255, 150, 150))
+                   : QVariant();
+    case Qt::ToolTipRole:
+        for (const auto& [cell, text] : refused_)
+            if (cell == std::make_pair(index.column() + 1, index.row() + 1))
+                return RefusedEntryText(text);
+        return {};
     default: return {};
     }
 }
@@ -76,14 +124,44 @@ bool NumericTableModel::IsMarked(int column, int row) const
     return std::find(marked_.begin(), marked_.end(), std::make_pair(column, row)) != marked_.end();
 }
 
+bool NumericTableModel::IsRefused(int column, int row) const
+{
+    return std::any_of(refused_.begin(), refused_.end(),
+                       [&](const auto& entry) { return entry.first == std::make_pair(column, row); });
+}
+
+void NumericTableModel::SetRefused(int column, int row, const QString& text)
+{
+    ClearRefused(column, row);
+    refused_.push_back({{column, row}, text});
+    const QModelIndex cell = index(row - 1, column - 1);
+    emit dataChanged(cell, cell, {Qt::BackgroundRole, Qt::ToolTipRole});
+    emit EntryRefused(RefusedEntryText(text));
+}
+
+void NumericTableModel::ClearRefused(int column, int row)
+{
+    const auto end = std::remove_if(refused_.begin(), refused_.end(),
+                                    [&](const auto& entry) { return entry.first == std::make_pair(column, row); });
+    if (end == refused_.end())
+        return;
+    refused_.erase(end, refused_.end());
+    const QModelIndex cell = index(row - 1, column - 1);
+    emit dataChanged(cell, cell, {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+// A refused entry leaves the cell's value, marks the cell and says why:
+// never a silent 0 or a silent revert.
 bool NumericTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     lastEntryAccepted_ = false;
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const std::optional<double> number = ParseNumber(value.toString());
-    if (!number)
+    if (!number) {
+        SetRefused(index.column() + 1, index.row() + 1, value.toString());
         return false;
+    }
     lastEntryAccepted_ = true;
     SetValue(index.column() + 1, index.row() + 1, *number);
     return true;
@@ -111,6 +189,7 @@ void NumericTableModel::Resize(int columns, int rows)
     if (columns == table_.NrOfColumns() && rows == table_.NrOfRows())
         return;
     beginResetModel();
+    refused_.clear();
     table_.Resize(columns, rows);
     decimals_.resize(static_cast<std::size_t>(std::max(columns, 1)), 3);
     endResetModel();
@@ -145,6 +224,7 @@ void NumericTableModel::SetValue(int column, int row, double value)
 {
     if (column < 1 || column > table_.NrOfColumns() || row < 1 || row > table_.NrOfRows())
         return;
+    ClearRefused(column, row);
     table_.SetValue(column, row, value);
     const QModelIndex cell = index(row - 1, column - 1);
     emit dataChanged(cell, cell);
@@ -162,6 +242,7 @@ void NumericTableModel::SetDecimals(int column, int decimals)
 void NumericTableModel::Replace(const NumericTable& table)
 {
     beginResetModel();
+    refused_.clear();
     table_ = table;
     decimals_.assign(static_cast<std::size_t>(std::max(table_.NrOfColumns(), 1)), 3);
     endResetModel();
@@ -173,6 +254,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new NumericTabl
     setModel(model_);
     model_->Resize(3, 3);
     connect(model_, &NumericTableModel::Changed, this, &DataGrid::Changed);
+    connect(model_, &NumericTableModel::EntryRefused, this, &DataGrid::EntryRefused);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     // Tab leaves the grid, so every control stays reachable from the keyboard.
@@ -281,12 +363,61 @@ bool DataGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)) {
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) ||
+            key->matches(QKeySequence::Paste)) {
             event->accept();
             return true;
         }
     }
     return QTableView::event(event);
+}
+
+QString DataGrid::PasteBlock(const QString& text)
+{
+    const PastedBlock block = ReadPastedBlock(text);
+    if (!block.refusal.isEmpty()) {
+        const QString reason = QStringLiteral("No se pegó nada: ") + block.refusal;
+        emit EntryRefused(reason);
+        return reason;
+    }
+    const QModelIndex start = currentIndex().isValid() ? currentIndex() : model_->index(0, 0);
+    const NumericTable before = Table();
+    int pasted = 0;
+    int outside = 0;
+    model_->Modify([&](NumericTable& table) {
+        for (std::size_t i = 0; i < block.rows.size(); ++i) {
+            for (std::size_t j = 0; j < block.rows[i].size(); ++j) {
+                const double value = block.rows[i][j];
+                if (std::isnan(value))
+                    continue;
+                const int column = start.column() + 1 + static_cast<int>(j);
+                const int row = start.row() + 1 + static_cast<int>(i);
+                if (column > table.NrOfColumns() || row > table.NrOfRows()) {
+                    ++outside;
+                    continue;
+                }
+                table.SetValue(column, row, value);
+                ++pasted;
+            }
+        }
+    });
+    QString message = QStringLiteral("Se pegaron %1 valores.").arg(pasted);
+    if (outside > 0)
+        message = QStringLiteral("Se pegaron %1 valores; %2 quedaban fuera del cuadrado y no se pegaron.")
+                      .arg(pasted)
+                      .arg(outside);
+    emit BlockPasted(before, message);
+    return message;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) && editTriggers() != QAbstractItemView::NoEditTriggers) {
+        PasteBlock(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -12,9 +12,22 @@
 
 namespace ls::app {
 
-// A number typed by the user: the user's locale first, then the plain
-// form with a full stop. Group separators and non-finite values are refused.
+// A number typed by the user, with a decimal comma or a decimal point
+// whatever the locale: the cells use no grouping, so a single one of them
+// can only be the decimal separator. Two separators, anything that is not
+// a number and non-finite values are refused.
 std::optional<double> ParseNumber(const QString& text);
+
+// Why `text` was not taken into a cell, for the status line.
+QString RefusedEntryText(const QString& text);
+
+// A block copied from a spreadsheet: one line per row, TAB between values.
+// Empty values are cells left as they are (NaN here).
+struct PastedBlock {
+    std::vector<std::vector<double>> rows;
+    QString refusal; // empty when every value read
+};
+PastedBlock ReadPastedBlock(const QString& text);
 
 // The table file path as the core's file functions take it.
 std::string LocalPath(const QString& path);
@@ -40,6 +53,8 @@ public:
     bool IsMarked(int column, int row) const;
     // Whether the last text the user entered was taken as a number.
     bool LastEntryAccepted() const { return lastEntryAccepted_; }
+    // Cells whose last entry was refused, marked until a value goes in.
+    bool IsRefused(int column, int row) const;
     // Replaces the whole table (a load), or changes it in place (a save).
     void Replace(const NumericTable& table);
     template <class Change> void Modify(Change&& change)
@@ -63,11 +78,17 @@ public:
 
 signals:
     void Changed();
+    // The user's text for a cell was not a number: the cell keeps its value.
+    void EntryRefused(const QString& reason);
 
 private:
+    void SetRefused(int column, int row, const QString& text);
+    void ClearRefused(int column, int row);
+
     NumericTable table_;
     std::vector<int> decimals_;
     std::vector<std::pair<int, int>> marked_;
+    std::vector<std::pair<std::pair<int, int>, QString>> refused_; // cell, text typed
     bool editable_ = true;
     bool lastEntryAccepted_ = false;
 };
@@ -110,12 +131,22 @@ public:
 
     NumericTableModel* Model() const { return model_; }
 
+    // Puts a copied block into the grid from the current cell on, clipped
+    // to the grid. A block with any value that is not a number changes
+    // nothing. Returns the message for the status line.
+    QString PasteBlock(const QString& text);
+
 signals:
     // Values, names or comment changed, by the user or by the program.
     void Changed();
+    // An entry or a paste was refused; `reason` says why.
+    void EntryRefused(const QString& reason);
+    // A block was pasted over the values of `before`; `message` tells how much.
+    void BlockPasted(const ls::NumericTable& before, const QString& message);
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

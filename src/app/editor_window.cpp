@@ -13,6 +13,9 @@
 #include "core/square/size.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +139,10 @@ void EditorWindow::CreateMenu()
     saveAction_ = menu_->addAction(QStringLiteral("&Guardar..."));
     saveAction_->setShortcut(QKeySequence(Qt::Key_F2));
     saveAndAnalyseAction_ = menu_->addAction(QStringLiteral("Guardar y &Analizar..."));
+    menu_->addSeparator();
+    undoAction_ = menu_->addAction(QStringLiteral("&Deshacer"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    undoAction_->setEnabled(false);
     CreateDesignMenu();
 }
 
@@ -148,7 +155,26 @@ void EditorWindow::ConnectCommands()
     connect(rowNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameRows));
     connect(columnNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameColumns));
     connect(observationsGrid_, &DataGrid::Changed, this, &EditorWindow::MarkUnsaved);
+    connect(undoAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Undo));
+    for (DataGrid* grid : {observationsGrid_, layoutGrid_})
+        connect(grid, &DataGrid::EntryRefused, this, &EditorWindow::StatusMessage);
+    connect(observationsGrid_, &DataGrid::BlockPasted, this, &EditorWindow::ShowPasted);
+    // The size box takes no text, so the program's own Ctrl+A ("Abrir
+    // Archivo...") and Ctrl+Z ("Deshacer") reach past it.
+    sizeSpin_->installEventFilter(this);
     ConnectDesignCommands();
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == sizeSpin_ && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Undo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::NewTable()
@@ -187,10 +213,62 @@ void EditorWindow::LoadAccepted(const QString& path, int columns)
     // The data grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
     fileName_ = path;
-    saved_ = 1;
     setWindowTitle(QStringLiteral("Editor - ") + path);
     SetSizeControl(columns);
+    AdoptFileNames();
+    saved_ = 1;
     WarnIfPartial(window(), result);
+}
+
+namespace {
+
+// The text before " k" when every name is "<text> k" for its number k
+// (or the bare number, as a table file keeps an empty prefix).
+std::optional<QString> CommonPrefix(const std::vector<std::string>& names)
+{
+    std::optional<QString> prefix;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const QString name = QString::fromStdString(names[k]);
+        const QString number = QString::number(k + 1);
+        QString own;
+        if (name == number)
+            own = QString();
+        else if (name.endsWith(QLatin1Char(' ') + number))
+            own = name.chopped(number.size() + 1);
+        else
+            return std::nullopt;
+        if (prefix && *prefix != own)
+            return std::nullopt;
+        prefix = own;
+    }
+    return prefix;
+}
+
+} // namespace
+
+// One scheme everywhere: the layout grid headed as the data are, and the
+// name boxes showing the file's prefixes. Names that follow no prefix
+// leave the boxes empty; typing into one renames as it always does.
+void EditorWindow::AdoptFileNames()
+{
+    const NumericTable& table = observationsGrid_->Table();
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+    for (int k = 1; k <= table.NrOfRows(); ++k)
+        rows.push_back(table.RowName(k));
+    for (int k = 1; k <= table.NrOfColumns(); ++k)
+        columns.push_back(table.ColumnName(k));
+    for (int k = 1; k <= layoutGrid_->NrOfRows() && k <= table.NrOfRows(); ++k)
+        layoutGrid_->SetRowName(k, QString::fromStdString(table.RowName(k)));
+    for (int k = 1; k <= layoutGrid_->NrOfColumns() && k <= table.NrOfColumns(); ++k)
+        layoutGrid_->SetColumnName(k, QString::fromStdString(table.ColumnName(k)));
+    const std::pair<QLineEdit*, std::optional<QString>> boxes[] = {{rowNameEdit_, CommonPrefix(rows)},
+                                                                   {columnNameEdit_, CommonPrefix(columns)}};
+    for (const auto& [box, prefix] : boxes) {
+        const QSignalBlocker blocker(box);
+        box->setText(prefix.value_or(QString()));
+        box->setPlaceholderText(prefix ? QString() : QStringLiteral("(nombres del archivo)"));
+    }
 }
 
 void EditorWindow::SetSizeControl(int n)
@@ -231,30 +309,78 @@ void EditorWindow::LoadAnotherFile()
         LoadFile(*path);
 }
 
+// A table file whose square now has a layout of its own is not written
+// again under its name: the dialog offers the long CSV instead.
 bool EditorWindow::SaveTable()
 {
-    if (IsLongCsvPath(fileName_)) {
-        if (RefuseBrokenLayout())
-            return false;
-        SaveLongCsv(fileName_);
-        saved_ = 1;
-        return true;
-    }
-    if (!fileName_.isEmpty()) {
-        observationsGrid_->Save(fileName_);
-        saved_ = 1;
-        return true;
-    }
-    FileDialogOptions options = TableFileOptions(QStringLiteral("Guardar"));
-    options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
-    if (!path)
+    if (RefuseBrokenLayout())
         return false;
-    observationsGrid_->Save(*path);
-    fileName_ = *path;
-    setWindowTitle(QStringLiteral("Editor - ") + *path);
+    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic()))
+        return SaveTo(fileName_);
+    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
+    return path && SaveTo(*path);
+}
+
+FileDialogOptions EditorWindow::SaveOptions() const
+{
+    const bool cyclic = LayoutIsCyclic();
+    FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
+    options.title = QStringLiteral("Guardar");
+    if (!fileName_.isEmpty()) {
+        const QFileInfo file(fileName_);
+        options.fileName = file.dir().filePath(file.completeBaseName() + (cyclic ? ".asc" : ".csv"));
+    }
+    return options;
+}
+
+bool EditorWindow::SaveTo(const QString& path)
+{
+    if (RefuseBrokenLayout())
+        return false;
+    QString refusal;
+    if (IsLongCsvPath(path))
+        SaveLongCsv(path);
+    else if (!IsTablePath(path))
+        refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
+                                 "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
+                      .arg(QFileInfo(path).fileName());
+    else if (!LayoutIsCyclic())
+        refusal = QStringLiteral("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
+                                 "abrirlo se toma siempre el diseño cíclico con los tratamientos numerados, y este "
+                                 "cuadrado no lo tiene. Guárdelo como CSV largo (.csv), que guarda ambos.");
+    else
+        observationsGrid_->Save(path);
+    if (!refusal.isEmpty()) {
+        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"), refusal,
+                                 QMessageBox::Ok);
+        return false;
+    }
+    fileName_ = path;
+    setWindowTitle(QStringLiteral("Editor - ") + path);
     saved_ = 1;
     return true;
+}
+
+bool EditorWindow::LayoutIsCyclic() const
+{
+    const std::optional<TreatmentLayout> layout = Layout();
+    return layout && *layout == TreatmentLayout::Cyclic(layout->Size()) && labels_ == NumberLabels(layout->Size());
+}
+
+bool EditorWindow::HoldsObservations() const
+{
+    const NumericTable& table = observationsGrid_->Table();
+    for (int column = 1; column <= table.NrOfColumns(); ++column)
+        for (int row = 1; row <= table.NrOfRows(); ++row)
+            if (table.Value(column, row) != 0.0)
+                return true;
+    return false;
+}
+
+bool EditorWindow::Ask(const QString& question) const
+{
+    return CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"), question,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void EditorWindow::Save()
@@ -264,15 +390,80 @@ void EditorWindow::Save()
 
 void EditorWindow::SaveAndAnalyse()
 {
-    if (RefuseBrokenLayout() || !SaveTable())
+    if (!SaveTable())
         return;
-    // A table file carries no layout: the analysis takes this one from here.
+    // The file just written holds this layout, or means it.
     emit AnalysisAsked(fileName_, *Layout());
 }
 
 void EditorWindow::ResizeSquare()
 {
-    NewSquare(sizeSpin_->value());
+    const int n = sizeSpin_->value();
+    const QString losses = ResizeLosses(n);
+    if (!losses.isEmpty()) {
+        if (!Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
+                                "Editor > Deshacer (Ctrl+Z) lo recupera.")
+                     .arg(n)
+                     .arg(losses))) {
+            SetSizeControl(layoutGrid_->NrOfColumns());
+            return;
+        }
+        KeepForUndo(observationsGrid_->Table());
+    }
+    NewSquare(n);
+}
+
+// A smaller square drops the outer observations, and a new size always
+// brings the cyclic layout: what either would throw away, or nothing.
+QString EditorWindow::ResizeLosses(int n) const
+{
+    const NumericTable& table = observationsGrid_->Table();
+    int discarded = 0;
+    for (int column = 1; column <= table.NrOfColumns(); ++column)
+        for (int row = 1; row <= table.NrOfRows(); ++row)
+            if ((column > n || row > n) && table.Value(column, row) != 0.0)
+                ++discarded;
+    QStringList losses;
+    if (discarded == 1)
+        losses << QStringLiteral("se descarta 1 observación");
+    else if (discarded > 1)
+        losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
+    if (!LayoutIsCyclic())
+        losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
+    return losses.join(QStringLiteral(" y "));
+}
+
+void EditorWindow::KeepForUndo(const NumericTable& observations)
+{
+    undo_ = Snapshot{observations, layoutGrid_->Table(), labels_, layoutOrigin_};
+    undoAction_->setEnabled(true);
+}
+
+void EditorWindow::Undo()
+{
+    if (!undo_)
+        return;
+    const Snapshot back = std::move(*undo_);
+    undo_.reset();
+    undoAction_->setEnabled(false);
+    observationsGrid_->Model()->Replace(back.observations);
+    fillingLayout_ = true;
+    layoutGrid_->Model()->Replace(back.layout);
+    for (int k = 1; k <= back.layout.NrOfColumns(); ++k)
+        layoutGrid_->SetDecimals(k, 0);
+    fillingLayout_ = false;
+    labels_ = back.labels;
+    layoutOrigin_ = back.origin;
+    shownRows_ = TreatmentRows(*layoutGrid_);
+    CheckDesign();
+    SetSizeControl(back.layout.NrOfColumns());
+    saved_ = 0;
+}
+
+void EditorWindow::ShowPasted(const NumericTable& before, const QString& message)
+{
+    KeepForUndo(before);
+    emit StatusMessage(message + QStringLiteral(" Editor > Deshacer (Ctrl+Z) lo deshace."));
 }
 
 void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), const QString& text)
@@ -311,18 +502,18 @@ void EditorWindow::ChildDeactivated()
     emit StatusMessage(QStringLiteral("Listo."));
 }
 
+// Cancelar (or Escape) keeps the editor open, and so does a save that did
+// not happen after Sí: the observations are never dropped unasked.
 bool EditorWindow::MayClose()
 {
     if (saved_ == 0) {
-        const QMessageBox::StandardButton answer =
-            CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"),
-                                     QStringLiteral("Desea guardar los cambios?"), QMessageBox::Yes | QMessageBox::No);
-        // A long CSV cannot take a broken layout: like a failed save, that
-        // keeps the editor open with its observations.
-        if (answer == QMessageBox::Yes && IsLongCsvPath(fileName_) && RefuseBrokenLayout())
+        const QMessageBox::StandardButton answer = CurrentDialogs().Message(
+            window(), QMessageBox::Question, QStringLiteral("Editor"), QStringLiteral("Desea guardar los cambios?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
             return false;
-        if (answer == QMessageBox::Yes)
-            SaveTable();
+        if (answer == QMessageBox::Yes && !SaveTable())
+            return false;
     }
     emit StatusMessage(QStringLiteral("Listo"));
     return true;
@@ -391,6 +582,11 @@ void EditorWindow::ConnectDesignCommands()
 
 void EditorWindow::DrawRandomDesign()
 {
+    if (HoldsObservations() &&
+        !Ask(QStringLiteral("El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las "
+                            "parcelas ya medidas. ¿Desea sortear otro diseño?\n\n"
+                            "Editor > Deshacer (Ctrl+Z) recupera el diseño actual.")))
+        return;
     DrawDesign(SeedFromSystem());
 }
 
@@ -403,6 +599,7 @@ void EditorWindow::DrawDesign(std::uint64_t seed)
                                    .arg(kLargestSquare));
         return;
     }
+    KeepForUndo(observationsGrid_->Table());
     SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
     saved_ = 0;
 }
@@ -460,7 +657,7 @@ bool EditorWindow::RefuseBrokenLayout()
         return false;
     CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Editor"),
                              QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
-                                            "guardarlo como CSV.")
+                                            "guardar.")
                                  .arg(QString::fromStdString(checked.problem.message)),
                              QMessageBox::Ok);
     return true;
@@ -495,13 +692,8 @@ void EditorWindow::SaveLongCsvAs()
 {
     if (RefuseBrokenLayout())
         return;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), LongCsvSaveOptions());
-    if (!path)
-        return;
-    SaveLongCsv(*path);
-    fileName_ = *path;
-    setWindowTitle(QStringLiteral("Editor - ") + *path);
-    saved_ = 1;
+    if (const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), LongCsvSaveOptions()))
+        SaveTo(*path);
 }
 
 } // namespace ls::app

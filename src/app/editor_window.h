@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "app/dialogs.h"
+#include "core/files/table.h"
 #include "core/square/layout.h"
 
 #include <QString>
@@ -58,6 +60,9 @@ public:
     void SetLayoutEditable();
     void SaveLongCsvAs();
     void CheckEditedLayout();
+    // Takes back the last change that threw something away: a size change,
+    // a layout drawn over another, a pasted block.
+    void Undo();
     // The layout shown, when it is a Latin square of the grid's size.
     std::optional<TreatmentLayout> Layout() const;
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
@@ -76,6 +81,7 @@ public:
     QAction* SaveCsvAction() const { return saveCsvAction_; }
     QAction* RandomDesignAction() const { return randomDesignAction_; }
     QAction* EditDesignAction() const { return editDesignAction_; }
+    QAction* UndoAction() const { return undoAction_; }
     QToolButton* RandomDesignButton() const { return randomDesignButton_; }
     QToolButton* EditDesignButton() const { return editDesignButton_; }
     QLabel* DesignStatus() const { return designStatus_; }
@@ -87,6 +93,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CreateOptions();
@@ -96,8 +103,22 @@ private:
 
     // False when the editor must stay open.
     bool MayClose();
-    // The save of "&Guardar...": false when the user cancelled the dialog.
+    // The save of "&Guardar...": false when the user cancelled the dialog
+    // or the square could not be saved.
     bool SaveTable();
+    // Writes the square to `path` in the format its extension names and
+    // makes it the editor's file; false, after a message that says why,
+    // when that format cannot hold this square.
+    bool SaveTo(const QString& path);
+    FileDialogOptions SaveOptions() const;
+    // Whether the layout shown is the one a table file means.
+    bool LayoutIsCyclic() const;
+    bool HoldsObservations() const;
+    // A Yes / No question; true on Yes.
+    bool Ask(const QString& question) const;
+    QString ResizeLosses(int n) const;
+    // The names the file brought, in the layout grid and the name boxes too.
+    void AdoptFileNames();
     // Both grids n x n, named from the name fields, the reference refilled; unsaved.
     void NewSquare(int n);
     void LoadAccepted(const QString& path, int columns);
@@ -118,10 +139,21 @@ private:
     bool LoadLongCsv(const QString& path);
     void SaveLongCsv(const QString& path);
 
+    // What a destructive change replaced.
+    struct Snapshot {
+        NumericTable observations;
+        NumericTable layout;
+        std::vector<std::string> labels;
+        QString origin;
+    };
+    void KeepForUndo(const NumericTable& observations);
+    void ShowPasted(const NumericTable& before, const QString& message);
+
     int saved_ = 0;
     QString fileName_;
     std::vector<std::string> labels_;
     QString layoutOrigin_;
+    std::optional<Snapshot> undo_;
     std::vector<std::vector<int>> shownRows_; // the layout as last checked
     bool fillingLayout_ = false;              // the program, not the user, is filling the grid
     bool layoutBroken_ = false;               // the status line names the layout's problem
@@ -137,6 +169,7 @@ private:
     QAction* saveCsvAction_ = nullptr;
     QAction* randomDesignAction_ = nullptr;
     QAction* editDesignAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
     QToolButton* randomDesignButton_ = nullptr;
     QToolButton* editDesignButton_ = nullptr;
     QLabel* designStatus_ = nullptr;

@@ -64,10 +64,28 @@ bool IsLongCsvPath(const QString& path)
     return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
+bool IsTablePath(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".asc"), Qt::CaseInsensitive);
+}
+
+namespace {
+const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+}
+
 FileDialogOptions TableOrLongCsvOptions(const QString& title)
 {
     FileDialogOptions options = TableFileOptions(title);
-    options.filter += QStringLiteral("|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv|") + options.filter +
+                     QLatin1Char('|') + kLongCsvFilter;
+    return options;
+}
+
+FileDialogOptions TableOrLongCsvSaveOptions()
+{
+    FileDialogOptions options = TableFileOptions(QStringLiteral("Guardar"));
+    options.filter += QLatin1Char('|') + kLongCsvFilter;
+    options.confirmOverwrite = true;
     return options;
 }
 
@@ -75,7 +93,7 @@ FileDialogOptions LongCsvSaveOptions()
 {
     FileDialogOptions options;
     options.title = QStringLiteral("Guardar como CSV");
-    options.filter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    options.filter = kLongCsvFilter;
     options.defaultSuffix = QStringLiteral("csv");
     options.confirmOverwrite = true;
     return options;

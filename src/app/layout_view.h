@@ -29,11 +29,16 @@ LayoutProblem MarkBrokenCells(DataGrid& grid);
 // A read-only grid of treatment numbers, as the windows show a layout.
 DataGrid* CreateLayoutGrid();
 
-// Whether the file is a long CSV by its name: ".csv" in any case.
+// Whether the file is a long CSV or a table file by its name: ".csv" or
+// ".asc", in any case.
 bool IsLongCsvPath(const QString& path);
+bool IsTablePath(const QString& path);
 
-// The open dialog of the windows that read both forms, and the save dialog of the long CSV.
+// The open dialog of the windows that read both forms, every file they
+// read shown first; the save dialog of a square that either form holds,
+// the table file first; and the save dialog of the long CSV.
 FileDialogOptions TableOrLongCsvOptions(const QString& title);
+FileDialogOptions TableOrLongCsvSaveOptions();
 FileDialogOptions LongCsvSaveOptions();
 
 // Reads a long CSV for a window; a refused file shows its line and reason

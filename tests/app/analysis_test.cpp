@@ -265,7 +265,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     // for 4 x 4 the table of every sequence (here the test's made-up cache).
     EXPECT_EQ(four->ExactCount(), SeededExactTables().m.Distribution().K());
     EXPECT_TRUE(four->ExactTitle().endsWith("4x4"));
-    EXPECT_EQ(three->ExactCount(), BuildExactDistribution(SequenceM, 3).K());
+    EXPECT_EQ(three->ExactCount(), MergedExactDistribution(SequenceM, 3).K());
     EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
 

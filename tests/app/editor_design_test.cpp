@@ -93,7 +93,8 @@ TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
     ASSERT_FALSE(ReadLongCsv(plan.out, LongCsvContent::LayoutOnly, printed));
     EXPECT_EQ(printed.layout, *editor->Layout());
 
-    // A new size starts again from the cyclic square.
+    // A new size starts again from the cyclic square, once the user agrees.
+    dialogs.messageAnswers = {QMessageBox::Yes};
     editor->SizeSpin()->setValue(4);
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(4));
     EXPECT_EQ(editor->DesignStatus()->text(), "Diseño cíclico");
@@ -126,7 +127,7 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
         Settle();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "El diseño no es un cuadrado latino: " + problem +
-                                                " Corríjalo antes de analizar o de guardarlo como CSV.");
+                                                " Corríjalo antes de analizar o de guardar.");
         EXPECT_TRUE(dialogs.saveDialogs.empty());
         EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     }
@@ -213,40 +214,101 @@ TEST_F(EditorDesignTest, ABadLongCsvIsRefusedWithItsLineAndOpensNoEditor)
                                             "es latina (cada tratamiento de 1 a 3 una sola vez).");
 }
 
-TEST_F(EditorDesignTest, TheTableFileStaysAsItWasWhateverTheLayout)
-{
-    EditorWindow* cyclic = NewEditor(3);
-    cyclic->ObservationsGrid()->SetValue(1, 1, 2.5);
-    dialogs.saveAnswers = {Path("cyclic.asc")};
-    cyclic->SaveAction()->trigger();
-
-    EditorWindow* drawn = NewEditor(3);
-    drawn->DrawDesign(7);
-    drawn->ObservationsGrid()->SetValue(1, 1, 2.5);
-    dialogs.saveAnswers = {Path("drawn.asc")};
-    drawn->SaveAction()->trigger();
-
-    std::string cyclicBytes = ReadFile(Path("cyclic.asc"));
-    std::string drawnBytes = ReadFile(Path("drawn.asc"));
-    cyclicBytes.erase(0, cyclicBytes.find('\r'));
-    drawnBytes.erase(0, drawnBytes.find('\r'));
-    EXPECT_EQ(drawnBytes, cyclicBytes);
-}
-
-TEST_F(EditorDesignTest, SaveAndAnalyseHandsTheLayoutToTheAnalysisWindow)
+// A table file means the cyclic layout, so a drawn one is never written
+// there: the save offers the long CSV, a name ending in .asc is refused
+// with the reason, and the square reopened is analysed with its own layout.
+TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
 {
     EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
+    editor->ObservationsGrid()->SetValue(1, 1, 2.5);
+
     dialogs.saveAnswers = {Path("drawn.asc")};
+    editor->SaveAction()->trigger();
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Guardar");
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Un archivo .asc no guarda el diseño")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("drawn.asc")));
+    EXPECT_EQ(editor->Saved(), 0);
+    EXPECT_TRUE(editor->FileName().isEmpty());
+
+    // A table file opened, then given a drawn layout: F2 does not write the
+    // table file again but offers the long CSV beside it.
+    const QString table = WriteFile("campo.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3));
+    const std::string before = ReadFile(table);
+    EditorWindow* opened = OpenInEditor(table);
+    ASSERT_NE(opened, nullptr);
+    opened->DrawDesign(7);
+    dialogs.saveDialogs.clear();
+    dialogs.saveAnswers = {Path("campo.csv")};
+    opened->SaveAction()->trigger();
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.saveDialogs[0].fileName, Path("campo.csv"));
+    EXPECT_EQ(ReadFile(table), before);
+    EXPECT_EQ(opened->FileName(), Path("campo.csv"));
+
+    // "Guardar y Analizar" saves the long CSV and the analysis keeps its layout.
+    dialogs.saveAnswers = {Path("drawn.csv")};
     editor->SaveAndAnalyseAction()->trigger();
     Settle();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
-    const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
-    EXPECT_EQ(analysis->Layout(), RandomLayout(4, 42));
-    const DataGrid* shown = analysis->LayoutGrid();
-    EXPECT_EQ(shown->Value(1, 1), RandomLayout(4, 42).At(1, 1));
-    EXPECT_EQ(shown->Value(4, 3), RandomLayout(4, 42).At(3, 4));
-    EXPECT_FALSE(shown->model()->flags(shown->model()->index(0, 0)) & Qt::ItemIsEditable) << "shown read-only";
+    EXPECT_EQ(WindowsOf<AnalysisWindow>().at(0)->Layout(), RandomLayout(4, 42));
+    dialogs.openAnswers = {Path("drawn.csv")};
+    mainWindow->AnalysisAction()->trigger();
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
+    EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), RandomLayout(4, 42)) << "reopened with its layout";
+    dialogs.ExpectAllAnswered();
+}
+
+// Whichever save command was used, the name's extension decides the format
+// (and the next F2 keeps it), or the save refuses.
+TEST_F(EditorDesignTest, TheExtensionDecidesTheFormatOrTheSaveRefuses)
+{
+    enum class Written { Table, LongCsv, Nothing };
+    const struct {
+        const char* name;
+        bool csvCommand;
+        bool drawn;
+        const char* file;
+        Written written;
+    } cases[] = {
+        {"table save, .asc", false, false, "a.asc", Written::Table},
+        {"table save, .csv", false, false, "a.csv", Written::LongCsv},
+        {"table save, .txt", false, false, "a.txt", Written::Nothing},
+        {"CSV save, cyclic, .asc", true, false, "a.asc", Written::Table},
+        {"CSV save, drawn, .asc", true, true, "a.asc", Written::Nothing},
+        {"CSV save, drawn, .csv", true, true, "a.csv", Written::LongCsv},
+        {"CSV save, .dat", true, false, "a.dat", Written::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.file);
+        QFile::remove(path);
+        EditorWindow* editor = NewEditor(3);
+        if (c.drawn)
+            editor->DrawDesign(7);
+        dialogs.messages.clear();
+        dialogs.saveAnswers = {path};
+        (c.csvCommand ? editor->SaveCsvAction() : editor->SaveAction())->trigger();
+        if (c.written == Written::Nothing) {
+            EXPECT_FALSE(QFile::exists(path));
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].caption, "Guardar");
+            EXPECT_EQ(editor->Saved(), 0);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages.empty());
+        // The next F2 writes the same format to the same file, without a dialog.
+        editor->ObservationsGrid()->SetValue(2, 2, 4.5);
+        editor->SaveAction()->trigger();
+        const std::string bytes = ReadFile(path);
+        EXPECT_EQ(bytes.find("\t;nr. of columns") != std::string::npos, c.written == Written::Table) << bytes;
+        EXPECT_EQ(bytes.rfind("fila,columna,tratamiento,respuesta", 0) == 0, c.written == Written::LongCsv) << bytes;
+        EXPECT_EQ(editor->Saved(), 1);
+    }
+    dialogs.ExpectAllAnswered();
 }
 
 TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)

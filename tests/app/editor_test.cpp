@@ -176,7 +176,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EXPECT_EQ(editor->Saved(), 1);
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
-    EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc");
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 
     editor->ObservationsGrid()->SetValue(1, 1, -0.04);
     editor->SaveAction()->trigger();
@@ -204,7 +204,8 @@ TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
     EXPECT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
     EXPECT_EQ(editor->ObservationsGrid()->Value(4, 3), 12.0);
     EXPECT_EQ(Grid(editor->LayoutGrid()), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
-    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "C-4"}));
+    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "Col 4"}))
+        << "headed by the file's names";
 
     editor->LoadAction()->trigger();
     EXPECT_EQ(editor->SizeSpin()->value(), 6) << "the nearest size the control offers";
@@ -280,7 +281,9 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
     }
 }
 
-TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
+// Cancelar, and a save that did not happen after Sí, keep the editor open
+// with its observations.
+TEST_F(EditorTest, CloseQuestionSavesOnYesAndCancelKeepsTheEditor)
 {
     struct Case {
         const char* name;
@@ -288,12 +291,14 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
         QMessageBox::StandardButton answer;
         QString saveAnswer; // for the dialog of a never saved editor
         bool written;
+        bool closes;
     };
     const Case cases[] = {
-        {"no", false, QMessageBox::No, kCancel, false},
-        {"yes, path chosen", false, QMessageBox::Yes, Path("closing.asc"), true},
-        {"yes, dialog cancelled", false, QMessageBox::Yes, kCancel, false},
-        {"yes, file known", true, QMessageBox::Yes, kCancel, true},
+        {"no", false, QMessageBox::No, kCancel, false, true},
+        {"yes, path chosen", false, QMessageBox::Yes, Path("closing.asc"), true, true},
+        {"yes, dialog cancelled", false, QMessageBox::Yes, kCancel, false, false},
+        {"yes, file known", true, QMessageBox::Yes, kCancel, true, true},
+        {"cancel", true, QMessageBox::Cancel, kCancel, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,18 +314,26 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesOnly)
         if (!c.named && c.answer == QMessageBox::Yes)
             dialogs.saveAnswers = {c.saveAnswer};
         dialogs.messages.clear();
+        mainWindow->SetStatusText(QString());
         editor->parentWidget()->close();
         Settle();
 
-        EXPECT_TRUE(WindowsOf<EditorWindow>().isEmpty()) << "the close cannot be cancelled";
+        EXPECT_EQ(WindowsOf<EditorWindow>().isEmpty(), c.closes);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
         EXPECT_EQ(QFile::exists(Path("closing.asc")), c.written);
         if (c.written) {
             EXPECT_NE(ReadFile(Path("closing.asc")).find(" 7.0000000E+0000"), std::string::npos);
         }
-        EXPECT_EQ(mainWindow->StatusText(), "Listo");
+        EXPECT_EQ(mainWindow->StatusText(), c.closes ? "Listo" : "");
         dialogs.ExpectAllAnswered();
+        if (!c.closes) {
+            EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 7.0) << "the observations stay";
+            EXPECT_EQ(editor->Saved(), 0);
+            dialogs.messageAnswers = {QMessageBox::No};
+            editor->parentWidget()->close();
+            Settle();
+        }
     }
 }
 

@@ -202,7 +202,6 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QString allSelected;
     } fields[] = {
         {"row names", editor, editor->RowNameEdit(), "Fila"},
-        {"size box", editor, editor->SizeSpin(), "3"},
         {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
         {"power log", power, power->Log(), ""},
         {"analysis grid", analysis, analysis->ObservationsGrid(), "9"},
@@ -217,12 +216,23 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         EXPECT_EQ(selectedText(field.field), field.allSelected);
     }
 
-    Activate(power);
-    power->RunButton()->setFocus();
-    dialogs.openAnswers.push_back(kCancel);
-    QTest::keyClick(power->RunButton(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
-    EXPECT_EQ(dialogs.openDialogs[0].title, "Abrir");
+    // The size box takes no text, so a fresh editor, which opens with the
+    // focus there, opens a file on Ctrl+A.
+    const struct {
+        const char* name;
+        ChildWindow* window;
+        QWidget* widget;
+    } elsewhere[] = {{"size box", editor, editor->SizeSpin()}, {"run button", power, power->RunButton()}};
+    for (const auto& place : elsewhere) {
+        SCOPED_TRACE(place.name);
+        Activate(place.window);
+        place.widget->setFocus();
+        dialogs.openDialogs.clear();
+        dialogs.openAnswers.push_back(kCancel);
+        QTest::keyClick(place.widget, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+        EXPECT_EQ(dialogs.openDialogs[0].title, "Abrir");
+    }
 }
 
 // Every text a chart shows, as Qt Charts lays it out (titles and tick labels).
@@ -433,7 +443,8 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     mainWindow->NewEditorAction()->trigger();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
-    EXPECT_EQ(dialogs.openDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv|ASCII|*.asc|"
+                                             "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 }
 
 TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)

@@ -28,7 +28,19 @@ for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsq
 done
 gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
 
-desktop-file-validate "$root/$datadir/applications/latinsquare.desktop" || fail "the desktop entry is not valid"
+# Hints count too: an entry in two main categories shows twice in some menus.
+validation=$(desktop-file-validate "$root/$datadir/applications/latinsquare.desktop" 2>&1) || fail "the desktop entry is not valid: $validation"
+[ -z "$validation" ] || fail "the desktop entry draws remarks: $validation"
+
+# The manual page renders without a warning and tells what a table file
+# means for the layout, the trap a user falls into otherwise.
+page="$root/$datadir/man/man1/latinsquare.1.gz"
+warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
+[ -z "$warnings" ] || fail "latinsquare.1 draws warnings: $warnings"
+text=$(gzip -dc "$page" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  ')
+for phrase in "always means the cyclic layout" "never writes a table file" "nombre_fila" "Ctrl+Z" "Cancelar"; do
+  [[ "$text" == *"$phrase"* ]] || fail "latinsquare.1 does not say '$phrase'"
+done
 
 # From a folder of its own, so nothing is found through the current folder.
 cd "$scratch"

@@ -1,0 +1,341 @@
+// What the editor does before it throws anything away: the questions of a
+// size change, a new drawn layout and a close, the undo of the last such
+// change, and typed or pasted text that is not a number.
+
+#include "app_test_support.h"
+
+#include "app/data_grid.h"
+#include "app/editor_window.h"
+#include "core/design/design.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace ls::app::testing {
+namespace {
+
+class EditorSafetyTest : public AppTest {
+public:
+    EditorWindow* NewEditor(int n)
+    {
+        mainWindow->NewEditorAction()->trigger();
+        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+        editor->SizeSpin()->setValue(n);
+        return editor;
+    }
+
+    // Every cell of an n x n square holds 10 * column + row.
+    static void Fill(EditorWindow* editor)
+    {
+        const int n = editor->ObservationsGrid()->NrOfColumns();
+        for (int column = 1; column <= n; ++column)
+            for (int row = 1; row <= n; ++row)
+                editor->ObservationsGrid()->SetValue(column, row, 10.0 * column + row);
+    }
+
+    static int Observations(const EditorWindow* editor)
+    {
+        const NumericTable& table = editor->ObservationsGrid()->Table();
+        int count = 0;
+        for (int column = 1; column <= table.NrOfColumns(); ++column)
+            for (int row = 1; row <= table.NrOfRows(); ++row)
+                count += table.Value(column, row) != 0.0;
+        return count;
+    }
+
+    static void TypeInto(DataGrid* grid, int row, int column, const QString& text)
+    {
+        const QModelIndex cell = grid->model()->index(row - 1, column - 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+class LocaleFor {
+public:
+    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleFor() { QLocale::setDefault(before_); }
+
+private:
+    QLocale before_;
+};
+
+// Only a change that throws observations or a drawn layout away asks.
+TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
+{
+    const struct {
+        const char* name;
+        int from;
+        bool filled;   // every cell, or only the top-left 3 x 3
+        bool drawn;
+        int to;
+        const char* asked; // empty: no question
+    } cases[] = {
+        {"smaller, outer cells hold data", 5, true, false, 4, "Al cambiar el tamaño a 4 × 4 se descartan 9 observaciones."},
+        {"smaller, outer cells empty", 5, false, false, 4, ""},
+        {"larger, cyclic", 3, true, false, 4, ""},
+        {"larger, drawn layout", 3, false, true, 4,
+         "Al cambiar el tamaño a 4 × 4 el diseño actual se reemplaza por el cíclico."},
+        {"smaller, both", 4, true, true, 3,
+         "Al cambiar el tamaño a 3 × 3 se descartan 7 observaciones y el diseño actual se reemplaza por el cíclico."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWindow* editor = NewEditor(c.from);
+        if (c.filled)
+            Fill(editor);
+        else
+            for (int k = 1; k <= 3; ++k)
+                editor->ObservationsGrid()->SetValue(k, k, 1.0);
+        if (c.drawn) {
+            std::uint64_t seed = 1;
+            while (RandomLayout(c.from, seed) == TreatmentLayout::Cyclic(c.from))
+                ++seed;
+            editor->DrawDesign(seed);
+        }
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {QMessageBox::Yes};
+        editor->SizeSpin()->setValue(c.to);
+        const bool asks = std::string(c.asked).size() > 0;
+        ASSERT_EQ(dialogs.messages.size(), asks ? 1u : 0u);
+        if (asks) {
+            EXPECT_EQ(dialogs.messages[0].text.section(QLatin1Char('?'), 0, 0),
+                      QString::fromUtf8(c.asked).chopped(1) + QStringLiteral(". ¿Desea cambiarlo"));
+        }
+        EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), c.to);
+        EXPECT_EQ(editor->UndoAction()->isEnabled(), asks);
+        dialogs.messageAnswers.clear();
+    }
+}
+
+// The report's fault: the focus starts in the size box, and Down then Up
+// zeroed 9 of 25 yields. Now No keeps them, and after Yes Ctrl+Z brings
+// the square back whole.
+TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
+{
+    EditorWindow* editor = NewEditor(5);
+    Fill(editor);
+    editor->DrawDesign(11);
+    const TreatmentLayout drawn = *editor->Layout();
+    QSpinBox* size = editor->SizeSpin();
+    size->setFocus();
+
+    dialogs.messageAnswers = {QMessageBox::No};
+    QTest::keyClick(size, Qt::Key_Down);
+    EXPECT_EQ(size->value(), 5);
+    EXPECT_EQ(Observations(editor), 25);
+    EXPECT_EQ(*editor->Layout(), drawn);
+
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    QTest::keyClick(size, Qt::Key_Down);
+    QTest::keyClick(size, Qt::Key_Up); // nothing more to lose: no question
+    EXPECT_EQ(size->value(), 5);
+    EXPECT_EQ(Observations(editor), 16);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+
+    QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Observations(editor), 25);
+    EXPECT_EQ(editor->ObservationsGrid()->Value(5, 5), 55.0);
+    EXPECT_EQ(*editor->Layout(), drawn);
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 11");
+    EXPECT_EQ(size->value(), 5);
+    EXPECT_EQ(editor->Saved(), 0);
+    EXPECT_FALSE(editor->UndoAction()->isEnabled()) << "one step back only";
+    dialogs.ExpectAllAnswered();
+}
+
+TEST_F(EditorSafetyTest, DrawingALayoutOverObservationsAsksAndCanBeUndone)
+{
+    EditorWindow* empty = NewEditor(4);
+    empty->RandomDesignAction()->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << "nothing measured yet: no question";
+
+    EditorWindow* editor = NewEditor(4);
+    editor->ObservationsGrid()->SetValue(2, 3, 7.5);
+    editor->DrawDesign(5);
+    const TreatmentLayout measured = *editor->Layout();
+
+    dialogs.messageAnswers = {QMessageBox::No};
+    editor->RandomDesignAction()->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        "El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las parcelas ya medidas."));
+    EXPECT_EQ(*editor->Layout(), measured);
+
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    editor->RandomDesignAction()->trigger();
+    EXPECT_NE(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
+    editor->UndoAction()->trigger();
+    EXPECT_EQ(*editor->Layout(), measured);
+    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
+    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 3), 7.5);
+    dialogs.ExpectAllAnswered();
+}
+
+TEST_F(EditorSafetyTest, APastedBlockFillsFromTheCurrentCellAndCanBeUndone)
+{
+    EditorWindow* editor = NewEditor(3);
+    DataGrid* grid = editor->ObservationsGrid();
+    grid->SetValue(1, 1, 9.0);
+    grid->SetValue(3, 3, 8.0);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+
+    // An empty value leaves its cell; what falls outside the square is counted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,5\t2\t3\r\n5\t\t6\r\n"));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid->Value(2, 2), 1.5);
+    EXPECT_EQ(grid->Value(3, 2), 2.0);
+    EXPECT_EQ(grid->Value(2, 3), 5.0);
+    EXPECT_EQ(grid->Value(3, 3), 8.0);
+    EXPECT_EQ(grid->Value(1, 1), 9.0);
+    EXPECT_EQ(mainWindow->StatusText(), "Se pegaron 3 valores; 2 quedaban fuera del cuadrado y no se pegaron. "
+                                        "Editor > Deshacer (Ctrl+Z) lo deshace.");
+
+    // A block with a word in it changes nothing and says so.
+    QGuiApplication::clipboard()->setText(QStringLiteral("7\tabc\n"));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid->Value(2, 2), 1.5);
+    EXPECT_EQ(mainWindow->StatusText(), "No se pegó nada: «abc» no es un número: escriba un número con coma o punto "
+                                        "decimal, sin separador de miles.");
+
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid->Value(2, 2), 0.0);
+    EXPECT_EQ(grid->Value(2, 3), 0.0);
+    EXPECT_EQ(grid->Value(3, 3), 8.0);
+    EXPECT_EQ(grid->Value(1, 1), 9.0);
+}
+
+TEST(ParseNumber, TakesEitherDecimalSeparatorAndRefusesTheAmbiguous)
+{
+    const struct {
+        const char* text;
+        double value; // NaN: refused
+    } cases[] = {
+        {"5,6", 5.6},     {"5.6", 5.6},         {" -3 ", -3.0},     {"1,5e2", 150.0}, {"1.000", 1.0},
+        {",5", 0.5},      {"7", 7.0},           {"1.234,5", NAN},   {"1,234.5", NAN}, {"1,2,3", NAN},
+        {"abc", NAN},     {"", NAN},            {"5,6 kg", NAN},    {"inf", NAN},     {"1e999", NAN},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> parsed = ParseNumber(QString::fromUtf8(c.text));
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(parsed) << c.text;
+        } else {
+            ASSERT_TRUE(parsed) << c.text;
+            EXPECT_EQ(*parsed, c.value) << c.text;
+        }
+    }
+}
+
+// Under a locale whose decimal point is a full stop, a decimal comma went
+// silently to 0.000 and a word was reverted without a word.
+TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
+{
+    const LocaleFor english(QLocale(QLocale::English, QLocale::UnitedStates));
+    EditorWindow* editor = NewEditor(3);
+    DataGrid* grid = editor->ObservationsGrid();
+    TypeInto(grid, 1, 1, QStringLiteral("5,6"));
+    EXPECT_EQ(grid->Value(1, 1), 5.6);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "5.600");
+
+    grid->SetValue(2, 1, 4.0);
+    TypeInto(grid, 1, 2, QStringLiteral("abc"));
+    EXPECT_EQ(grid->Value(2, 1), 4.0) << "the cell keeps its value";
+    EXPECT_TRUE(grid->Model()->IsRefused(2, 1));
+    EXPECT_TRUE(grid->model()->index(0, 1).data(Qt::BackgroundRole).isValid()) << "the cell is marked";
+    EXPECT_EQ(mainWindow->StatusText(),
+              "«abc» no es un número: escriba un número con coma o punto decimal, sin separador de miles.");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1)) << "the cursor stays on the cell";
+
+    TypeInto(grid, 1, 2, QStringLiteral("4.25"));
+    EXPECT_EQ(grid->Value(2, 1), 4.25);
+    EXPECT_FALSE(grid->Model()->IsRefused(2, 1)) << "a number clears the mark";
+}
+
+// Cancelar is the real message box's Escape button, for an editor's own
+// close and for "Salir": either way the editor and its observations stay.
+TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
+{
+    SetDialogs(nullptr); // the real message box
+    EditorWindow* editor = NewEditor(3);
+    editor->ObservationsGrid()->SetValue(1, 1, 3.0);
+    for (const char* how : {"editor", "Salir"}) {
+        SCOPED_TRACE(how);
+        QMessageBox::StandardButtons offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            offered = box->standardButtons();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (std::string(how) == "editor")
+            editor->parentWidget()->close();
+        else
+            mainWindow->QuitAction()->trigger();
+        Settle();
+        EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
+        EXPECT_TRUE(mainWindow->isVisible());
+        EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.0);
+    }
+    SetDialogs(&dialogs);
+    editor->ObservationsGrid()->SetValue(1, 1, 0.0);
+    dialogs.messageAnswers = {QMessageBox::No};
+}
+
+// A table file's names head the data and the layout alike, and the name
+// boxes show their prefixes, so a rename or a new size keeps the scheme.
+TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
+{
+    const auto named = [](const std::vector<std::string>& rows, const std::vector<std::string>& columns) {
+        std::string text = "prueba\r\n3\t;nr. of columns\r\n3\t;nr. of rows\r\nTRUE TRUE TRUE\t;row attributes, "
+                           "column names, row names\r\n";
+        for (const std::string& column : columns)
+            text += "\t\"" + column + "\"";
+        text += "\r\n";
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            text += "0\t\"" + rows[i] + "\"\t1\t2\t3\r\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> rows, columns;
+        const char* rowBox;
+        const char* columnBox;
+    } cases[] = {
+        {"prefixes", {"Bloque 1", "Bloque 2", "Bloque 3"}, {"Franja 1", "Franja 2", "Franja 3"}, "Bloque", "Franja"},
+        {"bare numbers", {"1", "2", "3"}, {"Col 1", "Col 2", "Col 3"}, "", "Col"},
+        {"own names", {"Norte", "Centro", "Sur"}, {"Franja 1", "Franja 2", "Franja 3"}, "", "Franja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.openAnswers = {WriteFile("nombres.asc", named(c.rows, c.columns))};
+        mainWindow->OpenAction()->trigger();
+        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+        for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(grid->model()->headerData(k, Qt::Vertical).toString().toStdString(), c.rows[k]);
+                EXPECT_EQ(grid->model()->headerData(k, Qt::Horizontal).toString().toStdString(), c.columns[k]);
+            }
+        }
+        EXPECT_EQ(editor->RowNameEdit()->text(), QString::fromUtf8(c.rowBox));
+        EXPECT_EQ(editor->ColumnNameEdit()->text(), QString::fromUtf8(c.columnBox));
+        EXPECT_EQ(editor->Saved(), 1) << "showing the names is no change";
+    }
+}
+
+} // namespace
+} // namespace ls::app::testing
