@@ -26,6 +26,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+
+#include "core/report/analysis_document.h"
+#include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +49,8 @@ const QString kReady = QStringLiteral("Listo.");
 // The setting that remembers "Mostrar valores p" between runs, in the
 // user's configuration folder under latinsquare/latinsquare.conf.
 const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
+// And "Mostrar resumen".
+const QString kShowSummaryKey = QStringLiteral("analisis/mostrarResumen");
 
 // The items of "Prueba" for each approach.
 const QStringList& TestsOf(int approach)
@@ -130,10 +135,14 @@ QToolBar* AnalysisWindow::CreateToolBar()
     analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
     exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
     exactButton_->setEnabled(false);
+    residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_->setEnabled(false);
     toolBar->addSeparator();
     toolBar->addWidget(analyseButton_);
     toolBar->addSeparator();
     toolBar->addWidget(exactButton_);
+    toolBar->addSeparator();
+    toolBar->addWidget(residualButton_);
     return toolBar;
 }
 
@@ -169,6 +178,7 @@ QGroupBox* AnalysisWindow::CreateOptions()
     optionsLayout->addWidget(levelLabel_);
     optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
+    optionsLayout->addWidget(CreateSummaryBox());
     optionsLayout->addStretch(1);
     return options;
 }
@@ -184,6 +194,19 @@ QCheckBox* AnalysisWindow::CreatePValueBox()
 void AnalysisWindow::RememberPValueChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
+}
+
+// The same for "Mostrar resumen".
+QCheckBox* AnalysisWindow::CreateSummaryBox()
+{
+    summaryBox_ = new QCheckBox(QStringLiteral("Mostrar resumen"));
+    summaryBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowSummaryKey, true).toBool());
+    return summaryBox_;
+}
+
+void AnalysisWindow::RememberSummaryChoice()
+{
+    QSettings(kSettingsName, kSettingsName).setValue(kShowSummaryKey, summaryBox_->isChecked());
 }
 
 // The heading and the grid with the layout below them, the options on
@@ -281,6 +304,8 @@ void AnalysisWindow::ConnectCommands()
     connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
+    connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
 
 bool AnalysisWindow::Open(const QString& path)
@@ -438,6 +463,21 @@ ReportLines AnalysisWindow::RunChosenTest(int n)
     ReportLines lines = evidence.report;
     if (pValueBox_->isChecked())
         AppendPValues(lines, evidence, sample, layout);
+    shownSummary_.reset();
+    diagnostics_.reset();
+    if (test == TestKind::Anova) {
+        PaperFigures figures = SummariseAnalysis(sample, layout, evidence.anova, alpha_);
+        diagnostics_ = figures.diagnostics;
+        if (summaryBox_->isChecked()) {
+            lines.push_back("");
+            for (std::string& line : SummaryBlock(figures, {}, alpha_, ReportDecimalSeparator()))
+                lines.push_back(std::move(line));
+            shownSummary_ = std::move(figures);
+        }
+    }
+    residualButton_->setEnabled(diagnostics_.has_value());
+    shownPValues_ = pValueBox_->isChecked();
+    shown_ = std::move(evidence);
     return lines;
 }
 
@@ -450,6 +490,8 @@ void AnalysisWindow::Analyse()
         // No test has a rule for such a table: no degrees of freedom below 3,
         // and no answer within reasonable time far above the sizes in use.
         exactButton_->setEnabled(false);
+        residualButton_->setEnabled(false);
+        shown_.reset();
         report_->appendPlainText(
             n < kSmallestSquare
                 ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
@@ -461,6 +503,8 @@ void AnalysisWindow::Analyse()
     if (layout_.Size() != n) {
         // Every load sets the layout with the grid; this is a guard, not a road.
         exactButton_->setEnabled(false);
+        residualButton_->setEnabled(false);
+        shown_.reset();
         report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
         emit StatusMessage(kHint);
         return;
@@ -476,12 +520,17 @@ void AnalysisWindow::ExportReport()
     FileDialogOptions options;
     options.title = QStringLiteral("Exportar");
     options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt");
+    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
-    const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), options);
-    if (!path)
+    const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(window(), options);
+    if (!choice)
         return;
+    const QString* path = &choice->fileName;
+    if (path->endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+        WriteFileReplacing(LocalPath(*path), HtmlReport());
+        return;
+    }
     QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
     // The text of a pane ending in a line break holds no further line.
     if (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -493,9 +542,35 @@ void AnalysisWindow::ExportReport()
     WriteTextFile(LocalPath(*path), bytes);
 }
 
+// The report of the last analysis as the pane first showed it, its tables
+// as tables and, with the summary, the residual charts inline; before any
+// analysis, the pane's text.
+std::string AnalysisWindow::HtmlReport() const
+{
+    const std::string title = windowTitle().toStdString();
+    if (!shown_) {
+        std::vector<std::string> lines;
+        for (const QString& line : report_->toPlainText().split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        return HtmlPage(title, {Preformatted(lines)});
+    }
+    Document document = AnalysisDocument(
+        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, {}, ReportDecimalSeparator()});
+    if (shownSummary_)
+        document.push_back(
+            SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));
+    return HtmlPage(title, document);
+}
+
 void AnalysisWindow::ShowExactDistribution()
 {
     emit DistributionAsked(exact_, exactTitle_, exactKind_);
+}
+
+void AnalysisWindow::ShowResiduals()
+{
+    if (diagnostics_)
+        emit ResidualsAsked(ResidualPoints(*diagnostics_));
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "app/residual_chart.h"
 #include "core/analysis/evidence.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/statistics/treatment_sequence.h"
+#include "core/summary/summary_report.h"
+
+#include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -48,6 +53,7 @@ public:
     void Analyse();
     void ExportReport();
     void ShowExactDistribution();
+    void ShowResiduals();
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
@@ -67,14 +73,18 @@ public:
     QLabel* LevelLabel() const { return levelLabel_; }
     QScrollBar* LevelBar() const { return levelBar_; }
     QCheckBox* PValueBox() const { return pValueBox_; }
+    QCheckBox* SummaryBox() const { return summaryBox_; }
     QPlainTextEdit* Report() const { return report_; }
     QToolButton* AnalyseButton() const { return analyseButton_; }
     QToolButton* ExactButton() const { return exactButton_; }
+    QToolButton* ResidualButton() const { return residualButton_; }
     QAction* ExportAction() const { return exportAction_; }
 
 signals:
     // "Ver exacta..." asks for the exact distribution of the last sequence test.
     void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
+    // "Ver residuos..." asks for the residual charts of the last analysis of variance.
+    void ResidualsAsked(const std::vector<ResidualPoint>& points);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +100,10 @@ private:
 
     QCheckBox* CreatePValueBox();
     void RememberPValueChoice();
+    QCheckBox* CreateSummaryBox();
+    void RememberSummaryChoice();
+    // The report as a self-contained HTML page, for "Exportar" to a .html name.
+    std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
@@ -120,9 +134,16 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
+    // What the last analysis showed, for the HTML export and the residual charts.
+    std::optional<TestEvidence> shown_;
+    bool shownPValues_ = false;
+    std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;
     QToolButton* analyseButton_ = nullptr;
     QToolButton* exactButton_ = nullptr;
+    QToolButton* residualButton_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };

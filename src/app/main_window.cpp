@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/residual_window.h"
 
 #include "app/about_box.h"
 #include "app/accessibility.h"
@@ -284,6 +285,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
     auto analysis = std::make_unique<AnalysisWindow>(this);
     connect(analysis.get(), &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
     connect(analysis.get(), &AnalysisWindow::DistributionAsked, this, &MainWindow::ShowDistribution);
+    connect(analysis.get(), &AnalysisWindow::ResidualsAsked, this, &MainWindow::ShowResiduals);
     return analysis;
 }
 
@@ -320,6 +322,13 @@ void MainWindow::ShowDistribution(const ExactDistribution& distribution, const Q
     AddChild(graph);
     graph->SetDistribution(distribution, title, kind);
     graph->Draw();
+}
+
+void MainWindow::ShowResiduals(const std::vector<ResidualPoint>& points)
+{
+    auto* residuals = new ResidualWindow;
+    AddChild(residuals);
+    residuals->Draw(points);
 }
 
 // Each power window is a study of its own; only the random generator is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/residual_chart.h"
 #include "core/square/layout.h"
 #include "core/statistics/exact_distribution.h"
 
@@ -98,6 +99,7 @@ private:
     void AnalyseSaved(EditorWindow* editor, const QString& path, const TreatmentLayout& layout);
     std::unique_ptr<AnalysisWindow> CreateAnalysis();
     void ShowDistribution(const ExactDistribution& distribution, const QString& title, const QString& kind);
+    void ShowResiduals(const std::vector<ResidualPoint>& points);
 
     QAction* analysisAction_ = nullptr;
     QAction* powerAction_ = nullptr;

@@ -36,8 +36,8 @@ namespace {
 
 class AnalysisTest : public AppTest {
 public:
-    // Most tests compare the report with the tests' own lines, so the block
-    // "Valores p" is switched off unless asked for.
+    // Most tests compare the report with the tests' own lines, so the blocks
+    // "Valores p" and "Resumen" are switched off unless asked for.
     AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
@@ -45,8 +45,10 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        if (!showPValues)
+        if (!showPValues) {
             windows.constLast()->PValueBox()->setChecked(false);
+            windows.constLast()->SummaryBox()->setChecked(false);
+        }
         return windows.constLast();
     }
 
@@ -309,7 +311,7 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
-    EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt");
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
     window->ExportAction()->trigger();

@@ -363,6 +363,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     EXPECT_EQ(analysis->Layout(), plan);
     // The reports as the CLI prints them without --p-values.
     analysis->PValueBox()->setChecked(false);
+    analysis->SummaryBox()->setChecked(false);
 
     const auto report = [&](int approach, int test) {
         analysis->ApproachGroup()->Button(approach)->click();
