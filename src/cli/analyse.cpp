@@ -3,6 +3,7 @@
 
 #include "cli/analysis_json.h"
 #include "cli/chart_module_loader.h"
+#include "cli/progress_line.h"
 #include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
@@ -157,12 +158,15 @@ int Analyse(const Arguments& args, const Context& given)
             Complain(context, args.Positional().front() + ": " + refused.what());
             return kExitRefused;
         }
-        if (json || args.Flag("p-values"))
-            AddFieldPValues(evidence, square.field);
     } else {
         evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
-        if (json || args.Flag("p-values"))
-            AddPValues(evidence, square.sample, square.layout, UserCacheFolder());
+    }
+    if (json || args.Flag("p-values")) {
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
+        if (square.field.empty())
+            AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
+        else
+            AddFieldPValues(evidence, square.field, progress.Hook());
     }
     ReportLines lines = evidence.report;
     if (args.Flag("p-values")) {

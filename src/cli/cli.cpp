@@ -260,9 +260,10 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
 
 } // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     Context context{out, err, '.'};
+    context.errIsTerminal = errIsTerminal;
     return CheckStandardOutput(context, RunCommand(args, context));
 }
 
