@@ -64,6 +64,7 @@ QJsonObject Randomization(const RandomizationPValue& r)
     object["permutations"] = static_cast<qint64>(r.permutations);
     object["exact"] = r.exact;
     object["standard_error"] = Number(r.standardError);
+    object["smallest_p"] = Number(r.smallestP);
     return object;
 }
 

@@ -9,6 +9,7 @@
 #include "core/statistics/tukey.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,14 @@ struct RandomizationPValue {
     std::uint64_t permutations = 0;
     bool exact = false;
     double standardError = 0.0; // 0 when exact
+    // Exact: the least p-value the layout can give (every permutation that
+    // only renumbers the treatments gives the observed statistic). Monte
+    // Carlo: not a number.
+    double smallestP = std::numeric_limits<double>::quiet_NaN();
+    // One square: the statistic under every permutation visited (exact) or
+    // drawn, then also the observed one (Monte Carlo), ascending; what the
+    // randomization critical value is read from.
+    std::vector<double> distribution;
 };
 
 // One test's report and the evidence behind and beyond its verdict.

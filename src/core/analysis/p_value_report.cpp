@@ -48,7 +48,12 @@ std::string RandomizationLine(const RandomizationPValue& r, char separator)
 {
     std::string line = "Aleatorización (" + std::to_string(r.permutations) + " permutaciones de filas y columnas, ";
     line += r.exact ? "exacto" : "error estándar " + P(r.standardError, separator);
-    return line + "): p = " + P(r.pValue, separator);
+    line += "): p = " + P(r.pValue, separator);
+    // 1/k: the permutations that only renumber the treatments are a k-th of
+    // them all.
+    if (r.exact && r.smallestP > 0.0)
+        line += "; el menor valor p posible es 1/" + std::to_string(std::llround(1.0 / r.smallestP));
+    return line;
 }
 
 void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
