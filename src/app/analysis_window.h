@@ -1,12 +1,21 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "app/residual_chart.h"
 #include "core/analysis/evidence.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/statistics/treatment_sequence.h"
+#include "core/summary/summary_report.h"
 
+#include <QFutureWatcher>
 #include <QString>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -21,8 +30,25 @@ class QToolButton;
 
 namespace ls::app {
 
-class RadioGroup;
 class DataGrid;
+class RadioGroup;
+
+// What an analysis run on the worker thread hands back.
+struct AnalysisOutcome {
+    ReportLines lines;
+    bool sequence = false; // a C or M test
+    char kind = 'c';       // which of the two
+    bool exactAvailable = false;
+    ExactDistribution exact;
+    std::string exactTitle;
+    // What the HTML export and the residual charts take from it.
+    std::optional<TestEvidence> evidence;
+    bool pValues = false;
+    std::optional<PaperFigures> summary; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics;
+    bool cancelled = false;
+    std::exception_ptr error;
+};
 
 // The analysis window: the observations of one table file, the choice of
 // approach, test and significance, and the report of the last test.
@@ -30,6 +56,8 @@ class AnalysisWindow : public ChildWindow {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
+    // Waits for a running analysis to stop.
+    ~AnalysisWindow() override;
     // Loads the table file or long CSV chosen in "Análisis de &Datos..." and
     // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
@@ -41,6 +69,10 @@ public:
     QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
     void ChildDeactivated() override;
+    // Stops a running analysis; the report stays as it was.
+    void CancelWork() override;
+    // Whether an analysis is running on the worker thread.
+    bool Busy() const { return worker_->isRunning(); }
 
     // Control events and commands.
     void ChooseApproach();
@@ -48,6 +80,7 @@ public:
     void Analyse();
     void ExportReport();
     void ShowExactDistribution();
+    void ShowResiduals();
 
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
@@ -67,14 +100,20 @@ public:
     QLabel* LevelLabel() const { return levelLabel_; }
     QScrollBar* LevelBar() const { return levelBar_; }
     QCheckBox* PValueBox() const { return pValueBox_; }
+    QCheckBox* SummaryBox() const { return summaryBox_; }
     QPlainTextEdit* Report() const { return report_; }
     QToolButton* AnalyseButton() const { return analyseButton_; }
     QToolButton* ExactButton() const { return exactButton_; }
+    QToolButton* ResidualButton() const { return residualButton_; }
     QAction* ExportAction() const { return exportAction_; }
 
 signals:
     // "Ver exacta..." asks for the exact distribution of the last sequence test.
     void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
+    // An analysis has ended: its report is shown, or it was stopped.
+    void AnalysisEnded();
+    // "Ver residuos..." asks for the residual charts of the last analysis of variance.
+    void ResidualsAsked(const std::vector<ResidualPoint>& points);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +129,10 @@ private:
 
     QCheckBox* CreatePValueBox();
     void RememberPValueChoice();
+    QCheckBox* CreateSummaryBox();
+    void RememberSummaryChoice();
+    // The report as a self-contained HTML page, for "Exportar" to a .html name.
+    std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
@@ -99,11 +142,10 @@ private:
     // The layout a table file means: the cyclic square of observationsGrid_' columns.
     void UseCyclicLayout();
 
-    ReportLines RunChosenTest(int n);
     TestKind ChosenTest() const;
-    void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
-                       const TreatmentLayout& layout);
-    void KeepExact(const SequenceTestResult& result, TestKind test, int n);
+    // Shows why a table of `n` columns is not analysed; false when it is.
+    bool RefuseSize(int n);
+    void ShowOutcome();
 
     double alpha_ = 0.05;
     ExactDistribution exact_;
@@ -114,6 +156,8 @@ private:
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
+    QFutureWatcher<AnalysisOutcome>* worker_;
+    std::atomic<bool> stop_ = false;
     DataGrid* observationsGrid_ = nullptr;
     DataGrid* layoutGrid_ = nullptr;
     RadioGroup* approachGroup_ = nullptr;
@@ -121,9 +165,16 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
+    // What the last analysis showed, for the HTML export and the residual charts.
+    std::optional<TestEvidence> shown_;
+    bool shownPValues_ = false;
+    std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;
     QToolButton* analyseButton_ = nullptr;
     QToolButton* exactButton_ = nullptr;
+    QToolButton* residualButton_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };

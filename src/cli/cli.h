@@ -55,6 +55,8 @@ struct Context {
     char decimalSeparator;
     // When set, every warning printed is also kept here (for --format json).
     std::vector<std::string>* warnings = nullptr;
+    // Standard error is a terminal: a long computation may show its progress.
+    bool errIsTerminal = false;
 };
 
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
@@ -74,7 +76,7 @@ void Warn(const Context& context, const std::string& message);
 
 // Runs the whole program; main() only forwards to it. When `out` is a
 // StandardOutput, a failed write is reported with its system reason.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false);
 
 // The commands, each in its own file.
 int Analyse(const Arguments& args, const Context& context);

@@ -37,8 +37,8 @@ namespace {
 
 class AnalysisTest : public AppTest {
 public:
-    // Most tests compare the report with the tests' own lines, so the block
-    // "Valores p" is switched off unless asked for.
+    // Most tests compare the report with the tests' own lines, so the blocks
+    // "Valores p" and "Resumen" are switched off unless asked for.
     AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
@@ -46,8 +46,10 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        if (!showPValues)
+        if (!showPValues) {
             windows.constLast()->PValueBox()->setChecked(false);
+            windows.constLast()->SummaryBox()->setChecked(false);
+        }
         return windows.constLast();
     }
 
@@ -129,12 +131,12 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
     window->LevelBar()->setValue(1);
     EXPECT_EQ(window->Alpha(), 0.99);
     EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 1%");
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.99)));
 }
 
@@ -172,8 +174,8 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
             ASSERT_EQ(window->ApproachGroup()->ItemIndex(), approach);
             EXPECT_EQ(window->TestGroup()->Items(), byClick->TestGroup()->Items());
             EXPECT_EQ(window->TestGroup()->ItemIndex(), byClick->TestGroup()->ItemIndex());
-            window->AnalyseButton()->click();
-            byClick->AnalyseButton()->click();
+            Analyse(window);
+            Analyse(byClick);
             EXPECT_EQ(window->Report()->toPlainText(), byClick->Report()->toPlainText());
         }
     }
@@ -254,7 +256,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         SCOPED_TRACE(c.name);
         AnalysisWindow* window = c.square3 ? three : four;
         Choose(window, c.approach, c.test);
-        window->AnalyseButton()->click();
+        Analyse(window);
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
         EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
@@ -266,7 +268,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     // for 4 x 4 the table of every sequence (here the test's made-up cache).
     EXPECT_EQ(four->ExactCount(), SeededExactTables().m.Distribution().K());
     EXPECT_TRUE(four->ExactTitle().endsWith("4x4"));
-    EXPECT_EQ(three->ExactCount(), BuildExactDistribution(SequenceM, 3).K());
+    EXPECT_EQ(three->ExactCount(), MergedExactDistribution(SequenceM, 3).K());
     EXPECT_EQ(three->ExactTitle(), QString::fromStdString(MTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
 }
 
@@ -275,7 +277,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     window->ObservationsGrid()->SetValue(1, 1, 100.0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
     EXPECT_EQ(window->Report()->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
@@ -294,7 +296,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
         AnalysisWindow* refused = Open(WriteFile("size.asc", c.file));
         ASSERT_NE(refused, nullptr);
         refused->ApproachGroup()->Button(2)->click();
-        refused->AnalyseButton()->click();
+        Analyse(refused);
         EXPECT_EQ(refused->Report()->toPlainText(), c.message);
         EXPECT_FALSE(refused->ExactButton()->isEnabled());
     }
@@ -310,14 +312,14 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
-    EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt");
+    EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
     window->ExportAction()->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
 
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
     window->ExportAction()->trigger();
@@ -338,7 +340,7 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     window->ExactButton()->click();
     window->ExactButton()->click();
@@ -386,7 +388,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
     const char separator = ReportDecimalSeparator();
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     TestEvidence evidence = RunTest(TestKind::Bennett, sample, layout, 0.05, separator);
     AddPValues(evidence, sample, layout, "");
     ReportLines expected = evidence.report;
@@ -404,7 +406,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
     window->PValueBox()->click();
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText(), Joined(evidence.report));
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
     AnalysisWindow* next = Open(WriteFile("otro.asc", kSquare3), true);
@@ -419,7 +421,7 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     AnalysisWindow* window = Open(WriteFile("cuatro.asc", kSquare4), true);
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report itself keeps the Normal approximation; the exact p-value is
@@ -481,13 +483,13 @@ TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
     window->PValueBox()->setChecked(true);
     EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
     window->PValueBox()->setChecked(false);
-    window->AnalyseButton()->click();
+    Analyse(window);
     const QString without = window->Report()->toPlainText();
     ASSERT_FALSE(without.contains("Valores p"));
-    window->PValueBox()->setChecked(true);
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(true); });
     EXPECT_TRUE(window->Report()->toPlainText().startsWith(without));
     EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
-    window->PValueBox()->setChecked(false);
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
     EXPECT_EQ(window->Report()->toPlainText(), without);
 }
 

@@ -259,7 +259,7 @@ TEST_F(DistributionWindowTest, ShortenedNameOfAnExistingFileIsReplacedOnlyWhenCo
 
 TEST_F(DistributionWindowTest, WritesTheDistributionTableInTheWindowsCodePage)
 {
-    const ExactDistribution exact{{1.0, 2.5, 4.0}, {0.25, 0.5, 0.25}};
+    const ExactDistribution exact{{1.0, 2.5, 4.0}, {0.25, 0.5, 0.25}, {1, 2, 1}, 4};
     DistributionWindow window;
     window.SetDistribution(exact, QStringLiteral("Distribución de prueba"), QStringLiteral("m"));
     window.Draw();

@@ -363,11 +363,12 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     EXPECT_EQ(analysis->Layout(), plan);
     // The reports as the CLI prints them without --p-values.
     analysis->PValueBox()->setChecked(false);
+    analysis->SummaryBox()->setChecked(false);
 
     const auto report = [&](int approach, int test) {
         analysis->ApproachGroup()->Button(approach)->click();
         analysis->TestGroup()->Button(test)->click();
-        analysis->AnalyseButton()->click();
+        Analyse(analysis);
         return analysis->Report()->toPlainText().toStdString() + "\n";
     };
 

@@ -75,16 +75,18 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> tail(r.lines.end() - 9, r.lines.end());
     EXPECT_EQ(tail[0], "Valores p");
-    // R: 0.62640449438202217, 0.97002901544948794, 0.73716815538352198.
-    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.626404494382022");
+    // R: 0.62640449438202217, 0.97002901544948794, 0.73716815538352198; the
+    // block gives four significant digits.
+    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.6264");
     // A 3 x 3 square splits into its treatments in only two ways, and this
     // one has the smaller F of the two.
-    EXPECT_EQ(tail[2], "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1");
+    EXPECT_EQ(tail[2],
+              "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1; el menor valor p posible es 1/2");
     EXPECT_EQ(tail[3], "");
     EXPECT_EQ(tail[4], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
     EXPECT_EQ(tail[5], "Par       Diferencia    Inferior      Superior      p ajustado");
-    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.970029015449488");
-    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.737168155383522");
+    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.97");
+    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.7372");
 }
 
 TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
@@ -126,6 +128,7 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
         EXPECT_EQ(randomization["permutations"].toInteger(), 36);
         EXPECT_TRUE(randomization["exact"].toBool());
         EXPECT_EQ(randomization["standard_error"].toDouble(-1), 0.0);
+        EXPECT_EQ(randomization["smallest_p"].toDouble(), 0.5);
         EXPECT_EQ(json.contains("comparisons"), k == 0);
         EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{2, 3, 1}, QJsonArray{3, 1, 2}}));
         EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"1", "2", "3"}));
@@ -211,7 +214,7 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
         ASSERT_EQ(r.code, 0) << r.err;
         // The statistic lies above 0 and below the made-up second value.
         const std::string expected = std::string("Distribución exacta de ") + (test[0] == 'c' ? "C" : "M") +
-                                     " (4x4): p = " + (test[0] == 'c' ? "7.61143618286475E-7" : "3.80571809143238E-6");
+                                     " (4x4): p = " + (test[0] == 'c' ? "7.611E-7" : "3.806E-6");
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), expected), r.lines.end()) << r.out;
         const QJsonObject json = Json(RunCli({"analyse", path, "--test", test, "--format", "json"}));
         EXPECT_EQ(json["p_exact"].toDouble(), (test[0] == 'c' ? 48.0 : 240.0) / ls::kSequencesFour);

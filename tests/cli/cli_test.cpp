@@ -68,8 +68,9 @@ TEST(OutputOption, DevicesAndStandardOutputAreWrittenInto)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-// The tool in a child process whose files may not grow beyond `limit` bytes.
-CommandOutcome RunUnderFileSizeLimit(const std::vector<std::string>& args, rlim_t limit)
+// The tool in a child process whose files may not grow beyond `limit` bytes,
+// its standard output into the file `out` when one is named.
+CommandOutcome RunUnderFileSizeLimit(const std::vector<std::string>& args, rlim_t limit, const std::string& out = {})
 {
     TempDir scratch;
     const std::string err = scratch.Path("err");
@@ -77,6 +78,8 @@ CommandOutcome RunUnderFileSizeLimit(const std::vector<std::string>& args, rlim_
     if (child == 0) {
         const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, STDERR_FILENO);
+        if (!out.empty())
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
         const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
         std::vector<char*> argv{const_cast<char*>(LATINSQUARE_CLI)};
@@ -106,6 +109,16 @@ TEST(OutputOption, AFileSizeLimitIsAWriteErrorThatKeepsTheOldFile)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Folder()))
         ++entries;
     EXPECT_EQ(entries, 1); // no temporary left
+}
+
+// Standard output into a file that reaches the limit fails as --output does,
+// with the system's reason, instead of ending the tool by SIGXFSZ.
+TEST(StandardOutput, AFileSizeLimitIsAWriteError)
+{
+    TempDir dir;
+    const CommandOutcome r = RunUnderFileSizeLimit({"exact", "c"}, 1000, dir.Path("out.txt"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "latinsquare-cli: standard output: File too large\n");
 }
 
 } // namespace

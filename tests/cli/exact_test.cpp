@@ -30,8 +30,9 @@ TEST(ExactCommand, WritesTheTableOfCForSizeThree)
 {
     const auto r = RunCli({"exact", "c", "--decimal-separator", ","});
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), ls::BuildExactDistribution(ls::SequenceC, 3).value.size() + 2);
-    ASSERT_GE(r.lines.size(), 86u + 2u);
+    // 86 values: the 165 that the enumeration tells apart, those that only
+    // rounding split merged.
+    ASSERT_EQ(r.lines.size(), 86u + 2u);
     EXPECT_EQ(r.lines[0], "Distribución exacta de C para cuadrados de 3x3");
     EXPECT_EQ(r.lines[1], "Valor c" + Blanks(16) + "p(x)" + Blanks(19) + "F(x)" + Blanks(19));
     // 18 of the 1680 sequences have C = 0: 3/280 in the general format.
@@ -49,13 +50,14 @@ TEST(ExactCommand, WritesTheTableOfCForSizeThree)
                 text[comma] = '.';
             return std::stod(text);
         };
-        // Entries that differ only in their last bits print alike.
-        EXPECT_GE(number(0), previousValue);
+        EXPECT_GT(number(0), previousValue);
         previousValue = number(0);
         cumulative += number(1);
         EXPECT_NEAR(number(2), cumulative, 1e-13) << line;
     }
     EXPECT_NEAR(cumulative, 1.0, 1e-12);
+    // The cumulative column comes from the counts: it ends at exactly 1.
+    EXPECT_EQ(r.lines.back().substr(46), "1" + Blanks(22));
     EXPECT_NEAR(previousValue, 53.0 / 270.0, 1e-14);
 }
 

@@ -10,14 +10,9 @@ namespace ls {
 namespace {
 
 std::string Number(double x, char separator) { return FloatToStr(x, separator); }
-
-// Four decimals are enough to read a comparison; the p-values keep all
-// their digits.
-std::string Short(double x, char separator)
-{
-    const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
-}
+// The p-values and their standard error: four significant digits are all a
+// reader needs (JSON keeps every digit).
+std::string P(double x, char separator) { return FourSignificant(x, separator); }
 
 std::string Degrees(int d1, int d2) { return std::to_string(d1) + "," + std::to_string(d2); }
 std::string Degrees(FDegrees df) { return Degrees(df.numerator, df.denominator); }
@@ -28,6 +23,9 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     const int n = e.n;
     switch (e.test) {
     case TestKind::Anova:
+        if (e.field)
+            return "F(" + Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf) +
+                   ") de Tratamientos, ajustada";
         return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
     case TestKind::Bennett:
         return "Chi2(" + std::to_string(n - 1) + ")";
@@ -49,8 +47,13 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
 std::string RandomizationLine(const RandomizationPValue& r, char separator)
 {
     std::string line = "Aleatorización (" + std::to_string(r.permutations) + " permutaciones de filas y columnas, ";
-    line += r.exact ? "exacto" : "error estándar " + Number(r.standardError, separator);
-    return line + "): p = " + Number(r.pValue, separator);
+    line += r.exact ? "exacto" : "error estándar " + P(r.standardError, separator);
+    line += "): p = " + P(r.pValue, separator);
+    // 1/k: the permutations that only renumber the treatments are a k-th of
+    // them all.
+    if (r.exact && r.smallestP > 0.0)
+        line += "; el menor valor p posible es 1/" + std::to_string(std::llround(1.0 / r.smallestP));
+    return line;
 }
 
 void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
@@ -62,8 +65,9 @@ void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
                     PadRight("Superior", 14) + "p ajustado");
     for (const TukeyComparison& c : e.comparisons)
         lines.push_back(PadRight(std::to_string(c.a) + " - " + std::to_string(c.b), 10) +
-                        PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
-                        PadRight(Short(c.upper, separator), 14) + Number(c.pAdjusted, separator));
+                        PadRight(FourDecimals(c.difference, separator), 14) +
+                        PadRight(FourDecimals(c.lower, separator), 14) +
+                        PadRight(FourDecimals(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
 }
 
 } // namespace
@@ -72,15 +76,16 @@ ReportLines PValueBlock(const TestEvidence& e, char separator)
 {
     ReportLines lines;
     lines.push_back("Valores p");
-    lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + Number(e.pValue, separator));
+    lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + P(e.pValue, separator));
     if (e.pExact && !e.sequence.exact) {
         const std::string size = std::to_string(e.n) + "x" + std::to_string(e.n);
         lines.push_back(std::string("Distribución exacta de ") + (e.test == TestKind::C ? "C" : "M") + " (" + size +
-                        "): p = " + Number(*e.pExact, separator));
+                        "): p = " + P(*e.pExact, separator));
     }
     if (e.randomization)
         lines.push_back(RandomizationLine(*e.randomization, separator));
-    if (!e.comparisons.empty())
+    // Field data list their Tukey–Kramer comparisons in the report itself.
+    if (!e.comparisons.empty() && !e.field)
         AppendTukey(lines, e, separator);
     return lines;
 }

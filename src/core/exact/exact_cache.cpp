@@ -196,7 +196,7 @@ ExactDistribution ExactNullDistribution(char statistic, int n, const std::string
         const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
         return (statistic == 'C' ? tables.c : tables.m).Distribution();
     }
-    return BuildExactDistribution(statistic == 'C' ? SequenceC : SequenceM, n);
+    return MergedExactDistribution(statistic == 'C' ? SequenceC : SequenceM, n);
 }
 
 } // namespace ls

@@ -101,11 +101,7 @@ std::vector<std::vector<int>> CanonicalPrefixes()
 
 ExactDistribution ExactCounts::Distribution() const
 {
-    ExactDistribution distribution;
-    distribution.value = value;
-    for (const std::uint64_t c : count)
-        distribution.prob.push_back(static_cast<double>(c) / static_cast<double>(total));
-    return distribution;
+    return MergedDistribution(value, count, total);
 }
 
 double ExactCounts::UpperTail(double observed) const

@@ -15,7 +15,8 @@ struct ExactCounts {
     std::vector<std::uint64_t> count;
     std::uint64_t total = 0;
 
-    // Probabilities count / total, each one division.
+    // Probabilities count / total, each one division, values within a
+    // relative 1e-12 of each other merged (MergedDistribution).
     ExactDistribution Distribution() const;
     // P(X >= observed), entries within a relative 1e-12 of it counting as
     // equal: the counts added as whole numbers, then one division, so the

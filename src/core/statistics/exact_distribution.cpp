@@ -1,50 +1,38 @@
 #include "core/statistics/exact_distribution.h"
 
+#include "core/statistics/p_value.h"
 #include "core/text/format.h"
 
-#include <cmath>
+#include <map>
 
 namespace ls {
 
 namespace {
 
 // Number of sequences of n^2 places holding each of n treatments n times:
-// (n^2)! / (n!)^n, taken as a floating quotient and truncated.
-double SequenceCount(int n)
+// (n^2)! / (n!)^n, for the sizes whose count fits (n <= 4).
+std::uint64_t SequenceCount(int n)
 {
-    double all = 1.0;
-    for (int k = 2; k <= n * n; ++k)
-        all *= k;
-    double perTreatment = 1.0;
-    for (int k = 2; k <= n; ++k)
-        perTreatment *= k;
-    double repeated = 1.0;
+    std::uint64_t count = 1;
+    int place = 0;
     for (int t = 1; t <= n; ++t)
-        repeated *= perTreatment;
-    return std::trunc(all / repeated);
+        for (int copy = 1; copy <= n; ++copy) {
+            ++place;
+            count = count * static_cast<std::uint64_t>(place) / static_cast<std::uint64_t>(copy); // binomial steps: exact
+        }
+    return count;
 }
 
-// Adds one sequence's value. Values are told apart by exact equality, so two
-// values that differ only in rounding stay separate entries.
-void AddValue(ExactDistribution& table, double v, double term)
-{
-    std::size_t i = 0;
-    while (i < table.value.size() && table.value[i] < v)
-        ++i;
-    if (i < table.value.size() && table.value[i] == v) {
-        table.prob[i] = table.prob[i] + term;
-        return;
-    }
-    table.value.insert(table.value.begin() + static_cast<std::ptrdiff_t>(i), v);
-    table.prob.insert(table.prob.begin() + static_cast<std::ptrdiff_t>(i), term);
-}
+// The count of one sequence's value, told apart by exact equality; the
+// merge of values that differ only in rounding comes after.
+using Tally = std::map<double, std::uint64_t>;
 
 // Depth first, smallest treatment first, so the sequences arrive in
 // lexicographic order and the probabilities are summed in that order.
 class SequenceEnumerator {
 public:
-    SequenceEnumerator(SequenceStatistic statistic, int n, ExactDistribution& table, double term)
-        : statistic_(statistic), n_(n), table_(table), term_(term),
+    SequenceEnumerator(SequenceStatistic statistic, int n, Tally& tally)
+        : statistic_(statistic), n_(n), tally_(tally),
           sequence_(static_cast<std::size_t>(n) * n), used_(static_cast<std::size_t>(n) + 1, 0)
     {
     }
@@ -52,7 +40,7 @@ public:
     void Visit(std::size_t position)
     {
         if (position == sequence_.size()) {
-            AddValue(table_, statistic_(sequence_.data(), n_), term_);
+            ++tally_[statistic_(sequence_.data(), n_)];
             return;
         }
         for (int t = 1; t <= n_; ++t) {
@@ -68,35 +56,79 @@ public:
 private:
     SequenceStatistic statistic_;
     int n_;
-    ExactDistribution& table_;
-    double term_;
+    Tally& tally_;
     std::vector<int> sequence_;
     std::vector<int> used_;
 };
 
 } // namespace
 
+ExactDistribution MergedDistribution(const std::vector<double>& ascendingValues,
+                                     const std::vector<std::uint64_t>& counts, std::uint64_t total)
+{
+    ExactDistribution table;
+    table.total = total;
+    double first = 0.0; // the smallest value of the group being merged
+    for (std::size_t k = 0; k < ascendingValues.size(); ++k) {
+        const double v = ascendingValues[k];
+        if (!table.value.empty() && AtLeastObserved(first, v)) {
+            table.value.back() = v;
+            table.count.back() += counts[k];
+            continue;
+        }
+        first = v;
+        table.value.push_back(v);
+        table.count.push_back(counts[k]);
+    }
+    for (const std::uint64_t c : table.count)
+        table.prob.push_back(static_cast<double>(c) / static_cast<double>(total));
+    return table;
+}
+
+// Each build owns its tally, so C and M never share one and builds on
+// different threads do not meet.
 ExactDistribution BuildExactDistribution(SequenceStatistic statistic, int n)
 {
-    // Each build owns its table, so C and M never share one and builds on
-    // different threads do not meet.
+    Tally tally;
+    SequenceEnumerator(statistic, n, tally).Visit(0);
     ExactDistribution table;
-    const double term = 1.0 / SequenceCount(n);
-    SequenceEnumerator(statistic, n, table, term).Visit(0);
+    table.total = SequenceCount(n);
+    const double term = 1.0 / static_cast<double>(table.total);
+    for (const auto& [value, count] : tally) {
+        table.value.push_back(value);
+        table.count.push_back(count);
+        double p = 0.0;
+        for (std::uint64_t k = 0; k < count; ++k)
+            p = p + term;
+        table.prob.push_back(p);
+    }
     return table;
+}
+
+ExactDistribution MergedExactDistribution(SequenceStatistic statistic, int n)
+{
+    const ExactDistribution raw = BuildExactDistribution(statistic, n);
+    return MergedDistribution(raw.value, raw.count, raw.total);
+}
+
+double CumulativeProbability(const ExactDistribution& distribution, std::size_t k)
+{
+    std::uint64_t atMost = 0;
+    for (std::size_t m = 0; m <= k && m < distribution.count.size(); ++m)
+        atMost += distribution.count[m];
+    return static_cast<double>(atMost) / static_cast<double>(distribution.total);
 }
 
 double CumulativeAt(const ExactDistribution& distribution, double observed)
 {
-    double p = 0.0;
     std::size_t k = 0;
-    while (k < distribution.value.size() && distribution.value[k] < observed) {
-        p = p + distribution.prob[k];
+    while (k < distribution.value.size() && !AtLeastObserved(distribution.value[k], observed))
         ++k;
-    }
-    if (k < distribution.value.size())
-        p = p + distribution.prob[k];
-    return p;
+    // value[k] is the first entry that counts as at least the observed value:
+    // it is the observed value itself unless it lies clearly above it.
+    if (k < distribution.value.size() && AtLeastObserved(observed, distribution.value[k]))
+        return CumulativeProbability(distribution, k);
+    return k == 0 ? 0.0 : CumulativeProbability(distribution, k - 1);
 }
 
 std::string ExactDistributionTitle(char statistic, int n)
@@ -114,13 +146,10 @@ ReportLines ExactDistributionTable(const ExactDistribution& distribution, const 
     lines.push_back(title);
     lines.push_back(PadRight(std::string("Valor ") + letter, kWidth) + PadRight("p(x)", kWidth) +
                     PadRight("F(x)", kWidth));
-    double cumulative = 0.0;
-    for (std::size_t k = 0; k < distribution.value.size(); ++k) {
-        cumulative = cumulative + distribution.prob[k];
+    for (std::size_t k = 0; k < distribution.value.size(); ++k)
         lines.push_back(PadRight(FloatToStr(distribution.value[k], decimalSeparator), kWidth) +
                         PadRight(FloatToStr(distribution.prob[k], decimalSeparator), kWidth) +
-                        PadRight(FloatToStr(cumulative, decimalSeparator), kWidth));
-    }
+                        PadRight(FloatToStr(CumulativeProbability(distribution, k), decimalSeparator), kWidth));
     return lines;
 }
 

@@ -4,10 +4,10 @@ namespace ls {
 
 double ExactUpperTail(const ExactDistribution& distribution, double observed)
 {
-    double p = 0.0;
+    std::uint64_t atLeast = 0;
     for (std::size_t k = distribution.value.size(); k-- > 0 && AtLeastObserved(distribution.value[k], observed);)
-        p = p + distribution.prob[k];
-    return p;
+        atLeast += distribution.count[k];
+    return static_cast<double>(atLeast) / static_cast<double>(distribution.total);
 }
 
 } // namespace ls

@@ -14,8 +14,9 @@ inline bool AtLeastObserved(double value, double observed)
     return value >= observed || value >= observed - 1e-12 * magnitude;
 }
 
-// P(X >= observed) on an exact table: the probabilities of the entries that
-// count as at least the observed value, from the largest value down.
+// P(X >= observed) on an exact table: the counts of the entries that count
+// as at least the observed value, from the largest value down, over the
+// total.
 double ExactUpperTail(const ExactDistribution& distribution, double observed);
 
 } // namespace ls

@@ -108,7 +108,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
     }
 
     result.exact = true;
-    result.distribution = BuildExactDistribution(statistic, n);
+    result.distribution = MergedExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
     result.critical = std::numeric_limits<double>::quiet_NaN();
     result.reject = p > 1 - alpha;

@@ -15,23 +15,10 @@ namespace {
 constexpr const char* kUndefined = "no definido";
 
 // Figures in the data's units, to four decimals.
-std::string InUnits(double x, char separator)
-{
-    if (!std::isfinite(x))
-        return kUndefined;
-    const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
-}
+std::string InUnits(double x, char separator) { return FourDecimals(x, separator); }
 
 // Ratios, statistics and p-values, to four significant digits.
-std::string Figure(double x, char separator)
-{
-    if (!std::isfinite(x))
-        return kUndefined;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", x);
-    return FloatToStr(std::strtod(text, nullptr), separator);
-}
+std::string Figure(double x, char separator) { return FourSignificant(x, separator); }
 
 std::string Label(const std::vector<std::string>& labels, int t)
 {

@@ -22,14 +22,16 @@ std::string NonFinite(double x)
 
 } // namespace
 
-std::string FloatToStr(double x, char decimalSeparator)
+std::string FloatToStr(double x, char decimalSeparator) { return GeneralFormat(x, 15, decimalSeparator); }
+
+std::string GeneralFormat(double x, int significant, char decimalSeparator)
 {
     if (!std::isfinite(x))
         return NonFinite(x);
     if (x == 0.0)
         return "0";
 
-    auto [digits, exponent] = NearestDigits(x, 15);
+    auto [digits, exponent] = NearestDigits(x, significant);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     std::string out = x < 0 ? "-" : "";
@@ -59,6 +61,26 @@ std::string FloatToStr(double x, char decimalSeparator)
     out += 'E';
     out += std::to_string(exponent);
     return out;
+}
+
+std::string FourSignificant(double x, char decimalSeparator)
+{
+    return std::isfinite(x) ? GeneralFormat(x, 4, decimalSeparator) : NonFinite(std::nan(""));
+}
+
+std::string FourDecimals(double x, char decimalSeparator)
+{
+    if (!std::isfinite(x))
+        return NonFinite(std::nan(""));
+    const double rounded = std::round(x * 1e4) / 1e4;
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, decimalSeparator);
+}
+
+std::string PValueInColumn(double p, char decimalSeparator)
+{
+    if (p < 1e-4)
+        return std::string("< 0") + decimalSeparator + "0001";
+    return FourSignificant(p, decimalSeparator);
 }
 
 std::string FormatFloat(std::string_view picture, double x, char decimalSeparator)

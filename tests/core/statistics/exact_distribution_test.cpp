@@ -201,6 +201,8 @@ TEST(ExactDistributionTable, TitleHeaderAndPaddedColumns)
     ls::ExactDistribution d;
     d.value = {0.0, 1.0 / 3.0, 0.5};
     d.prob = {0.25, 0.5, 0.25};
+    d.count = {1, 2, 1};
+    d.total = 4;
     const auto lines = ls::ExactDistributionTable(d, "Distribución exacta de M para cuadrados de 2x2", 'm', ',');
     const std::vector<std::string> expected = {
         "Distribución exacta de M para cuadrados de 2x2",
@@ -211,6 +213,28 @@ TEST(ExactDistributionTable, TitleHeaderAndPaddedColumns)
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(ls::ExactDistributionTitle('C', 3), "Distribución exacta de C para cuadrados de 3x3");
+}
+
+} // namespace
+
+namespace {
+
+// One value rounded apart into two entries is one entry, under its larger
+// value, and the cumulative probability of a value a hair off an entry is
+// that of the entry.
+TEST(MergedDistribution, ValuesRoundedApartAreOneEntry)
+{
+    const ls::ExactDistribution d = ls::MergedDistribution({0.1, 0.2 * (1 - 1e-15), 0.2, 0.3}, {4, 1, 1, 2}, 8);
+    ASSERT_EQ(d.K(), 3);
+    EXPECT_EQ(d.value[1], 0.2);
+    EXPECT_EQ(d.count, (std::vector<std::uint64_t>{4, 2, 2}));
+    EXPECT_EQ(d.prob, (std::vector<double>{0.5, 0.25, 0.25}));
+    EXPECT_EQ(ls::CumulativeAt(d, 0.2 * (1 + 1e-15)), 0.75);
+    EXPECT_EQ(ls::CumulativeAt(d, 0.2 * (1 - 1e-15)), 0.75);
+    EXPECT_EQ(ls::CumulativeAt(d, 0.25), 0.75);
+    EXPECT_EQ(ls::CumulativeAt(d, 0.05), 0.0);
+    EXPECT_EQ(ls::CumulativeAt(d, 0.3), 1.0);
+    EXPECT_EQ(ls::CumulativeProbability(d, 2), 1.0);
 }
 
 } // namespace

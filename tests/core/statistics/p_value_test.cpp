@@ -26,6 +26,8 @@ TEST(PValue, ValuesWithinARelativeTrillionthCountAsEqual)
     ls::ExactDistribution d;
     d.value = {0.1, 0.2 * (1 - 1e-15), 0.2, 0.3};
     d.prob = {0.5, 0.125, 0.125, 0.25};
+    d.count = {4, 1, 1, 2};
+    d.total = 8;
     EXPECT_EQ(ls::ExactUpperTail(d, 0.2), 0.5);
     EXPECT_EQ(ls::ExactUpperTail(d, 0.0), 1.0);
     EXPECT_EQ(ls::ExactUpperTail(d, 0.31), 0.0);

@@ -95,11 +95,14 @@ void ExpectExactReport(const SequenceTestResult& r, const std::string& letter, c
 TEST(SequenceTests, WorkedExampleOfC)
 {
     const auto r = ls::CTest(WorkedExample(), Cyclic(3), 0.05, ',');
-    ASSERT_EQ(r.distribution.K(), ls::BuildExactDistribution(ls::SequenceC, 3).K());
-    // 54 of the 1680 sequences lie above C = 1/6.
-    const double p = CumulativeUpTo(r.distribution, 1.0 / 6.0);
-    EXPECT_NEAR(p, 271.0 / 280.0, 1e-14);
-    ExpectExactReport(r, "C", "0,166666666666667", p, "rechaza");
+    // 79 of the 165 values the enumeration tells apart are one value rounded
+    // apart from another.
+    ASSERT_EQ(ls::BuildExactDistribution(ls::SequenceC, 3).K(), 165);
+    ASSERT_EQ(r.distribution.K(), 86);
+    // 54 of the 1680 sequences lie above C = 1/6; the report's figure is
+    // formed from the counts.
+    EXPECT_NEAR(CumulativeUpTo(r.distribution, 1.0 / 6.0), 271.0 / 280.0, 1e-14);
+    ExpectExactReport(r, "C", "0,166666666666667", 1626.0 / 1680.0, "rechaza");
 }
 
 TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
@@ -113,7 +116,8 @@ TEST(SequenceTests, WorkedExampleOfMTakesTheWholeDistribution)
     for (const double prob : d.prob)
         total = total + prob;
     EXPECT_NEAR(total, 1.0, 1e-14);
-    ExpectExactReport(r, "M", "1,5", total, "rechaza");
+    // From the counts, exactly 1.
+    ExpectExactReport(r, "M", "1,5", 1.0, "rechaza");
 }
 
 TEST(SequenceTests, EqualObservationsGiveTheSmallestValues)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include <vector>
 
 namespace {
@@ -115,9 +118,42 @@ TEST(TukeyHsd, IntervalWidensWithConfidenceAndPValuesIgnoreAlpha)
         EXPECT_GT(at99[k].upper, at95[k].upper);
         EXPECT_DOUBLE_EQ(at99[k].pAdjusted, at95[k].pAdjusted);
     }
-    // R: qtukey(0.95, 4, 6) and ptukey(3, 4, 6, lower.tail = FALSE).
-    EXPECT_NEAR(ls::StudentizedRangeQuantile(0.95, 4, 6), 4.8955991840574935, 1e-9);
+    // R: ptukey(3, 4, 6, lower.tail = FALSE).
     EXPECT_NEAR(ls::StudentizedRangeUpperTail(3.0, 4, 6), 0.24726404502304566, 1e-9);
+}
+
+// Where R's qtukey settles, the quantile is its figure; where it fails (NaN,
+// and a complaint printed on standard output: at 17 means and more for
+// alpha of 0.66 to 0.99) the quantile is still the root of P(Q <= q) = p.
+TEST(StudentizedRangeQuantile, IsRsFigureOrTheRootWhereRFails)
+{
+    const struct {
+        double p;
+        int means;
+        double df;
+        double r; // qtukey(p, means, df), or NaN where it failed
+    } cases[] = {
+        {0.95, 4, 6, 4.8955991840574935},
+        {0.64, 12, 110, 3.5153001905808687},
+        {0.47, 26, 600, 3.8659870765620625},
+        {0.99, 20, 342, 5.7084055309157984},
+        {0.34, 20, 342, NAN},
+        {0.24, 17, 240, NAN},
+        {0.01, 30, 812, NAN},
+        {0.5, 100, 9702, NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p) + ", " + std::to_string(c.means) + " means");
+        const double q = ls::StudentizedRangeQuantile(c.p, c.means, c.df);
+        ASSERT_TRUE(std::isfinite(q));
+        if (std::isnan(c.r)) {
+            EXPECT_NEAR(1.0 - ls::StudentizedRangeUpperTail(q, c.means, c.df), c.p, 1e-12);
+        } else {
+            EXPECT_DOUBLE_EQ(q, c.r);
+        }
+    }
+    EXPECT_TRUE(std::isnan(ls::StudentizedRangeQuantile(1.0, 4, 6)));
+    EXPECT_TRUE(std::isnan(ls::StudentizedRangeQuantile(0.5, 4, std::nan(""))));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +38,42 @@ TEST(FloatToStr, GeneralFormat)
         EXPECT_EQ(ls::FloatToStr(c.x, '.'), c.dot) << c.x;
         EXPECT_EQ(ls::FloatToStr(c.x, ','), c.comma) << c.x;
     }
+}
+
+// The figures of the "Valores p" block and of the summary: four significant
+// digits or four decimals, "no definido" where a figure is not finite, and
+// "< 0,0001" for a p-value in a column of them.
+TEST(BlockFigures, FourDigitsOrNotDefined)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x;
+        const char* significant;
+        const char* decimals;
+        const char* column;
+    } cases[] = {
+        {0.626404494382022, "0,6264", "0,6264", "0,6264"},
+        {0.970029015449488, "0,97", "0,97", "0,97"},
+        {1.0, "1", "1", "1"},
+        {0.000123456, "0,0001235", "0,0001", "0,0001235"},
+        {0.0000999, "0,0000999", "0,0001", "< 0,0001"},
+        {7.61143618286475e-7, "7,611E-7", "0", "< 0,0001"},
+        {-10.78375, "-10,78", "-10,7838", nullptr}, // a difference, no p-value
+        {12345.678, "12350", "12345,678", "12350"},
+        {0.0, "0", "0", "< 0,0001"},
+        {nan, "no definido", "no definido", "no definido"},
+        {inf, "no definido", "no definido", "no definido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(ls::FourSignificant(c.x, ','), c.significant);
+        EXPECT_EQ(ls::FourDecimals(c.x, ','), c.decimals);
+        if (c.column) {
+            EXPECT_EQ(ls::PValueInColumn(c.x, ','), c.column);
+        }
+    }
+    EXPECT_EQ(ls::PValueInColumn(1e-9, '.'), "< 0.0001");
 }
 
 TEST(FormatFloat, TwoDecimalPicture)

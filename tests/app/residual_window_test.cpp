@@ -1,0 +1,184 @@
+#include "app_test_support.h"
+
+#include "app/analysis_window.h"
+#include "app/chart.h"
+#include "app/data_grid.h"
+#include "app/radio_group.h"
+#include "app/residual_window.h"
+#include "core/statistics/anova.h"
+#include "core/summary/summary_report.h"
+#include "system_locale/decimal_separator.h"
+#include "../svg_check.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QToolButton>
+
+namespace ls::app {
+
+namespace {
+
+using namespace testing;
+
+class SummaryWindowTest : public AppTest {
+public:
+    AnalysisWindow* Open()
+    {
+        dialogs.openAnswers.push_back(WriteFile("cinco.asc", kSquare5));
+        mainWindow->AnalysisAction()->trigger();
+        const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
+        if (windows.isEmpty())
+            return nullptr;
+        windows.constLast()->PValueBox()->setChecked(false);
+        return windows.constLast();
+    }
+
+    static QString Joined(const ReportLines& lines)
+    {
+        QStringList texts;
+        for (const std::string& line : lines)
+            texts << QString::fromStdString(line);
+        return texts.join('\n');
+    }
+
+    // The 5 x 5 square of the core's tests against R, in the cyclic layout.
+    static inline const std::string kSquare5 =
+        TableText({{"10", "14", "19", "12", "25"}, {"16", "11", "13", "24", "18"}, {"13", "23", "11", "17", "15"},
+                   {"22", "17", "15", "10", "13"}, {"18", "12", "24", "14", "11"}},
+                  5);
+};
+
+// "Mostrar resumen" is on by default and remembered; it appends the
+// summary to the analysis of variance only, and off the report is as it
+// always was.
+TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
+{
+    const auto settings = [] { return std::make_unique<QSettings>(kSettingsName, kSettingsName); };
+    settings()->remove(QStringLiteral("analisis/mostrarResumen"));
+    AnalysisWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SummaryBox()->text(), "Mostrar resumen");
+    ASSERT_TRUE(window->SummaryBox()->isChecked());
+
+    const LatinSquareSample sample(5, window->ObservationsGrid()->Table().Values());
+    const TreatmentLayout layout = TreatmentLayout::Cyclic(5);
+    const char separator = ReportDecimalSeparator();
+    const AnovaTable anova = ComputeAnova(sample, layout);
+    const ReportLines bare = ClassicalAnova(sample, layout, 0.05, separator);
+    ReportLines expected = bare;
+    expected.push_back("");
+    for (const std::string& line : SummaryBlock(SummariseAnalysis(sample, layout, anova, 0.05), {}, 0.05, separator))
+        expected.push_back(line);
+    Analyse(window);
+    EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
+
+    window->SummaryBox()->click();
+    EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarResumen")).toBool());
+    Analyse(window);
+    EXPECT_EQ(window->Report()->toPlainText(), Joined(bare));
+
+    // Another test gets no summary whatever the box says.
+    window->SummaryBox()->click();
+    window->ApproachGroup()->Button(1)->click();
+    Analyse(window);
+    EXPECT_EQ(window->Report()->toPlainText().indexOf("Resumen"), -1);
+}
+
+// "Ver residuos..." after an analysis of variance (with or without the
+// summary shown) opens a window with both charts, which save in every
+// format with their legends and copy to the clipboard.
+TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
+{
+    AnalysisWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->ResidualButton()->isEnabled());
+    window->SummaryBox()->setChecked(false);
+    Analyse(window);
+    ASSERT_TRUE(window->ResidualButton()->isEnabled());
+    window->ResidualButton()->click();
+    const QList<ResidualWindow*> graphs = WindowsOf<ResidualWindow>();
+    ASSERT_EQ(graphs.size(), 1);
+    ResidualWindow* graph = graphs.front();
+    EXPECT_EQ(graph->QqChart()->Caption(), "Gráfica normal Q-Q de los residuos");
+    EXPECT_EQ(graph->FittedChart()->IdAbscissa(), "Valores ajustados");
+    // 25 residuals from about -9 to 4.6 (R's residuals of this square).
+    const QRectF fitted = graph->FittedChart()->Range();
+    EXPECT_LT(fitted.top(), -9.0);
+    EXPECT_GT(fitted.bottom(), 4.5);
+
+    const QList<QAction*> commands = graph->ChildMenu()->actions();
+    ASSERT_EQ(commands.size(), 4);
+    const struct {
+        const char* name;
+        int filter; // -1: by the extension
+        const char* magic;
+    } saves[] = {{"qq.png", -1, "\x89PNG"}, {"qq.svg", -1, "<?xml"}, {"qq.pdf", -1, "%PDF-"},
+                 {"qq.bmp", -1, "BM"},      {"qq2x", 2, "\x89PNG"}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        dialogs.saveAnswers.push_back(Path(save.name));
+        if (save.filter >= 0)
+            dialogs.saveFilterAnswers.push_back(save.filter);
+        commands[0]->trigger();
+    }
+    const QStringList written = QDir(Path(".")).entryList({"qq*"}, QDir::Files);
+    EXPECT_EQ(written.size(), 5) << written.join(' ').toStdString();
+    for (const auto& save : saves) {
+        const QString file = save.filter >= 0 ? Path(QString(save.name) + ".png") : Path(save.name);
+        EXPECT_EQ(ReadFile(file).rfind(save.magic, 0), 0u) << file.toStdString();
+    }
+    const QImage single(Path("qq.png")), twice(Path("qq2x.png"));
+    EXPECT_EQ(twice.width(), 2 * single.width());
+    const SvgContent svg = ReadSvg(QByteArray::fromStdString(ReadFile(Path("qq.svg"))));
+    ASSERT_TRUE(svg.wellFormed);
+    EXPECT_TRUE(svg.texts.contains("Recta por los cuartiles"));
+    EXPECT_TRUE(svg.texts.contains("Residuos estandarizados"));
+
+    dialogs.saveAnswers.push_back(Path("residuos.svg"));
+    commands[1]->trigger();
+    EXPECT_TRUE(ReadSvg(QByteArray::fromStdString(ReadFile(Path("residuos.svg")))).texts.contains("Cero"));
+
+    QGuiApplication::clipboard()->clear();
+    commands[3]->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    // Another test: nothing to show.
+    window->ApproachGroup()->Button(1)->click();
+    Analyse(window);
+    EXPECT_FALSE(window->ResidualButton()->isEnabled());
+    dialogs.ExpectAllAnswered();
+}
+
+// "Exportar" to a .html name writes the page; to a .txt name the pane.
+TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
+{
+    AnalysisWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->SummaryBox()->setChecked(true);
+    Analyse(window);
+    dialogs.saveAnswers = {Path("reporte.html"), Path("reporte.txt")};
+    window->ExportAction()->trigger();
+    window->ExportAction()->trigger();
+    EXPECT_TRUE(dialogs.saveDialogs.back().filter.contains("*.html"));
+    const QString html = QString::fromStdString(ReadFile(Path("reporte.html")));
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(html.contains("<th>Fuentes de Variación</th>"));
+    EXPECT_TRUE(html.contains("<h2>Resumen</h2>"));
+    EXPECT_TRUE(html.contains("<th>Estandarizado</th>"));
+    EXPECT_TRUE(html.contains("<svg"));
+    EXPECT_FALSE(html.contains("<?xml"));
+    const QByteArray text = QByteArray::fromStdString(ReadFile(Path("reporte.txt")));
+    EXPECT_TRUE(text.contains("Diagn\xF3stico\r\n"));
+    EXPECT_FALSE(text.contains("<"));
+}
+
+} // namespace
+
+} // namespace ls::app
