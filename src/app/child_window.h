@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QMenu;
 
 namespace ls::app {
@@ -22,9 +23,23 @@ public:
     virtual void ChildActivated() {}
     virtual void ChildDeactivated() {}
 
+    // Asks the long work this window started to stop soon.
+    virtual void CancelWork() {}
+
 signals:
     // A text for the main window's status line.
     void StatusMessage(const QString& text);
+    // Long work has started in this window, has done the share `done`
+    // (0 to 1) of its work, or has ended, finished or stopped.
+    void WorkStarted();
+    void WorkProgress(double done);
+    void WorkEnded();
+
+protected:
+    // Makes `content` the window's whole area, scrolled when the window is
+    // smaller than it needs: tiling many windows into a small main window
+    // then keeps each one inside its tile.
+    void SetScrolledContent(QLayout* content);
 };
 
 } // namespace ls::app

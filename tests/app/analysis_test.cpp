@@ -3,6 +3,7 @@
 #include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/distribution_window.h"
+#include "app/power_window.h"
 #include "app/radio_group.h"
 #include "core/statistics/anova.h"
 #include "core/analysis/evidence.h"
@@ -130,12 +131,12 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
     window->LevelBar()->setValue(1);
     EXPECT_EQ(window->Alpha(), 0.99);
     EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 1%");
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.99)));
 }
 
@@ -173,8 +174,8 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
             ASSERT_EQ(window->ApproachGroup()->ItemIndex(), approach);
             EXPECT_EQ(window->TestGroup()->Items(), byClick->TestGroup()->Items());
             EXPECT_EQ(window->TestGroup()->ItemIndex(), byClick->TestGroup()->ItemIndex());
-            window->AnalyseButton()->click();
-            byClick->AnalyseButton()->click();
+            Analyse(window);
+            Analyse(byClick);
             EXPECT_EQ(window->Report()->toPlainText(), byClick->Report()->toPlainText());
         }
     }
@@ -255,7 +256,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         SCOPED_TRACE(c.name);
         AnalysisWindow* window = c.square3 ? three : four;
         Choose(window, c.approach, c.test);
-        window->AnalyseButton()->click();
+        Analyse(window);
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
         EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
@@ -276,7 +277,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     window->ObservationsGrid()->SetValue(1, 1, 100.0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
     EXPECT_EQ(window->Report()->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
@@ -295,7 +296,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
         AnalysisWindow* refused = Open(WriteFile("size.asc", c.file));
         ASSERT_NE(refused, nullptr);
         refused->ApproachGroup()->Button(2)->click();
-        refused->AnalyseButton()->click();
+        Analyse(refused);
         EXPECT_EQ(refused->Report()->toPlainText(), c.message);
         EXPECT_FALSE(refused->ExactButton()->isEnabled());
     }
@@ -318,7 +319,7 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
 
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
     window->ExportAction()->trigger();
@@ -339,7 +340,7 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     window->ExactButton()->click();
     window->ExactButton()->click();
@@ -355,7 +356,10 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
-    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
+    EXPECT_EQ(graphs[1]->windowTitle(),
+              QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title) +
+                  " (2)")
+        << "numbered, so the Ventana menu tells the two apart";
 }
 
 TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
@@ -384,7 +388,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
     const char separator = ReportDecimalSeparator();
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     TestEvidence evidence = RunTest(TestKind::Bennett, sample, layout, 0.05, separator);
     AddPValues(evidence, sample, layout, "");
     ReportLines expected = evidence.report;
@@ -402,7 +406,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
     window->PValueBox()->click();
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText(), Joined(evidence.report));
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
     AnalysisWindow* next = Open(WriteFile("otro.asc", kSquare3), true);
@@ -417,7 +421,7 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     AnalysisWindow* window = Open(WriteFile("cuatro.asc", kSquare4), true);
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report itself keeps the Normal approximation; the exact p-value is
@@ -429,6 +433,91 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
+}
+
+// The level shown is what the keys move: Right and Up raise it, Left and
+// Down lower it, as the figure reads (a scroll bar's own keys run the
+// other way for Up and Down).
+TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    const struct {
+        Qt::Key key;
+        const char* level;
+        double alpha;
+    } keys[] = {{Qt::Key_Right, "96%", 0.04}, {Qt::Key_Up, "96%", 0.04},    {Qt::Key_Left, "94%", 0.06},
+                {Qt::Key_Down, "94%", 0.06},  {Qt::Key_PageUp, "96%", 0.04}, {Qt::Key_PageDown, "94%", 0.06}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(k.key)));
+        window->LevelBar()->setValue(95);
+        window->LevelBar()->setFocus();
+        QTest::keyClick(window->LevelBar(), k.key);
+        EXPECT_EQ(window->LevelLabel()->text(), QStringLiteral("Nivel de Significancia: ") + k.level);
+        EXPECT_DOUBLE_EQ(window->Alpha(), k.alpha);
+    }
+}
+
+// New test buttons take the place of the old ones in the tab order: a
+// keyboard user reaches them before the report, not after it.
+TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    for (const int approach : {1, 2, 0}) {
+        SCOPED_TRACE(approach);
+        window->ApproachGroup()->Button(approach)->click();
+        QList<QWidget*> chain;
+        for (QWidget* widget = window->ApproachGroup()->Button(0); !chain.contains(widget);
+             widget = widget->nextInFocusChain())
+            chain << widget;
+        const qsizetype test = chain.indexOf(window->TestGroup()->Button(0));
+        ASSERT_GE(test, 0);
+        EXPECT_LT(test, chain.indexOf(window->LevelBar()));
+        EXPECT_LT(chain.indexOf(window->LevelBar()), chain.indexOf(window->Report()));
+    }
+}
+
+// The report shown follows "Mostrar valores p" at once, without "Analizar".
+TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    window->PValueBox()->setChecked(true);
+    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
+    window->PValueBox()->setChecked(false);
+    Analyse(window);
+    const QString without = window->Report()->toPlainText();
+    ASSERT_FALSE(without.contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(true); });
+    EXPECT_TRUE(window->Report()->toPlainText().startsWith(without));
+    EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
+    EXPECT_EQ(window->Report()->toPlainText(), without);
+}
+
+// The analysis report and the power log take no typing, and Tab moves on
+// from them to the next control.
+TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
+{
+    AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
+    mainWindow->PowerAction()->trigger();
+    PowerWindow* power = WindowsOf<PowerWindow>().constLast();
+    const struct {
+        const char* name;
+        ChildWindow* window;
+        QPlainTextEdit* pane;
+    } panes[] = {{"report", analysis, analysis->Report()}, {"power log", power, power->Log()}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        Activate(p.window);
+        p.pane->setPlainText(QStringLiteral("línea"));
+        p.pane->setFocus();
+        ASSERT_TRUE(p.pane->hasFocus());
+        QTest::keyClicks(p.pane, QStringLiteral("xy"));
+        QTest::keyClick(p.pane, Qt::Key_Delete);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        QTest::keyClick(p.pane, Qt::Key_Tab);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        EXPECT_FALSE(p.pane->hasFocus()) << "Tab moves on";
+    }
 }
 
 } // namespace

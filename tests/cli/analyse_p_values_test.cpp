@@ -80,7 +80,8 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.6264");
     // A 3 x 3 square splits into its treatments in only two ways, and this
     // one has the smaller F of the two.
-    EXPECT_EQ(tail[2], "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1");
+    EXPECT_EQ(tail[2],
+              "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1; el menor valor p posible es 1/2");
     EXPECT_EQ(tail[3], "");
     EXPECT_EQ(tail[4], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
     EXPECT_EQ(tail[5], "Par       Diferencia    Inferior      Superior      p ajustado");
@@ -127,6 +128,7 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
         EXPECT_EQ(randomization["permutations"].toInteger(), 36);
         EXPECT_TRUE(randomization["exact"].toBool());
         EXPECT_EQ(randomization["standard_error"].toDouble(-1), 0.0);
+        EXPECT_EQ(randomization["smallest_p"].toDouble(), 0.5);
         EXPECT_EQ(json.contains("comparisons"), k == 0);
         EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{2, 3, 1}, QJsonArray{3, 1, 2}}));
         EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"1", "2", "3"}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parallel/progress.h"
+#include "core/linear_model/linear_model.h"
 #include "core/statistics/anova.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
@@ -8,6 +9,7 @@
 #include "core/statistics/tukey.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,14 @@ struct RandomizationPValue {
     std::uint64_t permutations = 0;
     bool exact = false;
     double standardError = 0.0; // 0 when exact
+    // Exact: the least p-value the layout can give (every permutation that
+    // only renumbers the treatments gives the observed statistic). Monte
+    // Carlo: not a number.
+    double smallestP = std::numeric_limits<double>::quiet_NaN();
+    // One square: the statistic under every permutation visited (exact) or
+    // drawn, then also the observed one (Monte Carlo), ascending; what the
+    // randomization critical value is read from.
+    std::vector<double> distribution;
 };
 
 // One test's report and the evidence behind and beyond its verdict.
@@ -48,6 +58,12 @@ struct TestEvidence {
     std::optional<double> pExact;    // C and M for n <= 4, from the exact table
     std::optional<RandomizationPValue> randomization;
     std::vector<TukeyComparison> comparisons; // the analysis of variance only
+    // Field data (lost plots or several squares) analysed by least squares:
+    // the fit (the analysis of variance) or the squares and plots of Bennett's test.
+    std::optional<LinearFit> field;
+    int squares = 1;
+    FieldBlocking blocking{};
+    int lostPlots = 0;
 };
 
 // Runs the test and reads its figures; the cheap part, always done.

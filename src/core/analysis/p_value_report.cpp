@@ -23,6 +23,9 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     const int n = e.n;
     switch (e.test) {
     case TestKind::Anova:
+        if (e.field)
+            return "F(" + Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf) +
+                   ") de Tratamientos, ajustada";
         return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
     case TestKind::Bennett:
         return "Chi2(" + std::to_string(n - 1) + ")";
@@ -45,7 +48,12 @@ std::string RandomizationLine(const RandomizationPValue& r, char separator)
 {
     std::string line = "Aleatorización (" + std::to_string(r.permutations) + " permutaciones de filas y columnas, ";
     line += r.exact ? "exacto" : "error estándar " + P(r.standardError, separator);
-    return line + "): p = " + P(r.pValue, separator);
+    line += "): p = " + P(r.pValue, separator);
+    // 1/k: the permutations that only renumber the treatments are a k-th of
+    // them all.
+    if (r.exact && r.smallestP > 0.0)
+        line += "; el menor valor p posible es 1/" + std::to_string(std::llround(1.0 / r.smallestP));
+    return line;
 }
 
 void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
@@ -76,7 +84,8 @@ ReportLines PValueBlock(const TestEvidence& e, char separator)
     }
     if (e.randomization)
         lines.push_back(RandomizationLine(*e.randomization, separator));
-    if (!e.comparisons.empty())
+    // Field data list their Tukey–Kramer comparisons in the report itself.
+    if (!e.comparisons.empty() && !e.field)
         AppendTukey(lines, e, separator);
     return lines;
 }

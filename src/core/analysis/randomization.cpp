@@ -183,7 +183,12 @@ double Observed(Score& score, const TreatmentLayout& layout)
 RandomizationPValue Undefined(std::uint64_t permutations, bool exact)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, permutations, exact, exact ? 0.0 : nan};
+    RandomizationPValue result;
+    result.pValue = nan;
+    result.permutations = permutations;
+    result.exact = exact;
+    result.standardError = exact ? 0.0 : nan;
+    return result;
 }
 
 // The layout's symmetries: the pairs (a, b) of a row and a column
@@ -253,6 +258,29 @@ std::vector<int> NthPermutation(int n, std::uint64_t k)
 
 int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
 
+// The values of the blocks one after the other, ascending.
+std::vector<double> Joined(const std::vector<std::vector<double>>& blocks)
+{
+    std::vector<double> all;
+    for (const std::vector<double>& block : blocks)
+        all.insert(all.end(), block.begin(), block.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// (b + 1) / (m + 1) with b of the m draws at least the observed statistic,
+// and its binomial standard error.
+RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws)
+{
+    const double p = static_cast<double>(hits + 1) / static_cast<double>(draws + 1);
+    RandomizationPValue result;
+    result.pValue = p;
+    result.permutations = draws;
+    result.exact = false;
+    result.standardError = std::sqrt(p * (1.0 - p) / static_cast<double>(draws));
+    return result;
+}
+
 // One block per row permutation, all column permutations inside it; the
 // blocks' counts are whole numbers, so their sum does not depend on how the
 // threads shared them.
@@ -271,7 +299,7 @@ RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& la
     std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
     std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
     std::vector<std::uint64_t> atLeast(blocks, 0);
-    std::vector<std::uint64_t> counted(blocks, 0);
+    std::vector<std::vector<double>> values(blocks);
     ForEachBlock(blocks, workers, progress, [&](std::uint64_t block, int worker) {
         const std::vector<int> rows = NthPermutation(n, block);
         if (!symmetries.leastOfOrbit[rows[0]])
@@ -280,18 +308,23 @@ RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& la
         const int* rowsFirst = permuted[worker].With(rows);
         std::vector<int> columns = Identity(n);
         std::uint64_t hits = 0;
-        std::uint64_t all = 0;
         do {
-            hits += AtLeastObserved(score(rowsFirst, columns.data()), observed) ? 1 : 0;
-            ++all;
+            const double value = score(rowsFirst, columns.data());
+            hits += AtLeastObserved(value, observed) ? 1 : 0;
+            values[block].push_back(value);
         } while (std::next_permutation(columns.begin(), columns.end()));
         atLeast[block] = hits;
-        counted[block] = all;
     });
+    RandomizationPValue result;
+    result.distribution = Joined(values);
     const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
-    const std::uint64_t visited = std::accumulate(counted.begin(), counted.end(), std::uint64_t{0});
-    const std::uint64_t all = visited * static_cast<std::uint64_t>(symmetries.count);
-    return {static_cast<double>(hits) / static_cast<double>(visited), all, true, 0.0};
+    const std::uint64_t visited = result.distribution.size();
+    result.pValue = static_cast<double>(hits) / static_cast<double>(visited);
+    result.permutations = visited * static_cast<std::uint64_t>(symmetries.count);
+    result.exact = true;
+    result.standardError = 0.0;
+    result.smallestP = static_cast<double>(AutotopismCount(layout)) / static_cast<double>(PermutationCount(n));
+    return result;
 }
 
 // Fisher-Yates shuffles whose every swap takes a uniform whole number below
@@ -364,6 +397,8 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
     std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
     std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
     std::vector<std::uint64_t> atLeast(starts.size(), 0);
+    std::vector<std::vector<double>> values(starts.size() + 1, std::vector<double>{});
+    values.back().push_back(observed);
     const Shuffler shuffle(layout.Size());
     ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
         DrawStart& at = starts[block];
@@ -373,13 +408,16 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
         for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
             shuffle(at.rows, at.engine);
             shuffle(at.columns, at.engine);
-            hits += AtLeastObserved(score(permuted[worker].With(at.rows), at.columns.data()), observed) ? 1 : 0;
+            const double value = score(permuted[worker].With(at.rows), at.columns.data());
+            hits += AtLeastObserved(value, observed) ? 1 : 0;
+            values[block].push_back(value);
         }
         atLeast[block] = hits;
     });
-    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
-    const double p = static_cast<double>(hits) / static_cast<double>(draws);
-    return {p, draws, false, std::sqrt(p * (1.0 - p) / static_cast<double>(draws))};
+    RandomizationPValue result =
+        MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
+    result.distribution = Joined(values);
+    return result;
 }
 
 // Runs `count` with the scorer of the test.
@@ -518,10 +556,7 @@ RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector
         }
         atLeast[block] = hits;
     });
-    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
-    // The observed layout is one of those the randomization could draw.
-    const double p = static_cast<double>(hits + 1) / static_cast<double>(draws + 1);
-    return {p, draws, false, std::sqrt(p * (1.0 - p) / static_cast<double>(draws))};
+    return MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
 }
 
 // Runs `count` with the field scorer of the test (the analysis of variance
@@ -536,6 +571,53 @@ RandomizationPValue WithFieldScorer(TestKind test, const std::vector<FieldSquare
 }
 
 } // namespace
+
+std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha)
+{
+    const std::vector<double>& values = randomization.distribution;
+    const double size = static_cast<double>(values.size());
+    std::optional<double> critical;
+    // From the largest value down, while the tail stays within alpha.
+    for (std::size_t k = values.size(); k-- > 0;) {
+        const double v = values[k];
+        const auto first =
+            std::partition_point(values.begin(), values.end(), [v](double x) { return !AtLeastObserved(x, v); });
+        const double tail = static_cast<double>(values.end() - first) / size;
+        if (tail > alpha)
+            break;
+        critical = v;
+        k = static_cast<std::size_t>(first - values.begin()); // the values counting as equal to v are done
+    }
+    return critical;
+}
+
+// An autotopism (a, b) has L(a(i), b(j)) = s(L(i, j)) for a renumbering s
+// of the treatments. Row 0 read in row a(0) through b gives s, and then
+// column 0 gives a: (a(0), b) fixes it, so n * n! candidates are checked.
+std::uint64_t AutotopismCount(const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    const auto at = [&layout](int i, int j) { return layout.At(i + 1, j + 1); };
+    std::uint64_t count = 0;
+    std::vector<int> b = Identity(n);
+    std::vector<int> s(static_cast<std::size_t>(n) + 1), rowHolding(static_cast<std::size_t>(n) + 1);
+    do {
+        for (int first = 0; first < n; ++first) {
+            for (int j = 0; j < n; ++j)
+                s[at(0, j)] = at(first, b[j]);
+            for (int row = 0; row < n; ++row)
+                rowHolding[at(row, b[0])] = row;
+            bool keeps = true;
+            for (int i = 0; i < n && keeps; ++i) {
+                const int a = rowHolding[s[at(i, 0)]];
+                for (int j = 0; j < n && keeps; ++j)
+                    keeps = at(a, b[j]) == s[at(i, j)];
+            }
+            count += keeps ? 1 : 0;
+        }
+    } while (std::next_permutation(b.begin(), b.end()));
+    return count;
+}
 
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
                                       const Progress& progress, int threads)

@@ -5,6 +5,7 @@
 #include "core/square/field.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ls {
 
@@ -20,12 +21,26 @@ constexpr std::uint64_t kRandomizationSeed = 0x6c73717561726521ull;
 // only the layout was drawn at random. Permuting the rows and the columns of
 // the layout (the treatment numbers going with them) gives every layout the
 // randomization could have produced, each equally often; the p-value is the
-// share of those permutations whose statistic is at least the observed one.
+// share of those permutations whose statistic is at least the observed one
+// (Monte Carlo: (b + 1) / (m + 1), b of the m draws at least the observed
+// statistic, the observed layout being one the randomization could draw, so
+// never 0).
 // The permutations are shared among `threads` threads (0: one per core);
 // the result is the same for every number of threads. Throws Cancelled
 // when the progress's stop is requested.
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
                                       const Progress& progress = {}, int threads = 0);
+
+// The randomization critical value: the smallest value of the statistic in
+// the distribution whose upper tail (values within a relative 1e-12 counting
+// as equal) is at most alpha, as the p-value is counted; none when even the
+// largest value's tail is above alpha (the square is too small to reject at
+// that level) or the distribution is empty.
+std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha);
+
+// The number of row-and-column permutations of the layout that only
+// renumber its treatments (its autotopisms); for n <= 6.
+std::uint64_t AutotopismCount(const TreatmentLayout& layout);
 
 // The Monte Carlo estimate from `draws` permutations of the generator seeded
 // with `seed`, whatever the size (for checking it against the exact count).

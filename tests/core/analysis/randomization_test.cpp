@@ -7,6 +7,8 @@
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
 
+#include "../layout_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,10 +257,10 @@ TEST(Randomization, SameMonteCarloFiguresOnAnyNumberOfThreads)
             SCOPED_TRACE(std::string(Name(c.test)) + ", threads " + std::to_string(threads));
             const ls::RandomizationPValue cyclic =
                 ls::RandomizationTest(c.test, sample, TreatmentLayout::Cyclic(8), {}, threads);
-            EXPECT_EQ(cyclic.pValue, c.cyclic / 100000);
+            EXPECT_EQ(cyclic.pValue, (c.cyclic + 1) / 100001);
             const ls::RandomizationPValue estimate =
                 ls::RandomizationEstimate(c.test, sample, drawn, 2500, 99, {}, threads);
-            EXPECT_EQ(estimate.pValue, c.drawn / 2500);
+            EXPECT_EQ(estimate.pValue, (c.drawn + 1) / 2501);
             EXPECT_EQ(estimate.permutations, 2500u);
         }
 }
@@ -317,6 +319,56 @@ TEST(Randomization, ReportsProgressAndStopsWhenAsked)
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 1), ls::Cancelled);
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 3), ls::Cancelled);
     }
+}
+
+// The least p-value a layout can give is the share of the permutations that
+// only renumber its treatments: 1/2 for the cyclic 3 x 3 square, 1/18 for the
+// cyclic 4 x 4 square and 1/6 for the Klein square (a group table has
+// n^2 |Aut| autotopisms).
+TEST(Randomization, SmallestPValueComesFromTheLayoutsAutotopisms)
+{
+    const struct {
+        TreatmentLayout layout;
+        std::uint64_t autotopisms;
+        double smallest;
+    } cases[] = {
+        {TreatmentLayout::Cyclic(3), 18, 1.0 / 2},
+        {TreatmentLayout::Cyclic(4), 32, 1.0 / 18},
+        {ls::testing::LayoutOf(ls::testing::kKleinSquare), 96, 1.0 / 6},
+        {TreatmentLayout::Cyclic(5), 100, 1.0 / 144},
+    };
+    for (const auto& c : cases) {
+        const int n = c.layout.Size();
+        SCOPED_TRACE("n=" + std::to_string(n));
+        EXPECT_EQ(ls::AutotopismCount(c.layout), c.autotopisms);
+        LatinSquareSample sample(n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                sample.SetY(i, j, 10.0 * c.layout.At(i, j) + 0.1 * i + 0.01 * j * j);
+        const ls::RandomizationPValue r = ls::RandomizationTest(TestKind::Anova, sample, c.layout);
+        EXPECT_NEAR(r.smallestP, c.smallest, 1e-15);
+        // A strong effect reaches it.
+        EXPECT_NEAR(r.pValue, c.smallest, 1e-15);
+        ASSERT_FALSE(r.distribution.empty());
+        EXPECT_EQ(r.permutations % r.distribution.size(), 0u);
+    }
+    EXPECT_TRUE(std::isnan(ls::RandomizationEstimate(TestKind::Anova, EightByEight(), TreatmentLayout::Cyclic(8), 100, 1)
+                               .smallestP));
+}
+
+// The critical value is the smallest value whose upper tail is at most
+// alpha, values within a relative 1e-12 counting as one.
+TEST(Randomization, CriticalValueIsTheSmallestWithATailWithinAlpha)
+{
+    ls::RandomizationPValue r;
+    r.distribution = {1, 2, 2, 3 * (1 - 1e-15), 3, 4, 5, 6, 7, 8};
+    const struct {
+        double alpha;
+        std::optional<double> critical;
+    } cases[] = {{0.1, 8}, {0.25, 7}, {0.29, 7}, {0.3, 6}, {0.7, 3}, {0.8, 3}, {0.9, 2}, {1.0, 1}, {0.05, std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ls::RandomizationCritical(r, c.alpha), c.critical) << c.alpha;
+    EXPECT_EQ(ls::RandomizationCritical(ls::RandomizationPValue{}, 0.5), std::nullopt);
 }
 
 } // namespace
