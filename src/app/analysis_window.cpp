@@ -413,16 +413,15 @@ void AnalysisWindow::SetLevel()
 
 // After a sequence test: the exact table the test used (n <= 3), or for
 // n = 4 the one built from every sequence, which the report does not use.
-void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test, int n)
+void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test)
 {
     const bool c = test == TestKind::C;
-    const bool available = result.exact || n == 4;
-    if (available) {
-        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, UserCacheFolder());
+    if (result.exact) {
+        exact_ = result.distribution;
         exactTitle_ = QString::fromStdString(result.title);
     }
     exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    exactButton_->setEnabled(available);
+    exactButton_->setEnabled(result.exact);
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -455,9 +454,9 @@ ReportLines AnalysisWindow::RunChosenTest(int n)
     // square for a table file.
     const TreatmentLayout& layout = layout_;
     const TestKind test = ChosenTest();
-    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
+    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator(), UserCacheFolder());
     if (test == TestKind::C || test == TestKind::M)
-        KeepExact(evidence.sequence, test, n);
+        KeepExact(evidence.sequence, test);
     else
         exactButton_->setEnabled(false);
     ReportLines lines = evidence.report;

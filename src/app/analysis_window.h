@@ -117,7 +117,7 @@ private:
     TestKind ChosenTest() const;
     void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
                        const TreatmentLayout& layout);
-    void KeepExact(const SequenceTestResult& result, TestKind test, int n);
+    void KeepExact(const SequenceTestResult& result, TestKind test);
 
     double alpha_ = 0.05;
     ExactDistribution exact_;

@@ -134,7 +134,11 @@ int Analyse(const Arguments& args, const Context& given)
                               std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
-    TestEvidence evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+    TestEvidence evidence = [&] {
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization distribution");
+        return RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
+                       progress.Hook());
+    }();
     ReportLines lines = evidence.report;
     if (json || args.Flag("p-values")) {
         const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
