@@ -15,6 +15,8 @@
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -103,7 +105,8 @@ QFont ReportFont()
     return font;
 }
 
-AnalysisWindow::AnalysisWindow(QWidget* parent) : ChildWindow(parent)
+AnalysisWindow::AnalysisWindow(QWidget* parent)
+    : ChildWindow(parent), worker_(new QFutureWatcher<AnalysisOutcome>(this))
 {
     setWindowTitle(QStringLiteral("Análisis"));
     setWindowIcon(MenuIcon(1));
@@ -124,6 +127,12 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : ChildWindow(parent)
     layout->addWidget(splitter, 1);
     CreateMenu();
     ConnectCommands();
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    stop_ = true;
+    worker_->waitForFinished();
 }
 
 QToolBar* AnalysisWindow::CreateToolBar()
@@ -303,6 +312,7 @@ void AnalysisWindow::ConnectCommands()
     connect(exactButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowExactDistribution));
     connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
+    connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
@@ -411,19 +421,6 @@ void AnalysisWindow::SetLevel()
     levelLabel_->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
 }
 
-// After a sequence test: the exact table the test used (n <= 3), or for
-// n = 4 the one built from every sequence, which the report does not use.
-void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test)
-{
-    const bool c = test == TestKind::C;
-    if (result.exact) {
-        exact_ = result.distribution;
-        exactTitle_ = QString::fromStdString(result.title);
-    }
-    exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    exactButton_->setEnabled(result.exact);
-}
-
 TestKind AnalysisWindow::ChosenTest() const
 {
     const bool first = testGroup_->ItemIndex() == 0;
@@ -437,81 +434,177 @@ TestKind AnalysisWindow::ChosenTest() const
     }
 }
 
-// The block "Valores p" below the report, after one empty line.
-void AnalysisWindow::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
-                              const TreatmentLayout& layout)
-{
-    AddPValues(evidence, sample, layout, UserCacheFolder());
-    lines.push_back("");
-    for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
-        lines.push_back(std::move(line));
-}
+namespace {
 
-ReportLines AnalysisWindow::RunChosenTest(int n)
-{
-    const LatinSquareSample sample(n, observationsGrid_->Table().Values());
+// What the worker is given: a copy of everything the analysis reads.
+struct AnalysisInput {
+    LatinSquareSample sample;
     // The layout that came with the data: its own for a long CSV, the cyclic
     // square for a table file.
-    const TreatmentLayout& layout = layout_;
-    const TestKind test = ChosenTest();
-    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator(), UserCacheFolder());
-    if (test == TestKind::C || test == TestKind::M)
-        KeepExact(evidence.sequence, test);
-    else
-        exactButton_->setEnabled(false);
-    ReportLines lines = evidence.report;
-    if (pValueBox_->isChecked())
-        AppendPValues(lines, evidence, sample, layout);
-    shownSummary_.reset();
-    diagnostics_.reset();
-    if (test == TestKind::Anova) {
-        PaperFigures figures = SummariseAnalysis(sample, layout, evidence.anova, alpha_);
-        diagnostics_ = figures.diagnostics;
-        if (summaryBox_->isChecked()) {
-            lines.push_back("");
-            for (std::string& line : SummaryBlock(figures, {}, alpha_, ReportDecimalSeparator()))
-                lines.push_back(std::move(line));
-            shownSummary_ = std::move(figures);
+    TreatmentLayout layout;
+    TestKind test;
+    double alpha;
+    bool pValues;
+    bool summary;
+    char decimalSeparator;
+    std::string cacheFolder;
+};
+
+// The report lines, and after a sequence test the exact table the test used
+// (n <= 4). Throws Cancelled when `progress` asks it to stop.
+AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
+{
+    AnalysisOutcome out;
+    TestEvidence evidence =
+        RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator, in.cacheFolder, progress);
+    out.sequence = in.test == TestKind::C || in.test == TestKind::M;
+    out.kind = in.test == TestKind::C ? 'c' : 'm';
+    if (out.sequence) {
+        const SequenceTestResult& result = evidence.sequence;
+        out.exactAvailable = result.exact;
+        if (out.exactAvailable) {
+            out.exact = result.distribution;
+            out.exactTitle = result.title;
         }
     }
-    residualButton_->setEnabled(diagnostics_.has_value());
-    shownPValues_ = pValueBox_->isChecked();
-    shown_ = std::move(evidence);
-    return lines;
+    out.lines = evidence.report;
+    if (in.pValues) {
+        // The block "Valores p" below the report, after one empty line.
+        AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
+        out.lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+    }
+    if (in.test == TestKind::Anova) {
+        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
+        out.diagnostics = figures.diagnostics;
+        if (in.summary) {
+            out.lines.push_back("");
+            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
+                out.lines.push_back(std::move(line));
+            out.summary = std::move(figures);
+        }
+    }
+    out.pValues = in.pValues;
+    out.evidence = std::move(evidence);
+    return out;
+}
+
+// One analysis at a time, in the order asked for: the C test draws from the
+// process's one generator, so its figures depend on the order of the runs.
+QThreadPool& AnalysisThread()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+bool AnalysisWindow::RefuseSize(int n)
+{
+    QString reason;
+    if (!IsSupportedSize(n)) {
+        // No test has a rule for such a table: no degrees of freedom below 3,
+        // and no answer within reasonable time far above the sizes in use.
+        reason = n < kSmallestSquare
+                     ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
+                     : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
+                           .arg(kLargestSquare);
+    } else if (layout_.Size() != n) {
+        // Every load sets the layout with the grid; this is a guard, not a road.
+        reason = QStringLiteral("El diseño no tiene el tamaño de los datos.");
+    } else {
+        return false;
+    }
+    report_->clear();
+    exactButton_->setEnabled(false);
+    residualButton_->setEnabled(false);
+    shown_.reset();
+    report_->appendPlainText(reason);
+    emit StatusMessage(kHint);
+    emit AnalysisEnded();
+    return true;
 }
 
 void AnalysisWindow::Analyse()
 {
+    // The inputs of a running analysis are taken; a second one waits for it to end.
+    if (Busy())
+        return;
     emit StatusMessage(QStringLiteral("Analizando, Espere..."));
-    report_->clear();
     const int n = observationsGrid_->NrOfColumns();
-    if (!IsSupportedSize(n)) {
-        // No test has a rule for such a table: no degrees of freedom below 3,
-        // and no answer within reasonable time far above the sizes in use.
-        exactButton_->setEnabled(false);
-        residualButton_->setEnabled(false);
-        shown_.reset();
-        report_->appendPlainText(
-            n < kSmallestSquare
-                ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
-                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
-                      .arg(kLargestSquare));
+    if (RefuseSize(n))
+        return;
+    AnalysisInput input{LatinSquareSample(n, observationsGrid_->Table().Values()),
+                        layout_,
+                        ChosenTest(),
+                        alpha_,
+                        pValueBox_->isChecked(),
+                        summaryBox_->isChecked(),
+                        ReportDecimalSeparator(),
+                        UserCacheFolder()};
+    stop_ = false;
+    // The worker reports from its own thread; the window hears it on its own.
+    Progress progress;
+    progress.cancel = &stop_;
+    progress.report = [this](double done) {
+        QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
+    };
+    emit WorkStarted();
+    worker_->setFuture(QtConcurrent::run(&AnalysisThread(), [input = std::move(input), progress] {
+        AnalysisOutcome outcome;
+        try {
+            outcome = Analysis(input, progress);
+        } catch (const Cancelled&) {
+            outcome.cancelled = true;
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    }));
+}
+
+void AnalysisWindow::CancelWork()
+{
+    stop_ = true;
+}
+
+void AnalysisWindow::ShowOutcome()
+{
+    const AnalysisOutcome outcome = worker_->result();
+    emit WorkEnded();
+    if (outcome.error) {
         emit StatusMessage(kHint);
+        std::rethrow_exception(outcome.error);
+    }
+    if (outcome.cancelled) {
+        // Stopped: the report and the exact table stay those of the last analysis.
+        emit StatusMessage(kHint);
+        emit AnalysisEnded();
         return;
     }
-    if (layout_.Size() != n) {
-        // Every load sets the layout with the grid; this is a guard, not a road.
-        exactButton_->setEnabled(false);
-        residualButton_->setEnabled(false);
-        shown_.reset();
-        report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
-        emit StatusMessage(kHint);
-        return;
+    if (outcome.sequence) {
+        if (outcome.exactAvailable) {
+            exact_ = outcome.exact;
+            exactTitle_ = QString::fromStdString(outcome.exactTitle);
+        }
+        exactKind_ = QString(QChar::fromLatin1(outcome.kind));
     }
-    const ReportLines lines = RunChosenTest(n);
-    for (const std::string& line : lines)
+    exactButton_->setEnabled(outcome.sequence && outcome.exactAvailable);
+    shownSummary_ = outcome.summary;
+    diagnostics_ = outcome.diagnostics;
+    residualButton_->setEnabled(diagnostics_.has_value());
+    shownPValues_ = outcome.pValues;
+    shown_ = outcome.evidence;
+    report_->clear();
+    for (const std::string& line : outcome.lines)
         report_->appendPlainText(QString::fromStdString(line));
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    emit AnalysisEnded();
 }
 
 void AnalysisWindow::ExportReport()
@@ -574,6 +667,11 @@ void AnalysisWindow::ShowResiduals()
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
+    if (Busy()) {
+        stop_ = true;
+        worker_->waitForFinished();
+        emit WorkEnded();
+    }
     emit StatusMessage(kReady);
     event->accept();
 }

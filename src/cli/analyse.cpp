@@ -8,6 +8,7 @@
 #include "cli/test_names.h"
 
 #include "core/analysis/evidence.h"
+#include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
@@ -26,6 +27,8 @@ struct Square {
     LatinSquareSample sample;
     TreatmentLayout layout;
     std::vector<std::string> labels; // labels[t - 1] names treatment t
+    // Lost plots or several squares: every square, for the least squares.
+    std::vector<FieldSquare> field;
 };
 
 // An .asc table, with the cyclic layout or the one --layout names.
@@ -67,14 +70,20 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
     LongTable table;
     if (const int code = ReadLongCsvForCli(path, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
         return code;
-    if (!IsOneCompleteSquare(table)) {
-        Complain(context, path + ": lost plots and several squares are not analysed yet");
-        return kExitRefused;
-    }
+    if (!IsOneCompleteSquare(table))
+        square.field = AllSquares(table);
     square.sample = std::move(table.sample);
     square.layout = std::move(table.layout);
     square.labels = std::move(table.labels);
     return kExitOk;
+}
+
+Blocking BlockingOption(const Arguments& args, const char* name)
+{
+    const std::string value = args.Option(name).value_or("within");
+    if (value != "within" && value != "shared")
+        throw UsageError(std::string("--") + name + " takes shared or within, not '" + value + "'");
+    return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
@@ -134,23 +143,41 @@ int Analyse(const Arguments& args, const Context& given)
                               std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
-    TestEvidence evidence = [&] {
+    const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
+    TestEvidence evidence;
+    if (!square.field.empty() && (summary || residualChart || html)) {
+        // Their blocks and charts are those of one complete square.
+        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
+                                                      "complete square; this file has lost plots or several squares");
+        return kExitRefused;
+    }
+    if (!square.field.empty()) {
+        try {
+            evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
+        } catch (const ModelRefused& refused) {
+            Complain(context, args.Positional().front() + ": " + refused.what());
+            return kExitRefused;
+        }
+    } else {
         const ProgressLine progress(context.err, context.errIsTerminal, "randomization distribution");
-        return RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
-                       progress.Hook());
-    }();
-    ReportLines lines = evidence.report;
+        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
+                           progress.Hook());
+    }
     if (json || args.Flag("p-values")) {
         const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
-        AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
+        if (square.field.empty())
+            AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
+        else
+            AddFieldPValues(evidence, square.field, progress.Hook());
     }
+    ReportLines lines = evidence.report;
     if (args.Flag("p-values")) {
         lines.push_back("");
         for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
             lines.push_back(std::move(line));
     }
     std::optional<PaperFigures> figures;
-    if (*test == TestKind::Anova && (json || summary || residualChart))
+    if (*test == TestKind::Anova && square.field.empty() && (json || summary || residualChart))
         figures = SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
     if (summary) {
         lines.push_back("");

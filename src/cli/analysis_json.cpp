@@ -174,6 +174,93 @@ QJsonArray Sources(const AnovaTable& table, int n)
     return array;
 }
 
+const char* BlockingName(Blocking b) { return b == Blocking::Shared ? "shared" : "within"; }
+
+const char* TermName(ModelTerm term)
+{
+    switch (term) {
+    case ModelTerm::Squares:
+        return "cuadrados";
+    case ModelTerm::Rows:
+        return "filas";
+    case ModelTerm::Columns:
+        return "columnas";
+    case ModelTerm::Treatments:
+        break;
+    }
+    return "tratamientos";
+}
+
+// The least-squares table: each term adjusted (type II), then error and total.
+QJsonArray FieldSources(const LinearFit& fit)
+{
+    QJsonArray array;
+    for (const ModelSource& source : fit.sources) {
+        QJsonObject object;
+        object["source"] = TermName(source.term);
+        object["df"] = source.df;
+        object["ss"] = Number(source.ss);
+        object["ms"] = Number(source.ms);
+        object["f"] = Number(source.f);
+        object["p_value"] = Number(source.pValue);
+        array.append(object);
+    }
+    QJsonObject error;
+    error["source"] = "error";
+    error["df"] = fit.errorDf;
+    error["ss"] = Number(fit.ssError);
+    error["ms"] = Number(fit.msError);
+    array.append(error);
+    QJsonObject total;
+    total["source"] = "total";
+    total["df"] = fit.totalDf;
+    total["ss"] = Number(fit.ssTotal);
+    array.append(total);
+    return array;
+}
+
+QJsonArray Missing(const LinearFit& fit)
+{
+    QJsonArray array;
+    for (const FittedPlot& plot : fit.plots)
+        if (plot.lost) {
+            QJsonObject object;
+            object["square"] = plot.square;
+            object["row"] = plot.row;
+            object["column"] = plot.column;
+            object["estimate"] = Number(plot.fitted);
+            array.append(object);
+        }
+    return array;
+}
+
+QJsonArray Means(const LinearFit& fit, const std::vector<std::string>& labels)
+{
+    QJsonArray array;
+    for (int t = 1; t <= fit.n; ++t) {
+        QJsonObject object;
+        object["treatment"] = Text(labels[t - 1]);
+        object["mean"] = Number(fit.means[t - 1].mean);
+        object["se"] = Number(fit.means[t - 1].se);
+        array.append(object);
+    }
+    return array;
+}
+
+// The classical table's means: each over n plots, with the error variance.
+QJsonArray Means(const TestEvidence& e, const std::vector<std::string>& labels)
+{
+    QJsonArray array;
+    for (int t = 1; t <= e.n && t <= static_cast<int>(e.anova.treatmentMeans.size()); ++t) {
+        QJsonObject object;
+        object["treatment"] = Text(labels[t - 1]);
+        object["mean"] = Number(e.anova.treatmentMeans[t - 1]);
+        object["se"] = Number(std::sqrt(e.anova.msError / e.n));
+        array.append(object);
+    }
+    return array;
+}
+
 } // namespace
 
 std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, const std::vector<std::string>& labels,
@@ -196,9 +283,14 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     if (e.randomization)
         object["randomization"] = Randomization(*e.randomization);
     if (e.test == TestKind::Anova) {
-        object["sources"] = Sources(e.anova, e.n);
+        object["sources"] = e.field ? FieldSources(*e.field) : Sources(e.anova, e.n);
+        object["means"] = e.field ? Means(*e.field, labels) : Means(e, labels);
         object["comparisons"] = Comparisons(e.comparisons);
     }
+    object["squares"] = e.squares;
+    object["rows"] = BlockingName(e.blocking.rows);
+    object["columns"] = BlockingName(e.blocking.columns);
+    object["missing"] = e.field ? Missing(*e.field) : QJsonArray();
     if (figures) {
         object["summary"] = Summary(figures->summary, labels);
         object["diagnostics"] = Diagnostics(figures->diagnostics);

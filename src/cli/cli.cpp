@@ -125,11 +125,12 @@ std::string UsageText()
 {
     return "usage:\n"
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
-           "                          [--layout LAYOUT.csv] [--p-values] [--summary]\n"
+           "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
+           "                          [--columns shared|within] [--p-values] [--summary]\n"
            "                          [--format text|json] [--output REPORT|REPORT.html]\n"
            "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
-           "  latinsquare-cli design --size N [--seed S] [--output PLAN.csv]\n"
+           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
@@ -147,6 +148,12 @@ std::string UsageText()
            "on standard error). convert writes a long CSV when IN is one or with --long,\n"
            "otherwise the table CSV; a layout other than the cyclic one never goes into an\n"
            ".asc.\n"
+           "\n"
+           "In a long CSV an empty or NA response is a lost plot, and a column cuadrado\n"
+           "(square) names the squares of a replicated experiment; analyse fits them by\n"
+           "least squares, --rows and --columns saying whether the rows (columns) are the\n"
+           "same units in every square (shared) or new ones (within, the default). design\n"
+           "--squares S draws S squares into one plan with a cuadrado column.\n"
            "\n"
            "Every command also takes --decimal-separator . or --decimal-separator ,\n"
            "(default: the decimal point of the system locale).\n"
@@ -224,7 +231,8 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "residual-chart"},
+            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
+                                             "columns"},
                                      {"p-values", "summary"}),
                            context);
         if (command == "exact")
@@ -235,7 +243,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         if (command == "convert")
             return Convert(Arguments(words, {}, {"long"}), context);
         if (command == "design")
-            return Design(Arguments(words, {"size", "seed", "output"}), context);
+            return Design(Arguments(words, {"size", "squares", "seed", "output"}), context);
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& e) {
         Complain(context, e.what());

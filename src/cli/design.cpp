@@ -10,6 +10,9 @@ namespace ls::cli {
 
 namespace {
 
+// Enough for any replicated trial, few enough for one file.
+constexpr int kMostDesignSquares = 100;
+
 std::uint64_t SeedOption(const std::string& text)
 {
     std::uint64_t seed = 0;
@@ -29,6 +32,7 @@ int Design(const Arguments& args, const Context& context)
         throw UsageError("design needs --size N (" + std::to_string(kSmallestSquare) + " to " +
                          std::to_string(kLargestSquare) + ")");
     const int n = args.IntOption("size", kSmallestSquare, kSmallestSquare, kLargestSquare);
+    const int count = args.IntOption("squares", 1, 1, kMostDesignSquares);
     std::uint64_t seed = 0;
     if (const auto text = args.Option("seed")) {
         seed = SeedOption(*text);
@@ -37,7 +41,14 @@ int Design(const Arguments& args, const Context& context)
         seed = SeedFromSystem();
         Complain(context, "seed " + std::to_string(seed));
     }
-    const std::vector<std::string> plan = LongCsvLines(RandomLayout(n, seed), NumberLabels(n), nullptr);
+    // One generator draws the squares one after the other: the first is the
+    // plan of one square for the same seed.
+    DesignGenerator generator(seed);
+    std::vector<FieldSquare> squares;
+    for (int k = 0; k < count; ++k)
+        squares.push_back({LatinSquareSample(n), generator.Draw(n), {}});
+    const std::vector<std::string> plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
+                                                     : LongCsvLines(squares, {}, NumberLabels(n), false);
     return EmitLines(context, plan, args.Option("output"));
 }
 

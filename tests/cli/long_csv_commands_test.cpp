@@ -162,10 +162,7 @@ TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
     };
     const std::string asc = TestData("table/worked-example.asc");
     const Case cases[] = {
-        {{LongCsvData("missing-response.csv")},
-         3,
-         LongCsvData("missing-response.csv") +
-             ": lost plots and several squares are not analysed yet"},
+        {{LongCsvData("missing-response.csv"), "--rows", "both"}, 2, "--rows takes shared or within, not 'both'"},
         {{asc, "--layout", LongCsvData("klein-4x4.csv")},
          3,
          LongCsvData("klein-4x4.csv") + ": the layout is 4 x 4, the table has 3 columns"},

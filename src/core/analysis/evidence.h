@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parallel/progress.h"
+#include "core/linear_model/linear_model.h"
 #include "core/statistics/anova.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
@@ -57,6 +58,12 @@ struct TestEvidence {
     std::optional<double> pExact;    // C and M for n <= 4, from the exact table
     std::optional<RandomizationPValue> randomization; // by RunTest where it decides
     std::vector<TukeyComparison> comparisons; // the analysis of variance only
+    // Field data (lost plots or several squares) analysed by least squares:
+    // the fit (the analysis of variance) or the squares and plots of Bennett's test.
+    std::optional<LinearFit> field;
+    int squares = 1;
+    FieldBlocking blocking{};
+    int lostPlots = 0;
 };
 
 // Runs the test and reads its figures, always done. C and M at n = 4 read

@@ -23,6 +23,9 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     const int n = e.n;
     switch (e.test) {
     case TestKind::Anova:
+        if (e.field)
+            return "F(" + Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf) +
+                   ") de Tratamientos, ajustada";
         return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
     case TestKind::Bennett:
         return "Chi2(" + std::to_string(n - 1) + ")";
@@ -81,7 +84,8 @@ ReportLines PValueBlock(const TestEvidence& e, char separator)
     }
     if (e.randomization)
         lines.push_back(RandomizationLine(*e.randomization, separator));
-    if (!e.comparisons.empty())
+    // Field data list their Tukey–Kramer comparisons in the report itself.
+    if (!e.comparisons.empty() && !e.field)
         AppendTukey(lines, e, separator);
     return lines;
 }

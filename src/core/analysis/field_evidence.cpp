@@ -1,0 +1,245 @@
+#include "core/analysis/field_evidence.h"
+
+#include "core/analysis/randomization.h"
+#include "core/statistics/bennett_field.h"
+#include "core/statistics/distributions.h"
+#include "core/statistics/bennett.h"
+#include "core/text/format.h"
+
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+std::string Blanks(int count) { return std::string(count, ' '); }
+
+const char* SourceLabel(ModelTerm term)
+{
+    switch (term) {
+    case ModelTerm::Squares:
+        return "Cuadrados";
+    case ModelTerm::Rows:
+        return "Filas";
+    case ModelTerm::Columns:
+        return "Columnas";
+    case ModelTerm::Treatments:
+        break;
+    }
+    return "Tratamientos";
+}
+
+// Four decimals read a figure; the p-values keep all their digits.
+std::string Short(double x, char separator)
+{
+    const double rounded = std::round(x * 1e4) / 1e4;
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+}
+
+std::string Plural(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string WhatWasFitted(const LinearFit& fit)
+{
+    std::string line = "Mínimos cuadrados: ";
+    if (fit.squares > 1) {
+        const auto words = [](Blocking b) { return b == Blocking::Within ? "propias de cada cuadrado" : "comunes"; };
+        line += Plural(fit.squares, "cuadrado", "cuadrados") + " (filas " + words(fit.blocking.rows) +
+                ", columnas " + words(fit.blocking.columns) + "), ";
+    }
+    return line + Plural(fit.lost, "parcela perdida", "parcelas perdidas") + ".";
+}
+
+// The table in the columns of the classical one, each source with its own
+// degrees of freedom and critical value.
+class FieldTable {
+public:
+    FieldTable(const LinearFit& fit, double alpha, char separator) : fit_(fit), alpha_(alpha), separator_(separator) {}
+
+    std::string Number(double x) const { return PadRight(FormatFloat("#.##", x, separator_), 7); }
+    std::string Start(const char* label, int df, double ss, double ms) const
+    {
+        return PadRight(label, 16) + PadRight(std::to_string(df), 2) + Blanks(10) + Number(ss) + Blanks(5) +
+               Number(ms);
+    }
+    std::string SourceLine(const ModelSource& s) const
+    {
+        const double critical = FQuantile(1.0 - alpha_, s.df, fit_.errorDf);
+        std::string line = Start(SourceLabel(s.term), s.df, s.ss, s.ms) + Blanks(6) + Number(s.f) + Blanks(6) +
+                            Number(critical);
+        if (s.f > critical) // strict, and false for NaN
+            line += " *";
+        return line;
+    }
+
+private:
+    const LinearFit& fit_;
+    double alpha_;
+    char separator_;
+};
+
+void AppendTable(ReportLines& lines, const LinearFit& fit, double alpha, char separator)
+{
+    const FieldTable table(fit, alpha, separator);
+    const std::string rule(75, '-');
+    lines.push_back("Fuentes de" + Blanks(4) + "Grados de" + Blanks(5) + "Suma de" + Blanks(4) + "Varianzas" +
+                    Blanks(4) + "Estadística" + Blanks(5) + "Valor" + Blanks(1));
+    lines.push_back("Variación" + Blanks(5) + "Libertad" + Blanks(5) + "Cuadrados" + Blanks(21) + "F" + Blanks(9) +
+                    "F(" + FloatToStr(alpha, separator) + ")");
+    lines.push_back(rule);
+    for (const ModelSource& source : fit.sources)
+        lines.push_back(table.SourceLine(source));
+    lines.push_back(table.Start("Error", fit.errorDf, fit.ssError, fit.msError));
+    lines.push_back(rule);
+    lines.push_back(" " + PadRight("TOTAL", 15) + PadRight(std::to_string(fit.totalDf), 2) + Blanks(10) +
+                    table.Number(fit.ssTotal));
+    lines.push_back("");
+    lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
+}
+
+void AppendEstimates(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels,
+                     char separator)
+{
+    if (fit.lost == 0)
+        return;
+    lines.push_back("");
+    lines.push_back("Estimaciones de las parcelas perdidas (valores ajustados)");
+    lines.push_back(PadRight("Cuadrado", 10) + PadRight("Fila", 6) + PadRight("Columna", 9) +
+                    PadRight("Tratamiento", 14) + "Estimación");
+    for (const FittedPlot& plot : fit.plots)
+        if (plot.lost)
+            lines.push_back(PadRight(std::to_string(plot.square), 10) + PadRight(std::to_string(plot.row), 6) +
+                            PadRight(std::to_string(plot.column), 9) + PadRight(labels[plot.treatment - 1], 14) +
+                            Short(plot.fitted, separator));
+}
+
+void AppendMeans(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels, char separator)
+{
+    lines.push_back("");
+    lines.push_back("Medias de mínimos cuadrados de los tratamientos");
+    lines.push_back(PadRight("Tratamiento", 14) + PadRight("Media", 14) + "Error estándar");
+    for (int t = 1; t <= fit.n; ++t)
+        lines.push_back(PadRight(labels[t - 1], 14) + PadRight(Short(fit.means[t - 1].mean, separator), 14) +
+                        Short(fit.means[t - 1].se, separator));
+}
+
+void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& comparisons,
+                       const std::vector<std::string>& labels, double alpha, char separator)
+{
+    const double confidence = std::round((1.0 - alpha) * 1e10) / 1e8;
+    lines.push_back("");
+    lines.push_back("Comparaciones de Tukey–Kramer de las medias de mínimos cuadrados (intervalos simultáneos al " +
+                    FloatToStr(confidence, separator) + "%)");
+    lines.push_back(PadRight("Par", 20) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
+                    PadRight("Superior", 14) + "p ajustado");
+    for (const TukeyComparison& c : comparisons)
+        lines.push_back(PadRight(labels[c.a - 1] + " - " + labels[c.b - 1], 20) +
+                        PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
+                        PadRight(Short(c.upper, separator), 14) + FloatToStr(c.pAdjusted, separator));
+}
+
+ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,
+                             const std::vector<std::string>& labels, double alpha, char separator)
+{
+    ReportLines lines;
+    lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
+    lines.push_back(" ");
+    lines.push_back(WhatWasFitted(fit));
+    lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
+    if (!(fit.msError > 0.0)) {
+        lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
+                        "La hipótesis se rechaza con alpha = 0");
+        return lines;
+    }
+    AppendTable(lines, fit, alpha, separator);
+    AppendEstimates(lines, fit, labels, separator);
+    AppendMeans(lines, fit, labels, separator);
+    AppendComparisons(lines, comparisons, labels, alpha, separator);
+    return lines;
+}
+
+void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, const std::vector<std::string>& labels,
+                   char separator)
+{
+    e.field = FitLinearModel(squares, e.blocking);
+    const LinearFit& fit = *e.field;
+    e.blocking = fit.blocking;
+    const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
+    e.statistic = treatments.f;
+    if (fit.msError > 0.0) {
+        e.comparisons = LeastSquaresComparisons(fit, e.alpha);
+        e.critical = FQuantile(1.0 - e.alpha, treatments.df, fit.errorDf);
+        e.reject = e.statistic > *e.critical;
+        e.pValue = treatments.pValue;
+    } else {
+        e.reject = true;
+        e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
+    }
+    e.report = FieldAnovaReport(fit, e.comparisons, labels, e.alpha, separator);
+}
+
+void RunFieldBennett(TestEvidence& e, const std::vector<FieldSquare>& squares, char separator)
+{
+    TestVerdict verdict;
+    verdict.statistic = FieldBennettStatistic(squares);
+    verdict.critical = ChiSquareQuantile(1.0 - e.alpha, e.n - 1);
+    verdict.reject = verdict.statistic >= verdict.critical;
+    e.statistic = verdict.statistic;
+    e.critical = verdict.critical;
+    e.reject = verdict.reject;
+    e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
+    e.report = BennettReport(verdict, e.n, e.alpha, separator);
+    const int plots = e.squares * e.n * e.n;
+    e.report.push_back("");
+    e.report.push_back("Rangos de las " + std::to_string(plots - e.lostPlots) + " parcelas observadas de " +
+                       Plural(e.squares, "cuadrado", "cuadrados") + " (" +
+                       Plural(e.lostPlots, "parcela perdida", "parcelas perdidas") + ").");
+}
+
+} // namespace
+
+std::optional<std::string> FieldRefusal(TestKind test)
+{
+    switch (test) {
+    case TestKind::Anova:
+    case TestKind::Bennett:
+        return std::nullopt;
+    case TestKind::Zimmerman:
+        return "La prueba de Zimmerman necesita un cuadrado completo; con parcelas perdidas o varios cuadrados use "
+               "el análisis de varianza o la prueba de Bennett.";
+    case TestKind::C:
+    case TestKind::M:
+        break;
+    }
+    return std::string("La prueba ") + (test == TestKind::C ? "C" : "M") +
+           " necesita un cuadrado completo; con parcelas perdidas o varios cuadrados use el análisis de varianza o "
+           "la prueba de Bennett.";
+}
+
+TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
+                          const std::vector<std::string>& labels, double alpha, char decimalSeparator)
+{
+    if (const auto refusal = FieldRefusal(test))
+        throw ModelRefused(*refusal);
+    TestEvidence e;
+    e.test = test;
+    e.n = squares.front().Size();
+    e.alpha = alpha;
+    e.squares = static_cast<int>(squares.size());
+    e.blocking = e.squares < 2 ? FieldBlocking{} : blocking;
+    e.lostPlots = LostCount(squares);
+    if (test == TestKind::Anova)
+        RunFieldAnova(e, squares, labels, decimalSeparator);
+    else
+        RunFieldBennett(e, squares, decimalSeparator);
+    return e;
+}
+
+void AddFieldPValues(TestEvidence& e, const std::vector<FieldSquare>& squares, const Progress& progress)
+{
+    e.randomization = FieldRandomizationTest(e.test, squares, e.blocking, progress);
+}
+
+} // namespace ls

@@ -1,0 +1,33 @@
+#pragma once
+
+// The tests on field data that one whole square cannot hold: lost plots, or
+// several squares. The analysis of variance by least squares and Bennett's
+// test on the observed plots run; Zimmerman's, C and M need one complete
+// square and refuse.
+
+#include "core/analysis/evidence.h"
+#include "core/parallel/progress.h"
+#include "core/square/field.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// Why the test cannot run on such data, in Spanish; none for the analysis of
+// variance and Bennett's test.
+std::optional<std::string> FieldRefusal(TestKind test);
+
+// Runs the test and its report; the report of the analysis of variance says
+// which sums are adjusted and how many plots were lost, and lists the lost
+// plots' estimates, the least-squares means and their Tukey–Kramer
+// comparisons (labels[t - 1] names treatment t). Throws ModelRefused for
+// data that cannot be fitted.
+TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
+                          const std::vector<std::string>& labels, double alpha, char decimalSeparator);
+
+// The randomization p-value within squares.
+void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {});
+
+} // namespace ls
