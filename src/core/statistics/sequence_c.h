@@ -63,7 +63,9 @@ NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator);
 // study (the power study's critical value of C).
 NullMoments NullMomentsC(int n);
 
+// On the exact table given (size 4), else exact for n <= 3 and the Normal
+// approximation above.
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator);
+                         char decimalSeparator, const ExactDistribution* exact = nullptr);
 
 } // namespace ls
