@@ -18,8 +18,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QFormLayout>
+#include <QRadioButton>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -125,7 +127,8 @@ QFont ReportFont()
     return font;
 }
 
-AnalysisWindow::AnalysisWindow(QWidget* parent) : ChildWindow(parent)
+AnalysisWindow::AnalysisWindow(QWidget* parent)
+    : ChildWindow(parent), worker_(new QFutureWatcher<AnalysisOutcome>(this))
 {
     setWindowTitle(QStringLiteral("Análisis"));
     setWindowIcon(MenuIcon(1));
@@ -146,6 +149,12 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : ChildWindow(parent)
     layout->addWidget(splitter, 1);
     CreateMenu();
     ConnectCommands();
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    stop_ = true;
+    worker_->waitForFinished();
 }
 
 QToolBar* AnalysisWindow::CreateToolBar()
@@ -347,6 +356,7 @@ void AnalysisWindow::ConnectCommands()
     // An emptied cell makes field data of a whole square.
     connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
+    connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
@@ -387,6 +397,7 @@ bool AnalysisWindow::LoadSquare(const QString& path)
     }
     // The grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
+    labels_.clear();
     UseSquares({}, {});
     UseCyclicLayout();
     WarnIfPartial(window(), result);
@@ -527,20 +538,6 @@ void AnalysisWindow::SetLevel()
     levelLabel_->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
 }
 
-// After a sequence test: the exact table the test used (n <= 3), or for
-// n = 4 the one built from every sequence, which the report does not use.
-void AnalysisWindow::KeepExact(const SequenceTestResult& result, TestKind test, int n)
-{
-    const bool c = test == TestKind::C;
-    const bool available = result.exact || n == 4;
-    if (available) {
-        exact_ = result.exact ? result.distribution : ExactNullDistribution(c ? 'C' : 'M', n, UserCacheFolder());
-        exactTitle_ = QString::fromStdString(result.title);
-    }
-    exactKind_ = c ? QStringLiteral("c") : QStringLiteral("m");
-    exactButton_->setEnabled(available);
-}
-
 TestKind AnalysisWindow::ChosenTest() const
 {
     const bool first = testGroup_->ItemIndex() == 0;
@@ -554,113 +551,215 @@ TestKind AnalysisWindow::ChosenTest() const
     }
 }
 
-// The block "Valores p" below the report, after one empty line.
-void AnalysisWindow::AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
-                              const TreatmentLayout& layout)
-{
-    AddPValues(evidence, sample, layout, UserCacheFolder());
-    lines.push_back("");
-    for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
-        lines.push_back(std::move(line));
-}
+namespace {
 
-// Lost plots or several squares: least squares or Bennett on the plots
-// observed, with the randomization within squares.
-ReportLines AnalysisWindow::RunFieldTest(TestKind test, int n)
-{
-    exactButton_->setEnabled(false);
-    residualButton_->setEnabled(false);
-    shownSummary_.reset();
-    diagnostics_.reset();
-    shown_.reset();
-    const std::vector<FieldSquare> squares = CurrentSquares();
-    const std::vector<std::string> labels = labels_.empty() ? NumberLabels(n) : labels_;
-    TestEvidence evidence;
-    try {
-        evidence = ls::RunFieldTest(test, squares, {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)}, labels,
-                                    alpha_, ReportDecimalSeparator());
-    } catch (const ModelRefused& refused) {
-        return {refused.what()};
-    }
-    ReportLines lines = evidence.report;
-    if (pValueBox_->isChecked()) {
-        AddFieldPValues(evidence, squares);
-        lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, ReportDecimalSeparator()))
-            lines.push_back(std::move(line));
-    }
-    shownPValues_ = pValueBox_->isChecked();
-    shown_ = std::move(evidence);
-    return lines;
-}
-
-ReportLines AnalysisWindow::RunChosenTest(int n)
-{
-    if (HasFieldData())
-        return RunFieldTest(ChosenTest(), n);
-    const LatinSquareSample sample(n, observationsGrid_->Table().Values());
+// What the worker is given: a copy of everything the analysis reads.
+struct AnalysisInput {
+    LatinSquareSample sample;
     // The layout that came with the data: its own for a long CSV, the cyclic
     // square for a table file.
-    const TreatmentLayout& layout = layout_;
-    const TestKind test = ChosenTest();
-    TestEvidence evidence = RunTest(test, sample, layout, alpha_, ReportDecimalSeparator());
-    if (test == TestKind::C || test == TestKind::M)
-        KeepExact(evidence.sequence, test, n);
-    else
-        exactButton_->setEnabled(false);
-    ReportLines lines = evidence.report;
-    if (pValueBox_->isChecked())
-        AppendPValues(lines, evidence, sample, layout);
-    shownSummary_.reset();
-    diagnostics_.reset();
-    if (test == TestKind::Anova) {
-        PaperFigures figures = SummariseAnalysis(sample, layout, evidence.anova, alpha_);
-        diagnostics_ = figures.diagnostics;
-        if (summaryBox_->isChecked()) {
-            lines.push_back("");
-            for (std::string& line : SummaryBlock(figures, {}, alpha_, ReportDecimalSeparator()))
-                lines.push_back(std::move(line));
-            shownSummary_ = std::move(figures);
+    TreatmentLayout layout;
+    TestKind test;
+    double alpha;
+    bool pValues;
+    bool summary;
+    char decimalSeparator;
+    std::string cacheFolder;
+    // Field data (lost plots or several squares), analysed by least squares;
+    // empty for one whole square.
+    std::vector<FieldSquare> field = {};
+    FieldBlocking blocking = {};
+    std::vector<std::string> labels = {};
+};
+
+// Lost plots or several squares: least squares or Bennett on the plots
+// observed, with the randomization within squares; a refusal is the report.
+AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
+{
+    AnalysisOutcome out;
+    TestEvidence evidence;
+    try {
+        evidence = RunFieldTest(in.test, in.field, in.blocking, in.labels, in.alpha, in.decimalSeparator);
+    } catch (const ModelRefused& refused) {
+        out.lines = {refused.what()};
+        return out;
+    }
+    out.lines = evidence.report;
+    if (in.pValues) {
+        AddFieldPValues(evidence, in.field, progress);
+        out.lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+    }
+    out.pValues = in.pValues;
+    out.evidence = std::move(evidence);
+    return out;
+}
+
+// The report lines, and after a sequence test the exact table the test used
+// (n <= 3), or for n = 4 the one built from every sequence, which the
+// report does not use. Throws Cancelled when `progress` asks it to stop.
+AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
+{
+    if (!in.field.empty())
+        return FieldAnalysis(in, progress);
+    AnalysisOutcome out;
+    TestEvidence evidence = RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator);
+    out.sequence = in.test == TestKind::C || in.test == TestKind::M;
+    out.kind = in.test == TestKind::C ? 'c' : 'm';
+    if (out.sequence) {
+        const SequenceTestResult& result = evidence.sequence;
+        const int n = in.sample.n;
+        out.exactAvailable = result.exact || n == 4;
+        if (out.exactAvailable) {
+            out.exact = result.exact ? result.distribution
+                                     : ExactNullDistribution(in.test == TestKind::C ? 'C' : 'M', n, in.cacheFolder);
+            out.exactTitle = result.title;
         }
     }
-    residualButton_->setEnabled(diagnostics_.has_value());
-    shownPValues_ = pValueBox_->isChecked();
-    shown_ = std::move(evidence);
-    return lines;
+    out.lines = evidence.report;
+    if (in.pValues) {
+        // The block "Valores p" below the report, after one empty line.
+        AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
+        out.lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+    }
+    if (in.test == TestKind::Anova) {
+        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
+        out.diagnostics = figures.diagnostics;
+        if (in.summary) {
+            out.lines.push_back("");
+            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
+                out.lines.push_back(std::move(line));
+            out.summary = std::move(figures);
+        }
+    }
+    out.pValues = in.pValues;
+    out.evidence = std::move(evidence);
+    return out;
+}
+
+// One analysis at a time, in the order asked for: the C test draws from the
+// process's one generator, so its figures depend on the order of the runs.
+QThreadPool& AnalysisThread()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+bool AnalysisWindow::RefuseSize(int n)
+{
+    QString reason;
+    if (!IsSupportedSize(n)) {
+        // No test has a rule for such a table: no degrees of freedom below 3,
+        // and no answer within reasonable time far above the sizes in use.
+        reason = n < kSmallestSquare
+                     ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
+                     : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
+                           .arg(kLargestSquare);
+    } else if (layout_.Size() != n) {
+        // Every load sets the layout with the grid; this is a guard, not a road.
+        reason = QStringLiteral("El diseño no tiene el tamaño de los datos.");
+    } else {
+        return false;
+    }
+    report_->clear();
+    exactButton_->setEnabled(false);
+    residualButton_->setEnabled(false);
+    shown_.reset();
+    report_->appendPlainText(reason);
+    emit StatusMessage(kHint);
+    emit AnalysisEnded();
+    return true;
 }
 
 void AnalysisWindow::Analyse()
 {
+    // The inputs of a running analysis are taken; a second one waits for it to end.
+    if (Busy())
+        return;
     emit StatusMessage(QStringLiteral("Analizando, Espere..."));
-    report_->clear();
     const int n = observationsGrid_->NrOfColumns();
-    if (!IsSupportedSize(n)) {
-        // No test has a rule for such a table: no degrees of freedom below 3,
-        // and no answer within reasonable time far above the sizes in use.
-        exactButton_->setEnabled(false);
-        residualButton_->setEnabled(false);
-        shown_.reset();
-        report_->appendPlainText(
-            n < kSmallestSquare
-                ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
-                : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
-                      .arg(kLargestSquare));
+    if (RefuseSize(n))
+        return;
+    AnalysisInput input{LatinSquareSample(n, observationsGrid_->Table().Values()),
+                        layout_,
+                        ChosenTest(),
+                        alpha_,
+                        pValueBox_->isChecked(),
+                        summaryBox_->isChecked(),
+                        ReportDecimalSeparator(),
+                        UserCacheFolder()};
+    if (HasFieldData()) {
+        input.field = CurrentSquares();
+        input.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
+        input.labels = labels_.empty() ? NumberLabels(n) : labels_;
+    }
+    stop_ = false;
+    // The worker reports from its own thread; the window hears it on its own.
+    Progress progress;
+    progress.cancel = &stop_;
+    progress.report = [this](double done) {
+        QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
+    };
+    emit WorkStarted();
+    worker_->setFuture(QtConcurrent::run(&AnalysisThread(), [input = std::move(input), progress] {
+        AnalysisOutcome outcome;
+        try {
+            outcome = Analysis(input, progress);
+        } catch (const Cancelled&) {
+            outcome.cancelled = true;
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    }));
+}
+
+void AnalysisWindow::CancelWork()
+{
+    stop_ = true;
+}
+
+void AnalysisWindow::ShowOutcome()
+{
+    const AnalysisOutcome outcome = worker_->result();
+    emit WorkEnded();
+    if (outcome.error) {
         emit StatusMessage(kHint);
+        std::rethrow_exception(outcome.error);
+    }
+    if (outcome.cancelled) {
+        // Stopped: the report and the exact table stay those of the last analysis.
+        emit StatusMessage(kHint);
+        emit AnalysisEnded();
         return;
     }
-    if (layout_.Size() != n) {
-        // Every load sets the layout with the grid; this is a guard, not a road.
-        exactButton_->setEnabled(false);
-        residualButton_->setEnabled(false);
-        shown_.reset();
-        report_->appendPlainText(QStringLiteral("El diseño no tiene el tamaño de los datos."));
-        emit StatusMessage(kHint);
-        return;
+    if (outcome.sequence) {
+        if (outcome.exactAvailable) {
+            exact_ = outcome.exact;
+            exactTitle_ = QString::fromStdString(outcome.exactTitle);
+        }
+        exactKind_ = QString(QChar::fromLatin1(outcome.kind));
     }
-    const ReportLines lines = RunChosenTest(n);
-    for (const std::string& line : lines)
+    exactButton_->setEnabled(outcome.sequence && outcome.exactAvailable);
+    shownSummary_ = outcome.summary;
+    diagnostics_ = outcome.diagnostics;
+    residualButton_->setEnabled(diagnostics_.has_value());
+    shownPValues_ = outcome.pValues;
+    shown_ = outcome.evidence;
+    report_->clear();
+    for (const std::string& line : outcome.lines)
         report_->appendPlainText(QString::fromStdString(line));
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    emit AnalysisEnded();
 }
 
 void AnalysisWindow::ExportReport()
@@ -723,6 +822,11 @@ void AnalysisWindow::ShowResiduals()
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
+    if (Busy()) {
+        stop_ = true;
+        worker_->waitForFinished();
+        emit WorkEnded();
+    }
     emit StatusMessage(kReady);
     event->accept();
 }

@@ -8,10 +8,14 @@
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
 
-#include <optional>
-#include <vector>
-
+#include <QFutureWatcher>
 #include <QString>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -27,8 +31,25 @@ class QComboBox;
 
 namespace ls::app {
 
-class RadioGroup;
 class DataGrid;
+class RadioGroup;
+
+// What an analysis run on the worker thread hands back.
+struct AnalysisOutcome {
+    ReportLines lines;
+    bool sequence = false; // a C or M test
+    char kind = 'c';       // which of the two
+    bool exactAvailable = false;
+    ExactDistribution exact;
+    std::string exactTitle;
+    // What the HTML export and the residual charts take from it.
+    std::optional<TestEvidence> evidence;
+    bool pValues = false;
+    std::optional<PaperFigures> summary; // the analysis of variance's, when shown
+    std::optional<Diagnostics> diagnostics;
+    bool cancelled = false;
+    std::exception_ptr error;
+};
 
 // The analysis window: the observations of one table file, the choice of
 // approach, test and significance, and the report of the last test.
@@ -36,6 +57,8 @@ class AnalysisWindow : public ChildWindow {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
+    // Waits for a running analysis to stop.
+    ~AnalysisWindow() override;
     // Loads the table file or long CSV chosen in "Análisis de &Datos..." and
     // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
@@ -47,6 +70,10 @@ public:
     QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
     void ChildDeactivated() override;
+    // Stops a running analysis; the report stays as it was.
+    void CancelWork() override;
+    // Whether an analysis is running on the worker thread.
+    bool Busy() const { return worker_->isRunning(); }
 
     // Control events and commands.
     void ChooseApproach();
@@ -94,6 +121,8 @@ public:
 signals:
     // "Ver exacta..." asks for the exact distribution of the last sequence test.
     void DistributionAsked(const ExactDistribution& distribution, const QString& title, const QString& kind);
+    // An analysis has ended: its report is shown, or it was stopped.
+    void AnalysisEnded();
     // "Ver residuos..." asks for the residual charts of the last analysis of variance.
     void ResidualsAsked(const std::vector<ResidualPoint>& points);
 
@@ -124,18 +153,16 @@ private:
     // The layout a table file means: the cyclic square of observationsGrid_' columns.
     void UseCyclicLayout();
 
-    ReportLines RunChosenTest(int n);
     TestKind ChosenTest() const;
-    void AppendPValues(ReportLines& lines, TestEvidence& evidence, const LatinSquareSample& sample,
-                       const TreatmentLayout& layout);
-    void KeepExact(const SequenceTestResult& result, TestKind test, int n);
+    // Shows why a table of `n` columns is not analysed; false when it is.
+    bool RefuseSize(int n);
+    void ShowOutcome();
     QGroupBox* CreateSquareOptions();
     void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
     void ShowSquare(int index);
     // Every square with the shown one as the grid now holds it.
     std::vector<FieldSquare> CurrentSquares() const;
     void OfferTestsForTheData();
-    ReportLines RunFieldTest(TestKind test, int n);
     // A long CSV's squares (the shown one as loaded; the grid holds its
     // edits); empty for a table file.
     std::vector<FieldSquare> squares_;
@@ -154,6 +181,8 @@ private:
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
+    QFutureWatcher<AnalysisOutcome>* worker_;
+    std::atomic<bool> stop_ = false;
     DataGrid* observationsGrid_ = nullptr;
     DataGrid* layoutGrid_ = nullptr;
     RadioGroup* approachGroup_ = nullptr;

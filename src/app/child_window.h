@@ -22,9 +22,17 @@ public:
     virtual void ChildActivated() {}
     virtual void ChildDeactivated() {}
 
+    // Asks the long work this window started to stop soon.
+    virtual void CancelWork() {}
+
 signals:
     // A text for the main window's status line.
     void StatusMessage(const QString& text);
+    // Long work has started in this window, has done the share `done`
+    // (0 to 1) of its work, or has ended, finished or stopped.
+    void WorkStarted();
+    void WorkProgress(double done);
+    void WorkEnded();
 };
 
 } // namespace ls::app

@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -62,6 +64,59 @@ void MainWindow::CreateStatusBar()
     statusBar()->setAccessibleName(QStringLiteral("Estado"));
     status_ = new QLabel(QStringLiteral("Listo."), this);
     statusBar()->addWidget(status_, 1);
+    // The bar and the button no higher than the text, so that the line
+    // keeps its height (it counts them even while they are hidden).
+    const int height = status_->sizeHint().height();
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setMaximumSize(200, height);
+    progress_->setAccessibleName(QStringLiteral("Progreso"));
+    progress_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel_->setFlat(true);
+    cancel_->setMaximumHeight(height);
+    cancel_->hide();
+    statusBar()->addPermanentWidget(cancel_);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (working_)
+            working_->CancelWork();
+    });
+}
+
+void MainWindow::Listen(ChildWindow* child)
+{
+    // Once for each child, whether made here or handed to AddChild.
+    if (child->property("listened").toBool())
+        return;
+    child->setProperty("listened", true);
+    connect(child, &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText);
+    connect(child, &ChildWindow::WorkStarted, this, [this, child] { ShowWorkStarted(child); });
+    connect(child, &ChildWindow::WorkProgress, this, [this, child](double done) { ShowWorkProgress(child, done); });
+    connect(child, &ChildWindow::WorkEnded, this, [this, child] { ShowWorkEnded(child); });
+}
+
+void MainWindow::ShowWorkStarted(ChildWindow* child)
+{
+    working_ = child;
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+}
+
+void MainWindow::ShowWorkProgress(ChildWindow* child, double done)
+{
+    if (child == working_)
+        progress_->setValue(static_cast<int>(done * 100.0 + 0.5));
+}
+
+void MainWindow::ShowWorkEnded(ChildWindow* child)
+{
+    if (child != working_)
+        return;
+    working_ = nullptr;
+    progress_->hide();
+    cancel_->hide();
 }
 
 MainWindow::~MainWindow()
@@ -156,7 +211,7 @@ AboutBox* MainWindow::AboutDialog() const
 QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
 {
     const QSize size = child->size();
-    connect(child, &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
+    Listen(child);
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* window = area_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -273,7 +328,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 std::unique_ptr<EditorWindow> MainWindow::CreateEditor()
 {
     auto editor = std::make_unique<EditorWindow>(this);
-    connect(editor.get(), &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
+    Listen(editor.get());
     EditorWindow* asking = editor.get();
     connect(asking, &EditorWindow::AnalysisAsked, this,
             [this, asking](const QString& path, const TreatmentLayout& layout) { AnalyseSaved(asking, path, layout); });
@@ -283,7 +338,7 @@ std::unique_ptr<EditorWindow> MainWindow::CreateEditor()
 std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 {
     auto analysis = std::make_unique<AnalysisWindow>(this);
-    connect(analysis.get(), &ChildWindow::StatusMessage, this, &MainWindow::SetStatusText, Qt::UniqueConnection);
+    Listen(analysis.get());
     connect(analysis.get(), &AnalysisWindow::DistributionAsked, this, &MainWindow::ShowDistribution);
     connect(analysis.get(), &AnalysisWindow::ResidualsAsked, this, &MainWindow::ShowResiduals);
     return analysis;

@@ -17,6 +17,8 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QToolBar;
 
 namespace ls::app {
@@ -46,6 +48,10 @@ public:
 
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // The progress of a child's long work in the status line, and the
+    // "Cancelar" that stops it; both hidden while no work runs.
+    QProgressBar* WorkProgressBar() const { return progress_; }
+    QPushButton* CancelButton() const { return cancel_; }
 
     // The files named when the program was started, each opened in an
     // editor of its own as "&Abrir Archivo..." opens the file chosen: a
@@ -91,6 +97,11 @@ private:
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
+    // Lets `child` write the status line and show its work there.
+    void Listen(ChildWindow* child);
+    void ShowWorkStarted(ChildWindow* child);
+    void ShowWorkProgress(ChildWindow* child, double done);
+    void ShowWorkEnded(ChildWindow* child);
     void Connect(QAction* action, void (MainWindow::*command)());
     // A new child, not yet in the area, whose status texts and requests
     // reach this window from the start.
@@ -114,6 +125,9 @@ private:
     QToolBar* toolBar_ = nullptr;
     QMdiArea* area_;
     QLabel* status_;
+    QProgressBar* progress_;
+    QPushButton* cancel_;
+    QPointer<ChildWindow> working_; // the child whose work the status line shows
     QAction* windowListSeparator_ = nullptr;
     QList<QAction*> windowActions_;
     QPointer<ChildWindow> active_;

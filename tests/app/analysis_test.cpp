@@ -130,12 +130,12 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
     window->LevelBar()->setValue(1);
     EXPECT_EQ(window->Alpha(), 0.99);
     EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 1%");
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.99)));
 }
 
@@ -173,8 +173,8 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
             ASSERT_EQ(window->ApproachGroup()->ItemIndex(), approach);
             EXPECT_EQ(window->TestGroup()->Items(), byClick->TestGroup()->Items());
             EXPECT_EQ(window->TestGroup()->ItemIndex(), byClick->TestGroup()->ItemIndex());
-            window->AnalyseButton()->click();
-            byClick->AnalyseButton()->click();
+            Analyse(window);
+            Analyse(byClick);
             EXPECT_EQ(window->Report()->toPlainText(), byClick->Report()->toPlainText());
         }
     }
@@ -255,7 +255,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         SCOPED_TRACE(c.name);
         AnalysisWindow* window = c.square3 ? three : four;
         Choose(window, c.approach, c.test);
-        window->AnalyseButton()->click();
+        Analyse(window);
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
         EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
@@ -276,7 +276,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     window->ObservationsGrid()->SetValue(1, 1, 100.0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
     EXPECT_EQ(window->Report()->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
@@ -295,7 +295,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
         AnalysisWindow* refused = Open(WriteFile("size.asc", c.file));
         ASSERT_NE(refused, nullptr);
         refused->ApproachGroup()->Button(2)->click();
-        refused->AnalyseButton()->click();
+        Analyse(refused);
         EXPECT_EQ(refused->Report()->toPlainText(), c.message);
         EXPECT_FALSE(refused->ExactButton()->isEnabled());
     }
@@ -318,7 +318,7 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
 
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
     window->ExportAction()->trigger();
@@ -339,7 +339,7 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     window->ExactButton()->click();
     window->ExactButton()->click();
@@ -384,7 +384,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
     const char separator = ReportDecimalSeparator();
     Choose(window, 1, 1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     TestEvidence evidence = RunTest(TestKind::Bennett, sample, layout, 0.05, separator);
     AddPValues(evidence, sample, layout, "");
     ReportLines expected = evidence.report;
@@ -402,7 +402,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
     window->PValueBox()->click();
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText(), Joined(evidence.report));
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
     AnalysisWindow* next = Open(WriteFile("otro.asc", kSquare3), true);
@@ -417,7 +417,7 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     AnalysisWindow* window = Open(WriteFile("cuatro.asc", kSquare4), true);
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report itself keeps the Normal approximation; the exact p-value is

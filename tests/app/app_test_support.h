@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/analysis_window.h"
 #include "app/child_window.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <deque>
@@ -166,6 +169,27 @@ inline QApplication& TestApplication()
         return app;
     }();
     return *application;
+}
+
+// Runs `start` and waits, with the event loop running, until the analysis it
+// starts in `window` has ended (its report shown, or stopped).
+template <class Start> void WaitForAnalysis(AnalysisWindow* window, Start start)
+{
+    bool ended = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(window, &AnalysisWindow::AnalysisEnded, [&ended] { ended = true; });
+    start();
+    const QDeadlineTimer deadline(std::chrono::minutes(5));
+    while (!ended && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(ended) << "the analysis did not end";
+}
+
+// "Analizar", as the user clicks it, and the wait for its report.
+inline void Analyse(AnalysisWindow* window)
+{
+    WaitForAnalysis(window, [window] { window->AnalyseButton()->click(); });
 }
 
 // A main window with scripted dialogs and a temporary folder for files.

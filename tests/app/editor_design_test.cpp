@@ -368,7 +368,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     const auto report = [&](int approach, int test) {
         analysis->ApproachGroup()->Button(approach)->click();
         analysis->TestGroup()->Button(test)->click();
-        analysis->AnalyseButton()->click();
+        Analyse(analysis);
         return analysis->Report()->toPlainText().toStdString() + "\n";
     };
 

@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
             mainWindow->OpenAnalysis();
             AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
             analysis->ApproachGroup()->Button(2)->click();
-            analysis->AnalyseButton()->click();
+            Analyse(analysis);
             analysis->ExactButton()->click();
         },
         [&] { mainWindow->NewEditor(); },

@@ -76,18 +76,18 @@ TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
     expected.push_back("");
     for (const std::string& line : SummaryBlock(SummariseAnalysis(sample, layout, anova, 0.05), {}, 0.05, separator))
         expected.push_back(line);
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
 
     window->SummaryBox()->click();
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarResumen")).toBool());
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText(), Joined(bare));
 
     // Another test gets no summary whatever the box says.
     window->SummaryBox()->click();
     window->ApproachGroup()->Button(1)->click();
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_EQ(window->Report()->toPlainText().indexOf("Resumen"), -1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->ResidualButton()->isEnabled());
     window->SummaryBox()->setChecked(false);
-    window->AnalyseButton()->click();
+    Analyse(window);
     ASSERT_TRUE(window->ResidualButton()->isEnabled());
     window->ResidualButton()->click();
     const QList<ResidualWindow*> graphs = WindowsOf<ResidualWindow>();
@@ -151,7 +151,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
 
     // Another test: nothing to show.
     window->ApproachGroup()->Button(1)->click();
-    window->AnalyseButton()->click();
+    Analyse(window);
     EXPECT_FALSE(window->ResidualButton()->isEnabled());
     dialogs.ExpectAllAnswered();
 }
@@ -162,7 +162,7 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
     window->SummaryBox()->setChecked(true);
-    window->AnalyseButton()->click();
+    Analyse(window);
     dialogs.saveAnswers = {Path("reporte.html"), Path("reporte.txt")};
     window->ExportAction()->trigger();
     window->ExportAction()->trigger();

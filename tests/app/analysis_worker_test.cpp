@@ -1,0 +1,102 @@
+#include "app_test_support.h"
+
+#include "../cli/cli_run.h"
+#include "app/analysis_window.h"
+#include "app/main_window.h"
+#include "app/radio_group.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <string>
+#include <vector>
+
+namespace ls::app::testing {
+namespace {
+
+// A randomization at n = 100 is a Monte Carlo run long enough to be seen
+// running, stopped and finished.
+class AnalysisWorkerTest : public AppTest {
+public:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        std::vector<std::vector<std::string>> rows(100);
+        for (int i = 0; i < 100; ++i)
+            for (int j = 0; j < 100; ++j)
+                rows[i].push_back(std::to_string(10 + (i * 37 + j * 11) % 23) + "." + std::to_string((i + 3 * j) % 10));
+        path = WriteFile("cien.asc", TableText(rows, 100));
+        dialogs.openAnswers.push_back(path);
+        mainWindow->AnalysisAction()->trigger();
+        ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+        window = WindowsOf<AnalysisWindow>().constFirst();
+    }
+
+    // Runs the event loop until `done` holds; false when a minute went by first.
+    template <class Done> static bool Until(Done done)
+    {
+        const QDeadlineTimer deadline(std::chrono::minutes(1));
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    QString path;
+    AnalysisWindow* window = nullptr;
+};
+
+TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWindowAsTheyWere)
+{
+    window->PValueBox()->setChecked(false);
+    Analyse(window);
+    const QString before = window->Report()->toPlainText();
+    ASSERT_TRUE(before.contains("Tratamientos")) << before.toStdString();
+
+    window->PValueBox()->setChecked(true);
+    WaitForAnalysis(window, [&] {
+        window->AnalyseButton()->click();
+        EXPECT_TRUE(window->Busy());
+        EXPECT_EQ(mainWindow->StatusText(), "Analizando, Espere...");
+        // The window answers meanwhile: the progress moves, and a click on
+        // the approach changes the test list at once.
+        EXPECT_TRUE(Until([&] { return mainWindow->WorkProgressBar()->value() > 0; }));
+        EXPECT_TRUE(mainWindow->WorkProgressBar()->isVisible());
+        EXPECT_TRUE(mainWindow->CancelButton()->isVisible());
+        window->ApproachGroup()->Button(1)->click();
+        EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
+        EXPECT_TRUE(window->Busy()) << "the randomization ended before it could be cancelled";
+        mainWindow->CancelButton()->click();
+    });
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(window->Report()->toPlainText(), before);
+    EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
+    EXPECT_FALSE(mainWindow->CancelButton()->isVisible());
+    EXPECT_EQ(mainWindow->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Usable again: the next analysis runs and reports.
+    window->ApproachGroup()->Button(0)->click();
+    window->PValueBox()->setChecked(false);
+    Analyse(window);
+    EXPECT_EQ(window->Report()->toPlainText(), before);
+    EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
+}
+
+TEST_F(AnalysisWorkerTest, AFinishedRandomizationReportsAsTheCommandLine)
+{
+    window->PValueBox()->setChecked(true);
+    window->SummaryBox()->setChecked(false);
+    Analyse(window);
+    EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
+    const auto cli = cli::testing::RunCli({"analyse", path.toStdString(), "--test", "anova", "--p-values"});
+    ASSERT_EQ(cli.code, 0) << cli.err;
+    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
+    EXPECT_NE(cli.out.find("Valores p"), std::string::npos);
+}
+
+} // namespace
+} // namespace ls::app::testing
