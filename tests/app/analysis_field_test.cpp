@@ -89,7 +89,7 @@ TEST_F(AnalysisFieldTest, SeveralSquaresWithALostPlot)
 
     window->ApproachGroup()->Button(0)->click();
     window->RowsChoice()->setCurrentIndex(1);
-    window->AnalyseButton()->click();
+    Analyse(window);
     const LongTable table = Read(path);
     const TestEvidence expected = RunFieldTest(TestKind::Anova, AllSquares(table), {Blocking::Shared, Blocking::Within},
                                                table.labels, 0.05, ReportDecimalSeparator());
@@ -110,7 +110,7 @@ TEST_F(AnalysisFieldTest, AnEmptiedCellIsALostPlot)
     EXPECT_TRUE(window->ObservationsGrid()->Model()->setData(window->ObservationsGrid()->Model()->index(2, 1), ""));
     EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(2, 3)));
     EXPECT_FALSE(window->ApproachGroup()->Button(2)->isEnabled());
-    window->AnalyseButton()->click();
+    Analyse(window);
     LongTable table = Read(path);
     table.lost.assign(16, false);
     table.lost[2 * 4 + 1] = true;
