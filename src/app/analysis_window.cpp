@@ -7,6 +7,7 @@
 #include "app/layout_view.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
+#include "app/report_pane.h"
 #include "app/table_messages.h"
 #include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
@@ -142,11 +143,12 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     splitter->setSizes({360, 176});
     splitter->setChildrenCollapsible(false);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(CreateToolBar());
     layout->addWidget(splitter, 1);
+    SetScrolledContent(layout);
     CreateMenu();
     ConnectCommands();
 }
@@ -196,6 +198,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     levelBar_->setPageStep(1);
     levelBar_->setValue(95);
     levelBar_->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys run as for a page, Up and Left lowering the value
+    // shown; here the figure is the level, so every key goes its way.
+    levelBar_->setInvertedControls(false);
     levelBar_->setAccessibleName(QStringLiteral("Nivel de Significancia"));
     levelLabel_->setBuddy(levelBar_);
 
@@ -242,6 +247,9 @@ QCheckBox* AnalysisWindow::CreatePValueBox()
 void AnalysisWindow::RememberPValueChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
+    // The report shown follows the box at once.
+    if (reported_)
+        Analyse();
 }
 
 // The same for "Mostrar resumen".
@@ -334,8 +342,7 @@ QPlainTextEdit* AnalysisWindow::CreateReport()
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab moves on to the next control instead of typing into the report.
-    report_->setTabChangesFocus(true);
+    MakeReportPane(report_);
     return report_;
 }
 
@@ -372,6 +379,7 @@ bool AnalysisWindow::Open(const QString& path)
 
 void AnalysisWindow::OpenSaved(const QString& path)
 {
+    setWindowTitle(QStringLiteral("Análisis - ") + path);
     if (IsLongCsvPath(path)) {
         LoadSquare(path);
         return;
@@ -758,6 +766,7 @@ void AnalysisWindow::ShowOutcome()
     report_->clear();
     for (const std::string& line : outcome.lines)
         report_->appendPlainText(QString::fromStdString(line));
+    reported_ = true;
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
     emit AnalysisEnded();
 }

@@ -63,8 +63,8 @@ public:
     // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
     bool Open(const QString& path);
-    // Loads the table an editor has just saved to `path`, under the caption
-    // "Análisis". Throws IoError.
+    // Loads the table an editor has just saved to `path`, named in the
+    // caption as an opened file is. Throws IoError.
     void OpenSaved(const QString& path);
 
     QMenu* ChildMenu() override { return menu_; }
@@ -178,6 +178,7 @@ private:
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
+    bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;

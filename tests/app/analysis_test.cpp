@@ -3,6 +3,7 @@
 #include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/distribution_window.h"
+#include "app/power_window.h"
 #include "app/radio_group.h"
 #include "core/statistics/anova.h"
 #include "core/analysis/evidence.h"
@@ -355,7 +356,10 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
-    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
+    EXPECT_EQ(graphs[1]->windowTitle(),
+              QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title) +
+                  " (2)")
+        << "numbered, so the Ventana menu tells the two apart";
 }
 
 TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
@@ -429,6 +433,91 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
+}
+
+// The level shown is what the keys move: Right and Up raise it, Left and
+// Down lower it, as the figure reads (a scroll bar's own keys run the
+// other way for Up and Down).
+TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    const struct {
+        Qt::Key key;
+        const char* level;
+        double alpha;
+    } keys[] = {{Qt::Key_Right, "96%", 0.04}, {Qt::Key_Up, "96%", 0.04},    {Qt::Key_Left, "94%", 0.06},
+                {Qt::Key_Down, "94%", 0.06},  {Qt::Key_PageUp, "96%", 0.04}, {Qt::Key_PageDown, "94%", 0.06}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(k.key)));
+        window->LevelBar()->setValue(95);
+        window->LevelBar()->setFocus();
+        QTest::keyClick(window->LevelBar(), k.key);
+        EXPECT_EQ(window->LevelLabel()->text(), QStringLiteral("Nivel de Significancia: ") + k.level);
+        EXPECT_DOUBLE_EQ(window->Alpha(), k.alpha);
+    }
+}
+
+// New test buttons take the place of the old ones in the tab order: a
+// keyboard user reaches them before the report, not after it.
+TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    for (const int approach : {1, 2, 0}) {
+        SCOPED_TRACE(approach);
+        window->ApproachGroup()->Button(approach)->click();
+        QList<QWidget*> chain;
+        for (QWidget* widget = window->ApproachGroup()->Button(0); !chain.contains(widget);
+             widget = widget->nextInFocusChain())
+            chain << widget;
+        const qsizetype test = chain.indexOf(window->TestGroup()->Button(0));
+        ASSERT_GE(test, 0);
+        EXPECT_LT(test, chain.indexOf(window->LevelBar()));
+        EXPECT_LT(chain.indexOf(window->LevelBar()), chain.indexOf(window->Report()));
+    }
+}
+
+// The report shown follows "Mostrar valores p" at once, without "Analizar".
+TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    window->PValueBox()->setChecked(true);
+    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
+    window->PValueBox()->setChecked(false);
+    Analyse(window);
+    const QString without = window->Report()->toPlainText();
+    ASSERT_FALSE(without.contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(true); });
+    EXPECT_TRUE(window->Report()->toPlainText().startsWith(without));
+    EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
+    EXPECT_EQ(window->Report()->toPlainText(), without);
+}
+
+// The analysis report and the power log take no typing, and Tab moves on
+// from them to the next control.
+TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
+{
+    AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
+    mainWindow->PowerAction()->trigger();
+    PowerWindow* power = WindowsOf<PowerWindow>().constLast();
+    const struct {
+        const char* name;
+        ChildWindow* window;
+        QPlainTextEdit* pane;
+    } panes[] = {{"report", analysis, analysis->Report()}, {"power log", power, power->Log()}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        Activate(p.window);
+        p.pane->setPlainText(QStringLiteral("línea"));
+        p.pane->setFocus();
+        ASSERT_TRUE(p.pane->hasFocus());
+        QTest::keyClicks(p.pane, QStringLiteral("xy"));
+        QTest::keyClick(p.pane, Qt::Key_Delete);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        QTest::keyClick(p.pane, Qt::Key_Tab);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        EXPECT_FALSE(p.pane->hasFocus()) << "Tab moves on";
+    }
 }
 
 } // namespace
