@@ -605,23 +605,21 @@ AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
 }
 
 // The report lines, and after a sequence test the exact table the test used
-// (n <= 3), or for n = 4 the one built from every sequence, which the
-// report does not use. Throws Cancelled when `progress` asks it to stop.
+// (n <= 4). Throws Cancelled when `progress` asks it to stop.
 AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
 {
     if (!in.field.empty())
         return FieldAnalysis(in, progress);
     AnalysisOutcome out;
-    TestEvidence evidence = RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator);
+    TestEvidence evidence =
+        RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator, in.cacheFolder, progress);
     out.sequence = in.test == TestKind::C || in.test == TestKind::M;
     out.kind = in.test == TestKind::C ? 'c' : 'm';
     if (out.sequence) {
         const SequenceTestResult& result = evidence.sequence;
-        const int n = in.sample.n;
-        out.exactAvailable = result.exact || n == 4;
+        out.exactAvailable = result.exact;
         if (out.exactAvailable) {
-            out.exact = result.exact ? result.distribution
-                                     : ExactNullDistribution(in.test == TestKind::C ? 'C' : 'M', n, in.cacheFolder);
+            out.exact = result.distribution;
             out.exactTitle = result.title;
         }
     }

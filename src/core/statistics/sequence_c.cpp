@@ -126,9 +126,9 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
 } // namespace
 
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator)
+                         char decimalSeparator, const ExactDistribution* exact)
 {
-    return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator);
+    return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator, exact);
 }
 
 } // namespace ls

@@ -58,7 +58,9 @@ struct NullMoments {
 // Mean and standard deviation of C over 5000 null samples.
 NullMoments NullMomentsC(int n);
 
+// On the exact table given (size 4), else exact for n <= 3 and the Normal
+// approximation above.
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator);
+                         char decimalSeparator, const ExactDistribution* exact = nullptr);
 
 } // namespace ls
