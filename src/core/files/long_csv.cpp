@@ -27,9 +27,11 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"cuadrado", "square"},
 }};
 
+// A piece of the file as a message quotes it: cut and made printable, so
+// that a huge or hostile field neither floods the message nor breaks it.
 std::string Quoted(std::string_view text)
 {
-    return "«" + std::string(text) + "»";
+    return "«" + InputExcerpt(text) + "»";
 }
 
 std::string LowerAscii(std::string_view text)
@@ -213,7 +215,7 @@ std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::ve
     if (allNumbers) {
         for (std::size_t k = 0; k < plots.size(); ++k)
             if (numbers[k] < 1 || numbers[k] > n)
-                throw CsvError{plots[k].line, "el tratamiento " + plots[k].treatment + " no está entre 1 y " +
+                throw CsvError{plots[k].line, "el tratamiento " + InputExcerpt(plots[k].treatment) + " no está entre 1 y " +
                                                   std::to_string(n)};
         labels = NumberLabels(n);
         return numbers;
