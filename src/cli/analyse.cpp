@@ -39,6 +39,14 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
     if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused below with its own reason.)
+    if (table.NrOfRows() != n && IsSupportedSize(n)) {
+        Complain(context, path + ": the table has " + std::to_string(table.NrOfRows()) + " rows and " +
+                              std::to_string(n) + " columns; a Latin square has as many rows as columns");
+        return kExitRefused;
+    }
     square.sample = LatinSquareSample(n, table.Values());
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
