@@ -352,7 +352,7 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         if (!table)
             return false;
         observationsGrid_->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
-        UseLayout(table->layout);
+        UseLayout(table->layout, table->labels);
         return true;
     }
     if (DataGrid::ReadHeader(path).code != kTableOk) {
@@ -388,9 +388,10 @@ void AnalysisWindow::UseCyclicLayout()
     UseLayout(TreatmentLayout::Cyclic(n));
 }
 
-void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
+void AnalysisWindow::UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels)
 {
     layout_ = layout;
+    labels_ = labels.size() == static_cast<std::size_t>(layout.Size()) ? labels : NumberLabels(layout.Size());
     ShowLayout(*layoutGrid_, layout_);
     // Headed as the data are, so a plot reads the same in both grids.
     for (int k = 1; k <= layout_.Size(); ++k) {
@@ -450,6 +451,7 @@ struct AnalysisInput {
     // The layout that came with the data: its own for a long CSV, the cyclic
     // square for a table file.
     TreatmentLayout layout;
+    std::vector<std::string> labels; // labels[t - 1] names treatment t
     TestKind test;
     double alpha;
     bool pValues;
@@ -480,7 +482,7 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         // The block "Valores p" below the report, after one empty line.
         AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
         out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
             out.lines.push_back(std::move(line));
     }
     if (in.test == TestKind::Anova) {
@@ -549,6 +551,7 @@ void AnalysisWindow::Analyse()
         return;
     AnalysisInput input{LatinSquareSample(n, observationsGrid_->Table().Values()),
                         layout_,
+                        labels_,
                         ChosenTest(),
                         alpha_,
                         pValueBox_->isChecked(),

@@ -83,8 +83,9 @@ public:
     void ShowResiduals();
 
     // The layout the tests take, shown read-only beside the data; a table
-    // file brings the cyclic one, a long CSV its own.
-    void UseLayout(const TreatmentLayout& layout);
+    // file brings the cyclic one, a long CSV its own, with the treatments'
+    // labels (labels[t - 1]; their numbers when none fit).
+    void UseLayout(const TreatmentLayout& layout, const std::vector<std::string>& labels = {});
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
@@ -152,6 +153,7 @@ private:
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
+    std::vector<std::string> labels_; // labels_[t - 1] names treatment t of layout_
     bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
