@@ -381,7 +381,8 @@ void MainWindow::AnalyseSaved(EditorWindow* editor, const QString& path, const T
     Guarded(this, [&] {
         std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
         analysis->OpenSaved(path);
-        analysis->UseLayout(layout, editor->TreatmentLabels());
+        analysis->UseLayout(layout);
+        analysis->UseLabels(editor->TreatmentLabels());
         AddChild(analysis.release())->showMaximized();
         // Gone once its command has returned, without its close handling.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
