@@ -27,6 +27,7 @@ class QScrollArea;
 class QScrollBar;
 class QToolBar;
 class QToolButton;
+class QComboBox;
 
 namespace ls::app {
 
@@ -62,8 +63,8 @@ public:
     // names it in the caption; false when the file was refused. Throws
     // IoError when the file cannot be opened.
     bool Open(const QString& path);
-    // Loads the table an editor has just saved to `path`, under the caption
-    // "Análisis". Throws IoError.
+    // Loads the table an editor has just saved to `path`, named in the
+    // caption as an opened file is. Throws IoError.
     void OpenSaved(const QString& path);
 
     QMenu* ChildMenu() override { return menu_; }
@@ -106,6 +107,16 @@ public:
     QToolButton* ExactButton() const { return exactButton_; }
     QToolButton* ResidualButton() const { return residualButton_; }
     QAction* ExportAction() const { return exportAction_; }
+    // Field data: the square shown when a file has several, and whether
+    // their rows and columns are the same units in every square.
+    QGroupBox* SquareOptions() const { return squareOptions_; }
+    QComboBox* SquareChoice() const { return squareChoice_; }
+    QComboBox* RowsChoice() const { return rowsChoice_; }
+    QComboBox* ColumnsChoice() const { return columnsChoice_; }
+    void ChooseSquare();
+    // Lost plots or several squares: analysed by least squares, and the
+    // tests that need one whole square are not offered.
+    bool HasFieldData() const;
 
 signals:
     // "Ver exacta..." asks for the exact distribution of the last sequence test.
@@ -146,12 +157,28 @@ private:
     // Shows why a table of `n` columns is not analysed; false when it is.
     bool RefuseSize(int n);
     void ShowOutcome();
+    QGroupBox* CreateSquareOptions();
+    void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
+    void ShowSquare(int index);
+    // Every square with the shown one as the grid now holds it.
+    std::vector<FieldSquare> CurrentSquares() const;
+    void OfferTestsForTheData();
+    // A long CSV's squares (the shown one as loaded; the grid holds its
+    // edits); empty for a table file.
+    std::vector<FieldSquare> squares_;
+    std::vector<std::string> labels_;
+    int shownSquare_ = 0;
+    QGroupBox* squareOptions_ = nullptr;
+    QComboBox* squareChoice_ = nullptr;
+    QComboBox* rowsChoice_ = nullptr;
+    QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
+    bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QMenu;
 
 namespace ls::app {
@@ -33,6 +34,12 @@ signals:
     void WorkStarted();
     void WorkProgress(double done);
     void WorkEnded();
+
+protected:
+    // Makes `content` the window's whole area, scrolled when the window is
+    // smaller than it needs: tiling many windows into a small main window
+    // then keeps each one inside its tile.
+    void SetScrolledContent(QLayout* content);
 };
 
 } // namespace ls::app

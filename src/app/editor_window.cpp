@@ -82,10 +82,11 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     setWindowIcon(MenuIcon(0));
     resize(FirstWidth, FirstHeight);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(CreateOptions());
     layout->addWidget(CreateGrids(), 1);
+    SetScrolledContent(layout);
     CreateMenu();
     ConnectCommands();
 }

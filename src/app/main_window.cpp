@@ -219,7 +219,27 @@ QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
     window->resize(size);
     window->show();
     FitIntoArea(window);
+    KeepTitleApart(child);
+    connect(child, &QWidget::windowTitleChanged, this, [this, child] { KeepTitleApart(child); });
     return window;
+}
+
+// No two windows share a title, so the "Ventana" menu tells them apart: a
+// title another window already has gets the first free number, as in
+// "Potencia (2)".
+void MainWindow::KeepTitleApart(ChildWindow* child)
+{
+    QStringList others;
+    for (ChildWindow* other : Children())
+        if (other != child)
+            others << other->windowTitle();
+    const QString title = child->windowTitle();
+    if (!others.contains(title))
+        return;
+    int number = 2;
+    while (others.contains(QStringLiteral("%1 (%2)").arg(title).arg(number)))
+        ++number;
+    child->setWindowTitle(QStringLiteral("%1 (%2)").arg(title).arg(number));
 }
 
 // The area places a new window by its own rule, which may put part of it

@@ -97,6 +97,7 @@ private:
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
+    void KeepTitleApart(ChildWindow* child);
     // Lets `child` write the status line and show its work there.
     void Listen(ChildWindow* child);
     void ShowWorkStarted(ChildWindow* child);

@@ -4,6 +4,7 @@
 #include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
+#include "app/report_pane.h"
 #include "app/eliding_tool_button.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
@@ -13,6 +14,7 @@
 #include "core/random/uniform.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -122,11 +124,12 @@ PowerWindow::PowerWindow(QWidget* parent) : ChildWindow(parent)
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(CreateSettingsPanel());
     layout->addWidget(CreateSplitter(), 1);
+    SetScrolledContent(layout);
     CreateMenu();
 }
 
@@ -215,15 +218,26 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     grid->addWidget(runButton_, 0, 3, 2, 1, Qt::AlignVCenter);
 }
 
+// Each menu marks the choice in force, as one of a group of options.
 void PowerWindow::CreatePopups()
 {
     levelMenu_ = new QMenu(this);
-    for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
-        levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
+    auto* levels = new QActionGroup(levelMenu_);
+    for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k) {
+        QAction* item = levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
+        item->setCheckable(true);
+        item->setChecked(kLevels[k].level == settings_.level);
+        levels->addAction(item);
+    }
     distributionMenu_ = new QMenu(this);
-    for (int k = 0; k < static_cast<int>(std::size(kPowerDistributions)); ++k)
-        distributionMenu_->addAction(QString::fromUtf8(kPowerDistributions[k].item), this,
-                                     [this, k] { ChooseDistribution(k); });
+    auto* distributions = new QActionGroup(distributionMenu_);
+    for (int k = 0; k < static_cast<int>(std::size(kPowerDistributions)); ++k) {
+        QAction* item = distributionMenu_->addAction(QString::fromUtf8(kPowerDistributions[k].item), this,
+                                                     [this, k] { ChooseDistribution(k); });
+        item->setCheckable(true);
+        item->setChecked(kPowerDistributions[k].code == settings_.distribution);
+        distributions->addAction(item);
+    }
 }
 
 // The chart above, the legend and the log below it.
@@ -284,6 +298,8 @@ QWidget* PowerWindow::CreateBottomPart()
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The log is the study's record: read, selected and saved, not typed into.
+    MakeReportPane(log_);
     log_->setMinimumHeight(LeastLogHeight);
 
     auto* bottom = new QWidget;
@@ -321,6 +337,7 @@ void PowerWindow::ShowDistributionMenu()
 void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
+    levelMenu_->actions().at(item)->setChecked(true);
     levelButton_->setText(QStringLiteral("Nivel de Significancia ") + kLevels[item].percent);
     levelButton_->setToolTip(levelButton_->text());
 }
@@ -328,6 +345,7 @@ void PowerWindow::ChooseLevel(int item)
 void PowerWindow::ChooseDistribution(int item)
 {
     settings_.distribution = kPowerDistributions[item].code;
+    distributionMenu_->actions().at(item)->setChecked(true);
     const QString caption = QString::fromUtf8(kPowerDistributions[item].caption);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);

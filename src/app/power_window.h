@@ -24,7 +24,7 @@ class Chart;
 
 // A power study of its own: the settings across the top, the chart of the
 // four tests' estimated power against the difference between treatments,
-// the legend and the log of the last run, which the user may edit and save.
+// the legend and the log of the last run, which the user may read and save.
 class PowerWindow : public ChildWindow {
     Q_OBJECT
 public:

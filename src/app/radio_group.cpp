@@ -28,17 +28,28 @@ RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     });
 }
 
+// The buttons are relabelled and only the missing ones made: a new button
+// would join the end of the window's tab order, after the report.
 void RadioGroup::SetItems(const QStringList& items)
 {
+    buttons_->setExclusive(false);
     for (QAbstractButton* button : buttons_->buttons()) {
         buttons_->removeButton(button);
-        delete button;
+        button->setChecked(false);
+        button->hide();
     }
+    buttons_->setExclusive(true);
     for (int k = 0; k < items.size(); ++k) {
-        auto* button = new QRadioButton(items[k], this);
+        if (k == static_cast<int>(made_.size())) {
+            made_.push_back(new QRadioButton(this));
+            made_.back()->setAutoExclusive(false); // the button group keeps one chosen
+            layout_->addWidget(made_.back());
+        }
+        QRadioButton* button = made_[k];
+        button->setText(items[k]);
         button->setAccessibleName(items[k]);
         buttons_->addButton(button, k);
-        layout_->addWidget(button);
+        button->show();
     }
 }
 

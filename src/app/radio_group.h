@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <vector>
+
 class QButtonGroup;
 class QRadioButton;
 class QVBoxLayout;
@@ -30,6 +32,7 @@ signals:
 private:
     QButtonGroup* buttons_;
     QVBoxLayout* layout_;
+    std::vector<QRadioButton*> made_; // every button made so far, the unused ones hidden
     bool pressChangedItem_ = false;
 };
 

@@ -153,7 +153,9 @@ int Analyse(const Arguments& args, const Context& given)
             return kExitRefused;
         }
     } else {
-        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization distribution");
+        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
+                           progress.Hook());
     }
     if (json || args.Flag("p-values")) {
         const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");

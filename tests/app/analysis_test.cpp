@@ -3,6 +3,7 @@
 #include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/distribution_window.h"
+#include "app/power_window.h"
 #include "app/radio_group.h"
 #include "core/statistics/anova.h"
 #include "core/analysis/evidence.h"
@@ -228,25 +229,20 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     struct Case {
         const char* name;
         int approach;
-        int test;
+        int item;
         bool square3;
-        std::function<ReportLines(const LatinSquareSample&, const TreatmentLayout&, double, char)> run;
+        TestKind test;
         bool exact;
         const char* kind;
     };
-    const auto lines = [](auto test) {
-        return [test](const LatinSquareSample& s, const TreatmentLayout& l, double a, char d) {
-            return test(s, l, a, d).lines;
-        };
-    };
     const Case cases[] = {
-        {"classical", 0, 0, true, ClassicalAnova, false, ""},
-        {"Zimmerman", 1, 0, true, ZimmermanTest, false, ""},
-        {"Bennett", 1, 1, true, BennettTest, false, ""},
-        {"C, 3 x 3", 2, 0, true, lines(CTest), true, "c"},
-        {"M, 3 x 3", 2, 1, true, lines(MTest), true, "m"},
-        {"M, 4 x 4", 2, 1, false, lines(MTest), true, "m"},
-        {"classical, 4 x 4", 0, 0, false, ClassicalAnova, false, "m"},
+        {"classical", 0, 0, true, TestKind::Anova, false, ""},
+        {"Zimmerman", 1, 0, true, TestKind::Zimmerman, false, ""},
+        {"Bennett", 1, 1, true, TestKind::Bennett, false, ""},
+        {"C, 3 x 3", 2, 0, true, TestKind::C, true, "c"},
+        {"M, 3 x 3", 2, 1, true, TestKind::M, true, "m"},
+        {"M, 4 x 4", 2, 1, false, TestKind::M, true, "m"},
+        {"classical, 4 x 4", 0, 0, false, TestKind::Anova, false, "m"},
     };
     AnalysisWindow* three = Open(WriteFile("tres.asc", kSquare3));
     AnalysisWindow* four = Open(WriteFile("cuatro.asc", kSquare4));
@@ -254,11 +250,14 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AnalysisWindow* window = c.square3 ? three : four;
-        Choose(window, c.approach, c.test);
+        Choose(window, c.approach, c.item);
         Analyse(window);
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
-        EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
+        EXPECT_EQ(window->Report()->toPlainText(),
+                  Joined(RunTest(c.test, sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator(),
+                                 UserCacheFolder())
+                             .report));
         EXPECT_EQ(window->ExactButton()->isEnabled(), c.exact);
         EXPECT_EQ(window->ExactKind(), c.kind);
         EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
@@ -355,7 +354,10 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
-    EXPECT_EQ(graphs[1]->windowTitle(), QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title));
+    EXPECT_EQ(graphs[1]->windowTitle(),
+              QString::fromStdString(CTest(LatinSquareSample(3), TreatmentLayout::Cyclic(3), 0.05, '.').title) +
+                  " (2)")
+        << "numbered, so the Ventana menu tells the two apart";
 }
 
 TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
@@ -420,15 +422,99 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
-    // The report itself keeps the Normal approximation; the exact p-value is
-    // in the block.
+    // The report decides on the exact table, and the block gives its p-value.
     const QString report = window->Report()->toPlainText();
-    EXPECT_TRUE(report.contains("La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
-    EXPECT_TRUE(report.contains("Distribución exacta de C (4x4): p = ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Se calculó la distribución exacta para C."));
+    EXPECT_TRUE(report.contains("Prueba, distribución exacta de C: p = ")) << report.toStdString();
     window->ExactButton()->click();
     const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
+}
+
+// The level shown is what the keys move: Right and Up raise it, Left and
+// Down lower it, as the figure reads (a scroll bar's own keys run the
+// other way for Up and Down).
+TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    const struct {
+        Qt::Key key;
+        const char* level;
+        double alpha;
+    } keys[] = {{Qt::Key_Right, "96%", 0.04}, {Qt::Key_Up, "96%", 0.04},    {Qt::Key_Left, "94%", 0.06},
+                {Qt::Key_Down, "94%", 0.06},  {Qt::Key_PageUp, "96%", 0.04}, {Qt::Key_PageDown, "94%", 0.06}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(k.key)));
+        window->LevelBar()->setValue(95);
+        window->LevelBar()->setFocus();
+        QTest::keyClick(window->LevelBar(), k.key);
+        EXPECT_EQ(window->LevelLabel()->text(), QStringLiteral("Nivel de Significancia: ") + k.level);
+        EXPECT_DOUBLE_EQ(window->Alpha(), k.alpha);
+    }
+}
+
+// New test buttons take the place of the old ones in the tab order: a
+// keyboard user reaches them before the report, not after it.
+TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    for (const int approach : {1, 2, 0}) {
+        SCOPED_TRACE(approach);
+        window->ApproachGroup()->Button(approach)->click();
+        QList<QWidget*> chain;
+        for (QWidget* widget = window->ApproachGroup()->Button(0); !chain.contains(widget);
+             widget = widget->nextInFocusChain())
+            chain << widget;
+        const qsizetype test = chain.indexOf(window->TestGroup()->Button(0));
+        ASSERT_GE(test, 0);
+        EXPECT_LT(test, chain.indexOf(window->LevelBar()));
+        EXPECT_LT(chain.indexOf(window->LevelBar()), chain.indexOf(window->Report()));
+    }
+}
+
+// The report shown follows "Mostrar valores p" at once, without "Analizar".
+TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
+{
+    AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
+    window->PValueBox()->setChecked(true);
+    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
+    window->PValueBox()->setChecked(false);
+    Analyse(window);
+    const QString without = window->Report()->toPlainText();
+    ASSERT_FALSE(without.contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(true); });
+    EXPECT_TRUE(window->Report()->toPlainText().startsWith(without));
+    EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
+    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
+    EXPECT_EQ(window->Report()->toPlainText(), without);
+}
+
+// The analysis report and the power log take no typing, and Tab moves on
+// from them to the next control.
+TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
+{
+    AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
+    mainWindow->PowerAction()->trigger();
+    PowerWindow* power = WindowsOf<PowerWindow>().constLast();
+    const struct {
+        const char* name;
+        ChildWindow* window;
+        QPlainTextEdit* pane;
+    } panes[] = {{"report", analysis, analysis->Report()}, {"power log", power, power->Log()}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        Activate(p.window);
+        p.pane->setPlainText(QStringLiteral("línea"));
+        p.pane->setFocus();
+        ASSERT_TRUE(p.pane->hasFocus());
+        QTest::keyClicks(p.pane, QStringLiteral("xy"));
+        QTest::keyClick(p.pane, Qt::Key_Delete);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        QTest::keyClick(p.pane, Qt::Key_Tab);
+        EXPECT_EQ(p.pane->toPlainText(), "línea");
+        EXPECT_FALSE(p.pane->hasFocus()) << "Tab moves on";
+    }
 }
 
 } // namespace

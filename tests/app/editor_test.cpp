@@ -189,7 +189,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
     ASSERT_NE(reopened, editor);
     EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), editor->ObservationsGrid()->Table().Values());
-    EXPECT_EQ(reopened->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(reopened->windowTitle(), "Editor - " + path + " (2)") << "the first editor still shows the file";
 }
 
 TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
@@ -355,7 +355,7 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     EXPECT_TRUE(WindowsOf<EditorWindow>().isEmpty());
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
-    EXPECT_EQ(analysis->windowTitle(), "Análisis");
+    EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path) << "named, so the Ventana menu tells it apart";
     EXPECT_EQ(analysis->ObservationsGrid()->Value(2, 3), 4.5);
     EXPECT_EQ(analysis->ObservationsGrid()->Table().RowName(1), "Fila 1");
     EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -149,7 +151,7 @@ TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
     mainWindow->NewEditor();
     emit mainWindow->WindowMenu()->aboutToShow();
     const QStringList texts = AllActionTexts(mainWindow->WindowMenu()->actions());
-    EXPECT_EQ(texts, QStringList({"&Cascada", "&Mosaico", "", "&1 Editor", "&2 Editor"}));
+    EXPECT_EQ(texts, QStringList({"&Cascada", "&Mosaico", "", "&1 Editor", "&2 Editor (2)"}));
 }
 
 TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
@@ -551,6 +553,60 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     EXPECT_TRUE(dialogs.messages[2].text.startsWith(QStringLiteral("El archivo «%1» no se puede leer como CSV largo").arg(badPlan)))
         << dialogs.messages[2].text.toStdString();
     EXPECT_TRUE(dialogs.openDialogs.empty()) << "no file is asked for";
+}
+
+// "Mosaico" in a main window of 800 x 600 put nine windows into an area of
+// 1200 x 912; each window now scrolls inside its tile instead.
+TEST_F(MainWindowTest, TilingNineWindowsIntoASmallMainWindowStaysInTheVisibleArea)
+{
+    mainWindow->resize(800, 600);
+    Settle();
+    const QString square = WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3));
+    for (int k = 0; k < 3; ++k) {
+        mainWindow->NewPowerStudy();
+        dialogs.openAnswers.push_back(square);
+        mainWindow->OpenAnalysis();
+        mainWindow->NewEditor();
+    }
+    ASSERT_EQ(mainWindow->DocumentArea()->subWindowList().size(), 9);
+    mainWindow->TileAction()->trigger();
+    Settle();
+    const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+    EXPECT_EQ(area.size(), mainWindow->DocumentArea()->size()) << "no scroll bar";
+    int covered = 0;
+    for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(window->geometry()))
+            << window->widget()->metaObject()->className() << " at " << window->x() << ", " << window->y() << ", "
+            << window->width() << " x " << window->height();
+        covered += window->width() * window->height();
+    }
+    EXPECT_LE(covered, area.width() * area.height()) << "tiles, not piled";
+}
+
+// Two power studies, two analyses of one file and two editors: the
+// "Ventana" menu lists different titles, each window's file named.
+TEST_F(MainWindowTest, TheWindowMenuTellsEveryWindowApart)
+{
+    const QString square = WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "7"}, {"7", "9", "8"}}, 3));
+    for (int k = 0; k < 2; ++k) {
+        mainWindow->NewPowerStudy();
+        dialogs.openAnswers.push_back(square);
+        mainWindow->OpenAnalysis();
+        mainWindow->NewEditor();
+    }
+    EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+    dialogs.saveAnswers = {Path("guardado.asc")};
+    editor->SaveAndAnalyseAction()->trigger();
+    Settle();
+    emit mainWindow->WindowMenu()->aboutToShow();
+    QStringList titles = AllActionTexts(mainWindow->WindowMenu()->actions()).mid(3);
+    for (QString& title : titles)
+        title = title.section(QLatin1Char(' '), 1);
+    ASSERT_EQ(titles.size(), 6); // the editor that analysed is gone
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 6) << titles.join(" | ").toStdString();
+    EXPECT_EQ(titles.filter("tres.asc").size(), 2);
+    EXPECT_EQ(titles.filter(QRegularExpression("^Análisis - .*guardado\\.asc$")).size(), 1);
+    EXPECT_TRUE(titles.contains("Potencia (2)"));
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     EXPECT_EQ(window.Legend()->height(), 45);
     EXPECT_EQ(window.Splitter()->handleWidth(), 3);
     EXPECT_EQ(window.Log()->height(), 91);
-    EXPECT_FALSE(window.Log()->isReadOnly());
+    EXPECT_TRUE(window.Log()->isReadOnly());
     EXPECT_EQ(window.LogLines(), std::vector<std::string>{""});
 }
 
@@ -214,9 +214,21 @@ TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
         {window.DistributionMenu()->actions()[2], -1, kTriangularData, "Distribución Triangular [0,1]"},
         {window.DistributionMenu()->actions()[0], -1, kUniformData, "Distribución Uniforme"},
     };
+    // Each menu marks the choice in force, and only that one.
+    const auto checked = [](const QMenu* menu) {
+        QList<int> items;
+        for (int k = 0; k < menu->actions().size(); ++k)
+            if (menu->actions()[k]->isChecked())
+                items << k;
+        return items;
+    };
+    EXPECT_EQ(checked(window.LevelMenu()), QList<int>{1}) << "95% at first";
+    EXPECT_EQ(checked(window.DistributionMenu()), QList<int>{0}) << "uniform at first";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         c.item->trigger();
+        const QMenu* menu = c.level > 0 ? window.LevelMenu() : window.DistributionMenu();
+        EXPECT_EQ(checked(menu), QList<int>{static_cast<int>(menu->actions().indexOf(c.item))});
         if (c.level > 0) {
             EXPECT_EQ(window.Settings().level, c.level);
             EXPECT_EQ(window.LevelButton()->text(), QString::fromUtf8(c.button));

@@ -115,8 +115,9 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
         EXPECT_EQ(json["statistic"].toDouble(), expected.statistic);
         EXPECT_EQ(json["p_value"].toDouble(), expected.pValue);
         EXPECT_EQ(json["reject"].toBool(), expected.reject);
-        // At n = 3 C and M are decided by their exact tables.
-        const char* const decidedBy[] = {"approximation", "approximation", "approximation", "exact", "exact"};
+        // At n = 3 C and M are decided by their exact tables, Zimmerman's test
+        // by the randomization distribution (its F cannot reject).
+        const char* const decidedBy[] = {"approximation", "approximation", "randomization", "exact", "exact"};
         EXPECT_EQ(json["decided_by"].toString().toStdString(), decidedBy[k]);
         EXPECT_EQ(json["critical"].isNull(), !expected.critical.has_value());
         if (expected.critical) {
@@ -212,13 +213,20 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
         SCOPED_TRACE(test);
         const auto r = RunCli({"analyse", path, "--test", test, "--p-values", "--decimal-separator", "."});
         ASSERT_EQ(r.code, 0) << r.err;
-        // The statistic lies above 0 and below the made-up second value.
-        const std::string expected = std::string("Distribución exacta de ") + (test[0] == 'c' ? "C" : "M") +
-                                     " (4x4): p = " + (test[0] == 'c' ? "7.611E-7" : "3.806E-6");
+        // The statistic lies above 0 and below the made-up second value: the
+        // exact table decides, P(X <= observed) being that of 0.
+        const std::string letter = test[0] == 'c' ? "C" : "M";
+        const std::string expected = "Prueba, distribución exacta de " + letter + ": p = " +
+                                     (test[0] == 'c' ? "7.611E-7" : "3.806E-6");
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), expected), r.lines.end()) << r.out;
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Se calculó la distribución exacta para " + letter + "."),
+                  r.lines.end())
+            << r.out;
         const QJsonObject json = Json(RunCli({"analyse", path, "--test", test, "--format", "json"}));
         EXPECT_EQ(json["p_exact"].toDouble(), (test[0] == 'c' ? 48.0 : 240.0) / ls::kSequencesFour);
-        EXPECT_FALSE(json["critical"].isNull());
+        EXPECT_EQ(json["decided_by"].toString(), "exact");
+        EXPECT_TRUE(json["critical"].isNull());
+        EXPECT_TRUE(json["reject"].toBool()); // P(X <= observed) far above 0.95
     }
 }
 

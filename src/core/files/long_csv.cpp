@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace ls {
@@ -430,6 +432,43 @@ NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& r
         for (int j = 1; j <= n; ++j)
             table.SetValue(j, i, sample.y(i, j));
     return table;
+}
+
+NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
+                                const std::string& columnPrefix)
+{
+    NumericTable table = SampleAsTable(square.sample, rowPrefix, columnPrefix);
+    for (int i = 1; i <= square.Size(); ++i)
+        for (int j = 1; j <= square.Size(); ++j)
+            if (square.Lost(i, j))
+                table.SetValue(j, i, std::numeric_limits<double>::quiet_NaN());
+    return table;
+}
+
+FieldSquare FieldSquareFromTable(const NumericTable& table, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    FieldSquare square{LatinSquareSample(n), layout, std::vector<bool>(static_cast<std::size_t>(n) * n, false)};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double value = table.Value(j, i);
+            if (std::isnan(value))
+                square.lost[static_cast<std::size_t>(i - 1) * n + (j - 1)] = true;
+            else
+                square.sample.SetY(i, j, value);
+        }
+    if (square.LostCount() == 0)
+        square.lost.clear();
+    return square;
+}
+
+bool HasLostPlots(const NumericTable& table)
+{
+    for (int i = 1; i <= table.NrOfRows(); ++i)
+        for (int j = 1; j <= table.NrOfColumns(); ++j)
+            if (std::isnan(table.Value(j, i)))
+                return true;
+    return false;
 }
 
 std::vector<std::string> NumberLabels(int n)

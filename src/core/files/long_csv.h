@@ -72,6 +72,16 @@ bool HasLongCsvHeader(std::string_view bytes);
 NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
                            const std::string& columnPrefix);
 
+// One square of a field as a table, its lost plots not a number (NaN), so a
+// grid can show them as lost; and back, a value that is not a number being
+// a lost plot.
+NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
+                                const std::string& columnPrefix);
+FieldSquare FieldSquareFromTable(const NumericTable& table, const TreatmentLayout& layout);
+// Whether any value of the table is not a number: a lost plot, which an
+// .asc table cannot hold.
+bool HasLostPlots(const NumericTable& table);
+
 // "1" .. "n", the labels of treatments given as numbers.
 std::vector<std::string> NumberLabels(int n);
 
