@@ -628,7 +628,7 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         // The block "Valores p" below the report, after one empty line.
         AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
         out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
             out.lines.push_back(std::move(line));
     }
     if (in.test == TestKind::Anova) {
@@ -703,10 +703,10 @@ void AnalysisWindow::Analyse()
                         summaryBox_->isChecked(),
                         ReportDecimalSeparator(),
                         UserCacheFolder()};
+    input.labels = labels_.empty() ? NumberLabels(n) : labels_;
     if (HasFieldData()) {
         input.field = CurrentSquares();
         input.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
-        input.labels = labels_.empty() ? NumberLabels(n) : labels_;
     }
     stop_ = false;
     // The worker reports from its own thread; the window hears it on its own.

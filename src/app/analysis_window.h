@@ -86,6 +86,9 @@ public:
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
     void UseLayout(const TreatmentLayout& layout);
+    // The treatments' labels (labels[t - 1]) the reports name them by, as an
+    // editor hands its square over; their numbers when none are given.
+    void UseLabels(std::vector<std::string> labels) { labels_ = std::move(labels); }
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }

@@ -167,7 +167,7 @@ int Analyse(const Arguments& args, const Context& given)
     ReportLines lines = evidence.report;
     if (args.Flag("p-values")) {
         lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, context.decimalSeparator, square.labels))
             lines.push_back(std::move(line));
     }
     std::optional<PaperFigures> figures;
