@@ -145,12 +145,6 @@ int Analyse(const Arguments& args, const Context& given)
     }
     const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
     TestEvidence evidence;
-    if (!square.field.empty() && (summary || residualChart || html)) {
-        // Their blocks and charts are those of one complete square.
-        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
-                                                      "complete square; this file has lost plots or several squares");
-        return kExitRefused;
-    }
     if (!square.field.empty()) {
         try {
             evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
@@ -159,7 +153,9 @@ int Analyse(const Arguments& args, const Context& given)
             return kExitRefused;
         }
     } else {
-        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator);
+        const ProgressLine progress(context.err, context.errIsTerminal, "randomization distribution");
+        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
+                           progress.Hook());
     }
     if (json || args.Flag("p-values")) {
         const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
@@ -171,12 +167,13 @@ int Analyse(const Arguments& args, const Context& given)
     ReportLines lines = evidence.report;
     if (args.Flag("p-values")) {
         lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, context.decimalSeparator, square.labels))
             lines.push_back(std::move(line));
     }
     std::optional<PaperFigures> figures;
-    if (*test == TestKind::Anova && square.field.empty() && (json || summary || residualChart))
-        figures = SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
+    if (*test == TestKind::Anova && (json || summary || residualChart))
+        figures = evidence.field ? SummariseFieldAnalysis(*evidence.field, square.field, alpha)
+                                 : SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
     if (summary) {
         lines.push_back("");
         for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))

@@ -229,25 +229,20 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     struct Case {
         const char* name;
         int approach;
-        int test;
+        int item;
         bool square3;
-        std::function<ReportLines(const LatinSquareSample&, const TreatmentLayout&, double, char)> run;
+        TestKind test;
         bool exact;
         const char* kind;
     };
-    const auto lines = [](auto test) {
-        return [test](const LatinSquareSample& s, const TreatmentLayout& l, double a, char d) {
-            return test(s, l, a, d).lines;
-        };
-    };
     const Case cases[] = {
-        {"classical", 0, 0, true, ClassicalAnova, false, ""},
-        {"Zimmerman", 1, 0, true, ZimmermanTest, false, ""},
-        {"Bennett", 1, 1, true, BennettTest, false, ""},
-        {"C, 3 x 3", 2, 0, true, lines(CTest), true, "c"},
-        {"M, 3 x 3", 2, 1, true, lines(MTest), true, "m"},
-        {"M, 4 x 4", 2, 1, false, lines(MTest), true, "m"},
-        {"classical, 4 x 4", 0, 0, false, ClassicalAnova, false, "m"},
+        {"classical", 0, 0, true, TestKind::Anova, false, ""},
+        {"Zimmerman", 1, 0, true, TestKind::Zimmerman, false, ""},
+        {"Bennett", 1, 1, true, TestKind::Bennett, false, ""},
+        {"C, 3 x 3", 2, 0, true, TestKind::C, true, "c"},
+        {"M, 3 x 3", 2, 1, true, TestKind::M, true, "m"},
+        {"M, 4 x 4", 2, 1, false, TestKind::M, true, "m"},
+        {"classical, 4 x 4", 0, 0, false, TestKind::Anova, false, "m"},
     };
     AnalysisWindow* three = Open(WriteFile("tres.asc", kSquare3));
     AnalysisWindow* four = Open(WriteFile("cuatro.asc", kSquare4));
@@ -255,11 +250,14 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AnalysisWindow* window = c.square3 ? three : four;
-        Choose(window, c.approach, c.test);
+        Choose(window, c.approach, c.item);
         Analyse(window);
         const int n = c.square3 ? 3 : 4;
         const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
-        EXPECT_EQ(window->Report()->toPlainText(), Joined(c.run(sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator())));
+        EXPECT_EQ(window->Report()->toPlainText(),
+                  Joined(RunTest(c.test, sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator(),
+                                 UserCacheFolder())
+                             .report));
         EXPECT_EQ(window->ExactButton()->isEnabled(), c.exact);
         EXPECT_EQ(window->ExactKind(), c.kind);
         EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
@@ -424,11 +422,10 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     Analyse(window);
     ASSERT_TRUE(window->ExactButton()->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
-    // The report itself keeps the Normal approximation; the exact p-value is
-    // in the block.
+    // The report decides on the exact table, and the block gives its p-value.
     const QString report = window->Report()->toPlainText();
-    EXPECT_TRUE(report.contains("La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
-    EXPECT_TRUE(report.contains("Distribución exacta de C (4x4): p = ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Se calculó la distribución exacta para C."));
+    EXPECT_TRUE(report.contains("Prueba, distribución exacta de C: p = ")) << report.toStdString();
     window->ExactButton()->click();
     const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);

@@ -4,6 +4,7 @@
 #include "core/statistics/distributions.h"
 #include "core/exact/exact_cache.h"
 #include "core/statistics/p_value.h"
+#include "core/statistics/randomization_decision.h"
 #include "core/statistics/bennett.h"
 #include "core/analysis/randomization.h"
 #include "core/statistics/sequence_c.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ls {
 
@@ -67,16 +69,73 @@ void ReadSequence(TestEvidence& e)
         e.pValue = ExactUpperTail(s.distribution, s.statistic);
         return;
     }
-    e.critical = s.critical;
+    if (!std::isnan(s.critical))
+        e.critical = s.critical;
     const FDegrees df = RankFDegrees(e.n);
     e.pValue = e.test == TestKind::C ? NormalUpperTail(s.standardised)
                                       : FUpperTail(s.statistic, df.numerator, df.denominator);
 }
 
+// Where the F approximation cannot reach its critical value, the decision
+// rests on the randomization distribution: rejected when its p-value is at
+// most alpha, against its own critical value.
+RandomizationDecision DecideByRandomization(TestEvidence& e, const LatinSquareSample& sample,
+                                            const TreatmentLayout& layout, const Progress& progress)
+{
+    e.randomization = RandomizationTest(e.test, sample, layout, progress);
+    const RandomizationPValue& r = *e.randomization;
+    const RandomizationDecision decision{r.permutations, r.exact, RandomizationCritical(r, e.alpha),
+                                         r.pValue <= e.alpha}; // false for an undefined p-value
+    e.decidedBy = DecidedBy::Randomization;
+    e.critical = decision.critical;
+    e.reject = decision.reject;
+    return decision;
+}
+
+void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                  char decimalSeparator, const Progress& progress)
+{
+    const ZimmermanValues values = ComputeZimmerman(sample, layout);
+    const TestVerdict verdict = ZimmermanVerdict(values, e.n, e.alpha);
+    ReadZimmerman(e, verdict);
+    if (CanReach(ZimmermanBound(e.n), verdict.critical)) {
+        e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator);
+        return;
+    }
+    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress);
+    e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision);
+}
+
+// C and M on their exact tables up to n = 4 (size 4 from the cache); above,
+// C by its Normal approximation and M by the randomization distribution
+// where its F cannot reject.
+void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
+                 char decimalSeparator, const std::string& cacheFolder, const Progress& progress)
+{
+    const bool isC = e.test == TestKind::C;
+    std::optional<ExactDistribution> exact;
+    if (e.n == 4)
+        exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder);
+    const FDegrees df = RankFDegrees(e.n);
+    if (isC || e.n <= 4 || CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator))) {
+        const ExactDistribution* table = exact ? &*exact : nullptr;
+        e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table)
+                         : MTest(sample, layout, e.alpha, decimalSeparator, table);
+        e.report = e.sequence.lines;
+        ReadSequence(e);
+        return;
+    }
+    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress);
+    e.sequence = MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision);
+    e.report = e.sequence.lines;
+    ReadSequence(e);
+    e.critical = decision.critical;
+}
+
 } // namespace
 
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                     char decimalSeparator)
+                     char decimalSeparator, const std::string& cacheFolder, const Progress& progress)
 {
     TestEvidence e;
     e.test = test;
@@ -96,19 +155,12 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
         ReadBennett(e, verdict);
         break;
     }
-    case TestKind::Zimmerman: {
-        const ZimmermanValues values = ComputeZimmerman(sample, layout);
-        const TestVerdict verdict = ZimmermanVerdict(values, e.n, alpha);
-        e.report = ZimmermanReport(values, verdict, e.n, alpha, decimalSeparator);
-        ReadZimmerman(e, verdict);
+    case TestKind::Zimmerman:
+        RunZimmerman(e, sample, layout, decimalSeparator, progress);
         break;
-    }
     case TestKind::C:
     case TestKind::M:
-        e.sequence = test == TestKind::C ? CTest(sample, layout, alpha, decimalSeparator)
-                                         : MTest(sample, layout, alpha, decimalSeparator);
-        e.report = e.sequence.lines;
-        ReadSequence(e);
+        RunSequence(e, sample, layout, decimalSeparator, cacheFolder, progress);
         break;
     }
     return e;
@@ -120,11 +172,12 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
     if (sequence && e.sequence.exact)
         e.pExact = e.pValue;
-    else if (sequence && e.n == 4) {
+    else if (sequence && e.n == 4) { // evidence not from RunTest's exact path
         const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
         e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
     }
-    e.randomization = RandomizationTest(e.test, sample, layout, progress);
+    if (!e.randomization) // not already behind the decision
+        e.randomization = RandomizationTest(e.test, sample, layout, progress);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
         // Tukey's intervals need an error variance, as the F tests do; they

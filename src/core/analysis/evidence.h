@@ -56,7 +56,7 @@ struct TestEvidence {
     double pValue = 0.0;             // under the test's own null distribution
     // Filled by AddPValues:
     std::optional<double> pExact;    // C and M for n <= 4, from the exact table
-    std::optional<RandomizationPValue> randomization;
+    std::optional<RandomizationPValue> randomization; // by RunTest where it decides
     std::vector<TukeyComparison> comparisons; // the analysis of variance only
     // Field data (lost plots or several squares) analysed by least squares:
     // the fit (the analysis of variance) or the squares and plots of Bennett's test.
@@ -66,9 +66,12 @@ struct TestEvidence {
     int lostPlots = 0;
 };
 
-// Runs the test and reads its figures; the cheap part, always done.
+// Runs the test and reads its figures, always done. C and M at n = 4 read
+// their exact tables from the cache folder (built there when missing);
+// Zimmerman's test, and M above n = 4, run the randomization behind their
+// decision (reporting to `progress`) where their F cannot reject.
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                     char decimalSeparator);
+                     char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {});
 
 // The exact n = 4 p-value (tables from the cache folder), the randomization
 // p-value and Tukey's comparisons (from evidence.anova), for the sample and
@@ -79,6 +82,9 @@ void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const T
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.
-ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator);
+// The treatments are named by their labels (labels[t - 1] for treatment t),
+// or by their numbers when none are given.
+ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator,
+                        const std::vector<std::string>& labels = {});
 
 } // namespace ls

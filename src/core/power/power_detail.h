@@ -48,13 +48,9 @@ struct WantedStatistics {
     bool z = true;
 };
 
-// The largest values that Zimmerman's Z and M can take for size n, n / (n + 1)
-// and n / (n - 1) (the proof is in power_statistics.cpp).
-double ZimmermanBound(int n);
-double SequenceMBound(int n);
-
 // Leaves out a statistic only where its critical value is at or above its
-// bound (with room for rounding), so that it could never reject.
+// bound (ZimmermanBound, SequenceMBound, with room for rounding), so that it
+// could never reject.
 WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n);
 
 // The four statistics of one sample, equal to the double to StatisticC,

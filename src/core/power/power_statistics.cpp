@@ -12,6 +12,7 @@
 #include "core/power/power_detail.h"
 
 #include "core/statistics/bennett.h"
+#include "core/statistics/randomization_decision.h"
 #include "core/random/instruction_set.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
@@ -604,28 +605,11 @@ Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double
     }
 }
 
-// Both Zimmerman's Z and M compare the spread of n treatment means of n
-// values each with the spread of all n^2 values: with x the values (rank
-// sums for Z, run indices for M), m_t the mean of treatment t and m the
-// mean of all, the sums of squares split as
-//     sum over cells (x - m)^2 = n sum over t (m_t - m)^2 + sum over cells (x - m_t)^2,
-// so the share q = sum over t (m_t - m)^2 / sum over cells (x - m)^2 that
-// both statistics start from is at most 1/n, reached when every treatment's
-// values are all equal. Z = ((n - 1) / (n + 1)) n q / (1 - q) is then at
-// most ((n - 1) / (n + 1)) n (1/n) / (1 - 1/n) = n / (n + 1), and
-// M = n q / (1 - q) at most n / (n - 1). (Z is 0 when all its values are
-// equal; M's run indices never are, n treatments making at least n runs.)
-// The few roundings on the way change a result by far less than a part in
-// 10^12 of it, which the margin below covers.
-double ZimmermanBound(int n) { return static_cast<double>(n) / (n + 1); }
-double SequenceMBound(int n) { return static_cast<double>(n) / (n - 1); }
-
 WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
 {
-    constexpr double kRoundingMargin = 1.0 + 1e-12;
     WantedStatistics wanted;
-    wanted.z = !(critical.critZ >= ZimmermanBound(n) * kRoundingMargin);
-    wanted.m = !(critical.critM >= SequenceMBound(n) * kRoundingMargin);
+    wanted.z = CanReach(ZimmermanBound(n), critical.critZ);
+    wanted.m = CanReach(SequenceMBound(n), critical.critM);
     return wanted;
 }
 

@@ -4,6 +4,8 @@
 #include "core/text/format.h"
 #include "core/statistics/zimmerman.h"
 
+#include <limits>
+
 namespace ls {
 
 namespace {
@@ -36,9 +38,18 @@ double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout
 }
 
 SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator)
+                         char decimalSeparator, const ExactDistribution* exact,
+                         const RandomizationDecision* randomization)
 {
-    return SequenceTest('M', SequenceM, ApproximateM, sample, layout, alpha, decimalSeparator);
+    if (!randomization)
+        return SequenceTest('M', SequenceM, ApproximateM, sample, layout, alpha, decimalSeparator, exact);
+    const auto byRandomization = [randomization](SequenceTestResult& result, double, int, double, char separator) {
+        result.critical = randomization->critical.value_or(std::numeric_limits<double>::quiet_NaN());
+        result.reject = randomization->reject;
+        result.lines.push_back("La distribución de M se obtuvo por " + RandomizationSource(*randomization) + ".");
+        result.lines.push_back("El valor crítico es = " + FloatToStr(result.critical, separator));
+    };
+    return SequenceTest('M', SequenceM, byRandomization, sample, layout, alpha, decimalSeparator, exact);
 }
 
 } // namespace ls

@@ -6,6 +6,7 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/statistics/randomization_decision.h"
 #include "core/statistics/treatment_sequence.h"
 
 namespace ls {
@@ -39,7 +40,12 @@ double SequenceM(const int* sequence, int n);
 // M of a sample under a layout; n = layout.Size().
 double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work);
 
+// On the exact table given (size 4), else exact for n <= 3; above, decided
+// by the randomization distribution when the caller gives its decision (the
+// F approximation cannot reject: SequenceMBound), else by the F
+// approximation.
 SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator);
+                         char decimalSeparator, const ExactDistribution* exact = nullptr,
+                         const RandomizationDecision* randomization = nullptr);
 
 } // namespace ls

@@ -86,9 +86,9 @@ std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const
     return sequence;
 }
 
-SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
+SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const SequenceApproximation& approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                                char separator)
+                                char separator, const ExactDistribution* exact)
 {
     const int n = layout.Size();
     WorkArea work;
@@ -98,7 +98,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
     result.statistic = observed;
     result.lines.push_back(name + " = " + FloatToStr(observed, separator));
     result.title = ExactDistributionTitle(letter, n);
-    if (n > 3) {
+    if (n > 3 && !exact) {
         result.lines.push_back("");
         AppendHypotheses(result.lines);
         result.lines.push_back("");
@@ -108,7 +108,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, Sequen
     }
 
     result.exact = true;
-    result.distribution = MergedExactDistribution(statistic, n);
+    result.distribution = exact ? *exact : MergedExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
     result.critical = std::numeric_limits<double>::quiet_NaN();
     result.reject = p > 1 - alpha;

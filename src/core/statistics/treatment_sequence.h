@@ -8,6 +8,7 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ int CountRuns(TreatmentAt treatmentAt, int length, int* runIndex, int* runSum)
 
 struct SequenceTestResult {
     ReportLines lines;
-    bool exact = false;             // the exact distribution was used (n <= 3)
+    bool exact = false;             // the exact distribution was used (n <= 4)
     ExactDistribution distribution; // filled only when exact
     std::string title;              // "Distribución exacta de C para cuadrados de 3x3"
     // The figures behind the report's decision.
@@ -97,17 +98,18 @@ struct SequenceTestResult {
 // Appends the lines of the approximation for n >= 4 that follow the
 // hypotheses, up to the decision, and fills the figures behind the decision
 // (result.reject among them).
-using SequenceApproximation = void (*)(SequenceTestResult& result, double observed, int n, double alpha,
-                                       char separator);
+using SequenceApproximation =
+    std::function<void(SequenceTestResult& result, double observed, int n, double alpha, char separator)>;
 
 // The test of C or M (letter 'C' or 'M', `statistic` its function of the
 // ordered treatment sequence): the line with the observed value and the
-// title, then for n <= 3 the exact path and for n >= 4 the approximation.
-// Under the null hypothesis the ordered treatment sequence is a uniform
-// arrangement of n copies of each treatment whatever the layout, so the
-// exact table depends on n alone.
-SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, SequenceApproximation approximation,
+// title, then the exact path on the table `exact` when one is given (the
+// caller's table of size 4, from the cache), or built for n <= 3, and
+// otherwise the approximation. Under the null hypothesis the ordered
+// treatment sequence is a uniform arrangement of n copies of each treatment
+// whatever the layout, so the exact table depends on n alone.
+SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const SequenceApproximation& approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                                char separator);
+                                char separator, const ExactDistribution* exact = nullptr);
 
 } // namespace ls

@@ -65,11 +65,11 @@ ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout
 }
 
 ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
-                            char decimalSeparator)
+                            char decimalSeparator, const RandomizationDecision* randomization)
 {
     const FDegrees df = RankFDegrees(n);
     const double critical = verdict.critical;
-    const bool rejected = verdict.reject;
+    const bool rejected = randomization ? randomization->reject : verdict.reject;
 
     ReportLines lines;
     lines.push_back("Prueba de Zimmerman basada en Rangos");
@@ -81,8 +81,14 @@ ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& ve
     lines.push_back("H0 = Los parámetros de localización son iguales");
     lines.push_back("Ha = Los parametros de localización son diferentes");
     lines.push_back("Estadística Z = " + FloatToStr(values.z, decimalSeparator));
-    lines.push_back("Valor Crítico F(" + std::to_string(df.numerator) + "," + std::to_string(df.denominator)
-                    + ") = " + FloatToStr(critical, decimalSeparator));
+    if (randomization)
+        lines.push_back("Valor Crítico = " +
+                        (randomization->critical ? FloatToStr(*randomization->critical, decimalSeparator)
+                                                 : std::string("no definido")) +
+                        "; la distribución de Z se obtuvo por " + RandomizationSource(*randomization));
+    else
+        lines.push_back("Valor Crítico F(" + std::to_string(df.numerator) + "," + std::to_string(df.denominator) +
+                        ") = " + FloatToStr(critical, decimalSeparator));
     lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator));
     lines.push_back("");
     lines.push_back(std::string("Según el valor de Z, se ") + (rejected ? "rechaza" : "acepta") + " H0");

@@ -6,6 +6,7 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/statistics/randomization_decision.h"
 
 #include <vector>
 
@@ -86,8 +87,10 @@ double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout
 TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha);
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                           char decimalSeparator);
-// The same report from the values and the verdict already worked out.
+// The same report from the values and the verdict already worked out; with
+// a randomization decision (where the F approximation cannot reject:
+// ZimmermanBound) its critical value and source in place of the F one.
 ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
-                            char decimalSeparator);
+                            char decimalSeparator, const RandomizationDecision* randomization = nullptr);
 
 } // namespace ls

@@ -1,3 +1,4 @@
+#include "core/statistics/randomization_decision.h"
 #include "core/statistics/bennett.h"
 #include "core/statistics/distributions.h"
 #include "core/text/format.h"
@@ -208,12 +209,12 @@ TEST(StatisticBounds, ReachedByTreatmentsInBandsAndNeverPassed)
     for (int n = 3; n <= 6; ++n) {
         const ls::LatinSquareSample banded = BandedSample(n);
         const Statistics top = ReferenceStatistics(banded, n);
-        EXPECT_NEAR(top.z, ls::detail::ZimmermanBound(n), 1e-12) << n;
-        EXPECT_NEAR(top.m, ls::detail::SequenceMBound(n), 1e-12) << n;
+        EXPECT_NEAR(top.z, ls::ZimmermanBound(n), 1e-12) << n;
+        EXPECT_NEAR(top.m, ls::SequenceMBound(n), 1e-12) << n;
         for (const auto& sample : TestSamples(n)) {
             const Statistics s = ReferenceStatistics(sample, n);
-            EXPECT_LE(s.z, ls::detail::ZimmermanBound(n) * (1 + 1e-12)) << n;
-            EXPECT_LE(s.m, ls::detail::SequenceMBound(n) * (1 + 1e-12)) << n;
+            EXPECT_LE(s.z, ls::ZimmermanBound(n) * (1 + 1e-12)) << n;
+            EXPECT_LE(s.m, ls::SequenceMBound(n) * (1 + 1e-12)) << n;
         }
     }
 }
@@ -223,12 +224,12 @@ TEST(StatisticBounds, LeftOutOnlyWhereTheyCanNeverReject)
     // At the bound itself a rounding could still reject: kept.
     for (int n = 3; n <= 6; ++n) {
         CriticalValues critical;
-        critical.critZ = ls::detail::ZimmermanBound(n);
-        critical.critM = ls::detail::SequenceMBound(n);
+        critical.critZ = ls::ZimmermanBound(n);
+        critical.critM = ls::SequenceMBound(n);
         ls::detail::WantedStatistics wanted = ls::detail::StatisticsThatCanReject(critical, n);
         EXPECT_TRUE(wanted.z && wanted.m) << n;
-        critical.critZ = ls::detail::ZimmermanBound(n) * 1.001;
-        critical.critM = ls::detail::SequenceMBound(n) * 1.001;
+        critical.critZ = ls::ZimmermanBound(n) * 1.001;
+        critical.critM = ls::SequenceMBound(n) * 1.001;
         wanted = ls::detail::StatisticsThatCanReject(critical, n);
         EXPECT_FALSE(wanted.z || wanted.m) << n;
     }
