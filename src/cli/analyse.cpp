@@ -145,12 +145,6 @@ int Analyse(const Arguments& args, const Context& given)
     }
     const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
     TestEvidence evidence;
-    if (!square.field.empty() && (summary || residualChart || html)) {
-        // Their blocks and charts are those of one complete square.
-        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
-                                                      "complete square; this file has lost plots or several squares");
-        return kExitRefused;
-    }
     if (!square.field.empty()) {
         try {
             evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
@@ -177,8 +171,9 @@ int Analyse(const Arguments& args, const Context& given)
             lines.push_back(std::move(line));
     }
     std::optional<PaperFigures> figures;
-    if (*test == TestKind::Anova && square.field.empty() && (json || summary || residualChart))
-        figures = SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
+    if (*test == TestKind::Anova && (json || summary || residualChart))
+        figures = evidence.field ? SummariseFieldAnalysis(*evidence.field, square.field, alpha)
+                                 : SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
     if (summary) {
         lines.push_back("");
         for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))
