@@ -145,10 +145,10 @@ int Analyse(const Arguments& args, const Context& given)
     }
     const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
     TestEvidence evidence;
-    if (!square.field.empty() && (summary || residualChart || html)) {
+    if (!square.field.empty() && (summary || residualChart)) {
         // Their blocks and charts are those of one complete square.
-        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
-                                                      "complete square; this file has lost plots or several squares");
+        Complain(context, args.Positional().front() + ": --summary and --residual-chart need one complete square; "
+                                                      "this file has lost plots or several squares");
         return kExitRefused;
     }
     if (!square.field.empty()) {
