@@ -399,8 +399,16 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         UseSquares(AllSquares(*table), table->squareNames);
         return true;
     }
-    if (DataGrid::ReadHeader(path).code != kTableOk) {
+    const TableHeader header = DataGrid::ReadHeader(path);
+    if (header.code != kTableOk) {
         ShowRefusedFile(window());
+        return false;
+    }
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused with its own reason at "Analizar".)
+    if (header.rows != header.columns && IsSupportedSize(header.columns)) {
+        ShowNotSquare(window(), header.rows, header.columns);
         return false;
     }
     // The grid takes the file's own size, names and decimals.
@@ -580,6 +588,19 @@ struct AnalysisInput {
     std::vector<std::string> labels = {};
 };
 
+// The blocks "Resumen" and "Diagnóstico" below an analysis of variance when
+// asked for, and the residuals for "Ver residuos..." always.
+void AddSummary(AnalysisOutcome& out, PaperFigures figures, const AnalysisInput& in)
+{
+    out.diagnostics = figures.diagnostics;
+    if (in.summary) {
+        out.lines.push_back("");
+        for (std::string& line : SummaryBlock(figures, in.labels, in.alpha, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+        out.summary = std::move(figures);
+    }
+}
+
 // Lost plots or several squares: least squares or Bennett on the plots
 // observed, with the randomization within squares; a refusal is the report.
 AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
@@ -599,7 +620,10 @@ AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
         for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
             out.lines.push_back(std::move(line));
     }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseFieldAnalysis(*evidence.field, in.field, in.alpha), in);
     out.pValues = in.pValues;
+    out.labels = in.labels;
     out.evidence = std::move(evidence);
     return out;
 }
@@ -631,17 +655,10 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
             out.lines.push_back(std::move(line));
     }
-    if (in.test == TestKind::Anova) {
-        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
-        out.diagnostics = figures.diagnostics;
-        if (in.summary) {
-            out.lines.push_back("");
-            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
-                out.lines.push_back(std::move(line));
-            out.summary = std::move(figures);
-        }
-    }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha), in);
     out.pValues = in.pValues;
+    out.labels = in.labels;
     out.evidence = std::move(evidence);
     return out;
 }
@@ -760,6 +777,7 @@ void AnalysisWindow::ShowOutcome()
     diagnostics_ = outcome.diagnostics;
     residualButton_->setEnabled(diagnostics_.has_value());
     shownPValues_ = outcome.pValues;
+    shownLabels_ = outcome.labels;
     shown_ = outcome.evidence;
     report_->clear();
     for (const std::string& line : outcome.lines)
@@ -809,7 +827,7 @@ std::string AnalysisWindow::HtmlReport() const
         return HtmlPage(title, {Preformatted(lines)});
     }
     Document document = AnalysisDocument(
-        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, {}, ReportDecimalSeparator()});
+        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, shownLabels_, ReportDecimalSeparator()});
     if (shownSummary_)
         document.push_back(
             SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));

@@ -45,6 +45,7 @@ struct AnalysisOutcome {
     // What the HTML export and the residual charts take from it.
     std::optional<TestEvidence> evidence;
     bool pValues = false;
+    std::vector<std::string> labels; // the treatments' names in the report
     std::optional<PaperFigures> summary; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics;
     bool cancelled = false;
@@ -198,6 +199,7 @@ private:
     // What the last analysis showed, for the HTML export and the residual charts.
     std::optional<TestEvidence> shown_;
     bool shownPValues_ = false;
+    std::vector<std::string> shownLabels_;
     std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;
