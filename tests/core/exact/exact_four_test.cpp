@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -119,6 +120,35 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(ls::LoadOrBuildExactTablesFour(folder.Folder().string()), tables);
     EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// A build stopped early, from its own progress report, leaves no cache and
+// nothing in the process's tables: the next call reads the cache written since.
+TEST(ExactFour, AStoppedBuildThrowsAndWritesNoCache)
+{
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    std::atomic<bool> stop{false};
+    std::vector<double> reports;
+    const ls::Progress progress{[&](double done) {
+                                    reports.push_back(done);
+                                    stop = true;
+                                },
+                                &stop};
+    EXPECT_THROW(ls::LoadOrBuildExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0], 0.0);
+    EXPECT_LT(reports[0], 0.1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    stop = false;
+    EXPECT_THROW(ls::SharedExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ExactTablesFour other;
+    other.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
+    other.m = {{0.5, 1.0}, {ls::kSequencesFour - 24, 24}, ls::kSequencesFour};
+    folder.Write("exact-4x4.bin", ls::ExactCacheBytes(other));
+    EXPECT_EQ(ls::SharedExactTablesFour(folder.Folder().string()), other);
 }
 
 TEST(ExactFourRenumbering, StatisticsDoNotChangeWhenTreatmentsAreRenumbered)
