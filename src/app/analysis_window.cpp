@@ -10,13 +10,18 @@
 #include "app/report_pane.h"
 #include "app/table_messages.h"
 #include "app/work_thread.h"
+#include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
+#include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/statistics/zimmerman.h"
 #include "core/square/size.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QRadioButton>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -76,6 +81,23 @@ void ReserveWidthForEveryApproach(RadioGroup* tests)
     }
     tests->setMinimumWidth(widest);
 }
+// Why the tests that need one whole square are not offered.
+const QString kNeedsOneSquare = QStringLiteral("Necesita un cuadrado completo: los datos tienen parcelas perdidas o "
+                                               "varios cuadrados.");
+
+QComboBox* BlockingChoice(const QString& name)
+{
+    auto* choice = new QComboBox;
+    choice->addItems({QStringLiteral("propias de cada cuadrado"), QStringLiteral("comunes a los cuadrados")});
+    choice->setAccessibleName(name);
+    return choice;
+}
+
+Blocking BlockingOf(const QComboBox* choice)
+{
+    return choice->currentIndex() == 1 ? Blocking::Shared : Blocking::Within;
+}
+
 const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
 
 QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
@@ -193,8 +215,25 @@ QGroupBox* AnalysisWindow::CreateOptions()
     optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addWidget(CreateSummaryBox());
+    optionsLayout->addWidget(CreateSquareOptions());
     optionsLayout->addStretch(1);
     return options;
+}
+
+// Shown only for a file of several squares.
+QGroupBox* AnalysisWindow::CreateSquareOptions()
+{
+    squareOptions_ = new QGroupBox(QStringLiteral("Cuadrados"));
+    squareChoice_ = new QComboBox;
+    squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
+    rowsChoice_ = BlockingChoice(QStringLiteral("Filas"));
+    columnsChoice_ = BlockingChoice(QStringLiteral("Columnas"));
+    auto* form = new QFormLayout(squareOptions_);
+    form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
+    form->addRow(QStringLiteral("Filas:"), rowsChoice_);
+    form->addRow(QStringLiteral("Columnas:"), columnsChoice_);
+    squareOptions_->setVisible(false);
+    return squareOptions_;
 }
 
 // On by default; the last choice is remembered.
@@ -236,6 +275,8 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     observationsGrid_->SetColumnWidths(80, 64);
     observationsGrid_->SetRowHeight(24);
     observationsGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // An emptied cell is a lost plot, analysed by least squares.
+    observationsGrid_->Model()->SetLostPlotsAllowed(true);
 
     auto* heading = new QLabel(QStringLiteral("DATOS A ANALIZAR"));
     QFont bold = heading->font();
@@ -318,6 +359,9 @@ void AnalysisWindow::ConnectCommands()
     connect(analyseButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::Analyse));
     connect(exactButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowExactDistribution));
     connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
+    connect(squareChoice_, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &AnalysisWindow::ChooseSquare));
+    // An emptied cell makes field data of a whole square.
+    connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
     connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
@@ -348,19 +392,29 @@ void AnalysisWindow::OpenSaved(const QString& path)
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
     if (IsLongCsvPath(path)) {
-        const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout);
+        std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;
-        observationsGrid_->Model()->Replace(SampleAsTable(table->sample, "Fila", "Col"));
-        UseLayout(table->layout);
+        labels_ = table->labels;
+        UseSquares(AllSquares(*table), table->squareNames);
         return true;
     }
-    if (DataGrid::ReadHeader(path).code != kTableOk) {
+    const TableHeader header = DataGrid::ReadHeader(path);
+    if (header.code != kTableOk) {
         ShowRefusedFile(window());
+        return false;
+    }
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused with its own reason at "Analizar".)
+    if (header.rows != header.columns && IsSupportedSize(header.columns)) {
+        ShowNotSquare(window(), header.rows, header.columns);
         return false;
     }
     // The grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
+    labels_.clear();
+    UseSquares({}, {});
     UseCyclicLayout();
     WarnIfPartial(window(), result);
     return true;
@@ -379,6 +433,76 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
     layout->addWidget(heading);
     layout->addWidget(layoutGrid_, 1);
     return panel;
+}
+
+void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names)
+{
+    squares_ = std::move(squares);
+    shownSquare_ = 0;
+    const QSignalBlocker blocker(squareChoice_);
+    squareChoice_->clear();
+    for (std::size_t k = 0; k < names.size(); ++k)
+        squareChoice_->addItem(QString::fromStdString(names[k]));
+    squareOptions_->setVisible(squares_.size() > 1);
+    if (!squares_.empty())
+        ShowSquare(0);
+    OfferTestsForTheData();
+}
+
+void AnalysisWindow::ShowSquare(int index)
+{
+    shownSquare_ = index;
+    observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], "Fila", "Col"));
+    UseLayout(squares_[index].layout);
+}
+
+void AnalysisWindow::ChooseSquare()
+{
+    const int index = squareChoice_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
+        return;
+    squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), layout_);
+    ShowSquare(index);
+}
+
+std::vector<FieldSquare> AnalysisWindow::CurrentSquares() const
+{
+    std::vector<FieldSquare> squares = squares_;
+    const FieldSquare shown = FieldSquareFromTable(observationsGrid_->Table(), layout_);
+    if (squares.empty())
+        squares.push_back(shown);
+    else
+        squares[shownSquare_] = shown;
+    return squares;
+}
+
+bool AnalysisWindow::HasFieldData() const
+{
+    if (squares_.size() > 1 || HasLostPlots(observationsGrid_->Table()))
+        return true;
+    return false;
+}
+
+// Zimmerman's test, C and M need one whole square: for field data they are
+// not offered, and say why.
+void AnalysisWindow::OfferTestsForTheData()
+{
+    const bool field = HasFieldData();
+    QRadioButton* sequences = approachGroup_->Button(kSequences);
+    sequences->setEnabled(!field);
+    sequences->setToolTip(field ? kNeedsOneSquare : QString());
+    if (field && approachGroup_->ItemIndex() == kSequences) {
+        approachGroup_->SetItemIndex(kClassical);
+        ChooseApproach();
+        return;
+    }
+    if (approachGroup_->ItemIndex() != kRanks)
+        return;
+    QRadioButton* zimmerman = testGroup_->Button(0);
+    zimmerman->setEnabled(!field);
+    zimmerman->setToolTip(field ? kNeedsOneSquare : QString());
+    if (field && testGroup_->ItemIndex() == 0)
+        testGroup_->SetItemIndex(1);
 }
 
 void AnalysisWindow::UseCyclicLayout()
@@ -420,6 +544,7 @@ void AnalysisWindow::ChooseApproach()
     // Ranks start on Bennett's test, its last item.
     testGroup_->SetItemIndex(approach == kRanks ? 1 : 0);
     testGroup_->setVisible(true);
+    OfferTestsForTheData();
 }
 
 void AnalysisWindow::SetLevel()
@@ -456,12 +581,59 @@ struct AnalysisInput {
     bool summary;
     char decimalSeparator;
     std::string cacheFolder;
+    // Field data (lost plots or several squares), analysed by least squares;
+    // empty for one whole square.
+    std::vector<FieldSquare> field = {};
+    FieldBlocking blocking = {};
+    std::vector<std::string> labels = {};
 };
+
+// The blocks "Resumen" and "Diagnóstico" below an analysis of variance when
+// asked for, and the residuals for "Ver residuos..." always.
+void AddSummary(AnalysisOutcome& out, PaperFigures figures, const AnalysisInput& in)
+{
+    out.diagnostics = figures.diagnostics;
+    if (in.summary) {
+        out.lines.push_back("");
+        for (std::string& line : SummaryBlock(figures, in.labels, in.alpha, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+        out.summary = std::move(figures);
+    }
+}
+
+// Lost plots or several squares: least squares or Bennett on the plots
+// observed, with the randomization within squares; a refusal is the report.
+AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
+{
+    AnalysisOutcome out;
+    TestEvidence evidence;
+    try {
+        evidence = RunFieldTest(in.test, in.field, in.blocking, in.labels, in.alpha, in.decimalSeparator);
+    } catch (const ModelRefused& refused) {
+        out.lines = {refused.what()};
+        return out;
+    }
+    out.lines = evidence.report;
+    if (in.pValues) {
+        AddFieldPValues(evidence, in.field, progress);
+        out.lines.push_back("");
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+    }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseFieldAnalysis(*evidence.field, in.field, in.alpha), in);
+    out.pValues = in.pValues;
+    out.labels = in.labels;
+    out.evidence = std::move(evidence);
+    return out;
+}
 
 // The report lines, and after a sequence test the exact table the test used
 // (n <= 4). Throws Cancelled when `progress` asks it to stop.
 AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
 {
+    if (!in.field.empty())
+        return FieldAnalysis(in, progress);
     AnalysisOutcome out;
     TestEvidence evidence =
         RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator, in.cacheFolder, progress);
@@ -480,20 +652,13 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         // The block "Valores p" below the report, after one empty line.
         AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
         out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
             out.lines.push_back(std::move(line));
     }
-    if (in.test == TestKind::Anova) {
-        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
-        out.diagnostics = figures.diagnostics;
-        if (in.summary) {
-            out.lines.push_back("");
-            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
-                out.lines.push_back(std::move(line));
-            out.summary = std::move(figures);
-        }
-    }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha), in);
     out.pValues = in.pValues;
+    out.labels = in.labels;
     out.evidence = std::move(evidence);
     return out;
 }
@@ -543,6 +708,11 @@ void AnalysisWindow::Analyse()
                         summaryBox_->isChecked(),
                         ReportDecimalSeparator(),
                         UserCacheFolder()};
+    input.labels = labels_.empty() ? NumberLabels(n) : labels_;
+    if (HasFieldData()) {
+        input.field = CurrentSquares();
+        input.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
+    }
     stop_ = false;
     // The worker reports from its own thread; the window hears it on its own.
     Progress progress;
@@ -595,6 +765,7 @@ void AnalysisWindow::ShowOutcome()
     diagnostics_ = outcome.diagnostics;
     residualButton_->setEnabled(diagnostics_.has_value());
     shownPValues_ = outcome.pValues;
+    shownLabels_ = outcome.labels;
     shown_ = outcome.evidence;
     report_->clear();
     for (const std::string& line : outcome.lines)
@@ -644,7 +815,7 @@ std::string AnalysisWindow::HtmlReport() const
         return HtmlPage(title, {Preformatted(lines)});
     }
     Document document = AnalysisDocument(
-        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, {}, ReportDecimalSeparator()});
+        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, shownLabels_, ReportDecimalSeparator()});
     if (shownSummary_)
         document.push_back(
             SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));

@@ -27,6 +27,7 @@ class QScrollArea;
 class QScrollBar;
 class QToolBar;
 class QToolButton;
+class QComboBox;
 
 namespace ls::app {
 
@@ -44,6 +45,7 @@ struct AnalysisOutcome {
     // What the HTML export and the residual charts take from it.
     std::optional<TestEvidence> evidence;
     bool pValues = false;
+    std::vector<std::string> labels; // the treatments' names in the report
     std::optional<PaperFigures> summary; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics;
     bool cancelled = false;
@@ -85,6 +87,9 @@ public:
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
     void UseLayout(const TreatmentLayout& layout);
+    // The treatments' labels (labels[t - 1]) the reports name them by, as an
+    // editor hands its square over; their numbers when none are given.
+    void UseLabels(std::vector<std::string> labels) { labels_ = std::move(labels); }
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
@@ -106,6 +111,16 @@ public:
     QToolButton* ExactButton() const { return exactButton_; }
     QToolButton* ResidualButton() const { return residualButton_; }
     QAction* ExportAction() const { return exportAction_; }
+    // Field data: the square shown when a file has several, and whether
+    // their rows and columns are the same units in every square.
+    QGroupBox* SquareOptions() const { return squareOptions_; }
+    QComboBox* SquareChoice() const { return squareChoice_; }
+    QComboBox* RowsChoice() const { return rowsChoice_; }
+    QComboBox* ColumnsChoice() const { return columnsChoice_; }
+    void ChooseSquare();
+    // Lost plots or several squares: analysed by least squares, and the
+    // tests that need one whole square are not offered.
+    bool HasFieldData() const;
 
 signals:
     // "Ver exacta..." asks for the exact distribution of the last sequence test.
@@ -146,6 +161,21 @@ private:
     // Shows why a table of `n` columns is not analysed; false when it is.
     bool RefuseSize(int n);
     void ShowOutcome();
+    QGroupBox* CreateSquareOptions();
+    void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
+    void ShowSquare(int index);
+    // Every square with the shown one as the grid now holds it.
+    std::vector<FieldSquare> CurrentSquares() const;
+    void OfferTestsForTheData();
+    // A long CSV's squares (the shown one as loaded; the grid holds its
+    // edits); empty for a table file.
+    std::vector<FieldSquare> squares_;
+    std::vector<std::string> labels_;
+    int shownSquare_ = 0;
+    QGroupBox* squareOptions_ = nullptr;
+    QComboBox* squareChoice_ = nullptr;
+    QComboBox* rowsChoice_ = nullptr;
+    QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
     ExactDistribution exact_;
@@ -169,6 +199,7 @@ private:
     // What the last analysis showed, for the HTML export and the residual charts.
     std::optional<TestEvidence> shown_;
     bool shownPValues_ = false;
+    std::vector<std::string> shownLabels_;
     std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;

@@ -94,8 +94,11 @@ QVariant NumericTableModel::data(const QModelIndex& index, int role) const
         return {};
     const double value = table_.Value(index.column() + 1, index.row() + 1);
     switch (role) {
-    case Qt::DisplayRole: return QLocale().toString(value, 'f', Decimals(index.column() + 1));
-    case Qt::EditRole: return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    case Qt::DisplayRole:
+        return std::isnan(value) ? kLostPlotText : QLocale().toString(value, 'f', Decimals(index.column() + 1));
+    case Qt::EditRole:
+        return std::isnan(value) ? QString() : QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    case Qt::ForegroundRole: return std::isnan(value) ? QVariant(QColor(Qt::gray)) : QVariant();
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return IsMarked(index.column() + 1, index.row() + 1) || IsRefused(index.column() + 1, index.row() + 1)
@@ -157,6 +160,11 @@ bool NumericTableModel::setData(const QModelIndex& index, const QVariant& value,
     lastEntryAccepted_ = false;
     if (!index.isValid() || role != Qt::EditRole)
         return false;
+    if (lostPlotsAllowed_ && value.toString().trimmed().isEmpty()) {
+        lastEntryAccepted_ = true;
+        SetValue(index.column() + 1, index.row() + 1, std::nan(""));
+        return true;
+    }
     const std::optional<double> number = ParseNumber(value.toString());
     if (!number) {
         SetRefused(index.column() + 1, index.row() + 1, value.toString());

@@ -18,6 +18,10 @@ namespace ls::app {
 // a number and non-finite values are refused.
 std::optional<double> ParseNumber(const QString& text);
 
+// How a grid shows a lost plot: the plot has no observation, and no 0 stands
+// in for it.
+inline const QString kLostPlotText = QStringLiteral("perdida");
+
 // Why `text` was not taken into a cell, for the status line.
 QString RefusedEntryText(const QString& text);
 
@@ -48,6 +52,9 @@ public:
     void SetDecimals(int column, int decimals);
     int Decimals(int column) const;
     void SetEditable(bool editable) { editable_ = editable; }
+    // Whether an emptied cell is a lost plot (a value that is not a number,
+    // shown as kLostPlotText), as in a field's observations.
+    void SetLostPlotsAllowed(bool allowed) { lostPlotsAllowed_ = allowed; }
     // Cells shown marked, as (column, row) from 1; the others plain.
     void SetMarkedCells(const std::vector<std::pair<int, int>>& cells);
     bool IsMarked(int column, int row) const;
@@ -90,6 +97,7 @@ private:
     std::vector<std::pair<int, int>> marked_;
     std::vector<std::pair<std::pair<int, int>, QString>> refused_; // cell, text typed
     bool editable_ = true;
+    bool lostPlotsAllowed_ = false;
     bool lastEntryAccepted_ = false;
 };
 

@@ -99,7 +99,8 @@ FileDialogOptions LongCsvSaveOptions()
     return options;
 }
 
-std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content)
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
+                                         bool fieldData)
 {
     std::string bytes;
     QString reason;
@@ -107,7 +108,7 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
     case WholeFile::Read: {
         LongTable table;
         const auto error = ReadLongCsv(bytes, content, table);
-        if (!error && IsOneCompleteSquare(table))
+        if (!error && (fieldData || IsOneCompleteSquare(table)))
             return table;
         if (!error) {
             // Lost plots would show as zeros here: the command line analyses them.

@@ -44,6 +44,8 @@ FileDialogOptions LongCsvSaveOptions();
 // Reads a long CSV for a window; a refused file shows its line and reason
 // in a message box (caption "Abrir Archivo") and gives nothing. Throws
 // IoError when the file cannot be opened or read.
-std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content);
+// fieldData: whether the window takes lost plots and several squares.
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
+                                         bool fieldData = false);
 
 } // namespace ls::app

@@ -382,6 +382,7 @@ void MainWindow::AnalyseSaved(EditorWindow* editor, const QString& path, const T
         std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
         analysis->OpenSaved(path);
         analysis->UseLayout(layout);
+        analysis->UseLabels(editor->TreatmentLabels());
         AddChild(analysis.release())->showMaximized();
         // Gone once its command has returned, without its close handling.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))

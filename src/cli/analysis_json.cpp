@@ -124,23 +124,26 @@ QJsonObject FTest(const FTestResult& t)
 
 QJsonObject Diagnostics(const ls::Diagnostics& d)
 {
-    QJsonArray residuals, outliers;
-    for (const PlotResidual& p : d.plots) {
+    // The square only where there are several, as the contract says.
+    const auto where = [&d](const PlotResidual& p) {
         QJsonObject plot;
+        if (d.squares > 1)
+            plot["square"] = p.square;
         plot["row"] = p.row;
         plot["column"] = p.column;
+        return plot;
+    };
+    QJsonArray residuals, outliers;
+    for (const PlotResidual& p : d.plots) {
+        QJsonObject plot = where(p);
         plot["observed"] = Number(p.observed);
         plot["fitted"] = Number(p.fitted);
         plot["residual"] = Number(p.residual);
         plot["standardized"] = Number(p.standardized);
         residuals.append(plot);
     }
-    for (const PlotResidual& p : d.outliers) {
-        QJsonObject plot;
-        plot["row"] = p.row;
-        plot["column"] = p.column;
-        outliers.append(plot);
-    }
+    for (const PlotResidual& p : d.outliers)
+        outliers.append(where(p));
     QJsonObject shapiroWilk;
     shapiroWilk["w"] = Number(d.shapiroWilk.w);
     shapiroWilk["p_value"] = Number(d.shapiroWilk.pValue);

@@ -29,7 +29,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtTest/QTest>
 
 #include <numeric>
@@ -382,24 +381,26 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
     EXPECT_EQ(rows.front().dif, 0.0);
     // Series in drawing order, each a polyline with a cross on every point.
     const QList<QAbstractSeries*> series = window.PowerChart()->chart()->series();
-    ASSERT_EQ(series.size(), 8);
+    const std::vector<MarkSeries>& crosses = window.PowerChart()->Marks();
+    ASSERT_EQ(series.size(), 4);
+    ASSERT_EQ(crosses.size(), 4u);
     const auto& expected = PowerChartSeries();
     QRectF box(QPointF(rows.front().dif, rows.front().pC), QSizeF(0, 0));
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(expected[k].test.toStdString());
-        auto* line = qobject_cast<QLineSeries*>(series[2 * k]);
-        auto* marks = qobject_cast<QScatterSeries*>(series[2 * k + 1]);
+        auto* line = qobject_cast<QLineSeries*>(series[static_cast<qsizetype>(k)]);
+        const MarkSeries& marks = crosses[k];
         ASSERT_NE(line, nullptr);
-        ASSERT_NE(marks, nullptr);
         EXPECT_EQ(line->pen().color(), expected[k].color);
-        EXPECT_EQ(marks->color(), expected[k].color);
+        EXPECT_EQ(marks.style, MarkStyle::Crosses);
+        EXPECT_EQ(marks.color, expected[k].color);
         ASSERT_EQ(line->count(), 22);
-        ASSERT_EQ(marks->count(), 21);
+        ASSERT_EQ(marks.points.size(), 21);
         EXPECT_EQ(line->at(0), line->at(1)); // the zero-length start at dif 0
         for (int d = 0; d < 21; ++d) {
             const QPointF point(rows[d].dif, rows[d].*expected[k].power);
             EXPECT_EQ(line->at(d + 1), point);
-            EXPECT_EQ(marks->at(d), point);
+            EXPECT_EQ(marks.points[d], point);
             box.setLeft(std::min(box.left(), point.x()));
             box.setRight(std::max(box.right(), point.x()));
             box.setTop(std::min(box.top(), point.y()));

@@ -25,6 +25,11 @@ std::string ExactCachePath(const std::string& cacheFolder);
 // empty when neither is known.
 std::string UserCacheFolder();
 
+// Writes the cache of the tables into the folder unless something other
+// than a regular file stands at its path; never waits, never fails (a cache
+// that cannot be written costs a build next time).
+void WriteExactCache(const std::string& cacheFolder, const ExactTablesFour& tables);
+
 // Reads the tables from the cache folder; when the file is missing,
 // unreadable or damaged, builds them and writes the cache anew (a cache that
 // cannot be written is not an error). Anything but a regular file at the

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <numeric>
 
 namespace ls {
 
@@ -25,9 +28,11 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"cuadrado", "square"},
 }};
 
+// A piece of the file as a message quotes it: cut and made printable, so
+// that a huge or hostile field neither floods the message nor breaks it.
 std::string Quoted(std::string_view text)
 {
-    return "«" + std::string(text) + "»";
+    return "«" + InputExcerpt(text) + "»";
 }
 
 std::string LowerAscii(std::string_view text)
@@ -208,18 +213,28 @@ std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::ve
             throw CsvError{plots[k].line, "falta el tratamiento"};
         allNumbers = allNumbers && WholeNumber(plots[k].treatment, numbers[k]);
     }
-    if (allNumbers) {
-        for (std::size_t k = 0; k < plots.size(); ++k)
-            if (numbers[k] < 1 || numbers[k] > n)
-                throw CsvError{plots[k].line, "el tratamiento " + plots[k].treatment + " no está entre 1 y " +
-                                                  std::to_string(n)};
+    const bool oneToN = allNumbers && std::all_of(numbers.begin(), numbers.end(), [n](int t) { return t >= 1 && t <= n; });
+    if (oneToN) {
         labels = NumberLabels(n);
         return numbers;
     }
+    // Other numbers (doses 10, 20, 30) are labels, numbered in numeric
+    // order; any other text numbers its labels in the order they first
+    // appear.
+    std::vector<std::size_t> order(plots.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<double> value(plots.size());
+    const bool numeric = std::all_of(order.begin(), order.end(), [&](std::size_t k) {
+        return table_detail::ParseNumber(plots[k].treatment, value[k]) && std::isfinite(value[k]);
+    });
+    if (numeric)
+        std::stable_sort(order.begin(), order.end(), [&value](std::size_t a, std::size_t b) { return value[a] < value[b]; });
     std::map<std::string, int> numberOf;
     labels.clear();
-    for (std::size_t k = 0; k < plots.size(); ++k) {
-        auto [it, added] = numberOf.emplace(plots[k].treatment, static_cast<int>(labels.size()) + 1);
+    for (const std::size_t k : order) {
+        // Numbers that read alike ("10", "10.0") are one treatment.
+        const std::string key = numeric ? ShortestNumber(value[k]) : plots[k].treatment;
+        auto [it, added] = numberOf.emplace(key, static_cast<int>(labels.size()) + 1);
         if (added) {
             if (static_cast<int>(labels.size()) == n)
                 throw CsvError{plots[k].line, "hay más de " + std::to_string(n) + " tratamientos: " +
@@ -430,6 +445,43 @@ NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& r
         for (int j = 1; j <= n; ++j)
             table.SetValue(j, i, sample.y(i, j));
     return table;
+}
+
+NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
+                                const std::string& columnPrefix)
+{
+    NumericTable table = SampleAsTable(square.sample, rowPrefix, columnPrefix);
+    for (int i = 1; i <= square.Size(); ++i)
+        for (int j = 1; j <= square.Size(); ++j)
+            if (square.Lost(i, j))
+                table.SetValue(j, i, std::numeric_limits<double>::quiet_NaN());
+    return table;
+}
+
+FieldSquare FieldSquareFromTable(const NumericTable& table, const TreatmentLayout& layout)
+{
+    const int n = layout.Size();
+    FieldSquare square{LatinSquareSample(n), layout, std::vector<bool>(static_cast<std::size_t>(n) * n, false)};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double value = table.Value(j, i);
+            if (std::isnan(value))
+                square.lost[static_cast<std::size_t>(i - 1) * n + (j - 1)] = true;
+            else
+                square.sample.SetY(i, j, value);
+        }
+    if (square.LostCount() == 0)
+        square.lost.clear();
+    return square;
+}
+
+bool HasLostPlots(const NumericTable& table)
+{
+    for (int i = 1; i <= table.NrOfRows(); ++i)
+        for (int j = 1; j <= table.NrOfColumns(); ++j)
+            if (std::isnan(table.Value(j, i)))
+                return true;
+    return false;
 }
 
 std::vector<std::string> NumberLabels(int n)

@@ -55,8 +55,9 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // `cuadrado` (`square`) names the square of each plot, as a number or a
 // label. Each square has n * n records for the same n (the order is read
 // from their count): each plot (row, column in 1 .. n) once, the treatments
-// forming a Latin square. Treatments are all whole numbers 1 .. n, or else
-// labels, numbered 1, 2, ... in the order they first appear. A response is a
+// forming a Latin square. Treatments are all whole numbers 1 .. n; or else
+// other numbers (doses 10, 20, 30), labels numbered 1, 2, ... in numeric
+// order; or else labels numbered in the order they first appear. A response is a
 // number with a full stop; with LayoutOnly the responses are not read at all.
 // At least one plot of every treatment, and more than the error degrees of
 // freedom of the most generous fit, must be observed. On an error, which
@@ -71,6 +72,16 @@ bool HasLongCsvHeader(std::string_view bytes);
 // the editor names a new square's.
 NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
                            const std::string& columnPrefix);
+
+// One square of a field as a table, its lost plots not a number (NaN), so a
+// grid can show them as lost; and back, a value that is not a number being
+// a lost plot.
+NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
+                                const std::string& columnPrefix);
+FieldSquare FieldSquareFromTable(const NumericTable& table, const TreatmentLayout& layout);
+// Whether any value of the table is not a number: a lost plot, which an
+// .asc table cannot hold.
+bool HasLostPlots(const NumericTable& table);
 
 // "1" .. "n", the labels of treatments given as numbers.
 std::vector<std::string> NumberLabels(int n);

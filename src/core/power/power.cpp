@@ -46,7 +46,12 @@ CriticalValues ComputeCriticalValues(const PowerSettings& settings)
         critical.meanC = moments.mean;
         critical.sdC = moments.sd;
         critical.critC = NormalQuantile(p);
-        // The published value for 4 x 4 squares, used at every level.
+        // For 4 x 4 squares the study compares M with the fixed critical value
+        // 0.8476 at every level. Where that figure was first tabulated is not
+        // recorded with the study; against the exact 4 x 4 distribution
+        // (latinsquare-cli exact m --size 4) it is the 99.75 % point,
+        // P(M <= 0.8476) = 0.99748, so at n = 4 the M column is the power of a
+        // test of size about 0.25 % whatever the level chosen.
         critical.critM = n == 4 ? 0.8476 : FQuantile(p, n - 1, n * (n - 1));
     }
     return critical;

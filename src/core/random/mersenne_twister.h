@@ -14,9 +14,10 @@
 
 namespace ls::detail {
 
-// MT19937 seeded the way its first published version did: a linear
-// congruential fill with the multiplier 69069 (later versions seed
-// differently and give another sequence for the same seed).
+// MT19937 (Matsumoto and Nishimura, ACM Transactions on Modeling and
+// Computer Simulation 8 (1998) 3-30) seeded as the authors' 1998 code
+// seeded it: a linear congruential fill with the multiplier 69069 (their
+// 2002 code seeds differently and gives another sequence for the same seed).
 class MersenneTwister69069 {
 public:
     static constexpr int kStateSize = 624;

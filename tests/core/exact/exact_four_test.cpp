@@ -16,6 +16,13 @@
 #include <map>
 #include <numeric>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +228,62 @@ TEST(ExactCache, RefusesDamagedBytes)
     };
     for (const auto& d : damaged)
         EXPECT_FALSE(ls::ParseExactCache(d.bytes).has_value()) << d.what;
+}
+
+} // namespace
+
+namespace {
+
+// A pipe swapped in at the cache path while the cache is saved (a damaged
+// cache and a pipe taking turns there) never makes the save wait for a
+// reader. The saves run in a child, which the test ends if they hang.
+TEST(ExactCache, ASaveNeverWaitsOnAPipeSwappedIn)
+{
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    ExactTablesFour tables;
+    tables.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
+    tables.m = {{0.5}, {ls::kSequencesFour}, ls::kSequencesFour};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            // A regular file and a pipe, each there for a moment, put in
+            // place by rename so that one of them is always there.
+            const std::string fifo = path + ".fifo";
+            const std::string file = path + ".file";
+            for (bool pipeNext = true; !done; pipeNext = !pipeNext) {
+                if (pipeNext)
+                    ::mkfifo(fifo.c_str(), 0600);
+                else if (std::FILE* damaged = std::fopen(file.c_str(), "wb"))
+                    std::fclose(damaged);
+                ::rename((pipeNext ? fifo : file).c_str(), path.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        for (int k = 0; k < 5000; ++k)
+            ls::WriteExactCache(folder.Folder().string(), tables);
+        done = true;
+        swapper.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenth = 0; tenth < 600 && ended == 0; ++tenth) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_NE(ended, 0) << "a save waited on the pipe";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Once nothing else is there, a save puts a sound cache in place.
+    std::filesystem::remove(path);
+    ls::WriteExactCache(folder.Folder().string(), tables);
+    EXPECT_EQ(ls::ParseExactCache(ReadBytes(path)), tables);
 }
 
 } // namespace

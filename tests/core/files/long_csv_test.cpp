@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ls {
 namespace {
 
@@ -36,6 +38,39 @@ TEST(LongCsv, ReadsLabelsInOrderOfFirstAppearanceWhateverTheColumnOrder)
     EXPECT_EQ(table.sample.y(1, 2), 2.5);
     EXPECT_EQ(table.sample.y(3, 1), 4.0);
     EXPECT_EQ(table.sample.y(3, 3), -0.9);
+}
+
+// Treatments given as numbers other than 1 .. n (doses) are labels in
+// numeric order, whatever order the plots come in; numbers that read alike
+// are one treatment.
+TEST(LongCsv, ReadsDosesAsLabelsInNumericOrder)
+{
+    const struct {
+        const char* doses[3];
+        std::vector<std::string> labels;
+    } cases[] = {
+        {{"30", "10", "20"}, {"10", "20", "30"}},
+        {{"2.5", "0.5", "10"}, {"0.5", "2.5", "10"}},
+        {{"-1", "0", "1"}, {"-1", "0", "1"}},
+        {{"20", "1e1", "3E1"}, {"1e1", "20", "3E1"}},
+    };
+    for (const auto& c : cases) {
+        std::string text = "fila,columna,tratamiento,respuesta\n";
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + "," + c.doses[(i + j - 2) % 3] + "," +
+                        std::to_string(i * j) + "\n";
+        const LongTable table = Read(text);
+        EXPECT_EQ(table.labels, c.labels) << c.doses[0];
+        // The first dose of the file takes its place in numeric order.
+        const int first = static_cast<int>(std::find(c.labels.begin(), c.labels.end(), c.doses[0]) - c.labels.begin()) + 1;
+        EXPECT_EQ(table.layout.At(1, 1), first) << c.doses[0];
+    }
+    // "10" and "10.0" are one dose, named as the file first names it.
+    const LongTable alike = Read("fila,columna,tratamiento,respuesta\n1,1,10,1\n1,2,20,2\n1,3,30,3\n"
+                                 "2,1,20,4\n2,2,30,5\n2,3,10.0,6\n3,1,30,7\n3,2,10.0,8\n3,3,20,9\n");
+    EXPECT_EQ(alike.labels, (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(alike.layout.At(3, 2), 1);
 }
 
 TEST(LongCsv, WhatIsWrittenReadsBack)
@@ -118,7 +153,7 @@ TEST(LongCsv, RefusesABadFileNamingItsLine)
          "la columna «4» no es un número entero de 1 a 3 (el archivo tiene 9 parcelas como mucho)"},
         {replace("2,2,3,5\n", "dos,2,3,5\n"), 6,
          "la fila «dos» no es un número entero de 1 a 3 (el archivo tiene 9 parcelas como mucho)"},
-        {replace("2,2,3,5\n", "2,2,4,5\n"), 6, "el tratamiento 4 no está entre 1 y 3"},
+        {replace("2,2,3,5\n", "2,2,4,5\n"), 6, "hay más de 3 tratamientos: «4» es uno más"},
         {replace("2,2,3,5\n", "2,2, ,5\n"), 6, "falta el tratamiento"},
         {replace("2,2,3,5\n", "2,2,1,5\n"), 7, "La fila 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
         {replace("3,1,3,7\n3,2,1,8\n3,3,2,9\n", "3,1,2,7\n3,2,3,8\n3,3,1,9\n"), 8,
