@@ -129,12 +129,12 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
-// A build stopped early, from its own progress report, leaves no cache and
-// nothing in the process's tables: the next call reads the cache written since.
+// A build reports its progress and stops when asked: on one thread, from its
+// first report (so no other thread can finish the work meanwhile); through
+// the cache, asked before it starts, it writes no cache and leaves nothing
+// in the process's tables, so the next call reads the cache written since.
 TEST(ExactFour, AStoppedBuildThrowsAndWritesNoCache)
 {
-    TempDir folder;
-    const std::string path = ls::ExactCachePath(folder.Folder().string());
     std::atomic<bool> stop{false};
     std::vector<double> reports;
     const ls::Progress progress{[&](double done) {
@@ -142,15 +142,19 @@ TEST(ExactFour, AStoppedBuildThrowsAndWritesNoCache)
                                     stop = true;
                                 },
                                 &stop};
-    EXPECT_THROW(ls::LoadOrBuildExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_THROW(ls::BuildExactTablesFour(1, progress), ls::Cancelled);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_GT(reports[0], 0.0);
-    EXPECT_LT(reports[0], 0.1);
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_LT(reports[0], 0.01);
 
-    stop = false;
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    reports.clear();
+    EXPECT_THROW(ls::LoadOrBuildExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_THROW(ls::SharedExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(reports.empty());
     ExactTablesFour other;
     other.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
     other.m = {{0.5, 1.0}, {ls::kSequencesFour - 24, 24}, ls::kSequencesFour};
