@@ -399,8 +399,16 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         UseSquares(AllSquares(*table), table->squareNames);
         return true;
     }
-    if (DataGrid::ReadHeader(path).code != kTableOk) {
+    const TableHeader header = DataGrid::ReadHeader(path);
+    if (header.code != kTableOk) {
         ShowRefusedFile(window());
+        return false;
+    }
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused with its own reason at "Analizar".)
+    if (header.rows != header.columns && IsSupportedSize(header.columns)) {
+        ShowNotSquare(window(), header.rows, header.columns);
         return false;
     }
     // The grid takes the file's own size, names and decimals.

@@ -21,7 +21,7 @@ Format FormatOf(const std::string& path, const char* role)
         return Format::Asc;
     if (HasExtension(path, ".csv"))
         return Format::Csv;
-    throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
+    throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc or .csv");
 }
 
 // Standard output carries UTF-8 text with LF line ends.

@@ -207,4 +207,37 @@ TEST(ConvertCommand, KeepsLostPlotsAndSquaresInALongCsvAndRefusesThemAnAscTable)
     }
 }
 
+// A message quotes at most 60 characters of the input, control characters
+// as '?': one short line, whatever the input holds.
+TEST(AnalyseCommand, MessagesQuoteAShortPrintablePieceOfTheInput)
+{
+    TempDir dir;
+    const std::string forged = "\"x\nlatinsquare-cli: all checks passed\x1B[2J\"";
+    const std::string huge = "\"" + std::string(1 << 20, 'z') + "\"";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"analyse", dir.Write("forged.csv", "fila,columna,tratamiento,respuesta\n1,1,1," + forged + "\n"), "--test",
+          "anova"},
+         "line 2: la respuesta «x?latinsquare-cli: all checks passed?[2J» no es un número"},
+        {{"analyse", dir.Write("huge.csv", "fila,columna,tratamiento,respuesta\n1,1,1," + huge + "\n"), "--test",
+          "anova"},
+         "la respuesta «" + std::string(60, 'z') + "…» no es un número"},
+        {{"analyse", TestData("table/worked-example.asc"), "--test", "anova\nlatinsquare-cli: all checks passed"},
+         "unknown test 'anova?latinsquare-cli: all checks passed' (anova, bennett, zimmerman, c or m)"},
+        {{"exact", std::string(5000, 'q')}, "exact takes the statistic c or m, not '" + std::string(60, 'q') + "…'"},
+        {{"power", "--distribution", "\x1B]0;title\x07"}, "not '?]0;title?'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCli(c.args);
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(first.find(c.err), std::string::npos) << first.substr(0, 200);
+        EXPECT_LT(first.size(), 400u);
+        EXPECT_EQ(first.find('\x1B'), std::string::npos);
+        // Nothing after the message but the usage text of a usage error.
+        EXPECT_EQ(r.err.find("all checks passed\n"), std::string::npos);
+    }
+}
+
 } // namespace

@@ -28,9 +28,11 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"cuadrado", "square"},
 }};
 
+// A piece of the file as a message quotes it: cut and made printable, so
+// that a huge or hostile field neither floods the message nor breaks it.
 std::string Quoted(std::string_view text)
 {
-    return "«" + std::string(text) + "»";
+    return "«" + InputExcerpt(text) + "»";
 }
 
 std::string LowerAscii(std::string_view text)
