@@ -70,6 +70,7 @@ public:
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
 
     int Saved() const { return saved_; }
+    bool HasUnsavedChanges() const override { return saved_ == 0; }
     QString FileName() const { return fileName_; }
 
     QSpinBox* SizeSpin() const { return sizeSpin_; }
