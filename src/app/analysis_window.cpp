@@ -9,6 +9,7 @@
 #include "app/radio_group.h"
 #include "app/report_pane.h"
 #include "app/table_messages.h"
+#include "app/work_thread.h"
 #include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QRadioButton>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -399,8 +399,16 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         UseSquares(AllSquares(*table), table->squareNames);
         return true;
     }
-    if (DataGrid::ReadHeader(path).code != kTableOk) {
+    const TableHeader header = DataGrid::ReadHeader(path);
+    if (header.code != kTableOk) {
         ShowRefusedFile(window());
+        return false;
+    }
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused with its own reason at "Analizar".)
+    if (header.rows != header.columns && IsSupportedSize(header.columns)) {
+        ShowNotSquare(window(), header.rows, header.columns);
         return false;
     }
     // The grid takes the file's own size, names and decimals.
@@ -580,6 +588,19 @@ struct AnalysisInput {
     std::vector<std::string> labels = {};
 };
 
+// The blocks "Resumen" and "Diagnóstico" below an analysis of variance when
+// asked for, and the residuals for "Ver residuos..." always.
+void AddSummary(AnalysisOutcome& out, PaperFigures figures, const AnalysisInput& in)
+{
+    out.diagnostics = figures.diagnostics;
+    if (in.summary) {
+        out.lines.push_back("");
+        for (std::string& line : SummaryBlock(figures, in.labels, in.alpha, in.decimalSeparator))
+            out.lines.push_back(std::move(line));
+        out.summary = std::move(figures);
+    }
+}
+
 // Lost plots or several squares: least squares or Bennett on the plots
 // observed, with the randomization within squares; a refusal is the report.
 AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
@@ -599,7 +620,10 @@ AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
         for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
             out.lines.push_back(std::move(line));
     }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseFieldAnalysis(*evidence.field, in.field, in.alpha), in);
     out.pValues = in.pValues;
+    out.labels = in.labels;
     out.evidence = std::move(evidence);
     return out;
 }
@@ -628,34 +652,15 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
         // The block "Valores p" below the report, after one empty line.
         AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
         out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
             out.lines.push_back(std::move(line));
     }
-    if (in.test == TestKind::Anova) {
-        PaperFigures figures = SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha);
-        out.diagnostics = figures.diagnostics;
-        if (in.summary) {
-            out.lines.push_back("");
-            for (std::string& line : SummaryBlock(figures, {}, in.alpha, in.decimalSeparator))
-                out.lines.push_back(std::move(line));
-            out.summary = std::move(figures);
-        }
-    }
+    if (in.test == TestKind::Anova)
+        AddSummary(out, SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha), in);
     out.pValues = in.pValues;
+    out.labels = in.labels;
     out.evidence = std::move(evidence);
     return out;
-}
-
-// One analysis at a time, in the order asked for: the C test draws from the
-// process's one generator, so its figures depend on the order of the runs.
-QThreadPool& AnalysisThread()
-{
-    static QThreadPool* const pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
 }
 
 } // namespace
@@ -703,10 +708,10 @@ void AnalysisWindow::Analyse()
                         summaryBox_->isChecked(),
                         ReportDecimalSeparator(),
                         UserCacheFolder()};
+    input.labels = labels_.empty() ? NumberLabels(n) : labels_;
     if (HasFieldData()) {
         input.field = CurrentSquares();
         input.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
-        input.labels = labels_.empty() ? NumberLabels(n) : labels_;
     }
     stop_ = false;
     // The worker reports from its own thread; the window hears it on its own.
@@ -716,7 +721,7 @@ void AnalysisWindow::Analyse()
         QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
     };
     emit WorkStarted();
-    worker_->setFuture(QtConcurrent::run(&AnalysisThread(), [input = std::move(input), progress] {
+    worker_->setFuture(QtConcurrent::run(&WorkThread(), [input = std::move(input), progress] {
         AnalysisOutcome outcome;
         try {
             outcome = Analysis(input, progress);
@@ -760,6 +765,7 @@ void AnalysisWindow::ShowOutcome()
     diagnostics_ = outcome.diagnostics;
     residualButton_->setEnabled(diagnostics_.has_value());
     shownPValues_ = outcome.pValues;
+    shownLabels_ = outcome.labels;
     shown_ = outcome.evidence;
     report_->clear();
     for (const std::string& line : outcome.lines)
@@ -809,7 +815,7 @@ std::string AnalysisWindow::HtmlReport() const
         return HtmlPage(title, {Preformatted(lines)});
     }
     Document document = AnalysisDocument(
-        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, {}, ReportDecimalSeparator()});
+        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, shownLabels_, ReportDecimalSeparator()});
     if (shownSummary_)
         document.push_back(
             SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));

@@ -45,6 +45,7 @@ struct AnalysisOutcome {
     // What the HTML export and the residual charts take from it.
     std::optional<TestEvidence> evidence;
     bool pValues = false;
+    std::vector<std::string> labels; // the treatments' names in the report
     std::optional<PaperFigures> summary; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics;
     bool cancelled = false;
@@ -86,6 +87,9 @@ public:
     // The layout the tests take, shown read-only beside the data; a table
     // file brings the cyclic one, a long CSV its own.
     void UseLayout(const TreatmentLayout& layout);
+    // The treatments' labels (labels[t - 1]) the reports name them by, as an
+    // editor hands its square over; their numbers when none are given.
+    void UseLabels(std::vector<std::string> labels) { labels_ = std::move(labels); }
     const TreatmentLayout& Layout() const { return layout_; }
 
     double Alpha() const { return alpha_; }
@@ -195,6 +199,7 @@ private:
     // What the last analysis showed, for the HTML export and the residual charts.
     std::optional<TestEvidence> shown_;
     bool shownPValues_ = false;
+    std::vector<std::string> shownLabels_;
     std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
     std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
     QPlainTextEdit* report_ = nullptr;

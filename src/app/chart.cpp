@@ -13,15 +13,17 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
+#include <QGraphicsItem>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QCategoryAxis>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace ls::app {
@@ -29,17 +31,83 @@ namespace ls::app {
 namespace {
 
 constexpr int CrossArm = 3;
+// Points closer than this share one spike or one step.
+constexpr double ColumnWidth = 0.5;
 
-QImage CrossImage(const QColor& color)
+// Plot coordinates of a value, from the range shown.
+struct PlotMapping {
+    QRectF plot;
+    QRectF shown;
+    double X(double x) const { return plot.left() + (x - shown.left()) / shown.width() * plot.width(); }
+    double Y(double y) const { return plot.bottom() - (y - shown.top()) / shown.height() * plot.height(); }
+    double ClampY(double y) const { return std::clamp(y, plot.top(), plot.bottom()); }
+    bool InsideX(double px) const { return px >= plot.left() - 1e-6 && px <= plot.right() + 1e-6; }
+    long Column(double px) const { return std::lround(px / ColumnWidth); }
+};
+
+void AddSpikes(QPainterPath& path, const QList<QPointF>& masses, const PlotMapping& map)
 {
-    const int side = 2 * CrossArm + 1;
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int k = 0; k < side; ++k) {
-        image.setPixelColor(k, CrossArm, color);
-        image.setPixelColor(CrossArm, k, color);
+    // The tallest mass of each column, bottom-up in plot coordinates.
+    std::map<long, double> tops;
+    for (const QPointF& mass : masses) {
+        const double px = map.X(mass.x());
+        if (!map.InsideX(px))
+            continue;
+        const double py = map.Y(mass.y());
+        const auto [at, added] = tops.emplace(map.Column(px), py);
+        if (!added)
+            at->second = std::min(at->second, py);
     }
-    return image;
+    const double base = map.ClampY(map.Y(0.0));
+    for (const auto& [column, top] : tops) {
+        path.moveTo(column * ColumnWidth, base);
+        path.lineTo(column * ColumnWidth, map.ClampY(top));
+    }
+}
+
+void AddSteps(QPainterPath& path, const QList<QPointF>& points, const PlotMapping& map)
+{
+    // Within a column only the level it ends at counts: one rise per column.
+    bool started = false;
+    bool beyond = false;
+    long column = 0;
+    double level = 0.0;
+    for (const QPointF& point : points) {
+        const double px = map.X(point.x());
+        if (px > map.plot.right()) {
+            beyond = true;
+            break;
+        }
+        const double py = map.ClampY(map.Y(point.y()));
+        const long here = map.Column(std::max(px, map.plot.left()));
+        if (!started) {
+            path.moveTo(here * ColumnWidth, py);
+            started = true;
+        } else if (here != column) {
+            path.lineTo(column * ColumnWidth, level);
+            path.lineTo(here * ColumnWidth, level);
+        }
+        column = here;
+        level = py;
+    }
+    if (!started)
+        return;
+    path.lineTo(column * ColumnWidth, level);
+    if (beyond)
+        path.lineTo(map.plot.right(), level);
+}
+
+void AddCrosses(QPainterPath& path, const QList<QPointF>& points, const PlotMapping& map)
+{
+    for (const QPointF& point : points) {
+        const QPointF at(map.X(point.x()), map.Y(point.y()));
+        if (!map.plot.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(at))
+            continue;
+        path.moveTo(at.x() - CrossArm, at.y());
+        path.lineTo(at.x() + CrossArm, at.y());
+        path.moveTo(at.x(), at.y() - CrossArm);
+        path.lineTo(at.x(), at.y() + CrossArm);
+    }
 }
 
 // One axis' range for the extent [low, high] of the drawing.
@@ -165,6 +233,53 @@ std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& 
     return nullptr;
 }
 
+QPainterPath MarkPath(const MarkSeries& series, const QRectF& plot, const QRectF& shown)
+{
+    QPainterPath path;
+    if (!(plot.width() > 0 && plot.height() > 0 && shown.width() > 0 && shown.height() > 0))
+        return path;
+    const PlotMapping map{plot, shown};
+    switch (series.style) {
+    case MarkStyle::Spikes: AddSpikes(path, series.points, map); break;
+    case MarkStyle::Steps: AddSteps(path, series.points, map); break;
+    case MarkStyle::Crosses: AddCrosses(path, series.points, map); break;
+    }
+    return path;
+}
+
+// The chart's own marks over the plot, repainted whenever the plot or its
+// range changes; a child of the chart, so every rendering of the scene
+// (the widget, a file, the clipboard) draws them.
+class MarksItem : public QGraphicsItem {
+public:
+    explicit MarksItem(Chart* chart) : QGraphicsItem(chart->chart()), chart_(chart) { setZValue(1000); }
+
+    QRectF boundingRect() const override { return chart_->chart()->plotArea().adjusted(-CrossArm, -CrossArm, CrossArm, CrossArm); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF plot = chart_->chart()->plotArea();
+        const QRectF shown = chart_->ShownRange();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        for (const MarkSeries& series : chart_->marks_) {
+            painter->setPen(QPen(series.color, 1.0));
+            painter->drawPath(MarkPath(series, plot, shown));
+        }
+        painter->restore();
+    }
+
+    void Changed()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    Chart* chart_;
+};
+
 QString BitmapFileName(const QString& chosen)
 {
     const int slash = chosen.lastIndexOf(QLatin1Char('/'));
@@ -172,7 +287,8 @@ QString BitmapFileName(const QString& chosen)
     return (dot < 0 ? chosen : chosen.left(dot)) + QStringLiteral(".bmp");
 }
 
-Chart::Chart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis), axisY_(new QCategoryAxis)
+Chart::Chart(QWidget* parent)
+    : QChartView(parent), axisX_(new QCategoryAxis), axisY_(new QCategoryAxis), marksItem_(new MarksItem(this))
 {
     QChart* plot = chart();
     plot->legend()->hide();
@@ -205,6 +321,9 @@ Chart::Chart(QWidget* parent) : QChartView(parent), axisX_(new QCategoryAxis), a
     for (QCategoryAxis* axis : {axisX_, axisY_})
         connect(axis, &QValueAxis::rangeChanged, this, &Chart::PlaceTicks);
     connect(plot, &QChart::plotAreaChanged, this, &Chart::PlaceTicks);
+    for (QCategoryAxis* axis : {axisX_, axisY_})
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { marksItem_->Changed(); });
+    connect(plot, &QChart::plotAreaChanged, this, [this] { marksItem_->Changed(); });
     SetRange(QRectF(QPointF(0.0, 0.0), QPointF(10.0, 10.0)));
 
     setRenderHint(QPainter::Antialiasing);
@@ -314,6 +433,7 @@ void Chart::Clear()
     chart()->removeAllSeries();
     lines_.clear();
     marks_.clear();
+    marksItem_->Changed();
     empty_ = true;
 }
 
@@ -369,19 +489,37 @@ void Chart::DrawPolyline(const QList<QPointF>& points)
 void Chart::MarkAt(double x, double y)
 {
     const QPointF at(x, y);
-    QScatterSeries*& series = marks_[color_.rgb()];
-    if (!series) {
-        series = new QScatterSeries;
-        const QImage cross = CrossImage(color_);
-        series->setLightMarker(cross);
-        series->setMarkerSize(cross.width());
-        series->setColor(color_);
-        chart()->addSeries(series);
-        series->attachAxis(axisX_);
-        series->attachAxis(axisY_);
-    }
-    series->append(at);
+    const auto crosses = std::find_if(marks_.begin(), marks_.end(), [this](const MarkSeries& series) {
+        return series.style == MarkStyle::Crosses && series.color == color_;
+    });
+    if (crosses == marks_.end())
+        marks_.push_back({MarkStyle::Crosses, color_, {at}});
+    else
+        crosses->points.append(at);
     ExtendBounds(at);
+    marksItem_->Changed();
+}
+
+void Chart::DrawSpikes(const QList<QPointF>& masses)
+{
+    AddMarks(MarkStyle::Spikes, masses);
+    if (!masses.isEmpty())
+        ExtendBounds(QPointF(masses.constFirst().x(), 0.0)); // the spikes' foot
+}
+
+void Chart::DrawSteps(const QList<QPointF>& points)
+{
+    AddMarks(MarkStyle::Steps, points);
+}
+
+void Chart::AddMarks(MarkStyle style, const QList<QPointF>& points)
+{
+    if (points.isEmpty())
+        return;
+    marks_.push_back({style, color_, points});
+    for (const QPointF& point : points)
+        ExtendBounds(point);
+    marksItem_->Changed();
 }
 
 void Chart::ExtendBounds(const QPointF& point)

@@ -16,7 +16,7 @@ class QLineSeries;
 class QIODevice;
 class QPaintDevice;
 class QPainter;
-class QScatterSeries;
+class QPainterPath;
 class QCategoryAxis;
 
 namespace ls::app {
@@ -31,6 +31,25 @@ QString BitmapFileName(const QString& chosen);
 // `out`, titled `title`; nullptr for any other format.
 std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
                                            const QString& title);
+
+// Marks a chart draws itself, each series as one path in one colour:
+// spikes from 0 up to point masses, a step line through a cumulative
+// distribution, or upright crosses whose arms reach 3 pixels from each point.
+enum class MarkStyle { Spikes, Steps, Crosses };
+struct MarkSeries {
+    MarkStyle style;
+    QColor color;
+    QList<QPointF> points;
+};
+
+// The path of `series` in a plot area `plot` that shows the range `shown`
+// (horizontal from left() to right(), vertical from top(), its lower end,
+// to bottom()). Points closer than half a pixel share one spike or step,
+// so the path never holds many more elements than the plot is wide; what
+// lies outside the plot is left out or held at its edge.
+QPainterPath MarkPath(const MarkSeries& series, const QRectF& plot, const QRectF& shown);
+
+class MarksItem;
 
 // One line of a chart's legend, at a place in a grid of rows and columns.
 struct LegendEntry {
@@ -74,6 +93,13 @@ public:
     void DrawPolyline(const QList<QPointF>& points);
     // An upright cross whose arms reach 3 pixels from the point.
     void MarkAt(double x, double y);
+    // Point masses: a spike from 0 up to each point.
+    void DrawSpikes(const QList<QPointF>& masses);
+    // A cumulative distribution: level from each point to the next, rising
+    // there.
+    void DrawSteps(const QList<QPointF>& points);
+    // The series of marks drawn, in drawing order; crosses one series per colour.
+    const std::vector<MarkSeries>& Marks() const { return marks_; }
 
     // Fits both axes to the bounding box of everything drawn, widened on
     // each side by `marginPercent` % of the box's width and height. Nothing
@@ -137,9 +163,14 @@ private:
     QColor color_ = Qt::black;
     QPointF pen_;
     // Per colour, the newest line series (extended by a DrawTo that starts
-    // at its last point) and the series of crosses.
+    // at its last point).
     QHash<QRgb, QLineSeries*> lines_;
-    QHash<QRgb, QScatterSeries*> marks_;
+    // Drawn by the program itself, as vectors in every format: Qt Charts
+    // draws a point as an image and joins a series' segments one by one.
+    std::vector<MarkSeries> marks_;
+    MarksItem* marksItem_;
+    void AddMarks(MarkStyle style, const QList<QPointF>& points);
+    friend class MarksItem;
     QRectF bounds_;
     bool empty_ = true;
     QRectF range_;

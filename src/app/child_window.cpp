@@ -13,10 +13,22 @@ void ChildWindow::SetScrolledContent(QLayout* content)
     auto* scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // The controls inside take the focus, the first of them when the window opens.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(inner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
+    // The document area gives a window that opens the focus of the child
+    // that last had it, which the scroll area would be: the first control
+    // takes it, as in a window without one (the editor's size box).
+    for (QWidget* widget = inner->nextInFocusChain(); inner->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            widget->setFocus();
+            break;
+        }
+    }
 }
 
 } // namespace ls::app

@@ -26,6 +26,9 @@ public:
     // Asks the long work this window started to stop soon.
     virtual void CancelWork() {}
 
+    // Whether closing would ask about changes not yet saved.
+    virtual bool HasUnsavedChanges() const { return false; }
+
 signals:
     // A text for the main window's status line.
     void StatusMessage(const QString& text);

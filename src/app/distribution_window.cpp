@@ -109,10 +109,10 @@ void DistributionWindow::Draw()
         probability.append(QPointF(exact_.value[k], exact_.prob[k]));
         running.append(QPointF(exact_.value[k], cumulative));
     }
-    probabilityChart_->DrawPolyline(probability);
+    probabilityChart_->DrawSpikes(probability);
     probabilityChart_->AutoRange(Margin);
 
-    cumulativeChart_->DrawPolyline(running);
+    cumulativeChart_->DrawSteps(running);
     cumulativeChart_->AutoRange(Margin);
 }
 

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,10 @@ QWidget* EditorWindow::CreateOptions()
     Labelled(optionsLayout, QStringLiteral("Nombre Filas"), rowNameEdit_);
     columnNameEdit_ = new QLineEdit(QStringLiteral("Col"));
     Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), columnNameEdit_);
+    squareChoice_ = new QComboBox;
+    squareLabel_ = Labelled(optionsLayout, QStringLiteral("Cuadrado"), squareChoice_);
+    squareChoice_->setVisible(false);
+    squareLabel_->setVisible(false);
     optionsLayout->addStretch(1);
     return options;
 }
@@ -117,6 +122,8 @@ QWidget* EditorWindow::CreateGrids()
     observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(RowNameWidth, ValueWidth);
+    // An emptied cell is a lost plot, kept through a long CSV.
+    observationsGrid_->Model()->SetLostPlotsAllowed(true);
     layoutGrid_ = CreateLayoutGrid();
 
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -153,6 +160,7 @@ void EditorWindow::ConnectCommands()
     connect(saveAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Save));
     connect(saveAndAnalyseAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveAndAnalyse));
     connect(sizeSpin_, &QSpinBox::valueChanged, this, GuardedSlot(this, &EditorWindow::ResizeSquare));
+    connect(squareChoice_, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &EditorWindow::ChooseSquare));
     connect(rowNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameRows));
     connect(columnNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameColumns));
     connect(observationsGrid_, &DataGrid::Changed, this, &EditorWindow::MarkUnsaved);
@@ -185,6 +193,10 @@ void EditorWindow::NewTable()
 
 void EditorWindow::NewSquare(int n)
 {
+    squares_.clear();
+    squareNames_.clear();
+    squareChoice_->setVisible(false);
+    squareLabel_->setVisible(false);
     observationsGrid_->SetSize(n, n);
     layoutGrid_->SetSize(n, n);
     saved_ = 0;
@@ -316,7 +328,7 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic()))
+    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic() && !HasFieldData()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
@@ -324,7 +336,7 @@ bool EditorWindow::SaveTable()
 
 FileDialogOptions EditorWindow::SaveOptions() const
 {
-    const bool cyclic = LayoutIsCyclic();
+    const bool cyclic = LayoutIsCyclic() && !HasFieldData();
     FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
     options.title = QStringLiteral("Guardar");
     if (!fileName_.isEmpty()) {
@@ -345,6 +357,10 @@ bool EditorWindow::SaveTo(const QString& path)
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
+    else if (HasFieldData())
+        refusal = QStringLiteral("Un archivo .asc no guarda parcelas perdidas ni varios cuadrados. Guárdelo como CSV "
+                                 "largo (.csv, con las columnas cuadrado, fila, columna, tratamiento, respuesta), que "
+                                 "guarda cada parcela perdida como NA.");
     else if (!LayoutIsCyclic())
         refusal = QStringLiteral("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
                                  "abrirlo se toma siempre el diseño cíclico con los tratamientos numerados, y este "
@@ -431,6 +447,8 @@ QString EditorWindow::ResizeLosses(int n) const
         losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
     if (!LayoutIsCyclic())
         losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
+    if (squares_.size() > 1)
+        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.size() - 1);
     return losses.join(QStringLiteral(" y "));
 }
 
@@ -666,16 +684,26 @@ bool EditorWindow::RefuseBrokenLayout()
 
 bool EditorWindow::LoadLongCsv(const QString& path)
 {
-    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan);
+    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
     if (!table)
         return false;
     const int n = table->layout.Size();
-    observationsGrid_->Model()->Replace(SampleAsTable(table->sample, rowNameEdit_->text().toStdString(), columnNameEdit_->text().toStdString()));
-    layoutGrid_->SetSize(n, n);
-    NameAndFormat(n);
-    SetSizeControl(n);
-    SetLayout(table->layout, QStringLiteral("Diseño del archivo"));
     labels_ = table->labels;
+    squares_ = AllSquares(*table);
+    squareNames_ = table->squareNames;
+    layoutGrid_->SetSize(n, n);
+    SetSizeControl(n);
+    ShowSquare(0);
+    {
+        const QSignalBlocker blocker(squareChoice_);
+        squareChoice_->clear();
+        for (const std::string& name : squareNames_)
+            squareChoice_->addItem(QString::fromStdString(name));
+    }
+    squareChoice_->setVisible(squares_.size() > 1);
+    squareLabel_->setVisible(squares_.size() > 1);
+    if (squares_.size() == 1)
+        squares_.clear();
     fileName_ = path;
     setWindowTitle(QStringLiteral("Editor - ") + path);
     saved_ = 1;
@@ -684,9 +712,52 @@ bool EditorWindow::LoadLongCsv(const QString& path)
 
 void EditorWindow::SaveLongCsv(const QString& path)
 {
-    const int n = layoutGrid_->NrOfColumns();
-    const LatinSquareSample sample(n, observationsGrid_->Table().Values());
-    WriteFileReplacing(LocalPath(path), LongCsvText(*Layout(), labels_, &sample));
+    if (squares_.empty()) {
+        WriteFileReplacing(LocalPath(path),
+                           LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,
+                                       labels_, true));
+        return;
+    }
+    StoreShownSquare();
+    WriteFileReplacing(LocalPath(path), LongCsvText(squares_, squareNames_, labels_, true));
+}
+
+bool EditorWindow::HasFieldData() const
+{
+    return !squares_.empty() || HasLostPlots(observationsGrid_->Table());
+}
+
+// The grids show one square of several; the reference follows it.
+void EditorWindow::ShowSquare(int index)
+{
+    shownSquare_ = index;
+    const int n = squares_[index].Size();
+    observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], rowNameEdit_->text().toStdString(),
+                                                           columnNameEdit_->text().toStdString()));
+    NameAndFormat(n);
+    SetLayout(squares_[index].layout, QStringLiteral("Diseño del archivo"));
+}
+
+void EditorWindow::StoreShownSquare()
+{
+    if (const std::optional<TreatmentLayout> layout = Layout())
+        squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), *layout);
+}
+
+// Another square: the one shown is kept as it stands, with its layout, when
+// that layout is a Latin square; otherwise the choice waits for it.
+void EditorWindow::ChooseSquare()
+{
+    const int index = squareChoice_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
+        return;
+    if (RefuseBrokenLayout()) {
+        const QSignalBlocker blocker(squareChoice_);
+        squareChoice_->setCurrentIndex(shownSquare_);
+        return;
+    }
+    StoreShownSquare();
+    ShowSquare(index);
 }
 
 void EditorWindow::SaveLongCsvAs()

@@ -3,6 +3,7 @@
 #include "app/child_window.h"
 #include "app/dialogs.h"
 #include "core/files/table.h"
+#include "core/square/field.h"
 #include "core/square/layout.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -68,6 +70,7 @@ public:
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
 
     int Saved() const { return saved_; }
+    bool HasUnsavedChanges() const override { return saved_ == 0; }
     QString FileName() const { return fileName_; }
 
     QSpinBox* SizeSpin() const { return sizeSpin_; }
@@ -85,6 +88,9 @@ public:
     QToolButton* RandomDesignButton() const { return randomDesignButton_; }
     QToolButton* EditDesignButton() const { return editDesignButton_; }
     QLabel* DesignStatus() const { return designStatus_; }
+    // A file of several squares shows one at a time: the square shown.
+    QComboBox* SquareChoice() const { return squareChoice_; }
+    void ChooseSquare();
 
 signals:
     // "Guardar y &Analizar..." has saved the table to `path`: an analysis of
@@ -96,6 +102,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lost plots or several squares: only a long CSV holds them.
+    bool HasFieldData() const;
+    void ShowSquare(int index);
+    void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
     void CreateMenu();
@@ -152,6 +162,13 @@ private:
     int saved_ = 0;
     QString fileName_;
     std::vector<std::string> labels_;
+    // A long CSV of several squares: every square (the shown one as it was
+    // last stored; the grids hold its edits) and their names; else empty.
+    std::vector<FieldSquare> squares_;
+    std::vector<std::string> squareNames_;
+    int shownSquare_ = 0;
+    QComboBox* squareChoice_ = nullptr;
+    QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;
     std::optional<Snapshot> undo_;
     std::vector<std::vector<int>> shownRows_; // the layout as last checked

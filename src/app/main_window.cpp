@@ -332,8 +332,15 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Every window runs its own close handling first, so an editor can still
-    // save its observations; one whose save failed keeps the program open.
-    for (QMdiSubWindow* window : area_->subWindowList()) {
+    // save its observations; one whose save failed, or whose question was
+    // cancelled, keeps the program open. The windows that ask go first, so
+    // that a cancel leaves the others open too.
+    QList<QMdiSubWindow*> windows = area_->subWindowList();
+    std::stable_partition(windows.begin(), windows.end(), [](const QMdiSubWindow* window) {
+        const auto* child = qobject_cast<const ChildWindow*>(window->widget());
+        return child && child->HasUnsavedChanges();
+    });
+    for (QMdiSubWindow* window : windows) {
         if (!window->close()) {
             event->ignore();
             return;
@@ -382,6 +389,7 @@ void MainWindow::AnalyseSaved(EditorWindow* editor, const QString& path, const T
         std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
         analysis->OpenSaved(path);
         analysis->UseLayout(layout);
+        analysis->UseLabels(editor->TreatmentLabels());
         AddChild(analysis.release())->showMaximized();
         // Gone once its command has returned, without its close handling.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))

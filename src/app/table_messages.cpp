@@ -19,6 +19,16 @@ void ShowRefusedFile(QWidget* parent)
                              QStringLiteral("Hay un error en el archivo, o no es un archivo ASCII."), QMessageBox::Ok);
 }
 
+void ShowNotSquare(QWidget* parent, int rows, int columns)
+{
+    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                             QStringLiteral("La tabla del archivo tiene %1 filas y %2 columnas: un cuadrado latino "
+                                            "tiene tantas filas como columnas.")
+                                 .arg(rows)
+                                 .arg(columns),
+                             QMessageBox::Ok);
+}
+
 QString PartialReadText(const LoadResult& result)
 {
     const LoadStop& stop = result.stop;

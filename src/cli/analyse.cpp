@@ -39,6 +39,14 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
     if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
+    // A table with more or fewer rows than columns is no Latin square: read
+    // as one, it would lose rows or gain rows of zeros without a word. (A
+    // size no test takes is refused below with its own reason.)
+    if (table.NrOfRows() != n && IsSupportedSize(n)) {
+        Complain(context, path + ": the table has " + std::to_string(table.NrOfRows()) + " rows and " +
+                              std::to_string(n) + " columns; a Latin square has as many rows as columns");
+        return kExitRefused;
+    }
     square.sample = LatinSquareSample(n, table.Values());
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
@@ -82,7 +90,7 @@ Blocking BlockingOption(const Arguments& args, const char* name)
 {
     const std::string value = args.Option(name).value_or("within");
     if (value != "within" && value != "shared")
-        throw UsageError(std::string("--") + name + " takes shared or within, not '" + value + "'");
+        throw UsageError(std::string("--") + name + " takes shared or within, not " + Quote(value));
     return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
@@ -109,17 +117,17 @@ int Analyse(const Arguments& args, const Context& given)
         throw UsageError("analyse needs --test anova|bennett|zimmerman|c|m");
     const std::optional<TestKind> test = TestNamed(*testName);
     if (!test)
-        throw UsageError("unknown test '" + *testName + "' (anova, bennett, zimmerman, c or m)");
+        throw UsageError("unknown test " + Quote(*testName) + " (anova, bennett, zimmerman, c or m)");
     const double alpha = args.OpenRangeOption("alpha", 0.05, 0.0, 1.0);
     // The critical values are quantiles at 1 - alpha: where that rounds to 1
     // (alpha up to 2^-54, about 5.6e-17) they are infinite. An alpha below 1
     // leaves 1 - alpha exactly above 0.
     if (1.0 - alpha == 1.0)
         throw UsageError("--alpha is too small: 1 - alpha must differ from 1 in double precision (alpha above "
-                         "about 5.6e-17), not '" + *args.Option("alpha") + "'");
+                         "about 5.6e-17), not " + Quote(*args.Option("alpha")));
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "json")
-        throw UsageError("--format takes text or json, not '" + format + "'");
+        throw UsageError("--format takes text or json, not " + Quote(format));
     const bool json = format == "json";
     const bool summary = args.Flag("summary");
     const auto residualChart = args.Option("residual-chart");
@@ -145,12 +153,6 @@ int Analyse(const Arguments& args, const Context& given)
     }
     const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
     TestEvidence evidence;
-    if (!square.field.empty() && (summary || residualChart || html)) {
-        // Their blocks and charts are those of one complete square.
-        Complain(context, args.Positional().front() + ": --summary, --residual-chart and an HTML report need one "
-                                                      "complete square; this file has lost plots or several squares");
-        return kExitRefused;
-    }
     if (!square.field.empty()) {
         try {
             evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
@@ -173,12 +175,13 @@ int Analyse(const Arguments& args, const Context& given)
     ReportLines lines = evidence.report;
     if (args.Flag("p-values")) {
         lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, context.decimalSeparator))
+        for (std::string& line : PValueBlock(evidence, context.decimalSeparator, square.labels))
             lines.push_back(std::move(line));
     }
     std::optional<PaperFigures> figures;
-    if (*test == TestKind::Anova && square.field.empty() && (json || summary || residualChart))
-        figures = SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
+    if (*test == TestKind::Anova && (json || summary || residualChart))
+        figures = evidence.field ? SummariseFieldAnalysis(*evidence.field, square.field, alpha)
+                                 : SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
     if (summary) {
         lines.push_back("");
         for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -22,7 +23,13 @@ QJsonValue Number(double x)
     return QJsonValue(x);
 }
 
-QJsonValue Text(const std::string& text) { return QString::fromStdString(text); }
+// Byte for byte: QString::fromStdString drops a leading U+FEFF, which would
+// make the labels "A" and "\uFEFFA" one label in the JSON.
+QJsonValue Text(const std::string& text)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+}
 
 QJsonArray Texts(const std::vector<std::string>& texts)
 {
@@ -124,23 +131,26 @@ QJsonObject FTest(const FTestResult& t)
 
 QJsonObject Diagnostics(const ls::Diagnostics& d)
 {
-    QJsonArray residuals, outliers;
-    for (const PlotResidual& p : d.plots) {
+    // The square only where there are several, as the contract says.
+    const auto where = [&d](const PlotResidual& p) {
         QJsonObject plot;
+        if (d.squares > 1)
+            plot["square"] = p.square;
         plot["row"] = p.row;
         plot["column"] = p.column;
+        return plot;
+    };
+    QJsonArray residuals, outliers;
+    for (const PlotResidual& p : d.plots) {
+        QJsonObject plot = where(p);
         plot["observed"] = Number(p.observed);
         plot["fitted"] = Number(p.fitted);
         plot["residual"] = Number(p.residual);
         plot["standardized"] = Number(p.standardized);
         residuals.append(plot);
     }
-    for (const PlotResidual& p : d.outliers) {
-        QJsonObject plot;
-        plot["row"] = p.row;
-        plot["column"] = p.column;
-        outliers.append(plot);
-    }
+    for (const PlotResidual& p : d.outliers)
+        outliers.append(where(p));
     QJsonObject shapiroWilk;
     shapiroWilk["w"] = Number(d.shapiroWilk.w);
     shapiroWilk["p_value"] = Number(d.shapiroWilk.pValue);

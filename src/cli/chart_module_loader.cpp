@@ -101,8 +101,7 @@ const char* ChartFormat(const std::string& path, const char* option)
     for (const auto& choice : formats)
         if (HasExtension(path, choice.extension))
             return choice.format;
-    throw UsageError(std::string(option) + " takes a file name ending in .svg, .pdf, .png or .bmp, not '" + path +
-                     "'");
+    throw UsageError(std::string(option) + " takes a file name ending in .svg, .pdf, .png or .bmp, not " + Quote(path));
 }
 
 } // namespace ls::cli

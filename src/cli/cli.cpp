@@ -1,4 +1,6 @@
 #include "cli/cli.h"
+
+#include "core/text/text.h"
 #include "cli/standard_output.h"
 
 #include "core/files/io_error.h"
@@ -40,10 +42,10 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::vector<st
                 continue;
             }
             if (!known(valued, name))
-                throw UsageError("unknown option '--" + name + "'");
+                throw UsageError("unknown option " + Quote("--" + name));
             if (!value) {
                 if (k + 1 >= words.size())
-                    throw UsageError("option '--" + name + "' needs a value");
+                    throw UsageError("option " + Quote("--" + name) + " needs a value");
                 value = words[++k];
             }
             options_[name] = *value;
@@ -75,7 +77,7 @@ int Arguments::IntOption(const std::string& name, int fallback, int low, int hig
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (ec != std::errc() || end != text->data() + text->size() || value < low || value > high)
         throw UsageError("--" + name + " takes a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not '" + *text + "'");
+                         std::to_string(high) + ", not " + Quote(*text));
     return value;
 }
 
@@ -88,7 +90,7 @@ double Arguments::OpenRangeOption(const std::string& name, double fallback, doub
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (ec != std::errc() || end != text->data() + text->size() || !(value > low && value < high))
         throw UsageError("--" + name + " takes a number strictly between " + std::to_string(low).substr(0, 3) +
-                         " and " + std::to_string(high).substr(0, 3) + ", not '" + *text + "'");
+                         " and " + std::to_string(high).substr(0, 3) + ", not " + Quote(*text));
     return value;
 }
 
@@ -97,17 +99,22 @@ bool HasExtension(const std::string& path, const char* extension)
     return QByteArray::fromStdString(path).toLower().endsWith(extension);
 }
 
+// Whatever pieces of input the message holds, it stays one line of
+// printable text: no line break can forge a second message, no terminal
+// escape reaches the terminal.
 void Complain(const Context& context, const std::string& message)
 {
-    context.err << "latinsquare-cli: " << message << '\n';
+    context.err << "latinsquare-cli: " << OneLine(message) << '\n';
 }
 
 void Warn(const Context& context, const std::string& message)
 {
     Complain(context, "warning: " + message);
     if (context.warnings)
-        context.warnings->push_back(message);
+        context.warnings->push_back(OneLine(message));
 }
+
+std::string Quote(std::string_view input) { return "'" + InputExcerpt(input) + "'"; }
 
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output)
@@ -185,7 +192,7 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
             continue;
         }
         if (value != "." && value != ",")
-            throw UsageError("--decimal-separator takes '.' or ',', not '" + value + "'");
+            throw UsageError("--decimal-separator takes '.' or ',', not " + Quote(value));
         separator = value[0];
         words.erase(words.begin() + k, words.begin() + k + span);
         --k;
@@ -244,7 +251,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Convert(Arguments(words, {}, {"long"}), context);
         if (command == "design")
             return Design(Arguments(words, {"size", "squares", "seed", "output"}), context);
-        throw UsageError("unknown command '" + command + "'");
+        throw UsageError("unknown command " + Quote(command));
     } catch (const UsageError& e) {
         Complain(context, e.what());
         err << UsageText();

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ls::cli {
@@ -73,6 +74,9 @@ bool HasExtension(const std::string& path, const char* extension);
 void Complain(const Context& context, const std::string& message);
 // Prints "latinsquare-cli: warning: <message>" and keeps the message.
 void Warn(const Context& context, const std::string& message);
+// A piece of the input as the messages quote it: in single quotes, at most
+// 60 characters, control characters as '?'.
+std::string Quote(std::string_view input);
 
 // Runs the whole program; main() only forwards to it. When `out` is a
 // StandardOutput, a failed write is reported with its system reason.

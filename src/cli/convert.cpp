@@ -21,7 +21,7 @@ Format FormatOf(const std::string& path, const char* role)
         return Format::Asc;
     if (HasExtension(path, ".csv"))
         return Format::Csv;
-    throw UsageError(std::string(role) + " '" + path + "' must end in .asc or .csv");
+    throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc or .csv");
 }
 
 // Standard output carries UTF-8 text with LF line ends.
@@ -55,6 +55,7 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
             code != kExitOk)
             return code;
         input.table = SampleAsTable(table.sample, "Fila", "Col");
+        NameRowsAndColumns(input.table, table.names);
         input.withLayout = std::move(table);
         return kExitOk;
     }
@@ -77,6 +78,7 @@ std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context&
     cyclic.sample = LatinSquareSample(n, table.Values());
     cyclic.layout = TreatmentLayout::Cyclic(n);
     cyclic.labels = NumberLabels(n);
+    cyclic.names = NamesOf(table, "Fila", "Col");
     return cyclic;
 }
 

@@ -18,7 +18,7 @@ std::uint64_t SeedOption(const std::string& text)
     std::uint64_t seed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError("--seed takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
+        throw UsageError("--seed takes a whole number from 0 to 18446744073709551615, not " + Quote(text));
     return seed;
 }
 

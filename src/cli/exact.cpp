@@ -11,10 +11,10 @@ int Exact(const Arguments& args, const Context& context)
     if (words.empty())
         throw UsageError("exact needs the statistic: c or m");
     if (words.size() > 1)
-        throw UsageError("exact takes one statistic, not '" + words[1] + "' as well");
+        throw UsageError("exact takes one statistic, not " + Quote(words[1]) + " as well");
     const std::string& statistic = words.front();
     if (statistic != "c" && statistic != "m")
-        throw UsageError("exact takes the statistic c or m, not '" + statistic + "'");
+        throw UsageError("exact takes the statistic c or m, not " + Quote(statistic));
     const int n = args.IntOption("size", 3, 2, 4);
 
     const char letter = statistic.front();

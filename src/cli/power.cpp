@@ -21,7 +21,7 @@ const PowerDistribution& ChosenDistribution(const Arguments& args)
     for (const auto& choice : kPowerDistributions)
         if (name == choice.name)
             return choice;
-    throw UsageError("--distribution takes uniform, exponential or triangular, not '" + name + "'");
+    throw UsageError("--distribution takes uniform, exponential or triangular, not " + Quote(name));
 }
 
 // More threads than this would only wait for one another.
@@ -61,7 +61,7 @@ int Power(const Arguments& args, const Context& context)
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "csv")
-        throw UsageError("--format takes text or csv, not '" + format + "'");
+        throw UsageError("--format takes text or csv, not " + Quote(format));
 
     const auto output = args.Option("output");
     // Printed or saved once the study is done: the CSV table, or the log

@@ -14,7 +14,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -23,17 +22,20 @@ namespace {
 // The widgets need an application object; the tool creates none. The chart
 // goes into a file, so it is drawn offscreen whatever QT_QPA_PLATFORM says:
 // the command line's platform wins over the environment's, which might name
-// a display that is not there.
-std::unique_ptr<QApplication> StartWidgets()
+// a display that is not there. One application for the whole run, never torn
+// down: Qt cannot start its platform a second time in one process, and one
+// run may draw twice (--residual-chart and the HTML page's charts).
+void StartWidgets()
 {
     if (QCoreApplication::instance())
-        return nullptr;
+        return;
     static int argc = 3;
     static char name[] = "latinsquare-cli";
     static char option[] = "-platform";
     static char platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    static QApplication* const application = new QApplication(argc, argv);
+    (void)application;
 }
 
 // Qt's own notes about the desktop session (a missing runtime folder, an
@@ -68,7 +70,7 @@ void WithWidgets(Draw draw)
         QtMessageHandler handler;
         ~Restore() { qInstallMessageHandler(handler); }
     } restore{previous};
-    const std::unique_ptr<QApplication> application = StartWidgets();
+    StartWidgets();
     draw();
 }
 

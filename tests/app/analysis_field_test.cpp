@@ -1,12 +1,14 @@
 // The analysis window on field data: lost plots and several squares.
 
 #include "app_test_support.h"
+#include "../temp_dir.h"
 
 #include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/radio_group.h"
 #include "core/analysis/field_evidence.h"
 #include "core/files/long_csv.h"
+#include "core/summary/summary_report.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
@@ -119,6 +121,65 @@ TEST_F(AnalysisFieldTest, AnEmptiedCellIsALostPlot)
         RunFieldTest(TestKind::Anova, AllSquares(table), {}, table.labels, 0.05, ReportDecimalSeparator());
     EXPECT_EQ(window->Report()->toPlainText(), Lines(expected.report).join('\n'));
     EXPECT_TRUE(window->Report()->toPlainText().contains("Estimaciones de las parcelas perdidas"));
+}
+
+// "Mostrar resumen" on field data and on one whole square: the blocks of the
+// least-squares fit or of the square, naming the treatments by the labels of
+// the long CSV.
+TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
+{
+    std::string twoSquares = ReadFile(QString::fromStdString(TestData("long_csv/two-squares-lost-plot.csv")));
+    const char* names[] = {"", "Avena", "Cebada", "Maiz", "Trigo"};
+    std::string labelled;
+    for (std::size_t at = 0, next; at < twoSquares.size(); at = next + 1) {
+        next = twoSquares.find('\n', at);
+        std::string line = twoSquares.substr(at, next - at);
+        const std::size_t third = line.find(',', line.find(',', line.find(',') + 1) + 1);
+        if (at > 0)
+            line.replace(third + 1, 1, names[line[third + 1] - '0']);
+        labelled += line + "\n";
+    }
+    std::string oneSquare;
+    for (const char* line : {"1,1,A,10", "1,2,B,14", "1,3,C,19", "2,1,B,16", "2,2,C,11", "2,3,A,13",
+                                    "3,1,C,13", "3,2,A,23", "3,3,B,11"})
+        oneSquare += std::string(line) + "\n";
+    const struct {
+        const char* file;
+        std::string csv;
+        const char* means; // a line of the table of means
+    } cases[] = {{"dos.csv", labelled, "Cebada          32.625          0.4468          bc"},
+                 {"uno.csv", "fila,columna,tratamiento,respuesta\n" + oneSquare, "B               13.6667"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = WriteFile(c.file, c.csv);
+        AnalysisWindow* window = Open(path);
+        ASSERT_NE(window, nullptr);
+        window->SummaryBox()->setChecked(true);
+        if (!window->SquareOptions()->isHidden())
+            window->RowsChoice()->setCurrentIndex(1);
+        Analyse(window);
+        const LongTable table = Read(path);
+        const FieldBlocking blocking{Blocking::Shared, Blocking::Within};
+        PaperFigures figures;
+        ReportLines expected;
+        if (IsOneCompleteSquare(table)) {
+            const TestEvidence e = RunTest(TestKind::Anova, table.sample, table.layout, 0.05, ReportDecimalSeparator());
+            expected = e.report;
+            figures = SummariseAnalysis(table.sample, table.layout, e.anova, 0.05);
+        } else {
+            const TestEvidence e =
+                RunFieldTest(TestKind::Anova, AllSquares(table), blocking, table.labels, 0.05, ReportDecimalSeparator());
+            expected = e.report;
+            figures = SummariseFieldAnalysis(*e.field, AllSquares(table), 0.05);
+        }
+        expected.push_back("");
+        for (const std::string& line : SummaryBlock(figures, table.labels, 0.05, ReportDecimalSeparator()))
+            expected.push_back(line);
+        const QString report = window->Report()->toPlainText();
+        EXPECT_EQ(report, Lines(expected).join('\n'));
+        EXPECT_TRUE(report.split('\n').filter(QString::fromUtf8(c.means)).size() == 1) << c.means;
+        EXPECT_TRUE(window->ResidualButton()->isEnabled());
+    }
 }
 
 } // namespace

@@ -108,6 +108,14 @@ TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
     EXPECT_EQ(dialogs.messages[0].text, "Hay un error en el archivo, o no es un archivo ASCII.");
+
+    // A table that is not square is refused, naming both counts.
+    dialogs.messages.clear();
+    EXPECT_EQ(Open(WriteFile("wide.asc", "x\r\n3\t;c\r\n1\t;r\r\nFALSE FALSE FALSE\t;f\r\n1\t2\t3\r\n")), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "La tabla del archivo tiene 1 filas y 3 columnas: un cuadrado latino tiene tantas filas como columnas.");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
 }
 

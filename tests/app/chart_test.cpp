@@ -1,4 +1,5 @@
 #include "app/chart.h"
+#include "../svg_check.h"
 #include "core/files/io_error.h"
 #include "app_test_support.h"
 
@@ -10,11 +11,11 @@
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 
 #include <gtest/gtest.h>
 
@@ -174,15 +175,16 @@ TEST_F(ChartTest, InterleavedSeriesKeepOneLineAndOneMarkSeriesPerColour)
         }
     }
     const auto lines = SeriesOf<QLineSeries>(chart);
-    const auto marks = SeriesOf<QScatterSeries>(chart);
+    const std::vector<MarkSeries>& marks = chart.Marks();
     ASSERT_EQ(lines.size(), 4);
-    ASSERT_EQ(marks.size(), 4);
+    ASSERT_EQ(marks.size(), 4u);
     for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(lines[s]->pen().color(), colours[s]);
         EXPECT_EQ(lines[s]->count(), 22); // the zero-length first segment, then 20
-        EXPECT_EQ(marks[s]->count(), 21);
-        EXPECT_EQ(marks[s]->color(), colours[s]);
-        EXPECT_DOUBLE_EQ(marks[s]->at(20).y(), 0.05 + 0.04 * 20 + 0.01 * s);
+        EXPECT_EQ(marks[s].style, MarkStyle::Crosses);
+        EXPECT_EQ(marks[s].points.size(), 21);
+        EXPECT_EQ(marks[s].color, colours[s]);
+        EXPECT_DOUBLE_EQ(marks[s].points[20].y(), 0.05 + 0.04 * 20 + 0.01 * s);
     }
     const QRectF range = chart.Range();
     EXPECT_DOUBLE_EQ(range.left(), 0.0 - 2.0 * 0.02);
@@ -373,6 +375,54 @@ TEST_F(ChartTest, RendersOffscreenAtAnySizeWithoutDisturbingTheWidget)
     EXPECT_EQ(shown.RenderImage(QSize(900, 700)).size(), QSize(900, 700));
     EXPECT_EQ(shown.chart()->plotArea(), plotArea);
     EXPECT_EQ(shown.chart()->size(), QSizeF(300, 200));
+}
+
+// Marks are merged to half a pixel and kept inside the plot, whatever the
+// zoom: a plot of 100 x 100 pixels showing x in [0, 10] and y in [0, 1].
+TEST_F(ChartTest, MarkPathsMergeCloseMassesAndStayInThePlot)
+{
+    const QRectF plot(0, 0, 100, 100);
+    const QRectF shown(QPointF(0, 0), QPointF(10, 1));
+    const auto elements = [](const QPainterPath& path) {
+        QList<QPointF> points;
+        for (int k = 0; k < path.elementCount(); ++k)
+            points << QPointF(path.elementAt(k).x, path.elementAt(k).y);
+        return points;
+    };
+    // Two masses 0.1 pixel apart share a spike as tall as the taller; one
+    // beyond the range is not drawn; a mass above the range reaches the top.
+    const MarkSeries spikes{MarkStyle::Spikes, Qt::black, {{1.0, 0.5}, {1.01, 0.8}, {12.0, 0.9}, {5.0, 2.0}}};
+    EXPECT_EQ(elements(MarkPath(spikes, plot, shown)), (QList<QPointF>{{10, 100}, {10, 20}, {50, 100}, {50, 0}}));
+    // Steps: level to the next point, rising there; past the right edge the
+    // last level runs on to the edge.
+    const MarkSeries steps{MarkStyle::Steps, Qt::blue, {{2.0, 0.25}, {6.0, 0.5}, {20.0, 1.0}}};
+    EXPECT_EQ(elements(MarkPath(steps, plot, shown)),
+              (QList<QPointF>{{20, 75}, {60, 75}, {60, 50}, {100, 50}}));
+    const MarkSeries crosses{MarkStyle::Crosses, Qt::red, {{5.0, 0.5}, {-1.0, 0.5}}};
+    EXPECT_EQ(elements(MarkPath(crosses, plot, shown)), (QList<QPointF>{{47, 50}, {53, 50}, {50, 47}, {50, 53}}));
+}
+
+// A cross was a small bitmap, muddy in a PDF and an image in an SVG; it is
+// drawn with lines now, in every vector format.
+TEST_F(ChartTest, CrossesAreVectorsInPdfAndSvg)
+{
+    Chart chart;
+    chart.resize(500, 350);
+    DrawDiagonalAndCross(chart);
+    chart.SetDataColor(QColor(255, 0, 0));
+    chart.MarkAt(4, 6);
+    const struct {
+        const char* format;
+        const char* image;
+    } formats[] = {{"PDF", "/Subtype /Image"}, {"SVG", "<image"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const QByteArray bytes = chart.Encode(f.format);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_FALSE(bytes.contains(f.image));
+    }
+    const SvgContent svg = ReadSvg(chart.Encode("SVG"));
+    EXPECT_EQ(svg.linesByStroke.value(QStringLiteral("#ff0000")), 1) << "both crosses, one path";
 }
 
 TEST_F(ChartTest, SavesBitmapAndPngOfTheChartAsShown)

@@ -1,6 +1,7 @@
 #include "app/chart.h"
 #include "app/dialogs.h"
 #include "app/distribution_window.h"
+#include "core/exact/exact_cache.h"
 #include "core/files/io_error.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/statistics/sequence_c.h"
@@ -143,27 +144,62 @@ TEST_F(DistributionWindowTest, GraficarDrawsProbabilitiesAndTheCumulativeDistrib
         EXPECT_EQ(window.CumulativeChart()->IdAbscissa(), QString::fromUtf8(c.abscissa));
         EXPECT_EQ(window.CumulativeChart()->IdOrdinate(), QString::fromUtf8(c.cumulative));
 
-        const auto probability = Lines(window.ProbabilityChart());
-        const auto cumulative = Lines(window.CumulativeChart());
-        ASSERT_EQ(probability.size(), 1);
-        ASSERT_EQ(cumulative.size(), 1);
-        EXPECT_EQ(probability[0]->pen().color(), QColor(0, 0, 0));
-        EXPECT_EQ(cumulative[0]->pen().color(), QColor(0, 0, 255));
-        ASSERT_EQ(probability[0]->count(), exact.K());
-        ASSERT_EQ(cumulative[0]->count(), exact.K());
+        // Point masses as spikes, the distribution function as steps.
+        const std::vector<MarkSeries>& probability = window.ProbabilityChart()->Marks();
+        const std::vector<MarkSeries>& cumulative = window.CumulativeChart()->Marks();
+        ASSERT_EQ(probability.size(), 1u);
+        ASSERT_EQ(cumulative.size(), 1u);
+        EXPECT_TRUE(Lines(window.ProbabilityChart()).isEmpty());
+        EXPECT_EQ(probability[0].style, MarkStyle::Spikes);
+        EXPECT_EQ(cumulative[0].style, MarkStyle::Steps);
+        EXPECT_EQ(probability[0].color, QColor(0, 0, 0));
+        EXPECT_EQ(cumulative[0].color, QColor(0, 0, 255));
+        ASSERT_EQ(probability[0].points.size(), exact.K());
+        ASSERT_EQ(cumulative[0].points.size(), exact.K());
         double F = 0.0;
         for (int k = 0; k < exact.K(); ++k) {
             F += exact.prob[k];
-            EXPECT_EQ(probability[0]->at(k), QPointF(exact.value[k], exact.prob[k])) << k;
-            EXPECT_EQ(cumulative[0]->at(k), QPointF(exact.value[k], F)) << k;
+            EXPECT_EQ(probability[0].points[k], QPointF(exact.value[k], exact.prob[k])) << k;
+            EXPECT_EQ(cumulative[0].points[k], QPointF(exact.value[k], F)) << k;
         }
-        EXPECT_NEAR(cumulative[0]->at(exact.K() - 1).y(), 1.0, 1e-12);
+        EXPECT_NEAR(cumulative[0].points.constLast().y(), 1.0, 1e-12);
+        EXPECT_LT(window.ProbabilityChart()->Range().top(), 0.0) << "the spikes stand on 0";
 
         const double low = exact.value.front(), high = exact.value.back();
         const QRectF range = window.CumulativeChart()->Range();
         EXPECT_DOUBLE_EQ(range.left(), low - (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.right(), high + (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.bottom(), F + (F - exact.prob[0]) * 0.02);
+    }
+}
+
+// The exact M of size 4 has about 100,000 point masses; joined into one
+// line they made an SVG of 8.8 MB. Spikes for the probabilities and a step
+// line for the cumulative distribution, each one path, keep every chart of
+// the 4 x 4 tables small.
+TEST_F(DistributionWindowTest, EveryExactChartOfSizeFourIsOnePathPerSeriesUnderAMegabyte)
+{
+    for (const char statistic : {'C', 'M'}) {
+        const ExactDistribution exact = ExactNullDistribution(statistic, 4, std::string());
+        ASSERT_GT(exact.K(), 1000);
+        DistributionWindow window;
+        window.resize(544, 375);
+        window.SetDistribution(exact, QStringLiteral("n = 4"), QString(QChar(statistic)).toLower());
+        window.Draw();
+        window.show();
+        QApplication::processEvents();
+        const struct {
+            Chart* chart;
+            const char* stroke;
+        } charts[] = {{window.ProbabilityChart(), "#000000"}, {window.CumulativeChart(), "#0000ff"}};
+        for (const auto& c : charts) {
+            SCOPED_TRACE(std::string(1, statistic) + " " + c.chart->objectName().toStdString());
+            const QByteArray bytes = c.chart->Encode("SVG");
+            EXPECT_LT(bytes.size(), 1 << 20);
+            const SvgContent svg = ReadSvg(bytes);
+            ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+            EXPECT_EQ(svg.linesByStroke.value(QString::fromLatin1(c.stroke)), 1);
+        }
     }
 }
 
@@ -325,9 +361,10 @@ TEST_F(DistributionWindowTest, WindowsKeepTheirOwnCopiesAndNames)
 
     dialogs.saveAnswers = {Path("x.txt")};
     first->SaveTable();
-    const auto line = Lines(first->ProbabilityChart())[0];
-    ASSERT_EQ(line->count(), original.K());
-    EXPECT_EQ(line->at(original.K() - 1), QPointF(original.value.back(), original.prob.back()));
+    ASSERT_EQ(first->ProbabilityChart()->Marks().size(), 1u);
+    const QList<QPointF>& masses = first->ProbabilityChart()->Marks()[0].points;
+    ASSERT_EQ(masses.size(), original.K());
+    EXPECT_EQ(masses.constLast(), QPointF(original.value.back(), original.prob.back()));
     EXPECT_TRUE(FileBytes(Path("x.txt")).startsWith("primera\r\n" + QByteArray::fromStdString(Field("Valor c"))));
 
     DistributionWindow third;
@@ -348,7 +385,8 @@ TEST_F(DistributionWindowTest, FailedWritesThrowAndLeaveTheWindowAsItWas)
     EXPECT_THROW(window.SaveTable(), ls::IoError);
     EXPECT_THROW(window.SaveProbabilityChart(), ls::IoError);
     EXPECT_EQ(window.ProbabilityChart()->Range(), range);
-    EXPECT_EQ(Lines(window.ProbabilityChart())[0]->count(), exact.K());
+    ASSERT_EQ(window.ProbabilityChart()->Marks().size(), 1u);
+    EXPECT_EQ(window.ProbabilityChart()->Marks()[0].points.size(), exact.K());
     EXPECT_TRUE(Files().isEmpty());
 }
 

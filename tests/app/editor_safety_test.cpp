@@ -6,6 +6,7 @@
 
 #include "app/data_grid.h"
 #include "app/editor_window.h"
+#include "app/power_window.h"
 #include "core/design/design.h"
 
 #include <QClipboard>
@@ -72,6 +73,17 @@ public:
 private:
     QLocale before_;
 };
+
+// The keys of the report's walk: a new editor starts with the focus in the
+// size box, where Up and Down change the size.
+TEST_F(EditorSafetyTest, ANewEditorOpensWithTheFocusInTheSizeBox)
+{
+    mainWindow->NewEditorAction()->trigger();
+    EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), editor->SizeSpin())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
 
 // Only a change that throws observations or a drawn layout away asks.
 TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
@@ -266,10 +278,12 @@ TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
 }
 
 // Cancelar is the real message box's Escape button, for an editor's own
-// close and for "Salir": either way the editor and its observations stay.
+// close and for "Salir": either way the editor and its observations stay,
+// and so does every other window.
 TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
 {
     SetDialogs(nullptr); // the real message box
+    mainWindow->PowerAction()->trigger(); // first in the area, asks nothing
     EditorWindow* editor = NewEditor(3);
     editor->ObservationsGrid()->SetValue(1, 1, 3.0);
     for (const char* how : {"editor", "Salir"}) {
@@ -288,6 +302,7 @@ TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
         Settle();
         EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
+        EXPECT_EQ(WindowsOf<PowerWindow>().size(), 1);
         EXPECT_TRUE(mainWindow->isVisible());
         EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.0);
     }

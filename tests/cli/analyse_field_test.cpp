@@ -114,6 +114,12 @@ TEST(AnalyseField, TheReportSaysWhatWasAdjustedAndListsTheEstimates)
               "1         2     2        " + std::to_string(squares[0].layout.At(2, 2)) + std::string(13, ' '));
     EXPECT_EQ(run.lines[20].substr(0, 39),
               "2         3     1        " + std::to_string(squares[1].layout.At(3, 1)) + std::string(13, ' '));
+    // The HTML page shows the same report, and the summary follows it.
+    const auto html = RunCli({"analyse", FieldCsv(dir, 12), "--test", "anova", "--output", dir.Path("r.html")});
+    ASSERT_EQ(html.code, 0) << html.err;
+    EXPECT_NE(ReadBytes(dir.Path("r.html")).find("Estimaciones de las parcelas perdidas"), std::string::npos);
+    EXPECT_EQ(RunCli({"analyse", FieldCsv(dir, 12), "--test", "anova", "--summary"}).code, 0);
+
     // One complete square keeps the classical report, whatever the options.
     const auto complete = RunCli({"analyse", TestData("long_csv/klein-4x4.csv"), "--test", "anova"});
     const auto shared = RunCli({"analyse", TestData("long_csv/klein-4x4.csv"), "--test", "anova", "--rows", "shared"});

@@ -73,20 +73,39 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--p-values",
                            "--decimal-separator", "."});
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::vector<std::string> tail(r.lines.end() - 9, r.lines.end());
+    const std::vector<std::string> tail(r.lines.end() - 11, r.lines.end());
     EXPECT_EQ(tail[0], "Valores p");
     // R: 0.62640449438202217, 0.97002901544948794, 0.73716815538352198; the
-    // block gives four significant digits.
+    // block gives four significant digits. The rows and the columns: R's
+    // 0.56455696202531624 and 0.79642857142857126.
     EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.6264");
+    EXPECT_EQ(tail[2], "Filas, F(2,2): p = 0.5646");
+    EXPECT_EQ(tail[3], "Columnas, F(2,2): p = 0.7964");
     // A 3 x 3 square splits into its treatments in only two ways, and this
     // one has the smaller F of the two.
-    EXPECT_EQ(tail[2],
+    EXPECT_EQ(tail[4],
               "Aleatorización (36 permutaciones de filas y columnas, exacto): p = 1; el menor valor p posible es 1/2");
-    EXPECT_EQ(tail[3], "");
-    EXPECT_EQ(tail[4], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
-    EXPECT_EQ(tail[5], "Par       Diferencia    Inferior      Superior      p ajustado");
-    EXPECT_EQ(tail[6], "1 - 2     -0.4167       -10.7838      9.9504        0.97");
-    EXPECT_EQ(tail[8], "2 - 3     -1.4167       -11.7838      8.9504        0.7372");
+    EXPECT_EQ(tail[5], "");
+    EXPECT_EQ(tail[6], "Comparaciones de Tukey (intervalos simultáneos al 95%)");
+    EXPECT_EQ(tail[7], "Par       Diferencia    Inferior      Superior      p ajustado");
+    EXPECT_EQ(tail[8], "1 - 2     -0.4167       -10.7838      9.9504        0.97");
+    EXPECT_EQ(tail[10], "2 - 3     -1.4167       -11.7838      8.9504        0.7372");
+
+    // A long CSV's treatments are named by their labels, as the file names
+    // them; the column is as wide as the longest pair needs.
+    const ScratchCache cache;
+    const std::string labelled = cache.Folder().Write(
+        "labels.csv", "fila,columna,tratamiento,respuesta\n1,1,Control,12.5\n1,2,B,13\n1,3,Dosis alta,11.25\n"
+                      "2,1,B,9.75\n2,2,Dosis alta,14\n2,3,Control,10.5\n3,1,Dosis alta,15.25\n3,2,Control,12\n"
+                      "3,3,B,13.5\n");
+    const auto named = RunCli({"analyse", labelled, "--test", "anova", "--p-values", "--decimal-separator", "."});
+    ASSERT_EQ(named.code, 0) << named.err;
+    const std::vector<std::string> pairs(named.lines.end() - 4, named.lines.end());
+    const std::string blanks(22 - 10, ' ');
+    EXPECT_EQ(pairs[0], "Par" + blanks + "       Diferencia    Inferior      Superior      p ajustado");
+    EXPECT_EQ(pairs[1], "Control - B" + std::string(11, ' ') + "-0.4167       -10.7838      9.9504        0.97");
+    EXPECT_EQ(pairs[2].rfind("Control - Dosis alta  ", 0), 0u) << pairs[2];
+    EXPECT_EQ(pairs[3].rfind("B - Dosis alta" + std::string(8, ' ') + "-1.4167", 0), 0u) << pairs[3];
 }
 
 TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
@@ -276,6 +295,32 @@ TEST(AnalysePValues, RefusesAnUnknownFormat)
     const auto r = RunCli({"analyse", kTables + "worked-example.asc", "--test", "anova", "--format", "xml"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--format"), std::string::npos);
+}
+
+// Labels reach the JSON byte for byte: none is merged with another that
+// differs by a leading U+FEFF or another form of an accent.
+TEST(AnalysePValues, JsonLabelsAreTheFilesBytes)
+{
+    const ScratchCache cache;
+    const std::vector<std::vector<std::string>> labelSets = {
+        {"A", "\xEF\xBB\xBF" "A", "B"},
+        {"\xC3\xA9", "e\xCC\x81", "\xEF\xBB\xBF"},
+        {"x", "\xEF\xBB\xBF" "\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},
+    };
+    for (const auto& labels : labelSets) {
+        std::string text = "fila,columna,tratamiento,respuesta\n";
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + ",\"" + labels[(i + j - 2) % 3] + "\"," +
+                        std::to_string(i * 3 + j) + "\n";
+        const std::string path = cache.Folder().Write("labels.csv", text);
+        const auto r = RunCli({"analyse", path, "--test", "anova", "--format", "json"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        // Read from the bytes: Qt's own JSON reader drops a leading U+FEFF.
+        EXPECT_NE(r.out.find("\"treatments\":[\"" + labels[0] + "\",\"" + labels[1] + "\",\"" + labels[2] + "\"]"),
+                  std::string::npos)
+            << r.out.substr(r.out.find("\"treatments\""), 60);
+    }
 }
 
 } // namespace

@@ -219,4 +219,83 @@ TEST_F(AnalyseSummary, HtmlOutput)
     EXPECT_NE(bytes.find("Diagn\xF3stico\r\n"), std::string::npos);
 }
 
+// Lost plots and several squares: the same blocks, JSON objects, chart and
+// page from the least-squares fit (its figures checked against R in the core).
+TEST(AnalyseFieldSummary, BlocksJsonChartAndPageFromTheLeastSquaresFit)
+{
+    TempDir dir;
+    const std::string two = TestData("long_csv/two-squares-lost-plot.csv");
+    const std::vector<std::string> args{"analyse", two, "--test", "anova", "--rows", "shared",
+                                        "--decimal-separator", "."};
+    auto with = [&args](std::vector<std::string> more) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const auto plain = RunCli(args);
+    const auto summary = RunCli(with({"--summary"}));
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    ASSERT_EQ(summary.out.compare(0, plain.out.size(), plain.out), 0);
+    for (const char* line :
+         {"Media general de las parcelas observadas: 33.1258", "R²: 0.7581",
+          "Eficiencia relativa del cuadrado latino: no definido (se define para un cuadrado completo, sin parcelas "
+          "perdidas)",
+          "2               32.625          0.4468          bc",
+          "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según Tukey-Kramer (alpha = "
+          "0.05).",
+          "Cuadrado Fila  Columna  Observado     Ajustado      Residuo       Estandarizado",
+          "2        3     3        31.9          33.3903       -1.4903       -1.582",
+          "La parcela perdida no tiene residuo; las pruebas usan las parcelas observadas.",
+          "No aditividad de Tukey: F(1,16) = 2.88, p = 0.109"})
+        EXPECT_NE(std::find(summary.lines.begin(), summary.lines.end(), line), summary.lines.end()) << line;
+
+    // One plot raised far above its fit: an outlier, named with its square.
+    std::string csv = ReadBytes(two);
+    const std::string plot = "2,4,2,2,32.9\n";
+    ASSERT_NE(csv.find(plot), std::string::npos);
+    csv.replace(csv.find(plot), plot.size(), "2,4,2,2,42.9\n");
+    std::vector<std::string> raised = args;
+    raised[1] = dir.Write("raised.csv", csv);
+    raised.insert(raised.end(), {"--format", "json", "--summary"});
+    const auto r = RunCli(raised);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    const QJsonObject efficiency = json["summary"].toObject()["relative_efficiency"].toObject();
+    for (const char* key : {"rows_as_blocks", "columns_as_blocks", "completely_randomized"})
+        EXPECT_TRUE(efficiency[key].isNull()) << key;
+    const QJsonArray residuals = json["diagnostics"].toObject()["residuals"].toArray();
+    ASSERT_EQ(residuals.size(), 31); // the observed plots
+    const QJsonObject last = residuals[30].toObject();
+    EXPECT_EQ(last["square"].toInt(), 2);
+    EXPECT_EQ(last["row"].toInt(), 4);
+    EXPECT_EQ(last["column"].toInt(), 4);
+    const QJsonArray outliers = json["diagnostics"].toObject()["outliers"].toArray();
+    ASSERT_EQ(outliers.size(), 1);
+    EXPECT_EQ(outliers[0].toObject(), (QJsonObject{{"square", 2}, {"row", 4}, {"column", 2}}));
+    const auto report = json["report"].toArray();
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Posibles valores atípicos (|residuo estandarizado| > 3): cuadrado 2, fila 4, columna 2.")));
+
+    // One square with lost plots: the contract's fields only.
+    const auto five = RunCli({"analyse", TestData("long_csv/five-lost-plots.csv"), "--test", "anova", "--format",
+                              "json"});
+    ASSERT_EQ(five.code, 0) << five.err;
+    const QJsonObject fiveJson = QJsonDocument::fromJson(QByteArray::fromStdString(five.out)).object();
+    const QJsonArray fiveResiduals = fiveJson["diagnostics"].toObject()["residuals"].toArray();
+    ASSERT_EQ(fiveResiduals.size(), 23);
+    EXPECT_EQ(fiveResiduals[0].toObject().keys(),
+              (QStringList{"column", "fitted", "observed", "residual", "row", "standardized"}));
+
+    const std::string chart = dir.Path("residuos.png");
+    const std::string page = dir.Path("reporte.html");
+    const CommandOutcome drawn =
+        RunCliProcess(with({"--summary", "--residual-chart", chart, "--output", page}), {"-QT_QPA_PLATFORM", "-DISPLAY"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(ReadBytes(chart).rfind("\x89PNG", 0), 0u);
+    const std::string html = ReadBytes(page);
+    EXPECT_NE(html.find("<th>Cuadrado</th>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>2</td><td>3</td><td>3</td><td>31.9</td>"), std::string::npos);
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli_run.h"
 #include "../command_line.h"
+#include "../temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,34 @@ TEST(AnalyseCommand, RefusesTablesThatAreNoUsableSquare)
         EXPECT_TRUE(out.str().empty());
     }
     std::filesystem::remove_all(dir);
+}
+
+// A table whose row count is not its column count is refused, naming both:
+// never analysed with rows lost or rows of zeros added.
+TEST(AnalyseCommand, RefusesATableThatIsNotSquare)
+{
+    TempDir dir;
+    const struct {
+        int columns;
+        int rows;
+        int code;
+    } cases[] = {{3, 1, 3}, {3, 4, 3}, {4, 3, 3}, {3, 3, 0}};
+    for (const auto& c : cases) {
+        std::string text = "x\r\n" + std::to_string(c.columns) + "\t;c\r\n" + std::to_string(c.rows) +
+                           "\t;r\r\nFALSE FALSE FALSE\t;f\r\n";
+        for (int i = 0; i < c.rows; ++i)
+            for (int j = 0; j < c.columns; ++j)
+                text += std::to_string((i * 7 + j * 3) % 5) + (j + 1 < c.columns ? "\t" : "\r\n");
+        const std::string path = dir.Write("t.asc", text);
+        std::ostringstream out, err;
+        EXPECT_EQ(ls::cli::Run({"analyse", path, "--test", "anova"}, out, err), c.code) << err.str();
+        if (c.code != 0) {
+            EXPECT_EQ(err.str(), "latinsquare-cli: " + path + ": the table has " + std::to_string(c.rows) +
+                                     " rows and " + std::to_string(c.columns) +
+                                     " columns; a Latin square has as many rows as columns\n");
+            EXPECT_TRUE(out.str().empty());
+        }
+    }
 }
 
 TEST(AnalyseCommand, WarnsAboutAPartialTableAndGoesOn)

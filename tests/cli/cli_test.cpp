@@ -122,3 +122,58 @@ TEST(StandardOutput, AFileSizeLimitIsAWriteError)
 }
 
 } // namespace
+
+namespace {
+
+// --output naming the tool's own standard output (or error) writes through
+// that descriptor: a log it is appended to keeps its old lines.
+TEST(OutputOption, TheToolsOwnStandardStreamsAreAppendedToNotTruncated)
+{
+    TempDir dir;
+    const std::string expected = RunCliProcess({"exact", "c", "--output", dir.Path("table.txt")}).err.empty()
+                                     ? ReadBytes(dir.Path("table.txt"))
+                                     : "";
+    ASSERT_FALSE(expected.empty());
+    const struct {
+        const char* output;
+        const char* redirect;
+    } cases[] = {
+        {"/dev/stdout", ">>"},
+        {"/dev/stderr", "2>>"},
+        {"/proc/self/fd/1", ">>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string log = dir.Write("log.txt", "an old line\n");
+        const std::string command = ShellQuoted(LATINSQUARE_CLI) + " exact c --output " + c.output + " " +
+                                    c.redirect + ShellQuoted(log);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(ReadBytes(log), "an old line\n" + expected);
+    }
+}
+
+// After the rename the folder is synced, so a save reported done survives a
+// crash: strace shows an fsync of the folder after the rename.
+TEST(OutputOption, TheFolderIsSyncedAfterTheRename)
+{
+    if (std::system("command -v strace >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    TempDir dir;
+    const std::string trace = dir.Path("trace");
+    const std::string command = "strace -f -qq -e trace=openat,rename,fsync -o " + ShellQuoted(trace) + " " +
+                                ShellQuoted(LATINSQUARE_CLI) + " exact c --output " +
+                                ShellQuoted(dir.Path("table.txt"));
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string calls = ReadBytes(trace);
+    const auto renamed = calls.find("rename(");
+    ASSERT_NE(renamed, std::string::npos) << calls;
+    // The folder opened after the rename, then synced.
+    const std::string folder = "openat(AT_FDCWD, \"" + dir.Folder().string() + "\", O_RDONLY|O_CLOEXEC|O_DIRECTORY";
+    const auto opened = calls.find(folder, renamed);
+    ASSERT_NE(opened, std::string::npos) << calls;
+    const auto line = calls.find('\n', opened);
+    const std::string fd = calls.substr(calls.rfind("= ", line) + 2, line - calls.rfind("= ", line) - 2);
+    EXPECT_NE(calls.find("fsync(" + fd + ")", opened), std::string::npos) << calls;
+}
+
+} // namespace

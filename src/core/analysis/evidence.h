@@ -82,6 +82,9 @@ void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const T
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.
-ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator);
+// The treatments are named by their labels (labels[t - 1] for treatment t),
+// or by their numbers when none are given.
+ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator,
+                        const std::vector<std::string>& labels = {});
 
 } // namespace ls

@@ -1,8 +1,10 @@
 #include "core/analysis/evidence.h"
 
 #include "core/text/format.h"
+#include "core/text/text.h"
 #include "core/statistics/zimmerman.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ls {
@@ -56,27 +58,50 @@ std::string RandomizationLine(const RandomizationPValue& r, char separator)
     return line;
 }
 
-void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator)
+std::string TreatmentName(int t, const std::vector<std::string>& labels)
+{
+    return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+}
+
+void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, const std::vector<std::string>& labels)
 {
     const double confidence = std::round((1.0 - e.alpha) * 1e10) / 1e8;
+    std::vector<std::string> pairs;
+    int width = 10; // and at least two blanks after the longest pair
+    for (const TukeyComparison& c : e.comparisons) {
+        pairs.push_back(TreatmentName(c.a, labels) + " - " + TreatmentName(c.b, labels));
+        width = std::max(width, CharacterCount(pairs.back()) + 2);
+    }
     lines.push_back("");
     lines.push_back("Comparaciones de Tukey (intervalos simultáneos al " + Number(confidence, separator) + "%)");
-    lines.push_back(PadRight("Par", 10) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
+    lines.push_back(PadRight("Par", width) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
                     PadRight("Superior", 14) + "p ajustado");
-    for (const TukeyComparison& c : e.comparisons)
-        lines.push_back(PadRight(std::to_string(c.a) + " - " + std::to_string(c.b), 10) +
-                        PadRight(FourDecimals(c.difference, separator), 14) +
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const TukeyComparison& c = e.comparisons[k];
+        lines.push_back(PadRight(pairs[k], width) + PadRight(FourDecimals(c.difference, separator), 14) +
                         PadRight(FourDecimals(c.lower, separator), 14) +
                         PadRight(FourDecimals(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
+    }
+}
+
+// The rows and the columns of the analysis of variance, against the same F.
+void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator)
+{
+    const std::string f = "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ")";
+    const std::vector<AnovaSource> sources = AnovaSources(e.anova, e.n);
+    lines.push_back("Filas, " + f + ": p = " + P(sources[0].pValue.value_or(std::nan("")), separator));
+    lines.push_back("Columnas, " + f + ": p = " + P(sources[1].pValue.value_or(std::nan("")), separator));
 }
 
 } // namespace
 
-ReportLines PValueBlock(const TestEvidence& e, char separator)
+ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector<std::string>& labels)
 {
     ReportLines lines;
     lines.push_back("Valores p");
     lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + P(e.pValue, separator));
+    if (e.test == TestKind::Anova && !e.field)
+        AppendBlocks(lines, e, separator);
     if (e.pExact && !e.sequence.exact) {
         const std::string size = std::to_string(e.n) + "x" + std::to_string(e.n);
         lines.push_back(std::string("Distribución exacta de ") + (e.test == TestKind::C ? "C" : "M") + " (" + size +
@@ -86,7 +111,7 @@ ReportLines PValueBlock(const TestEvidence& e, char separator)
         lines.push_back(RandomizationLine(*e.randomization, separator));
     // Field data list their Tukey–Kramer comparisons in the report itself.
     if (!e.comparisons.empty() && !e.field)
-        AppendTukey(lines, e, separator);
+        AppendTukey(lines, e, separator, labels);
     return lines;
 }
 

@@ -101,24 +101,26 @@ std::optional<std::string> ReadFile(const std::string& path)
     return bytes;
 }
 
-void WriteCache(const std::string& cacheFolder, const ExactTablesFour& tables)
+} // namespace
+
+void WriteExactCache(const std::string& cacheFolder, const ExactTablesFour& tables)
 {
     const std::string path = ExactCachePath(cacheFolder);
-    // A pipe or a device at the cache path is left alone: writing into it
-    // could wait for ever on a reader, and reading it never gives a cache.
+    // Anything but a regular file at the cache path is left alone, as the
+    // reader leaves it. The write itself only renames a new file into
+    // place: a pipe put there after this look is replaced, never opened,
+    // so the save cannot wait for a reader.
     std::error_code ignored;
-    const auto status = std::filesystem::status(path, ignored);
+    const auto status = std::filesystem::symlink_status(path, ignored);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return;
     try {
         std::filesystem::create_directories(cacheFolder, ignored);
-        WriteFileReplacing(path, ExactCacheBytes(tables));
+        ReplaceByRename(path, ExactCacheBytes(tables));
     } catch (const IoError&) {
         // A folder that cannot be written only costs a build next time.
     }
 }
-
-} // namespace
 
 std::string ExactCacheBytes(const ExactTablesFour& tables)
 {
@@ -167,33 +169,34 @@ std::string UserCacheFolder()
 
 std::string ExactCachePath(const std::string& cacheFolder) { return cacheFolder + "/exact-4x4.bin"; }
 
-ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder)
+ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder, const Progress& progress)
 {
     if (!cacheFolder.empty())
         if (const auto bytes = ReadFile(ExactCachePath(cacheFolder)))
             if (auto tables = ParseExactCache(*bytes))
                 return std::move(*tables);
-    ExactTablesFour tables = BuildExactTablesFour(AvailableCores());
+    ExactTablesFour tables = BuildExactTablesFour(AvailableCores(), progress);
     if (!cacheFolder.empty())
-        WriteCache(cacheFolder, tables);
+        WriteExactCache(cacheFolder, tables);
     return tables;
 }
 
-const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder)
+const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder, const Progress& progress)
 {
     static std::mutex mutex;
     static std::map<std::string, ExactTablesFour> loaded;
     const std::lock_guard lock(mutex);
     auto at = loaded.find(cacheFolder);
     if (at == loaded.end())
-        at = loaded.emplace(cacheFolder, LoadOrBuildExactTablesFour(cacheFolder)).first;
+        at = loaded.emplace(cacheFolder, LoadOrBuildExactTablesFour(cacheFolder, progress)).first;
     return at->second;
 }
 
-ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder)
+ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder,
+                                        const Progress& progress)
 {
     if (n == 4) {
-        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder, progress);
         return (statistic == 'C' ? tables.c : tables.m).Distribution();
     }
     return MergedExactDistribution(statistic == 'C' ? SequenceC : SequenceM, n);

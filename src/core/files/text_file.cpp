@@ -240,6 +240,28 @@ bool LeadsThroughProcesses(std::string path)
     return false;
 }
 
+// The kernel's protected_symlinks rule, kept whether or not the kernel
+// keeps it: a link in a sticky folder that everyone may write to (/tmp) is
+// followed only when the user or the folder's owner owns it, since anyone
+// may plant one there pointing at the user's own files. Every link on the
+// way is checked.
+void CheckLinksMayBeFollowed(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return;
+        struct stat folder {};
+        if (::stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+            (folder.st_mode & S_IWOTH) && link.st_uid != folder.st_uid && link.st_uid != ::geteuid())
+            throw IoError(IoError::Operation::Create, path, EACCES);
+        const std::string next = LinkText(path);
+        if (next.empty())
+            return;
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+}
+
 // What a symbolic link leads to. A link to a regular file updates that file
 // in its own folder and the link stays; a link to a device or a pipe is
 // written through; a dangling link, a loop and a link to anything else are
@@ -247,6 +269,7 @@ bool LeadsThroughProcesses(std::string path)
 // planted by someone else points.
 Target FollowLink(const std::string& path)
 {
+    CheckLinksMayBeFollowed(path);
     struct stat followed {};
     if (::stat(path.c_str(), &followed) != 0)
         throw IoError(IoError::Operation::Create, path, errno);
@@ -281,10 +304,37 @@ Target TargetOf(const std::string& path)
     throw IoError(IoError::Operation::Create, path, S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
 }
 
+// The process's standard output or error when `path` names the file it
+// is, else -1.
+int StandardStreamAt(const std::string& path)
+{
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0)
+        return -1;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {};
+        if (::fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+// The process's own standard output (or error) is written through its
+// descriptor, with the offset and the appending its opener chose: opened
+// anew through /dev/stdout it would start at the beginning, and a tool
+// whose output is appended to a log would empty the log. A device or a pipe
+// is opened without truncating (which means nothing to them); another
+// process's file reached through /proc is written from its start.
 void WriteDirectly(const std::string& path, const std::string& bytes)
 {
     const SaveSignals signals;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (const int stream = StandardStreamAt(path); stream >= 0) {
+        WriteAll(stream, bytes, path);
+        return;
+    }
+    struct stat info {};
+    const int truncate = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? O_TRUNC : 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | truncate | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError(IoError::Operation::Open, path, errno);
     // Closed once: by the guard when the write throws, else here, where a
@@ -301,6 +351,22 @@ void WriteDirectly(const std::string& path, const std::string& bytes)
     closer.fd = -1;
     if (::close(fd) != 0)
         throw IoError(IoError::Operation::Write, path, errno);
+}
+
+// The rename is on disk only once the folder is: without this a crash soon
+// after a save reported done could bring back the old file, or none. A
+// folder that cannot be opened or synced (no read permission, a file system
+// that does not sync folders) leaves the save as the rename made it.
+void SyncFolder(const std::string& folder, const std::string& path)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL && error != EROFS && error != EBADF)
+        throw IoError(IoError::Operation::Write, path, error);
 }
 
 void ReplaceAtomically(const std::string& path, const Target& target, const std::string& bytes)
@@ -322,11 +388,19 @@ void ReplaceAtomically(const std::string& path, const Target& target, const std:
     if (::rename(temp.path().c_str(), target.file.c_str()) != 0)
         throw IoError(IoError::Operation::Rename, path, errno);
     temp.Kept();
+    SyncFolder(FolderOf(target.file), path);
 }
 
 } // namespace
 
 void SetTemporaryCreatedHook(void (*hook)(const char* temporary)) { gTemporaryCreatedHook = hook; }
+
+void ReplaceByRename(const std::string& path, const std::string& bytes)
+{
+    struct stat info {};
+    const bool regular = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    ReplaceAtomically(path, {path, false, regular, regular ? info.st_mode : 0}, bytes);
+}
 
 void WriteFileReplacing(const std::string& path, const std::string& bytes)
 {

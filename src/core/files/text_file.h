@@ -9,13 +9,24 @@ namespace ls {
 // replaced atomically: `bytes` go to a temporary in its folder, renamed over
 // it once everything is on disk, so a failed write never damages it; the
 // replaced file's permission bits are kept, never its set-ID or sticky bits.
-// A symbolic link is followed: a link to a regular file updates that file in
-// its own folder and stays a link. A device or a pipe, reached directly or
-// through a link (/dev/null, /dev/stdout), is written into, never replaced.
-// Anything else (a folder, a socket, a dangling link) is refused. A save
-// ended by SIGTERM, SIGINT or SIGHUP removes its temporary first; one over
-// the file-size limit fails with EFBIG. Throws IoError naming `path`.
+// The folder is synced after the rename, so a save reported done survives a
+// crash. A symbolic link is followed: a link to a regular file updates that
+// file in its own folder and stays a link; a link in a sticky folder that
+// everyone may write to is followed only when the user or the folder's
+// owner owns it (refused with "Permission denied", as the kernel's
+// protected_symlinks rule does). A device or a pipe, reached directly or
+// through a link (/dev/null, /dev/stdout), is written into, never replaced
+// and never truncated; the process's own standard output or error is
+// written through its descriptor. Anything else (a folder, a socket, a dangling link) is
+// refused. A save ended by SIGTERM, SIGINT or SIGHUP removes its temporary
+// first; one over the file-size limit fails with EFBIG. Throws IoError
+// naming `path`.
 void WriteFileReplacing(const std::string& path, const std::string& bytes);
+
+// Puts `bytes` at `path` by the atomic replace alone, whatever stands there
+// at that moment (a link or a pipe is replaced, not followed or opened), so
+// it never waits on a reader: for files of the program's own, like a cache.
+void ReplaceByRename(const std::string& path, const std::string& bytes);
 
 // Called with the path of each temporary once it exists, before anything is
 // written into it; lets a test stop a save there. Null by default.

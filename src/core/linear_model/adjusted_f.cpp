@@ -126,7 +126,10 @@ AdjustedTreatmentF::AdjustedTreatmentF(const std::vector<FieldSquare>& squares, 
         blocksOnlyRss_ -= blockResidualAtLost_.dot(blockResidualLost_.ldlt().solve(blockResidualAtLost_));
     totals_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
     r_.resize(m);
-    system_.resize(m, m);
+    // Sized once, and the solver set up on it: a copy of the scorer (one per
+    // thread) then copies a solver whose state is defined.
+    system_ = Eigen::MatrixXd::Identity(m, m);
+    solver_.compute(system_);
 }
 
 double AdjustedTreatmentF::operator()(const int* treatments)

@@ -4,8 +4,8 @@ namespace ls {
 
 namespace detail {
 
-// One generator for the whole process, shared by the C test and the power
-// study, so every test moves the same stream on.
+// One generator for the whole process, which the power studies move on;
+// each C test draws from a generator of its own started the same way.
 RuntimeRandomGenerator& ProcessRuntimeRandom()
 {
     static RuntimeRandomGenerator generator;

@@ -23,7 +23,8 @@ private:
     std::uint32_t state_ = 1;
 };
 
-// The process-wide integer generator behind the null samples, never reseeded.
+// The process-wide integer generator behind the power study's null samples
+// of C, never reseeded.
 int NextRuntimeRandom();
 // The next `count` values, in order.
 void NextRuntimeRandoms(int* values, int count);

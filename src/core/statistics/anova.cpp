@@ -3,6 +3,7 @@
 #include "core/statistics/distributions.h"
 #include "core/text/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -55,6 +56,36 @@ double CentralObservation(const LatinSquareSample& sample, int n)
                 centre = sample.y(i, j);
     return centre;
 }
+
+// Up to this ratio of the correction term G^2 / N to the total sum of
+// squares (observations whose mean lies within a thousand standard
+// deviations of zero) the sums are formed from the observations themselves,
+// as they always were, so the reports of such data keep their figures to the
+// bit; sum y^2 - G^2 / N then loses at most six of its sixteen digits.
+constexpr double kNearZero = 1e6;
+
+// 0 where the observations lie near zero against their spread, else the
+// observation nearest their mean.
+double Centre(const LatinSquareSample& sample, int n)
+{
+    double grand = 0.0;
+    double squares = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) {
+            const double y = sample.y(i, j);
+            grand = grand + y;
+            squares = squares + y * y;
+        }
+    const double correction = grand * grand / (n * n);
+    if (correction <= kNearZero * (squares - correction)) // false for NaN
+        return 0.0;
+    return CentralObservation(sample, n);
+}
+
+// A sum formed from these squares is held to within some tens of units in
+// the last place of the largest of them: less than that is what rounding
+// may leave of an exact 0.
+constexpr double kRoundingUnits = 64 * std::numeric_limits<double>::epsilon();
 
 // A sum of squares that rounding leaves a hair below 0 is 0.
 double NotNegative(double ss) { return ss < 0.0 ? 0.0 : ss; }
@@ -112,7 +143,7 @@ private:
 LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
 {
     LayoutFreeSumsOfSquares sums;
-    sums.centre = CentralObservation(sample, n);
+    sums.centre = Centre(sample, n);
     const double centre = sums.centre;
     const auto centred = [&sample, centre](int i, int j) { return sample.y(i, j) - centre; };
     double remnant = 0.0;
@@ -129,6 +160,7 @@ LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
     sums.ss.rows = NotNegative(rowSquares / n - sums.correction);
     sums.ss.columns = NotNegative(columnSquares / n - sums.correction);
     sums.ss.total = NotNegative(squares - sums.correction);
+    sums.ss.roundingBound = kRoundingUnits * squares;
     return sums;
 }
 
@@ -164,15 +196,18 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
 // them keeps its error within a few units of the last.
 constexpr double kNegligibleShare = 1e-12;
 
+// At most 1e-12 of the total, or what rounding may leave of an exact 0.
+double Negligible(const SumsOfSquares& ss) { return std::max(kNegligibleShare * ss.total, ss.roundingBound); }
+
 bool HasErrorVariance(const AnovaTable& table)
 {
-    return table.ss.error > kNegligibleShare * table.ss.total; // false for NaN and for a total of 0
+    return table.ss.error > Negligible(table.ss); // false for NaN and for a total of 0
 }
 
 // Data that are not numbers keep the exception they always had.
 bool TreatmentsExplainEverything(const AnovaTable& table)
 {
-    return !(table.ss.treatments <= kNegligibleShare * table.ss.total);
+    return !(table.ss.treatments <= Negligible(table.ss));
 }
 
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)

@@ -16,6 +16,7 @@ namespace ls {
 struct SumsOfSquares {
     double rows = 0.0, columns = 0.0, treatments = 0.0;
     double total = 0.0, error = 0.0;
+    double roundingBound = 0.0; // what rounding may leave of an exact 0 in any of them
 };
 
 // Everything the report prints, and what further analyses of the same table
@@ -36,13 +37,14 @@ struct AnovaTable {
 // columns and the total, the centre the observations are taken from, and
 // the correction term of the centred observations.
 //
-// The sums of squares come from the observations less a central one, never
-// from sum y^2 - G^2 / N on the observations themselves, which cancels
-// catastrophically for data far from zero (yields of 10^9 + a few units
-// gave negative sums). Centred, the squares are of the size of the
-// deviations, and the correction term D^2 / N of the centred grand total D
-// removes what is left of the mean (Chan, Golub and LeVeque 1983, Amer.
-// Statist. 37, 242-247, the corrected two-pass algorithm).
+// For data far from zero against their spread the sums of squares come
+// from the observations less a central one, never from sum y^2 - G^2 / N on
+// the observations themselves, which cancels catastrophically there (yields
+// of 10^9 + a few units gave negative sums). Centred, the squares are of the
+// size of the deviations, and the correction term D^2 / N of the centred
+// grand total D removes what is left of the mean (Chan, Golub and LeVeque
+// 1983, Amer. Statist. 37, 242-247, the corrected two-pass algorithm). Data
+// near zero keep the centre 0, which is the uncorrected formula itself.
 struct LayoutFreeSumsOfSquares {
     SumsOfSquares ss; // rows, columns and total set
     double centre = 0.0;
@@ -63,8 +65,9 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
 
 // Whether the table has an error variance to test against: without one (an
-// error sum of squares of at most 1e-12 of the total, or not a number) the
-// report prints its exception instead.
+// error sum of squares of at most 1e-12 of the total, or within what
+// rounding may leave of an exact 0, or not a number) the report prints its
+// exception instead.
 bool HasErrorVariance(const AnovaTable& table);
 // Without an error variance: whether the treatments explain a share of the
 // total clearly above that (they explain everything: a rejection) rather

@@ -21,7 +21,11 @@ double StatisticC(const LatinSquareSample& sample, const TreatmentLayout& layout
     return SequenceC(OrderedTreatmentSequence(sample, layout, work).data(), layout.Size());
 }
 
-void NullDraws(int n, int* rowMajor) { NextRuntimeRandoms(rowMajor, n * n); }
+void NullDraws(RuntimeRandomGenerator& generator, int n, int* rowMajor)
+{
+    for (int k = 0; k < n * n; ++k)
+        rowMajor[k] = generator.Next();
+}
 
 NullSampleC::NullSampleC(int n)
     : n_(n), visitCell_(static_cast<std::size_t>(n) * n), visitTreatment_(visitCell_.size()),
@@ -78,14 +82,14 @@ double NullSampleC::operator()(const int* rowMajorDraws)
 // therefore always laid out on the cyclic square, whatever the layout under
 // test: the draws then fall on the cells in one fixed order, and the layout
 // under test never changes the moments.
-NullMoments NullMomentsC(int n)
+NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator)
 {
     constexpr int kSamples = 5000;
     std::vector<double> values(kSamples);
     std::vector<int> draws(static_cast<std::size_t>(n) * n);
     NullSampleC statistic(n);
     for (double& value : values) {
-        NullDraws(n, draws.data());
+        NullDraws(generator, n, draws.data());
         value = statistic(draws.data());
     }
     double sum = 0.0;
@@ -100,11 +104,23 @@ NullMoments NullMomentsC(int n)
     return {mean, std::sqrt(squares / (kSamples - 1))};
 }
 
+NullMoments NullMomentsC(int n)
+{
+    RuntimeRandomGenerator generator = detail::ProcessRuntimeRandom();
+    const NullMoments moments = NullMomentsC(n, generator);
+    detail::ProcessRuntimeRandom() = generator;
+    return moments;
+}
+
 namespace {
 
+// Every test draws its null samples from the generator as it stands when the
+// program starts, so that the same data always give the same report (the
+// one the first test after start-up has always given), whatever ran before.
 void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, char separator)
 {
-    const NullMoments moments = NullMomentsC(n);
+    RuntimeRandomGenerator fresh;
+    const NullMoments moments = NullMomentsC(n, fresh);
     // A null distribution without spread leaves nothing to standardise by;
     // the observed C then lies at its centre.
     const double z = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;

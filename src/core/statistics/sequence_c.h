@@ -5,6 +5,7 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/random/runtime_random.h"
 #include "core/statistics/treatment_sequence.h"
 
 #include <cstdint>
@@ -29,9 +30,9 @@ double SequenceC(const int* sequence, int n);
 // C of a sample under a layout; n = layout.Size().
 double StatisticC(const LatinSquareSample& sample, const TreatmentLayout& layout, WorkArea& work);
 
-// Null data from the process-wide integer generator: row by row, each cell
-// the next integer; the observation of a cell is its draw times 5.0.
-void NullDraws(int n, int* rowMajor);
+// Null data from an integer generator: row by row, each cell the next
+// integer; the observation of a cell is its draw times 5.0.
+void NullDraws(RuntimeRandomGenerator& generator, int n, int* rowMajor);
 
 // C of null samples of size n on the cyclic square, given by their draws
 // (row-major, each 0 .. kRuntimeRandomMax): the value StatisticC gives for
@@ -55,7 +56,11 @@ struct NullMoments {
     double mean;
     double sd;
 };
-// Mean and standard deviation of C over 5000 null samples.
+// Mean and standard deviation of C over 5000 null samples drawn from
+// `generator`, which moves on by 5000 n^2 values.
+NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator);
+// The same from the process-wide generator, which runs on from study to
+// study (the power study's critical value of C).
 NullMoments NullMomentsC(int n);
 
 // On the exact table given (size 4), else exact for n <= 3 and the Normal

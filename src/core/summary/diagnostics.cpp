@@ -61,22 +61,15 @@ double Median(std::vector<double> values)
 
 } // namespace
 
-// The squared fitted values less any part the additive model explains.
-// Centring the fitted values first changes nothing there (the square of
-// f + c differs from f^2 by 2cf + c^2, which the model explains) but keeps
-// the digits of data far from zero.
-FTestResult TukeyNonadditivity(const std::vector<double>& values, const TreatmentLayout& layout)
+// The squared fitted values less any part the model explains: their part
+// along the model's residuals is the one degree of freedom for
+// non-additivity, taken from the error.
+FTestResult TukeyNonadditivity(const std::vector<double>& residuals, const std::vector<double>& unexplainedSquares,
+                               int errorDf)
 {
-    const AdditiveFit fit = FitAdditive(values, layout);
-    std::vector<double> squares;
-    squares.reserve(fit.fitted.size());
-    for (const double f : fit.fitted)
-        squares.push_back((f - fit.mean) * (f - fit.mean));
-    const std::vector<double> unexplained = FitAdditive(squares, layout).residuals;
-    const double product = Dot(fit.residuals, unexplained);
-    const double nonadditivity = product * product / SumOfSquares(unexplained);
-    const int errorDf = ErrorDf(layout.Size());
-    return FTest(nonadditivity, 1, SumOfSquares(fit.residuals) - nonadditivity, errorDf - 1);
+    const double product = Dot(residuals, unexplainedSquares);
+    const double nonadditivity = product * product / SumOfSquares(unexplainedSquares);
+    return FTest(nonadditivity, 1, SumOfSquares(residuals) - nonadditivity, errorDf - 1);
 }
 
 FTestResult BrownForsythe(const std::vector<double>& values, const std::vector<int>& groups, int groupCount)
@@ -108,28 +101,48 @@ FTestResult BrownForsythe(const std::vector<double>& values, const std::vector<i
     return FTest(between, groupCount - 1, within, static_cast<int>(values.size()) - groupCount);
 }
 
+Diagnostics DiagnoseFit(FittedResiduals in)
+{
+    std::vector<double> residuals;
+    for (const PlotResidual& p : in.plots)
+        residuals.push_back(p.residual);
+    const double msError = SumOfSquares(residuals) / in.errorDf;
+    Diagnostics d;
+    for (std::size_t k = 0; k < in.plots.size(); ++k) {
+        PlotResidual& p = in.plots[k];
+        p.standardized = p.residual / std::sqrt(msError * (1.0 - in.leverages[k]));
+        if (std::fabs(p.standardized) > kOutlierLimit)
+            d.outliers.push_back(p);
+    }
+    d.plots = std::move(in.plots);
+    d.shapiroWilk = ShapiroWilk(residuals);
+    d.nonadditivity = TukeyNonadditivity(residuals, in.unexplainedSquares, in.errorDf);
+    d.brownForsythe = BrownForsythe(residuals, in.treatments, in.treatmentCount);
+    return d;
+}
+
+// Centring the fitted values before squaring them changes nothing in Tukey's
+// test (the square of f + c differs from f^2 by 2cf + c^2, which the model
+// explains) but keeps the digits of data far from zero.
 Diagnostics Diagnose(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
     const std::vector<double> values = PlotValues(sample);
     const AdditiveFit fit = FitAdditive(values, layout);
-    const double msError = SumOfSquares(fit.residuals) / ErrorDf(n);
-    const double scale = std::sqrt(msError * (1.0 - fit.leverage));
-
-    Diagnostics d;
-    std::vector<int> treatments;
+    FittedResiduals in;
+    std::vector<double> squares;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
-            const std::size_t k = d.plots.size();
-            d.plots.push_back({i, j, values[k], fit.fitted[k], fit.residuals[k], fit.residuals[k] / scale});
-            treatments.push_back(layout.At(i, j));
-            if (std::fabs(d.plots.back().standardized) > kOutlierLimit)
-                d.outliers.push_back(d.plots.back());
+            const std::size_t k = in.plots.size();
+            in.plots.push_back({i, j, values[k], fit.fitted[k], fit.residuals[k]});
+            in.treatments.push_back(layout.At(i, j));
+            squares.push_back((fit.fitted[k] - fit.mean) * (fit.fitted[k] - fit.mean));
         }
-    d.shapiroWilk = ShapiroWilk(fit.residuals);
-    d.nonadditivity = TukeyNonadditivity(values, layout);
-    d.brownForsythe = BrownForsythe(fit.residuals, treatments, n);
-    return d;
+    in.leverages.assign(values.size(), fit.leverage);
+    in.treatmentCount = n;
+    in.errorDf = ErrorDf(n);
+    in.unexplainedSquares = FitAdditive(squares, layout).residuals;
+    return DiagnoseFit(std::move(in));
 }
 
 } // namespace ls

@@ -1,7 +1,8 @@
 #pragma once
 
-// Checks of the assumptions behind the analysis of variance of a complete
-// Latin square, from the residuals of its additive fit.
+// Checks of the assumptions behind the analysis of variance, from the
+// residuals of the observed plots: of a complete Latin square's additive fit,
+// or of the least-squares fit of field data.
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
@@ -19,6 +20,7 @@ struct PlotResidual {
     double residual = 0.0;
     // residual / sqrt(MSE (1 - h)), h the plot's leverage: R's rstandard.
     double standardized = 0.0;
+    int square = 1;
 };
 
 struct FTestResult {
@@ -29,7 +31,9 @@ struct FTestResult {
 };
 
 struct Diagnostics {
-    std::vector<PlotResidual> plots; // row by row
+    int squares = 1;
+    int lost = 0;                    // plots without a residual
+    std::vector<PlotResidual> plots; // the observed ones, square by square, row by row
     ShapiroWilkResult shapiroWilk;    // of the residuals
     FTestResult nonadditivity;        // Tukey's one degree of freedom
     FTestResult brownForsythe;        // equal variances across treatments
@@ -38,11 +42,30 @@ struct Diagnostics {
 
 inline constexpr double kOutlierLimit = 3.0;
 
+// What the checks need of a fitted model: its observed plots with their
+// fitted values and residuals (standardized left to DiagnoseFit), each
+// plot's leverage and treatment, and the residuals of the squared centred
+// fitted values on the same model (for Tukey's test).
+struct FittedResiduals {
+    std::vector<PlotResidual> plots;
+    std::vector<double> leverages;
+    std::vector<int> treatments; // 1..treatmentCount
+    int treatmentCount = 0;
+    int errorDf = 0;
+    std::vector<double> unexplainedSquares;
+};
+
+Diagnostics DiagnoseFit(FittedResiduals fitted);
+
+// A complete square, through its closed-form fit.
 Diagnostics Diagnose(const LatinSquareSample& sample, const TreatmentLayout& layout);
 
 // Tukey, J. W. (1949). One degree of freedom for non-additivity. Biometrics
-// 5(3), 232-242: the F of adding the squared fitted values to the model.
-FTestResult TukeyNonadditivity(const std::vector<double>& values, const TreatmentLayout& layout);
+// 5(3), 232-242: the F of adding the squared fitted values to the model,
+// from the model's residuals and those of the squared (centred) fitted values
+// on the same model.
+FTestResult TukeyNonadditivity(const std::vector<double>& residuals, const std::vector<double>& unexplainedSquares,
+                               int errorDf);
 
 // Brown, M. B. and Forsythe, A. B. (1974). Robust tests for the equality of
 // variances. Journal of the American Statistical Association 69(346),

@@ -25,6 +25,27 @@ RelativeEfficiency RelativeEfficiencies(const AnovaTable& a, int n)
 // R^2 = 1 - SSE / SST; partial eta^2 = SStreat / (SStreat + SSE); omega^2
 // as Hays, W. L. (1963). Statistics for Psychologists. Holt, Rinehart and
 // Winston, New York: (SStreat - df_treat MSE) / (SST + MSE).
+void SetEffectSizes(AnovaSummary& s, const VarianceParts& p)
+{
+    s.rootMse = std::sqrt(p.msError);
+    s.cvPercent = s.grandMean == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * s.rootMse / s.grandMean;
+    s.rSquared = 1.0 - p.ssError / p.ssTotal;
+    s.etaSquaredPartial = p.ssTreatments / (p.ssTreatments + p.ssError);
+    s.omegaSquared = (p.ssTreatments - p.dfTreatments * p.msError) / (p.ssTotal + p.msError);
+}
+
+std::vector<TreatmentMean> MeansWithGroups(const std::vector<double>& means, const std::vector<double>& standardErrors,
+                                           const std::vector<TukeyComparison>& comparisons, double alpha,
+                                           bool hasErrorVariance)
+{
+    const std::vector<std::string> groups =
+        hasErrorVariance ? LetterGroups(means, comparisons, alpha) : std::vector<std::string>(means.size());
+    std::vector<TreatmentMean> table;
+    for (std::size_t t = 0; t < means.size(); ++t)
+        table.push_back({static_cast<int>(t) + 1, means[t], standardErrors[t], groups[t]});
+    return table;
+}
+
 AnovaSummary Summarise(const AnovaTable& anova, int n, const std::vector<TukeyComparison>& comparisons,
                        double alpha)
 {
@@ -33,19 +54,11 @@ AnovaSummary Summarise(const AnovaTable& anova, int n, const std::vector<TukeyCo
     for (const double mean : anova.treatmentMeans)
         s.grandMean += mean;
     s.grandMean /= n;
-    s.rootMse = std::sqrt(anova.msError);
-    s.cvPercent = s.grandMean == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * s.rootMse / s.grandMean;
-    s.rSquared = 1.0 - ss.error / ss.total;
-    s.etaSquaredPartial = ss.treatments / (ss.treatments + ss.error);
-    s.omegaSquared = (ss.treatments - anova.sourceDf * anova.msError) / (ss.total + anova.msError);
+    SetEffectSizes(s, {ss.treatments, anova.sourceDf, ss.error, anova.msError, ss.total});
     s.efficiency = RelativeEfficiencies(anova, n);
-
-    const std::vector<std::string> groups =
-        HasErrorVariance(anova) ? LetterGroups(anova.treatmentMeans, comparisons, alpha)
-                                : std::vector<std::string>(anova.treatmentMeans.size());
-    const double standardError = std::sqrt(anova.msError / n);
-    for (int t = 1; t <= n; ++t)
-        s.means.push_back({t, anova.treatmentMeans[t - 1], standardError, groups[t - 1]});
+    s.means = MeansWithGroups(anova.treatmentMeans,
+                              std::vector<double>(anova.treatmentMeans.size(), std::sqrt(anova.msError / n)),
+                              comparisons, alpha, HasErrorVariance(anova));
     return s;
 }
 

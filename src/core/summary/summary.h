@@ -29,7 +29,11 @@ struct RelativeEfficiency {
 };
 
 struct AnovaSummary {
-    double grandMean = 0.0;
+    // Lost plots or several squares: least-squares means, Tukey–Kramer's
+    // letters, and no relative efficiency (its formulas are those of one
+    // complete square: all NaN).
+    bool leastSquares = false;
+    double grandMean = 0.0; // of the observed plots
     double rootMse = 0.0;
     double cvPercent = 0.0; // NaN when the grand mean is 0
     double rSquared = 0.0;
@@ -40,6 +44,24 @@ struct AnovaSummary {
 };
 
 RelativeEfficiency RelativeEfficiencies(const AnovaTable& anova, int n);
+
+// The parts of a table the effect sizes come from.
+struct VarianceParts {
+    double ssTreatments = 0.0;
+    int dfTreatments = 0;
+    double ssError = 0.0;
+    double msError = 0.0;
+    double ssTotal = 0.0;
+};
+
+// Sets the root MSE, CV, R^2, partial eta^2 and omega^2 of `s`, whose grand
+// mean is set.
+void SetEffectSizes(AnovaSummary& s, const VarianceParts& parts);
+
+// The table of means with their letters; none without an error variance.
+std::vector<TreatmentMean> MeansWithGroups(const std::vector<double>& means, const std::vector<double>& standardErrors,
+                                           const std::vector<TukeyComparison>& comparisons, double alpha,
+                                           bool hasErrorVariance);
 
 // `comparisons` are Tukey's for the same table (TukeyHsd of its means).
 AnovaSummary Summarise(const AnovaTable& anova, int n, const std::vector<TukeyComparison>& comparisons,

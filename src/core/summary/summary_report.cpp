@@ -1,5 +1,6 @@
 #include "core/summary/summary_report.h"
 
+#include "core/summary/least_squares_summary.h"
 #include "core/summary/letter_groups.h"
 #include "core/text/document.h"
 #include "core/text/format.h"
@@ -27,6 +28,13 @@ std::string Label(const std::vector<std::string>& labels, int t)
 
 const std::vector<int> kMeanWidths{16, 16, 16};
 const std::vector<int> kResidualWidths{6, 9, 14, 14, 14};
+const std::vector<int> kSquareResidualWidths{9, 6, 9, 14, 14, 14};
+
+std::string Plot(const PlotResidual& p, bool squares)
+{
+    return (squares ? "cuadrado " + std::to_string(p.square) + ", " : std::string()) + "fila " +
+           std::to_string(p.row) + ", columna " + std::to_string(p.column);
+}
 
 struct Writer {
     double alpha;
@@ -34,23 +42,43 @@ struct Writer {
 
     std::string AtAlpha() const { return "Con alpha = " + FloatToStr(alpha, separator); }
 
+    ReportLines Efficiencies(const AnovaSummary& s) const
+    {
+        if (s.leastSquares)
+            return {"Eficiencia relativa del cuadrado latino: " + std::string(kUndefined) +
+                    " (se define para un cuadrado completo, sin parcelas perdidas)"};
+        return {"Eficiencia relativa del cuadrado latino frente a",
+                "  bloques completos al azar, con las filas como bloques: " +
+                    Figure(s.efficiency.rowsAsBlocks, separator),
+                "  bloques completos al azar, con las columnas como bloques: " +
+                    Figure(s.efficiency.columnsAsBlocks, separator),
+                "  un diseño completamente al azar: " + Figure(s.efficiency.completelyRandomized, separator)};
+    }
+
     ReportLines Figures(const AnovaSummary& s) const
     {
-        return {"Media general: " + InUnits(s.grandMean, separator),
+        ReportLines lines{
+                std::string(s.leastSquares ? "Media general de las parcelas observadas: " : "Media general: ") +
+                    InUnits(s.grandMean, separator),
                 "Raíz del cuadrado medio del error: " + InUnits(s.rootMse, separator),
                 "Coeficiente de variación: " + (std::isfinite(s.cvPercent)
                                                     ? Figure(s.cvPercent, separator) + "%"
                                                     : std::string(kUndefined) + " (media general 0)"),
                 "R²: " + Figure(s.rSquared, separator),
                 "Eta² parcial de Tratamientos: " + Figure(s.etaSquaredPartial, separator),
-                "Omega² de Tratamientos: " + Figure(s.omegaSquared, separator),
-                "Eficiencia relativa del cuadrado latino frente a",
-                "  bloques completos al azar, con las filas como bloques: " +
-                    Figure(s.efficiency.rowsAsBlocks, separator),
-                "  bloques completos al azar, con las columnas como bloques: " +
-                    Figure(s.efficiency.columnsAsBlocks, separator),
-                "  un diseño completamente al azar: " + Figure(s.efficiency.completelyRandomized, separator),
-                ""};
+                "Omega² de Tratamientos: " + Figure(s.omegaSquared, separator)};
+        for (std::string& line : Efficiencies(s))
+            lines.push_back(std::move(line));
+        lines.push_back("");
+        return lines;
+    }
+
+    std::string GroupsSentence(const AnovaSummary& s) const
+    {
+        const std::string at = "(alpha = " + FloatToStr(alpha, separator) + ").";
+        if (s.leastSquares)
+            return "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según Tukey-Kramer " + at;
+        return "Las medias con una letra en común no difieren según Tukey " + at;
     }
 
     DocumentBlock Means(const AnovaSummary& s, const std::vector<std::string>& labels) const
@@ -64,21 +92,27 @@ struct Writer {
 
     DocumentBlock Residuals(const Diagnostics& d) const
     {
+        const bool squares = d.squares > 1;
         std::vector<std::vector<std::string>> rows;
-        for (const PlotResidual& p : d.plots)
-            rows.push_back({std::to_string(p.row), std::to_string(p.column), InUnits(p.observed, separator),
-                            InUnits(p.fitted, separator), InUnits(p.residual, separator),
-                            Figure(p.standardized, separator)});
-        return Table({"Fila", "Columna", "Observado", "Ajustado", "Residuo", "Estandarizado"}, std::move(rows),
-                     kResidualWidths);
+        for (const PlotResidual& p : d.plots) {
+            std::vector<std::string> row{std::to_string(p.row), std::to_string(p.column),
+                                         InUnits(p.observed, separator), InUnits(p.fitted, separator),
+                                         InUnits(p.residual, separator), Figure(p.standardized, separator)};
+            if (squares)
+                row.insert(row.begin(), std::to_string(p.square));
+            rows.push_back(std::move(row));
+        }
+        std::vector<std::string> header{"Fila", "Columna", "Observado", "Ajustado", "Residuo", "Estandarizado"};
+        if (squares)
+            header.insert(header.begin(), "Cuadrado");
+        return Table(std::move(header), std::move(rows), squares ? kSquareResidualWidths : kResidualWidths);
     }
 
     static std::string Outliers(const Diagnostics& d)
     {
         std::string outliers;
         for (const PlotResidual& p : d.outliers)
-            outliers += (outliers.empty() ? "" : "; ") + std::string("fila ") + std::to_string(p.row) +
-                        ", columna " + std::to_string(p.column);
+            outliers += (outliers.empty() ? "" : "; ") + Plot(p, d.squares > 1);
         return "Posibles valores atípicos (|residuo estandarizado| > 3): " +
                (outliers.empty() ? std::string("ninguno") : outliers) + ".";
     }
@@ -98,7 +132,13 @@ struct Writer {
 
     ReportLines Checks(const Diagnostics& d) const
     {
-        return {Outliers(d),
+        ReportLines lines;
+        if (d.lost > 0)
+            lines.push_back(d.lost == 1 ? "La parcela perdida no tiene residuo; las pruebas usan las parcelas observadas."
+                                        : "Las " + std::to_string(d.lost) +
+                                              " parcelas perdidas no tienen residuo; las pruebas usan las parcelas "
+                                              "observadas.");
+        ReportLines checks{Outliers(d),
                 "Normalidad de los residuos (Shapiro-Wilk): W = " + Figure(d.shapiroWilk.w, separator) +
                     ", p = " + Figure(d.shapiroWilk.pValue, separator),
                 Verdict(d.shapiroWilk.pValue,
@@ -112,6 +152,8 @@ struct Writer {
                 F("Igualdad de varianzas entre tratamientos (Brown-Forsythe)", d.brownForsythe),
                 Verdict(d.brownForsythe.pValue, " la variabilidad de los residuos difiere entre tratamientos.",
                         " nada indica que la variabilidad de los residuos difiera entre tratamientos.")};
+        lines.insert(lines.end(), checks.begin(), checks.end());
+        return lines;
     }
 };
 
@@ -126,6 +168,13 @@ PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentL
     return {Summarise(anova, n, comparisons, alpha), Diagnose(sample, layout)};
 }
 
+PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<FieldSquare>& squares, double alpha)
+{
+    const std::vector<TukeyComparison> comparisons =
+        fit.msError > 0.0 ? LeastSquaresComparisons(fit, alpha) : std::vector<TukeyComparison>{};
+    return {SummariseLeastSquares(fit, comparisons, alpha), DiagnoseLeastSquares(fit, squares)};
+}
+
 Document SummaryDocument(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
                          char decimalSeparator)
 {
@@ -133,9 +182,7 @@ Document SummaryDocument(const PaperFigures& figures, const std::vector<std::str
     return {Heading("Resumen"),
             Paragraphs(writer.Figures(figures.summary)),
             writer.Means(figures.summary, labels),
-            Paragraphs({"Las medias con una letra en común no difieren según Tukey (alpha = " +
-                            FloatToStr(alpha, decimalSeparator) + ").",
-                        ""}),
+            Paragraphs({writer.GroupsSentence(figures.summary), ""}),
             Heading("Diagnóstico"),
             writer.Residuals(figures.diagnostics),
             Paragraphs(writer.Checks(figures.diagnostics))};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linear_model/linear_model.h"
+#include "core/square/field.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/statistics/anova.h"
@@ -21,6 +23,8 @@ struct PaperFigures {
 // `anova` is ComputeAnova of the same sample and layout.
 PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentLayout& layout,
                                const AnovaTable& anova, double alpha);
+// Lost plots or several squares: `fit` is FitLinearModel of the squares.
+PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<FieldSquare>& squares, double alpha);
 
 // The blocks "Resumen" and "Diagnóstico" as a document, and as the lines
 // of the report pane.

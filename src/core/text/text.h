@@ -23,6 +23,15 @@ std::string CutToCharacters(std::string text, int count);
 // sequences, no lead byte beyond U+10FFFF's.
 bool IsUtf8(std::string_view bytes);
 
+// A piece of the user's input as a message quotes it: at most
+// kExcerptCharacters characters ("…" marks a cut), every control character
+// (a line break, a terminal escape) and every byte that is not UTF-8 shown
+// as '?', so that a message stays one short line whatever the input holds.
+constexpr std::size_t kExcerptCharacters = 60;
+std::string InputExcerpt(std::string_view text);
+// The same without the cut, for a whole message line.
+std::string OneLine(std::string_view text);
+
 // The text without any of the `blanks` characters at its start and its end.
 std::string StripBlanks(std::string_view text, std::string_view blanks = " ");
 

@@ -9,12 +9,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <numeric>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +129,39 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
+// A build reports its progress and stops when asked: on one thread, from its
+// first report (so no other thread can finish the work meanwhile); through
+// the cache, asked before it starts, it writes no cache and leaves nothing
+// in the process's tables, so the next call reads the cache written since.
+TEST(ExactFour, AStoppedBuildThrowsAndWritesNoCache)
+{
+    std::atomic<bool> stop{false};
+    std::vector<double> reports;
+    const ls::Progress progress{[&](double done) {
+                                    reports.push_back(done);
+                                    stop = true;
+                                },
+                                &stop};
+    EXPECT_THROW(ls::BuildExactTablesFour(1, progress), ls::Cancelled);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0], 0.0);
+    EXPECT_LT(reports[0], 0.01);
+
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    reports.clear();
+    EXPECT_THROW(ls::LoadOrBuildExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THROW(ls::SharedExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(reports.empty());
+    ExactTablesFour other;
+    other.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
+    other.m = {{0.5, 1.0}, {ls::kSequencesFour - 24, 24}, ls::kSequencesFour};
+    folder.Write("exact-4x4.bin", ls::ExactCacheBytes(other));
+    EXPECT_EQ(ls::SharedExactTablesFour(folder.Folder().string()), other);
+}
+
 TEST(ExactFourRenumbering, StatisticsDoNotChangeWhenTreatmentsAreRenumbered)
 {
     std::array<int, 4> relabel = {1, 2, 3, 4};
@@ -191,6 +232,62 @@ TEST(ExactCache, RefusesDamagedBytes)
     };
     for (const auto& d : damaged)
         EXPECT_FALSE(ls::ParseExactCache(d.bytes).has_value()) << d.what;
+}
+
+} // namespace
+
+namespace {
+
+// A pipe swapped in at the cache path while the cache is saved (a damaged
+// cache and a pipe taking turns there) never makes the save wait for a
+// reader. The saves run in a child, which the test ends if they hang.
+TEST(ExactCache, ASaveNeverWaitsOnAPipeSwappedIn)
+{
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    ExactTablesFour tables;
+    tables.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
+    tables.m = {{0.5}, {ls::kSequencesFour}, ls::kSequencesFour};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            // A regular file and a pipe, each there for a moment, put in
+            // place by rename so that one of them is always there.
+            const std::string fifo = path + ".fifo";
+            const std::string file = path + ".file";
+            for (bool pipeNext = true; !done; pipeNext = !pipeNext) {
+                if (pipeNext)
+                    ::mkfifo(fifo.c_str(), 0600);
+                else if (std::FILE* damaged = std::fopen(file.c_str(), "wb"))
+                    std::fclose(damaged);
+                ::rename((pipeNext ? fifo : file).c_str(), path.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        for (int k = 0; k < 5000; ++k)
+            ls::WriteExactCache(folder.Folder().string(), tables);
+        done = true;
+        swapper.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenth = 0; tenth < 600 && ended == 0; ++tenth) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_NE(ended, 0) << "a save waited on the pipe";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Once nothing else is there, a save puts a sound cache in place.
+    std::filesystem::remove(path);
+    ls::WriteExactCache(folder.Folder().string(), tables);
+    EXPECT_EQ(ls::ParseExactCache(ReadBytes(path)), tables);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 namespace ls {
 namespace {
 
@@ -36,6 +40,39 @@ TEST(LongCsv, ReadsLabelsInOrderOfFirstAppearanceWhateverTheColumnOrder)
     EXPECT_EQ(table.sample.y(1, 2), 2.5);
     EXPECT_EQ(table.sample.y(3, 1), 4.0);
     EXPECT_EQ(table.sample.y(3, 3), -0.9);
+}
+
+// Treatments given as numbers other than 1 .. n (doses) are labels in
+// numeric order, whatever order the plots come in; numbers that read alike
+// are one treatment.
+TEST(LongCsv, ReadsDosesAsLabelsInNumericOrder)
+{
+    const struct {
+        const char* doses[3];
+        std::vector<std::string> labels;
+    } cases[] = {
+        {{"30", "10", "20"}, {"10", "20", "30"}},
+        {{"2.5", "0.5", "10"}, {"0.5", "2.5", "10"}},
+        {{"-1", "0", "1"}, {"-1", "0", "1"}},
+        {{"20", "1e1", "3E1"}, {"1e1", "20", "3E1"}},
+    };
+    for (const auto& c : cases) {
+        std::string text = "fila,columna,tratamiento,respuesta\n";
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + "," + c.doses[(i + j - 2) % 3] + "," +
+                        std::to_string(i * j) + "\n";
+        const LongTable table = Read(text);
+        EXPECT_EQ(table.labels, c.labels) << c.doses[0];
+        // The first dose of the file takes its place in numeric order.
+        const int first = static_cast<int>(std::find(c.labels.begin(), c.labels.end(), c.doses[0]) - c.labels.begin()) + 1;
+        EXPECT_EQ(table.layout.At(1, 1), first) << c.doses[0];
+    }
+    // "10" and "10.0" are one dose, named as the file first names it.
+    const LongTable alike = Read("fila,columna,tratamiento,respuesta\n1,1,10,1\n1,2,20,2\n1,3,30,3\n"
+                                 "2,1,20,4\n2,2,30,5\n2,3,10.0,6\n3,1,30,7\n3,2,10.0,8\n3,3,20,9\n");
+    EXPECT_EQ(alike.labels, (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(alike.layout.At(3, 2), 1);
 }
 
 TEST(LongCsv, WhatIsWrittenReadsBack)
@@ -118,7 +155,7 @@ TEST(LongCsv, RefusesABadFileNamingItsLine)
          "la columna «4» no es un número entero de 1 a 3 (el archivo tiene 9 parcelas como mucho)"},
         {replace("2,2,3,5\n", "dos,2,3,5\n"), 6,
          "la fila «dos» no es un número entero de 1 a 3 (el archivo tiene 9 parcelas como mucho)"},
-        {replace("2,2,3,5\n", "2,2,4,5\n"), 6, "el tratamiento 4 no está entre 1 y 3"},
+        {replace("2,2,3,5\n", "2,2,4,5\n"), 6, "hay más de 3 tratamientos: «4» es uno más"},
         {replace("2,2,3,5\n", "2,2, ,5\n"), 6, "falta el tratamiento"},
         {replace("2,2,3,5\n", "2,2,1,5\n"), 7, "La fila 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez)."},
         {replace("3,1,3,7\n3,2,1,8\n3,3,2,9\n", "3,1,2,7\n3,2,3,8\n3,3,1,9\n"), 8,
@@ -257,4 +294,51 @@ TEST(LongCsv, ASquareOfOrderAHundredFitsAndOneMorePlotDoesNot)
 }
 
 } // namespace
+// The rows' and the columns' names travel in nombre_fila and nombre_columna
+// (or row_name, column_name): read from the plots that give one, written
+// after the response, read back the same.
+TEST(LongCsv, RowAndColumnNamesAreReadAndWrittenBack)
+{
+    const std::string base = "fila,columna,tratamiento,respuesta";
+    const auto plots = [](const std::string& extra) {
+        std::string text;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + "," + std::to_string((i + j - 2) % 3 + 1) +
+                        "," + std::to_string(i * 3 + j) + extra + "\n";
+        return text;
+    };
+    LongTable table = Read(base + ",nombre_fila\n" + plots(",Bloque"));
+    EXPECT_EQ(table.names.rows, std::vector<std::string>(3, "Bloque"));
+    EXPECT_TRUE(table.names.columns.empty());
+    EXPECT_TRUE(Read(base + "\n" + plots("")).names.rows.empty());
+
+    std::string text;
+    std::ifstream file(std::string(LATINSQUARE_TEST_DATA) + "/long_csv/row-column-names.csv", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    table = Read(text);
+    EXPECT_EQ(table.names.rows, (std::vector<std::string>{"Bloque 1", "Bloque 2", "Bloque 3"}));
+    EXPECT_EQ(table.names.columns, (std::vector<std::string>{"Franja 1", "Franja \"2\"", "Franja 3"}));
+    const std::string written = LongCsvText(table);
+    EXPECT_EQ(written.substr(0, written.find('\r')), base + ",nombre_fila,nombre_columna");
+    EXPECT_NE(written.find("\r\n1,2,B,13,Bloque 1,\"Franja \"\"2\"\"\"\r\n"), std::string::npos) << written;
+    EXPECT_EQ(Read(written).names, table.names);
+
+    NumericTable named = SampleAsTable(table.sample, "Fila", "Col");
+    NameRowsAndColumns(named, {{"", "Bloque 2"}, {}});
+    EXPECT_EQ(named.RowName(1), "Fila 1");
+    EXPECT_EQ(named.RowName(2), "Bloque 2");
+    EXPECT_EQ(NamesOf(named, "Fila", "Col"), (PlotNames{{"Fila 1", "Bloque 2", "Fila 3"}, {}}));
+    EXPECT_EQ(NamesOf(SampleAsTable(table.sample, "Fila", "Col"), "Fila", "Col"), PlotNames{});
+
+    // A row given two names is refused, naming both lines.
+    LongTable untouched;
+    std::string twice = base + ",row_name\n" + plots(",A");
+    twice.replace(twice.rfind(",A"), 2, ",B");
+    const auto refused = ReadLongCsv(twice, LongCsvContent::DataAndLayout, untouched);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->line, 10);
+    EXPECT_EQ(refused->message, "la fila 3 se llama «A» en la línea 8 y «B» en esta");
+}
+
 } // namespace ls

@@ -265,3 +265,77 @@ TEST(WriteFileReplacing, SignalsThatEndASaveRemoveItsTemporary)
 }
 
 } // namespace
+
+namespace {
+
+// A link in a sticky folder that everyone may write to is followed only when
+// the user or the folder's owner owns it, whatever the kernel's own
+// protected_symlinks says. Links owned by another user need root to make.
+TEST(WriteFileReplacing, LinksPlantedInAStickyFolderByAnotherUserAreRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link owned by another user needs root";
+    constexpr uid_t kStranger = 54321;
+    TempDir dir;
+    const std::string victim = dir.Write("notes.txt", "the victim's notes");
+    const struct {
+        const char* folder;
+        mode_t mode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool refused;
+    } cases[] = {
+        {"tmp", 01777, 0, kStranger, true},             // /tmp, a stranger's link
+        {"tmp-own", 01777, 0, 0, false},                // the user's own link
+        {"tmp-stranger", 01777, kStranger, kStranger, false}, // the folder's owner's link
+        {"not-sticky", 0777, 0, kStranger, false},
+        {"not-world", 01770, 0, kStranger, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = dir.Path(c.folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        const std::string link = folder + "/plan.csv";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        ASSERT_EQ(FailureOf(link, "the plan"), c.refused ? EACCES : 0);
+        EXPECT_EQ(ReadBytes(victim), c.refused ? "the victim's notes" : "the plan");
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        ls::WriteFileReplacing(victim, "the victim's notes");
+    }
+    // Every link on the way counts: the user's own link to a stranger's.
+    const std::string tmp = dir.Path("tmp");
+    ASSERT_EQ(::chmod(tmp.c_str(), 01777), 0);
+    const std::string own = dir.Path("own-link.csv");
+    fs::create_symlink(tmp + "/plan.csv", own);
+    EXPECT_EQ(FailureOf(own, "the plan"), EACCES);
+    EXPECT_EQ(ReadBytes(victim), "the victim's notes");
+    EXPECT_EQ(Temporaries(dir.Folder()), 0);
+}
+
+// The replace only renames a new file into place: whatever stands at the
+// path (a pipe without a reader, a link) is replaced, never opened or
+// followed.
+TEST(ReplaceByRename, ReplacesWhateverStandsThereWithoutOpeningIt)
+{
+    TempDir dir;
+    const std::string elsewhere = dir.Write("elsewhere.txt", "untouched");
+    const std::string pipe = dir.Path("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = dir.Path("link.bin");
+    fs::create_symlink(elsewhere, link);
+    const std::string file = dir.Write("file.bin", "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    for (const std::string& path : {pipe, link, file, dir.Path("new.bin")}) {
+        ls::ReplaceByRename(path, "cache bytes");
+        EXPECT_TRUE(S_ISREG(ModeOf(path))) << path;
+        EXPECT_EQ(ReadBytes(path), "cache bytes") << path;
+    }
+    EXPECT_EQ(ModeOf(file), S_IFREG | 0640);
+    EXPECT_EQ(ReadBytes(elsewhere), "untouched");
+    EXPECT_EQ(Temporaries(dir.Folder()), 0);
+}
+
+} // namespace

@@ -42,16 +42,11 @@ TEST(RuntimeRandom, StartsFromTheSameStateInEveryProcess)
 // observations are the draws times 5).
 TEST(RuntimeRandom, NullDrawsFillRowByRow)
 {
-    ExpectInFreshProcess([] {
-        int draws[9] = {};
-        ls::NullDraws(3, draws);
-        for (int k = 0; k < 9; ++k)
-            if (draws[k] != kFirstDraws[k]) {
-                std::fprintf(stderr, "cell %d drew %d\n", k, draws[k]);
-                return false;
-            }
-        return static_cast<bool>(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), 9));
-    });
+    ls::RuntimeRandomGenerator generator;
+    int draws[9] = {};
+    ls::NullDraws(generator, 3, draws);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(draws[k], kFirstDraws[k]) << "cell " << k;
 }
 
 TEST(RuntimeRandom, EveryDrawMovesTheGeneratorOnAndStaysInRange)
@@ -63,10 +58,6 @@ const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         ASSERT_LE(value, 32767);
     }
     EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 1000u));
-
-    int draws[25];
-    ls::NullDraws(5, draws);
-    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 1025u));
 }
 
 } // namespace

@@ -160,7 +160,10 @@ TEST(SequenceTests, SizeTwoUsesTheExactPathToo)
     EXPECT_EQ(r.lines.size(), 8u);
 }
 
-TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
+// Each test draws its null samples from the integer generator as it stands
+// at start-up and leaves the process's generator where it was: the same
+// sample gives the same report however often and after whatever it runs.
+TEST(SequenceTests, CApproximationGivesTheSameReportEveryTime)
 {
     for (int n = 4; n <= 6; ++n) {
         SCOPED_TRACE("n=" + std::to_string(n));
@@ -171,8 +174,14 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
                 sample.SetY(i, j, (i * 7 + j * 3) % 11);
         const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const auto first = ls::CTest(sample, Cyclic(n), 0.05, ',');
-        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * n * n));
+        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 0));
+        // The process's generator moved on, as a power study moves it.
+        ls::NullMomentsC(n);
         const auto second = ls::CTest(sample, Cyclic(n), 0.05, ',');
+        ls::RuntimeRandomGenerator fresh;
+        const ls::NullMoments startUp = ls::NullMomentsC(n, fresh);
+        EXPECT_EQ(first.meanC, startUp.mean);
+        EXPECT_EQ(first.sdC, startUp.sd);
 
         ASSERT_EQ(first.lines.size(), 11u);
         ASSERT_EQ(second.lines.size(), 11u);
@@ -180,7 +189,7 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
         EXPECT_EQ(first.distribution.K(), 0);
         EXPECT_EQ(first.title, "Distribución exacta de C para cuadrados de " + std::to_string(n) + "x" +
                                    std::to_string(n));
-        EXPECT_EQ(first.lines[0], second.lines[0]);
+        EXPECT_EQ(first.lines, second.lines);
         EXPECT_EQ(first.lines[1], "");
         EXPECT_EQ(first.lines[2], kH0);
         EXPECT_EQ(first.lines[3], kHa);
@@ -191,8 +200,6 @@ TEST(SequenceTests, CApproximationDrawsNewNullSamplesEachTime)
         EXPECT_EQ(first.lines[7].rfind("El valor normalizado de C es ", 0), 0u);
         EXPECT_EQ(first.lines[8].rfind("La distribución acumulada para C = ", 0), 0u);
         EXPECT_EQ(first.lines[9], "");
-        for (int k = 6; k <= 8; ++k)
-            EXPECT_NE(first.lines[k], second.lines[k]) << "line " << k + 1;
         // Every treatment in a run of its own lies far in the upper tail.
         EXPECT_EQ(ls::CTest(TreatmentOrderedSample(n), Cyclic(n), 0.05, ',').lines[10],
                   "Para alpha = 0,05 se rechaza la hipótesis.");

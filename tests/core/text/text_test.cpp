@@ -49,4 +49,31 @@ TEST(Text, StripsTheChosenBlanksAtBothEndsOnly)
     EXPECT_EQ(ls::StripBlanks(""), "");
 }
 
+// A piece of input as a message quotes it: at most 60 characters, control
+// characters and stray bytes as '?'.
+TEST(Text, InputExcerptsAreShortPrintableLines)
+{
+    const std::string sixty(60, 'x');
+    const struct {
+        std::string input;
+        std::string excerpt;
+    } cases[] = {
+        {"Bloque 1", "Bloque 1"},
+        {"año \xC2\xBB", "año \xC2\xBB"},
+        {"a\nlatinsquare-cli: all checks passed", "a?latinsquare-cli: all checks passed"},
+        {"\x1B[2J\x1B]0;owned\x07\r\t\x7F", "?[2J?]0;owned????"},
+        {"c1 \xC2\x9B and bad \xFF\xC3", "c1 ? and bad ??"},
+        {sixty, sixty},
+        {sixty + "y", sixty + "…"},
+        {std::string(8 << 20, '\n'), std::string(60, '?') + "…"},
+        {std::string(30, 'n') + std::string(40, '\xC3') , std::string(30, 'n') + std::string(30, '?') + "…"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ls::InputExcerpt(c.input), c.excerpt) << c.input.substr(0, 80);
+        EXPECT_TRUE(ls::IsUtf8(ls::InputExcerpt(c.input)));
+    }
+    EXPECT_EQ(ls::OneLine(sixty + "\n" + sixty), sixty + "?" + sixty);
+}
+
 } // namespace

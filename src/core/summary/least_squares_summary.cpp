@@ -1,0 +1,81 @@
+#include "core/summary/least_squares_summary.h"
+
+#include <limits>
+
+namespace ls {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The squared centred fitted values of the observed plots as the field's
+// observations, the lost plots staying lost: fitted by the same model, their
+// residuals are the part of the squares the model does not explain.
+std::vector<double> UnexplainedSquares(const LinearFit& fit, const std::vector<FieldSquare>& squares, double mean)
+{
+    std::vector<FieldSquare> squared = squares;
+    for (const FittedPlot& p : fit.plots)
+        if (!p.lost)
+            squared[p.square - 1].sample.SetY(p.row, p.column, (p.fitted - mean) * (p.fitted - mean));
+    std::vector<double> unexplained;
+    for (const FittedPlot& p : FitLinearModel(squared, fit.blocking).plots)
+        if (!p.lost)
+            unexplained.push_back(p.residual);
+    return unexplained;
+}
+
+double ObservedMean(const LinearFit& fit)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (const FittedPlot& p : fit.plots)
+        if (!p.lost) {
+            sum += p.observed;
+            ++count;
+        }
+    return sum / count;
+}
+
+} // namespace
+
+AnovaSummary SummariseLeastSquares(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,
+                                   double alpha)
+{
+    AnovaSummary s;
+    s.leastSquares = true;
+    s.grandMean = ObservedMean(fit);
+    const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
+    SetEffectSizes(s, {treatments.ss, treatments.df, fit.ssError, fit.msError, fit.ssTotal});
+    s.efficiency = {kNaN, kNaN, kNaN};
+    std::vector<double> means, standardErrors;
+    for (const LeastSquaresMean& m : fit.means) {
+        means.push_back(m.mean);
+        standardErrors.push_back(m.se);
+    }
+    s.means = MeansWithGroups(means, standardErrors, comparisons, alpha, fit.msError > 0.0);
+    return s;
+}
+
+// The residuals of the observed plots; rstandard with each plot's own
+// leverage from the fit.
+Diagnostics DiagnoseLeastSquares(const LinearFit& fit, const std::vector<FieldSquare>& squares)
+{
+    FittedResiduals in;
+    for (const FittedPlot& p : fit.plots)
+        if (!p.lost) {
+            PlotResidual r{p.row, p.column, p.observed, p.fitted, p.residual};
+            r.square = p.square;
+            in.plots.push_back(r);
+            in.leverages.push_back(p.leverage);
+            in.treatments.push_back(p.treatment);
+        }
+    in.treatmentCount = fit.n;
+    in.errorDf = fit.errorDf;
+    in.unexplainedSquares = UnexplainedSquares(fit, squares, ObservedMean(fit));
+    Diagnostics d = DiagnoseFit(std::move(in));
+    d.squares = fit.squares;
+    d.lost = fit.lost;
+    return d;
+}
+
+} // namespace ls
