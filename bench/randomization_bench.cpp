@@ -1,7 +1,12 @@
 #include "core/analysis/randomization.h"
 #include "core/design/design.h"
 
+#include "timing.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
 
 #include <random>
 
@@ -32,15 +37,22 @@ const char* LayoutName(const benchmark::State& state) { return state.range(0) ==
 
 // The exact randomization p-values of all five tests for one 6 x 6 square:
 // 5 x 518,400 row-and-column permutations, on the calling thread alone. The
-// goal is under 0.3 s; a run slower than that is marked as an error.
+// goal is under 0.3 s: the counter within_goal is 1 when the slowest run
+// met it, and the label says so.
 void BM_RandomizationAllTestsSixExact(benchmark::State& state)
 {
     const ls::LatinSquareSample sample = SixBySix();
     const ls::TreatmentLayout layout = LayoutOf(state);
+    double slowest = 0.0;
     for (auto _ : state)
-        for (const ls::TestKind test : kTests)
-            benchmark::DoNotOptimize(ls::RandomizationTest(test, sample, layout, {}, 1).pValue);
-    state.SetLabel(std::string(LayoutName(state)) + " layout, one thread, goal < 300 ms");
+        slowest = std::max(slowest, Seconds([&] {
+                               for (const ls::TestKind test : kTests)
+                                   benchmark::DoNotOptimize(ls::RandomizationTest(test, sample, layout, {}, 1).pValue);
+                           }));
+    constexpr double kGoalSeconds = 0.3;
+    state.counters["within_goal"] = slowest < kGoalSeconds ? 1 : 0;
+    state.SetLabel(std::string(LayoutName(state)) + " layout, one thread, goal < 300 ms: " +
+                   (slowest < kGoalSeconds ? "met" : "MISSED"));
 }
 BENCHMARK(BM_RandomizationAllTestsSixExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
