@@ -453,7 +453,7 @@ TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
     } keys[] = {{Qt::Key_Right, "96%", 0.04}, {Qt::Key_Up, "96%", 0.04},    {Qt::Key_Left, "94%", 0.06},
                 {Qt::Key_Down, "94%", 0.06},  {Qt::Key_PageUp, "96%", 0.04}, {Qt::Key_PageDown, "94%", 0.06}};
     for (const auto& k : keys) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(k.key)));
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString()); // QTest::toString leaks its text
         window->LevelBar()->setValue(95);
         window->LevelBar()->setFocus();
         QTest::keyClick(window->LevelBar(), k.key);
