@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -185,24 +186,33 @@ void BM_PowerStudyN6(benchmark::State& state)
 }
 BENCHMARK(BM_PowerStudyN6)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The whole study as the window runs it, critical values included.
+// The whole study as the window runs it, critical values included; with
+// hook 1 it reports its progress and watches a stop flag, as in the window.
 void BM_PowerStudy(benchmark::State& state)
 {
     ls::PowerSettings settings;
     settings.n = static_cast<int>(state.range(0));
     settings.trials = 5000;
     const int threads = state.range(1) == 0 ? AllThreads() : static_cast<int>(state.range(1));
+    std::atomic<bool> stop{false};
+    int reports = 0;
+    ls::Progress progress;
+    if (state.range(2) != 0) {
+        progress.report = [&reports](double) { ++reports; };
+        progress.cancel = &stop;
+    }
     for (auto _ : state) {
         int lines = 0;
         ls::PowerStudy(settings, "Distribución Uniforme", [&lines](const std::string&) { ++lines; }, nullptr, '.',
-                       threads);
+                       threads, progress);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["threads"] = threads;
+    state.counters["reports"] = benchmark::Counter(reports, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PowerStudy)
-    ->ArgsProduct({{3, 6}, {1, 2, 0}})
-    ->ArgNames({"n", "threads"})
+    ->ArgsProduct({{3, 6}, {1, 2, 0}, {0, 1}})
+    ->ArgNames({"n", "threads", "hook"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

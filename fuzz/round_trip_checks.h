@@ -127,13 +127,16 @@ inline std::string CsvFailure(std::string_view bytes)
 // (squares of one size, lost plots only where responses were read, at least
 // one plot of every treatment observed), and the writer's text reads back
 // with every plot keeping its square, its treatment label, its response or
-// its loss, and is then written again byte for byte.
+// its loss, the rows and columns their names, and is then written again
+// byte for byte.
 inline std::string LongCsvTableFailure(const LongTable& table, LongCsvContent content)
 {
     const int n = table.layout.Size();
     const std::vector<FieldSquare> squares = AllSquares(table);
     if (n < 1 || n > kLargestLongSquare || static_cast<int>(table.labels.size()) != n ||
-        (!table.squareNames.empty() && table.squareNames.size() != squares.size()))
+        (!table.squareNames.empty() && table.squareNames.size() != squares.size()) ||
+        !(table.names.rows.empty() || table.names.rows.size() == static_cast<std::size_t>(n)) ||
+        !(table.names.columns.empty() || table.names.columns.size() == static_cast<std::size_t>(n)))
         return "an accepted long CSV is inconsistent";
     std::vector<int> observed(static_cast<std::size_t>(n) + 1, 0);
     for (const FieldSquare& square : squares) {
@@ -152,13 +155,15 @@ inline std::string LongCsvTableFailure(const LongTable& table, LongCsvContent co
         return "a layout read without responses has lost plots";
     if (LostCount(squares) != 0 && std::find(observed.begin() + 1, observed.end(), 0) != observed.end())
         return "a treatment has no observed plot";
-    const std::string text = LongCsvText(squares, table.squareNames, table.labels, data);
+    const std::string text = LongCsvText(squares, table.squareNames, table.labels, data, table.names);
     LongTable back;
     if (ReadLongCsv(text, content, back))
         return "the long CSV writer wrote what its reader refuses";
     const std::vector<FieldSquare> again = AllSquares(back);
     if (back.layout.Size() != n || again.size() != squares.size() || back.squareNames != table.squareNames)
         return "a long CSV changed its squares through a write";
+    if (back.names != table.names)
+        return "a row or column name changed through a write";
     for (std::size_t s = 0; s < squares.size(); ++s)
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) {
@@ -169,7 +174,7 @@ inline std::string LongCsvTableFailure(const LongTable& table, LongCsvContent co
                 if (again[s].Lost(i, j) != squares[s].Lost(i, j))
                     return "a lost plot changed through a write";
             }
-    if (LongCsvText(again, back.squareNames, back.labels, data) != text)
+    if (LongCsvText(again, back.squareNames, back.labels, data, back.names) != text)
         return "a second write of a long CSV wrote other bytes";
     return {};
 }

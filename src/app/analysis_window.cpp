@@ -9,6 +9,7 @@
 #include "app/radio_group.h"
 #include "app/report_pane.h"
 #include "app/table_messages.h"
+#include "app/work_thread.h"
 #include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QRadioButton>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -663,18 +663,6 @@ AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
     return out;
 }
 
-// One analysis at a time, in the order asked for: the C test draws from the
-// process's one generator, so its figures depend on the order of the runs.
-QThreadPool& AnalysisThread()
-{
-    static QThreadPool* const pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
-}
-
 } // namespace
 
 bool AnalysisWindow::RefuseSize(int n)
@@ -733,7 +721,7 @@ void AnalysisWindow::Analyse()
         QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
     };
     emit WorkStarted();
-    worker_->setFuture(QtConcurrent::run(&AnalysisThread(), [input = std::move(input), progress] {
+    worker_->setFuture(QtConcurrent::run(&WorkThread(), [input = std::move(input), progress] {
         AnalysisOutcome outcome;
         try {
             outcome = Analysis(input, progress);

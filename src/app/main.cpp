@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/file_arguments.h"
 #include "app/main_window.h"
 #include "core/random/fatal_error.h"
 
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +34,14 @@ int main(int argc, char* argv[])
     const QByteArray languages = qgetenv("LANGUAGE");
     qputenv("LANGUAGE", languages.isEmpty() ? QByteArray("es") : "es:" + languages);
 
-    ls::app::Application app(argc, argv);
+    // File names that look like Qt's options reach the program as files.
+    std::vector<std::string> words = ls::app::ProtectFileArguments(std::vector<std::string>(argv, argv + argc));
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    int count = static_cast<int>(words.size());
+    ls::app::Application app(count, pointers.data());
     QApplication::setApplicationName(QStringLiteral("latinsquare"));
     QApplication::setApplicationVersion(QStringLiteral(LATINSQUARE_VERSION));
     // The desktop shows the installed menu entry's name and icon for the

@@ -6,8 +6,10 @@
 #include "app/dialogs.h"
 #include "app/report_pane.h"
 #include "app/eliding_tool_button.h"
+#include "app/error_display.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
+#include "app/work_thread.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -15,7 +17,6 @@
 #include "system_locale/decimal_separator.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -32,6 +33,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ls::app {
 
@@ -58,50 +60,6 @@ const struct {
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
 
-// While a study runs the program takes no input at all, in this window or
-// any other: a click meanwhile is dropped, not kept for later, and no other
-// study can start while this one holds the shared generator.
-class InputBlocker : public QObject {
-public:
-    InputBlocker() { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            // The window system asking to close a window: refused.
-            if (!event->spontaneous())
-                return false;
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 QLabel* Swatch(const QColor& color, const QString& test)
 {
     QPixmap picture(SwatchSize);
@@ -119,7 +77,8 @@ QLabel* Swatch(const QColor& color, const QString& test)
 
 } // namespace
 
-PowerWindow::PowerWindow(QWidget* parent) : ChildWindow(parent)
+PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
+    : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
@@ -131,6 +90,16 @@ PowerWindow::PowerWindow(QWidget* parent) : ChildWindow(parent)
     layout->addWidget(CreateSplitter(), 1);
     SetScrolledContent(layout);
     CreateMenu();
+    connect(worker_, &QFutureWatcher<StudyOutcome>::finished, this, GuardedSlot(this, &PowerWindow::EndStudy));
+}
+
+PowerWindow::~PowerWindow()
+{
+    if (running_) {
+        stop_ = true;
+        worker_->waitForFinished();
+        studyRunning = false;
+    }
 }
 
 QWidget* PowerWindow::CreateSettingsPanel()
@@ -363,9 +332,7 @@ void PowerWindow::SetTrials(int position)
 
 void PowerWindow::RunStudy()
 {
-    // One study at a time holds the shared generator. The input blocker
-    // stops clicks, but a screen reader's press action or a queued
-    // activation still reaches a second window: say why nothing starts.
+    // One study at a time holds the shared generator: say why nothing starts.
     if (studyRunning) {
         emit StatusMessage(QStringLiteral("Hay un cálculo de potencia en curso."));
         return;
@@ -375,36 +342,104 @@ void PowerWindow::RunStudy()
     sizeSpin_->interpretText();
     trialsSpin_->interpretText();
 
+    rowsBefore_ = std::move(rows_);
+    logBefore_ = log_->toPlainText();
     chart_->Clear();
     log_->clear();
     rows_.clear();
+    plotter_ = std::make_unique<PowerChartPlotter>(*chart_);
+    linesToCome_ = 0;
+    shown_ = 0;
 
     running_ = true;
     studyRunning = true;
-    struct Finish {
-        bool& running;
-        ~Finish() { running = studyRunning = false; }
-    } finish{running_};
-    InputBlocker blocker;
+    stop_ = false;
+    const int study = ++study_;
+    // The worker hands everything on to this window's thread, in order.
+    const auto post = [this](auto apply) { QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection); };
+    Progress progress;
+    progress.cancel = &stop_;
+    progress.report = [this, post, study](double done) {
+        post([this, study, done] {
+            if (running_ && study == study_)
+                emit WorkProgress(done);
+        });
+    };
+    const auto appendLine = [this, post, study](const std::string& line) {
+        post([this, study, text = QString::fromStdString(line)] { ShowLine(study, text); });
+    };
+    const auto drawRow = [this, post, study](const PowerRow& row) { post([this, study, row] { ShowRow(study, row); }); };
+    emit WorkStarted();
+    worker_->setFuture(QtConcurrent::run(
+        &WorkThread(), [study = studyFunction_, settings = settings_, separator = ReportDecimalSeparator(), appendLine,
+                        drawRow, progress] {
+            StudyOutcome outcome;
+            try {
+                study(settings, PowerDistributionOf(settings.distribution).caption, appendLine, drawRow, separator,
+                      AvailableCores(), progress);
+            } catch (const Cancelled&) {
+                outcome.cancelled = true;
+            } catch (...) {
+                outcome.error = std::current_exception();
+            }
+            return outcome;
+        }));
+}
 
-    PowerChartPlotter plotter(*chart_);
-    int linesToCome = 0;
-    int shown = 0;
-    const auto drawRow = [&](const PowerRow& row) {
-        rows_.push_back(row);
-        plotter.Draw(row);
-        linesToCome = 6;
-    };
-    const auto appendLine = [&](const std::string& line) {
-        log_->appendPlainText(QString::fromStdString(line));
-        if (linesToCome > 0 && --linesToCome == 0) {
-            // The input blocker drops whatever the user does meanwhile.
-            QCoreApplication::processEvents();
-            emit DifferenceShown(++shown);
-        }
-    };
-    ls::PowerStudy(settings_, PowerDistributionOf(settings_.distribution).caption, appendLine, drawRow,
-                   ReportDecimalSeparator(), AvailableCores());
+void PowerWindow::ShowRow(int study, const PowerRow& row)
+{
+    if (!running_ || study != study_)
+        return;
+    rows_.push_back(row);
+    plotter_->Draw(row);
+    linesToCome_ = 6;
+}
+
+void PowerWindow::ShowLine(int study, const QString& line)
+{
+    if (!running_ || study != study_)
+        return;
+    log_->appendPlainText(line);
+    if (linesToCome_ > 0 && --linesToCome_ == 0)
+        emit DifferenceShown(++shown_);
+}
+
+void PowerWindow::CancelWork()
+{
+    stop_ = true;
+}
+
+// Every row and line the worker handed on reached this thread before the
+// worker's end did, so the study is complete here when it ends.
+void PowerWindow::EndStudy()
+{
+    if (!running_)
+        return;
+    const StudyOutcome outcome = worker_->result();
+    running_ = false;
+    studyRunning = false;
+    plotter_.reset();
+    if (outcome.cancelled) {
+        rows_ = std::move(rowsBefore_);
+        chart_->Clear();
+        PowerChartPlotter plotter(*chart_);
+        for (const PowerRow& row : rows_)
+            plotter.Draw(row);
+        log_->setPlainText(logBefore_);
+    }
+    rowsBefore_.clear();
+    logBefore_.clear();
+    emit WorkEnded();
+    emit StudyEnded();
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+}
+
+void PowerWindow::StopAndWait()
+{
+    stop_ = true;
+    worker_->waitForFinished();
+    EndStudy();
 }
 
 void PowerWindow::SaveChart()
@@ -457,11 +492,10 @@ void PowerWindow::FitLogScrollBar()
 
 void PowerWindow::closeEvent(QCloseEvent* event)
 {
-    // A running study holds the window until it ends.
+    // Closing stops a running study; the window is then as before it.
     if (running_)
-        event->ignore();
-    else
-        event->accept();
+        StopAndWait();
+    event->accept();
 }
 
 } // namespace ls::app

@@ -3,8 +3,13 @@
 #include "app/child_window.h"
 #include "core/power/power.h"
 
+#include <QFutureWatcher>
 #include <QString>
 
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,14 +26,30 @@ namespace ls::app {
 
 class GroupedSpinBox;
 class Chart;
+class PowerChartPlotter;
+
+// How a study on the worker ended: run to its end, stopped, or failed.
+struct StudyOutcome {
+    bool cancelled = false;
+    std::exception_ptr error;
+};
 
 // A power study of its own: the settings across the top, the chart of the
 // four tests' estimated power against the difference between treatments,
 // the legend and the log of the last run, which the user may read and save.
+// The study runs on the work thread; its rows and log lines come back to
+// this window's thread as they are ready.
 class PowerWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit PowerWindow(QWidget* parent = nullptr);
+    // What runs a study on the work thread: ls::PowerStudy, or for a test
+    // one that holds it where the test needs it.
+    using StudyFunction =
+        std::function<void(const ls::PowerSettings&, const std::string& caption, const ls::PowerLogSink&,
+                           const ls::PowerRowSink&, char decimalSeparator, int threads, const ls::Progress&)>;
+
+    explicit PowerWindow(QWidget* parent = nullptr, StudyFunction study = ls::PowerStudy);
+    ~PowerWindow() override;
 
     QMenu* ChildMenu() override;
 
@@ -60,7 +81,11 @@ public slots:
     void ChooseDistribution(int item);
     void SetSize(int position);
     void SetTrials(int position);
+    // Starts the study on the work thread and returns; StudyEnded tells when it is over.
     void RunStudy();
+    // Stops the running study soon: the chart, the log and the generators
+    // are then as they were before it started.
+    void CancelWork() override;
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.
     void SaveChart();
@@ -68,8 +93,10 @@ public slots:
 
 signals:
     // Another difference of the running study is on the chart and in the
-    // log, and the window has been repainted; `count` differences so far.
+    // log; `count` differences so far.
     void DifferenceShown(int count);
+    // The study started by RunStudy has ended: finished, stopped or failed.
+    void StudyEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,10 +111,28 @@ private:
     QWidget* CreateBottomPart();
     void CreateMenu();
     void FitLogScrollBar();
+    // What the worker hands back, applied only while study `study` runs.
+    void ShowRow(int study, const ls::PowerRow& row);
+    void ShowLine(int study, const QString& line);
+    void EndStudy();
+    void StopAndWait();
 
     ls::PowerSettings settings_;
     std::vector<ls::PowerRow> rows_;
     bool running_ = false;
+
+    // The running study: its number, the plotter drawing its rows, the log
+    // lines still to come for its last row, the rows shown so far, and the
+    // chart's rows and log as they were before it, put back if it is stopped.
+    StudyFunction studyFunction_;
+    int study_ = 0;
+    std::unique_ptr<PowerChartPlotter> plotter_;
+    int linesToCome_ = 0;
+    int shown_ = 0;
+    std::vector<ls::PowerRow> rowsBefore_;
+    QString logBefore_;
+    std::atomic<bool> stop_{false};
+    QFutureWatcher<StudyOutcome>* worker_;
 
     // The save dialogs offer the name last chosen in this window.
     QString chartFileName_ = QStringLiteral("grafica potencia.bmp");

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -22,7 +23,13 @@ QJsonValue Number(double x)
     return QJsonValue(x);
 }
 
-QJsonValue Text(const std::string& text) { return QString::fromStdString(text); }
+// Byte for byte: QString::fromStdString drops a leading U+FEFF, which would
+// make the labels "A" and "\uFEFFA" one label in the JSON.
+QJsonValue Text(const std::string& text)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+}
 
 QJsonArray Texts(const std::vector<std::string>& texts)
 {

@@ -55,6 +55,7 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
             code != kExitOk)
             return code;
         input.table = SampleAsTable(table.sample, "Fila", "Col");
+        NameRowsAndColumns(input.table, table.names);
         input.withLayout = std::move(table);
         return kExitOk;
     }
@@ -77,6 +78,7 @@ std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context&
     cyclic.sample = LatinSquareSample(n, table.Values());
     cyclic.layout = TreatmentLayout::Cyclic(n);
     cyclic.labels = NumberLabels(n);
+    cyclic.names = NamesOf(table, "Fila", "Col");
     return cyclic;
 }
 

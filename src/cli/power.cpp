@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/progress_line.h"
 #include "cli/power_chart_option.h"
 
 #include "core/parallel/cores.h"
@@ -39,7 +40,9 @@ ReportLines PowerCsvTable(const PowerSettings& settings, const char* caption, Po
 {
     std::vector<PowerRow> rows;
     const PowerRowSink keep = [&](const PowerRow& row) { rows.push_back(row); };
-    PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator, threads);
+    const ProgressLine progress(context.err, context.errIsTerminal, "power study");
+    PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator, threads,
+               progress.Hook());
     return PowerCsvLines(rows);
 }
 
@@ -81,7 +84,11 @@ int Power(const Arguments& args, const Context& context)
                     context.out.flush();
             }
         };
-        PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads);
+        // A log that goes to standard output, line by line, is its own sign
+        // of life; one kept for --output is not.
+        const ProgressLine progress(context.err, context.errIsTerminal && output, "power study");
+        PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads,
+                   progress.Hook());
     }
     EmitLines(context, lines, output);
     // A fatal error of Qt's while the chart is drawn ends the process at

@@ -1,5 +1,6 @@
 #include "../command_line.h"
 #include "../generator_position.h"
+#include "power_study.h"
 
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
@@ -33,8 +34,9 @@ private:
     QString path_;
 };
 
-// Runs in a process of its own: the window's study is the first one there.
-[[noreturn]] void SaveFirstStudyReport(const std::string& report)
+// Runs in a process of its own: the window's study is the first one there
+// to be let finish; with `stopFirst`, one stopped amid its trials went before.
+[[noreturn]] void SaveFirstStudyReport(const std::string& report, bool stopFirst)
 {
     if (!NeverDrawn())
         std::exit(3);
@@ -42,20 +44,31 @@ private:
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    PowerWindow window;
+    HeldStudies studies;
+    PowerWindow window(nullptr, studies.Function());
     window.show();
     window.SizeSpin()->setValue(4);
     window.TrialsSpin()->setValue(500);
     window.ChooseLevel(2);
     window.ChooseDistribution(1);
-    window.RunStudy();
+    if (stopFirst) {
+        studies.held = 1;
+        QObject::connect(&window, &PowerWindow::WorkProgress, &window, &PowerWindow::CancelWork);
+        Study(window);
+        if (!window.Rows().empty() || !NeverDrawn())
+            std::exit(4);
+        QObject::disconnect(&window, &PowerWindow::WorkProgress, &window, &PowerWindow::CancelWork);
+    }
+    Study(window);
     AnswerSave dialogs(QString::fromStdString(report));
     SetDialogs(&dialogs);
     window.SaveLog();
     std::exit(0);
 }
 
-TEST(PowerWindowFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
+// The log the window saves in a fresh process, and the command line's for
+// the same settings.
+void ExpectWindowLogIsTheCommandLineLog(bool stopFirst)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child process runs this test again from the start; it takes the
@@ -65,7 +78,7 @@ TEST(PowerWindowFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
                                          : ::testing::TempDir() + "tpotencia-fresh-" + std::to_string(::getpid()) + ".txt";
     ::setenv("LATINSQUARE_FRESH_REPORT", report.c_str(), 1);
     ::setenv("LC_ALL", "es_ES.UTF-8", 1);
-    EXPECT_EXIT(SaveFirstStudyReport(report), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(SaveFirstStudyReport(report, stopFirst), ::testing::ExitedWithCode(0), "");
     ::unsetenv("LATINSQUARE_FRESH_REPORT");
 
     TempDir dir;
@@ -81,6 +94,17 @@ TEST(PowerWindowFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
     EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 131);
     EXPECT_NE(window.find("Potencias con dif = 0,05 : \r\n"), std::string::npos);
     EXPECT_EQ(window, ReadBytes(cli));
+}
+
+TEST(PowerWindowFreshProcess, FirstStudyLogIsByteForByteTheCommandLineLog)
+{
+    ExpectWindowLogIsTheCommandLineLog(false);
+}
+
+// A stopped study puts both generators back: the next one is the command line's.
+TEST(PowerWindowFreshProcess, AStudyAfterAStoppedOneLogsByteForByteAsTheCommandLine)
+{
+    ExpectWindowLogIsTheCommandLineLog(true);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "power_study.h"
 #include "../generator_position.h"
 #include "../svg_check.h"
 
@@ -12,6 +13,7 @@
 #include "core/random/uniform.h"
 #include "system_locale/decimal_separator.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -345,12 +348,12 @@ TEST_F(PowerWindowTest, CalcularRunsWithTheNumberTypedIntoAFocusedBox)
     window.SizeSpin()->selectAll();
     QTest::keyClicks(window.SizeSpin(), QStringLiteral("5"));
     EXPECT_EQ(window.Settings().n, 3); // nothing taken while typing
-    window.RunStudy();
+    Study(window);
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
     EXPECT_EQ(window.Settings().n, 5);
 
     EditOf(window.SizeSpin())->setText(QStringLiteral("8"));
-    window.RunStudy();
+    Study(window);
     EXPECT_EQ(window.SizeSpin()->text(), QStringLiteral("5"));
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 5), 500 pruebas...");
 }
@@ -366,9 +369,8 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
         EXPECT_EQ(window.LogLines().back(), "");
         for (QLineSeries* line : SeriesOf<QLineSeries>(window.PowerChart()))
             EXPECT_EQ(line->count(), count + 1);
-        EXPECT_FALSE(window.close()) << "closed during the study";
     });
-    window.RunStudy();
+    Study(window);
     EXPECT_FALSE(window.Running());
     std::vector<int> all(21);
     std::iota(all.begin(), all.end(), 1);
@@ -418,15 +420,19 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
     EXPECT_EQ(window.PowerChart()->RenderImage(size), StudyChartImage(rows, size));
 
     // A second study starts from a cleared chart and log.
-    window.RunStudy();
+    Study(window);
     EXPECT_EQ(window.LogLines().size(), 131u);
     EXPECT_EQ(SeriesOf<QLineSeries>(window.PowerChart()).front()->count(), 22);
     EXPECT_TRUE(window.close());
 }
 
-TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsDropped)
+// The window takes its input while the study runs: a setting changed
+// meanwhile is the next study's, and "Calcular" starts no second study.
+TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsTakenAndLeavesTheStudyAlone)
 {
     Trials500();
+    QStringList messages;
+    QObject::connect(&window, &PowerWindow::StatusMessage, [&messages](const QString& text) { messages << text; });
     const QPoint centre = window.RunButton()->rect().center();
     const QPoint global = window.RunButton()->mapToGlobal(centre);
     QCoreApplication::postEvent(window.RunButton(), new QMouseEvent(QEvent::MouseButtonPress, centre, global,
@@ -435,15 +441,17 @@ TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsDropped)
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
     const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
-    window.RunStudy();
+    Study(window);
     EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
-    EXPECT_EQ(window.Settings().n, 3);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Hay un cálculo de potencia en curso.")});
+    EXPECT_EQ(window.Settings().n, 4);
+    EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 3), 500 pruebas...");
     EXPECT_EQ(window.LogLines().size(), 131u);
 
     // Idle again, the window takes its input.
     QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.Settings().n, 4);
+    EXPECT_EQ(window.Settings().n, 5);
 }
 
 TEST_F(PowerWindowTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
@@ -453,7 +461,7 @@ TEST_F(PowerWindowTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
     window.ChooseDistribution(2);
     const auto fresh = FreshStudies({{3, 500, 0.99, kTriangularData}}, "Distribución Triangular [0,1]");
     SeedUniform(4357);
-    window.RunStudy();
+    Study(window);
     const std::vector<std::string> log = window.LogLines();
     ASSERT_EQ(log.size(), 131u);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
@@ -474,8 +482,8 @@ TEST_F(PowerWindowTest, TwoWindowsInARowContinueOneRandomSequence)
     ASSERT_NE(fresh[0], fresh[1]);
 
     SeedUniform(4357);
-    window.RunStudy();
-    second.RunStudy();
+    Study(window);
+    Study(second);
     EXPECT_EQ(window.LogLines(), fresh[0]);
     EXPECT_EQ(second.LogLines(), fresh[1]);
 }
@@ -497,7 +505,7 @@ TEST_F(PowerWindowTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_EQ(FileBytes(Path("antes.txt")), QByteArray("\r\n"));
 
     Trials500();
-    window.RunStudy();
+    Study(window);
     window.SaveLog();
     const QByteArray bytes = FileBytes(Path("despues.txt"));
     EXPECT_EQ(bytes.count("\r\n"), 131);
@@ -520,7 +528,7 @@ TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
     EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m\r\n"));
 
     Trials500();
-    window.RunStudy();
+    Study(window);
     ASSERT_EQ(window.Rows().size(), 21u);
     for (int k = 0; k < 3; ++k)
         window.SaveLog();
@@ -588,7 +596,7 @@ int CountColour(const QImage& image, const QRect& area, const QColor& colour)
 TEST_F(PowerWindowTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
 {
     Trials500();
-    window.RunStudy();
+    Study(window);
     enum { Png = 1, PrintPng = 2, Pdf = 4 };
     dialogs.saveAnswers = {Path("potencia.svg"), Path("vectorial"), Path("pantalla.png"), Path("impresion")};
     dialogs.saveFilterAnswers = {0, Pdf, Png, PrintPng};
@@ -662,8 +670,8 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// Input is blocked during a study, but a press that still reaches another
-// power window (a screen reader's action) is told why nothing starts.
+// Only one study runs at a time: "Calcular" in another power window
+// meanwhile is told why nothing starts.
 TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
 {
     mainWindow->PowerAction()->trigger();
@@ -683,12 +691,152 @@ TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
     });
 
     SeedUniform(4357);
-    windows[0]->RunStudy();
+    Study(*windows[0]);
     EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
     EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
     // Once the study has ended the other window runs its own.
-    windows[1]->RunButton()->click();
+    WaitForStudy(*windows[1], [&] { windows[1]->RunButton()->click(); });
     EXPECT_EQ(windows[1]->LogLines(), fresh[1]);
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until `done` holds; false when a minute went by first.
+template <class Done> bool Until(Done done)
+{
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+bool SameRows(const std::vector<PowerRow>& a, const std::vector<PowerRow>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PowerRow& x, const PowerRow& y) {
+        return x.dif == y.dif && x.pC == y.pC && x.pM == y.pM && x.pB == y.pB && x.pZ == y.pZ;
+    });
+}
+
+// A study at n = 4 (it draws from both generators) held amid its trials.
+class HeldStudyTest : public AppTest {
+public:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        window = new PowerWindow(nullptr, studies.Function());
+        mainWindow->AddChild(window);
+        Settle();
+        window->TrialsSpin()->setValue(500);
+        Study(*window);
+        logBefore = window->LogLines();
+        rowsBefore = window->Rows();
+        chartBefore = window->PowerChart()->RenderImage(kChartSize);
+        ASSERT_EQ(logBefore.size(), 131u);
+        window->SizeSpin()->setValue(4);
+        uniform = ls::detail::UniformGenerator();
+        integer = ls::detail::ProcessRuntimeRandom();
+        studies.held = 1;
+    }
+
+    // Starts the held study and waits for its progress in the status line.
+    void StartHeld()
+    {
+        window->RunButton()->click();
+        EXPECT_TRUE(window->Running());
+        EXPECT_TRUE(Until([&] { return mainWindow->WorkProgressBar()->value() > 0; }));
+        EXPECT_TRUE(mainWindow->WorkProgressBar()->isVisible());
+        EXPECT_TRUE(mainWindow->CancelButton()->isVisible());
+    }
+
+    // The window, the status line and both generators as before the held study.
+    void ExpectAsBefore()
+    {
+        EXPECT_FALSE(window->Running());
+        EXPECT_EQ(window->LogLines(), logBefore);
+        EXPECT_TRUE(SameRows(window->Rows(), rowsBefore));
+        EXPECT_EQ(window->PowerChart()->RenderImage(kChartSize), chartBefore);
+        EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
+        EXPECT_FALSE(mainWindow->CancelButton()->isVisible());
+        EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniform));
+        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integer);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+
+    static constexpr QSize kChartSize{640, 400};
+    HeldStudies studies;
+    PowerWindow* window = nullptr;
+    std::vector<std::string> logBefore;
+    std::vector<PowerRow> rowsBefore;
+    QImage chartBefore;
+    ls::detail::MersenneTwister69069 uniform;
+    RuntimeRandomGenerator integer;
+};
+
+TEST_F(HeldStudyTest, CancelarStopsTheStudyAndTheNextLogsAsAStudyFromTheSamePlace)
+{
+    // What a study with these settings logs from where the generators stand.
+    std::vector<std::string> fresh;
+    PowerStudy({4, 500, 0.95, kUniformData}, "Distribución Uniforme",
+               [&fresh](const std::string& line) { fresh.push_back(line); }, nullptr, ReportDecimalSeparator(), 2);
+    const ls::detail::MersenneTwister69069 uniformAfter = ls::detail::UniformGenerator();
+    const RuntimeRandomGenerator integerAfter = ls::detail::ProcessRuntimeRandom();
+    ls::detail::UniformGenerator() = uniform;
+    ls::detail::ProcessRuntimeRandom() = integer;
+
+    WaitForStudy(*window, [&] {
+        StartHeld();
+        // The window answers meanwhile: it takes a key, moves and repaints.
+        QCoreApplication::postEvent(window->SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        EXPECT_TRUE(Until([&] { return window->Settings().n == 3; }));
+        QWidget* frame = window->parentWidget();
+        const QPoint moved = frame->pos() + QPoint(7, 5);
+        frame->move(moved);
+        PaintCounter painted(window->Log()->viewport());
+        window->Log()->viewport()->update();
+        EXPECT_TRUE(Until([&] { return painted.paints > 0; }));
+        EXPECT_EQ(frame->pos(), moved);
+        EXPECT_TRUE(window->Running());
+        mainWindow->CancelButton()->click();
+    });
+    ExpectAsBefore();
+
+    window->SizeSpin()->setValue(4);
+    Study(*window);
+    EXPECT_EQ(window->LogLines(), fresh);
+    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformAfter));
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAfter);
+}
+
+TEST_F(HeldStudyTest, ClosingTheWindowStopsItsStudyAndAnotherWindowMayStartOne)
+{
+    StartHeld();
+    window->parentWidget()->close();
+    Settle();
+    EXPECT_TRUE(WindowsOf<PowerWindow>().isEmpty());
+    EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
+    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniform));
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integer);
+
+    mainWindow->PowerAction()->trigger();
+    ASSERT_EQ(WindowsOf<PowerWindow>().size(), 1);
+    PowerWindow* other = WindowsOf<PowerWindow>().constFirst();
+    other->TrialsSpin()->setValue(500);
+    Study(*other);
+    EXPECT_EQ(other->LogLines().size(), 131u);
+    EXPECT_NE(mainWindow->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
 }
 
 } // namespace

@@ -297,4 +297,30 @@ TEST(AnalysePValues, RefusesAnUnknownFormat)
     EXPECT_NE(r.err.find("--format"), std::string::npos);
 }
 
+// Labels reach the JSON byte for byte: none is merged with another that
+// differs by a leading U+FEFF or another form of an accent.
+TEST(AnalysePValues, JsonLabelsAreTheFilesBytes)
+{
+    const ScratchCache cache;
+    const std::vector<std::vector<std::string>> labelSets = {
+        {"A", "\xEF\xBB\xBF" "A", "B"},
+        {"\xC3\xA9", "e\xCC\x81", "\xEF\xBB\xBF"},
+        {"x", "\xEF\xBB\xBF" "\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},
+    };
+    for (const auto& labels : labelSets) {
+        std::string text = "fila,columna,tratamiento,respuesta\n";
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + ",\"" + labels[(i + j - 2) % 3] + "\"," +
+                        std::to_string(i * 3 + j) + "\n";
+        const std::string path = cache.Folder().Write("labels.csv", text);
+        const auto r = RunCli({"analyse", path, "--test", "anova", "--format", "json"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        // Read from the bytes: Qt's own JSON reader drops a leading U+FEFF.
+        EXPECT_NE(r.out.find("\"treatments\":[\"" + labels[0] + "\",\"" + labels[1] + "\",\"" + labels[2] + "\"]"),
+                  std::string::npos)
+            << r.out.substr(r.out.find("\"treatments\""), 60);
+    }
+}
+
 } // namespace

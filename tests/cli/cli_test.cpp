@@ -160,7 +160,9 @@ TEST(OutputOption, TheFolderIsSyncedAfterTheRename)
         GTEST_SKIP() << "strace is not installed";
     TempDir dir;
     const std::string trace = dir.Path("trace");
-    const std::string command = "strace -f -qq -e trace=openat,rename,fsync -o " + ShellQuoted(trace) + " " +
+    // The leak checker of a sanitizer build cannot run under ptrace.
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                "strace -f -qq -e trace=openat,rename,fsync -o " + ShellQuoted(trace) + " " +
                                 ShellQuoted(LATINSQUARE_CLI) + " exact c --output " +
                                 ShellQuoted(dir.Path("table.txt"));
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -5,6 +5,7 @@
 
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
+#include "core/files/table.h"
 
 #include "../temp_dir.h"
 
@@ -98,6 +99,42 @@ TEST(ConvertCommand, KeepsTheLayoutOfALongCsvAndWritesItIntoAnAscOnlyWhenCyclic)
     r = RunCli({"convert", TestData("table/worked-example.asc"), dir.Path("wide.csv")});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(dir.Path("wide.csv")).substr(0, 20), ",Col 1,Col 2,Col 3\r\n");
+}
+
+// Row and column names survive every conversion: .asc to long CSV and back,
+// and long CSV to long CSV; default names add no columns.
+TEST(ConvertCommand, CarriesRowAndColumnNames)
+{
+    TempDir dir;
+    const std::string named = LongCsvData("row-column-names.csv");
+    auto r = RunCli({"convert", named, dir.Path("copy.csv")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string copy = ReadBytes(dir.Path("copy.csv"));
+    EXPECT_EQ(copy.substr(0, copy.find('\r')), "fila,columna,tratamiento,respuesta,nombre_fila,nombre_columna");
+    ls::LongTable original, copied;
+    ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(named), ls::LongCsvContent::DataAndLayout, original));
+    ASSERT_FALSE(ls::ReadLongCsv(copy, ls::LongCsvContent::DataAndLayout, copied));
+    EXPECT_EQ(copied.names, original.names);
+
+    // A cyclic layout with labels in order goes into an .asc with the names,
+    // and back.
+    const std::string cyclic = dir.Write(
+        "cyclic.csv", "fila,columna,tratamiento,respuesta,nombre_fila,nombre_columna\n"
+                      "1,1,1,1,Bloque 1,Franja 1\n1,2,2,2,Bloque 1,Franja 2\n1,3,3,3,Bloque 1,Franja 3\n"
+                      "2,1,2,4,Bloque 2,Franja 1\n2,2,3,5,Bloque 2,Franja 2\n2,3,1,6,Bloque 2,Franja 3\n"
+                      "3,1,3,7,Bloque 3,Franja 1\n3,2,1,8,Bloque 3,Franja 2\n3,3,2,9,Bloque 3,Franja 3\n");
+    r = RunCli({"convert", cyclic, dir.Path("named.asc")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ls::NumericTable table;
+    ASSERT_EQ(ls::LoadTable(table, dir.Path("named.asc")).code, ls::kTableOk);
+    EXPECT_EQ(table.RowName(2), "Bloque 2");
+    EXPECT_EQ(table.ColumnName(3), "Franja 3");
+    r = RunCli({"convert", dir.Path("named.asc"), dir.Path("back.csv"), "--long"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ls::LongTable back;
+    ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(dir.Path("back.csv")), ls::LongCsvContent::DataAndLayout, back));
+    EXPECT_EQ(back.names.rows, (std::vector<std::string>{"Bloque 1", "Bloque 2", "Bloque 3"}));
+    EXPECT_EQ(back.names.columns, (std::vector<std::string>{"Franja 1", "Franja 2", "Franja 3"}));
 }
 
 TEST(ConvertCommand, RefusesWhatALongCsvCannotHold)

@@ -115,7 +115,7 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
     const bool isC = e.test == TestKind::C;
     std::optional<ExactDistribution> exact;
     if (e.n == 4)
-        exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder);
+        exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder, progress);
     const FDegrees df = RankFDegrees(e.n);
     if (isC || e.n <= 4 || CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator))) {
         const ExactDistribution* table = exact ? &*exact : nullptr;
@@ -173,7 +173,7 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
     if (sequence && e.sequence.exact)
         e.pExact = e.pValue;
     else if (sequence && e.n == 4) { // evidence not from RunTest's exact path
-        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder, progress);
         e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
     }
     if (!e.randomization) // not already behind the decision

@@ -10,6 +10,8 @@
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
 
+#include <boost/sort/spreadsort/spreadsort.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -259,12 +261,19 @@ std::vector<int> NthPermutation(int n, std::uint64_t k)
 int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
 
 // The values of the blocks one after the other, ascending.
+// Sorted by Boost's spreadsort (a radix sort on the doubles' bits, Ross
+// 2002), several times faster than a comparison sort on the 518,400 values
+// of a 6 x 6 square, which would otherwise take a good part of the count.
 std::vector<double> Joined(const std::vector<std::vector<double>>& blocks)
 {
     std::vector<double> all;
+    std::size_t size = 0;
+    for (const std::vector<double>& block : blocks)
+        size += block.size();
+    all.reserve(size);
     for (const std::vector<double>& block : blocks)
         all.insert(all.end(), block.begin(), block.end());
-    std::sort(all.begin(), all.end());
+    boost::sort::spreadsort::spreadsort(all.begin(), all.end());
     return all;
 }
 

@@ -169,33 +169,34 @@ std::string UserCacheFolder()
 
 std::string ExactCachePath(const std::string& cacheFolder) { return cacheFolder + "/exact-4x4.bin"; }
 
-ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder)
+ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder, const Progress& progress)
 {
     if (!cacheFolder.empty())
         if (const auto bytes = ReadFile(ExactCachePath(cacheFolder)))
             if (auto tables = ParseExactCache(*bytes))
                 return std::move(*tables);
-    ExactTablesFour tables = BuildExactTablesFour(AvailableCores());
+    ExactTablesFour tables = BuildExactTablesFour(AvailableCores(), progress);
     if (!cacheFolder.empty())
         WriteExactCache(cacheFolder, tables);
     return tables;
 }
 
-const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder)
+const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder, const Progress& progress)
 {
     static std::mutex mutex;
     static std::map<std::string, ExactTablesFour> loaded;
     const std::lock_guard lock(mutex);
     auto at = loaded.find(cacheFolder);
     if (at == loaded.end())
-        at = loaded.emplace(cacheFolder, LoadOrBuildExactTablesFour(cacheFolder)).first;
+        at = loaded.emplace(cacheFolder, LoadOrBuildExactTablesFour(cacheFolder, progress)).first;
     return at->second;
 }
 
-ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder)
+ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder,
+                                        const Progress& progress)
 {
     if (n == 4) {
-        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder);
+        const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder, progress);
         return (statistic == 'C' ? tables.c : tables.m).Distribution();
     }
     return MergedExactDistribution(statistic == 'C' ? SequenceC : SequenceM, n);

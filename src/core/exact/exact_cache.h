@@ -34,15 +34,18 @@ void WriteExactCache(const std::string& cacheFolder, const ExactTablesFour& tabl
 // unreadable or damaged, builds them and writes the cache anew (a cache that
 // cannot be written is not an error). Anything but a regular file at the
 // cache path is neither read nor written: the tables are built each time.
-// An empty folder means no cache.
-ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder);
+// An empty folder means no cache. A build reports through `progress`; one
+// it stops throws Cancelled and writes no cache.
+ExactTablesFour LoadOrBuildExactTablesFour(const std::string& cacheFolder, const Progress& progress = {});
 
 // The same, once per process and folder: later calls return the first
-// result for that folder.
-const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder);
+// result for that folder. A stopped build leaves nothing behind, so the
+// next call builds again.
+const ExactTablesFour& SharedExactTablesFour(const std::string& cacheFolder, const Progress& progress = {});
 
 // The exact null distribution of C (statistic 'C') or M ('M') for squares
 // of size 2 to 4; size 4 through the shared tables above.
-ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder);
+ExactDistribution ExactNullDistribution(char statistic, int n, const std::string& cacheFolder,
+                                        const Progress& progress = {});
 
 } // namespace ls

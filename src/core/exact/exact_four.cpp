@@ -5,8 +5,6 @@
 #include "core/statistics/sequence_m.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <unordered_map>
 
 namespace ls {
@@ -112,26 +110,21 @@ double ExactCounts::UpperTail(double observed) const
     return static_cast<double>(atLeast) / static_cast<double>(total);
 }
 
-ExactTablesFour BuildExactTablesFour(int threads)
+ExactTablesFour BuildExactTablesFour(int threads, const Progress& progress)
 {
     const std::vector<std::vector<int>> prefixes = CanonicalPrefixes();
     threads = std::max(1, threads);
     std::vector<TallyPair> tallies(static_cast<std::size_t>(threads));
-    std::atomic<std::size_t> next{0};
-    auto work = [&](TallyPair& tally) {
+    // The counts are whole numbers, so which thread tallies a prefix never
+    // shows in the tables.
+    ForEachBlock(prefixes.size(), threads, progress, [&](std::uint64_t block, int worker) {
+        TallyPair& tally = tallies[static_cast<std::size_t>(worker)];
         auto visit = [&tally](const int* sequence, int) {
             ++tally.c[SequenceC(sequence, kSize)];
             ++tally.m[SequenceM(sequence, kSize)];
         };
-        for (std::size_t k = next++; k < prefixes.size(); k = next++)
-            CanonicalWalk(prefixes[k]).Walk(visit);
-    };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < threads; ++k)
-        workers.emplace_back(work, std::ref(tallies[k]));
-    work(tallies[0]);
-    for (auto& worker : workers)
-        worker.join();
+        CanonicalWalk(prefixes[block]).Walk(visit);
+    });
 
     TallyPair& all = tallies[0];
     for (std::size_t k = 1; k < tallies.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parallel/progress.h"
 #include "core/statistics/exact_distribution.h"
 
 #include <cstdint>
@@ -53,7 +54,10 @@ constexpr std::uint64_t kSequencesFour = 63063000;
 // In floating point a renumbering can change the last bits of C or M (the
 // sum over treatments is taken in another order); the table holds each class
 // under the value of its canonical member.
-ExactTablesFour BuildExactTablesFour(int threads);
+//
+// Reports the share of the prefixes walked through `progress`, and throws
+// Cancelled when it asks the build to stop.
+ExactTablesFour BuildExactTablesFour(int threads, const Progress& progress = {});
 
 // The canonical sequences that begin with `prefix` (itself canonical: its
 // treatments first appear in the order 1, 2, ...), each counted once, with

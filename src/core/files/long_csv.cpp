@@ -17,7 +17,7 @@ namespace {
 
 using csv_detail::CsvParser;
 
-enum Role { kRow, kColumn, kTreatment, kResponse, kSquare, kRoleCount };
+enum Role { kRow, kColumn, kTreatment, kResponse, kSquare, kRowName, kColumnName, kRoleCount };
 
 // The Spanish and the English name of each column, as the header may give them.
 constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
@@ -26,7 +26,11 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"tratamiento", "treatment"},
     {"respuesta", "response"},
     {"cuadrado", "square"},
+    {"nombre_fila", "row_name"},
+    {"nombre_columna", "column_name"},
 }};
+
+bool IsOptional(int role) { return role == kSquare || role == kRowName || role == kColumnName; }
 
 // A piece of the file as a message quotes it: cut and made printable, so
 // that a huge or hostile field neither floods the message nor breaks it.
@@ -54,7 +58,7 @@ int RoleOf(std::string_view name)
 }
 
 struct Header {
-    std::array<int, kRoleCount> field{-1, -1, -1, -1, -1}; // where each column stands, or -1
+    std::array<int, kRoleCount> field{-1, -1, -1, -1, -1, -1, -1}; // where each column stands, or -1
     std::size_t fields = 0;
 };
 
@@ -71,7 +75,7 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
         header.field[role] = static_cast<int>(k);
     }
     for (int role = 0; role < kRoleCount; ++role) {
-        if (header.field[role] >= 0 || role == kSquare ||
+        if (header.field[role] >= 0 || IsOptional(role) ||
             (role == kResponse && content != LongCsvContent::DataAndLayout))
             continue;
         throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
@@ -82,7 +86,7 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
 
 // One record as read, before the order of the square is known.
 struct Plot {
-    std::string square, row, column, treatment, response;
+    std::string square, row, column, treatment, response, rowName, columnName;
     int line = 0;
 };
 
@@ -100,7 +104,8 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
                                      std::to_string(header.fields)};
         if (plots.size() == kMaxLongCsvPlots)
             throw CsvError{line, "más de " + std::to_string(kMaxLongCsvPlots) + " parcelas"};
-        plots.push_back({field(kSquare), field(kRow), field(kColumn), field(kTreatment), field(kResponse), line});
+        plots.push_back({field(kSquare), field(kRow), field(kColumn), field(kTreatment), field(kResponse),
+                         field(kRowName), field(kColumnName), line});
         lastLine = line;
     }
     if (plots.empty())
@@ -360,6 +365,35 @@ ReadSquare ReadOneSquare(const SquarePlots& plots, int n, int lastLine, const st
     return read;
 }
 
+// The name of each row (or column) 1 .. n from the plots that give one; a
+// row named twice otherwise is refused. Empty when the column is absent.
+std::vector<std::string> NamesBy(const std::vector<Plot>& plots, bool given, int n, bool rows)
+{
+    if (!given)
+        return {};
+    std::vector<std::string> names(static_cast<std::size_t>(n));
+    std::vector<int> lineOf(static_cast<std::size_t>(n), 0);
+    for (const Plot& plot : plots) {
+        const std::string& name = rows ? plot.rowName : plot.columnName;
+        int index = 0;
+        // Every plot's row and column were checked when it was placed.
+        WholeNumber(rows ? plot.row : plot.column, index);
+        if (name.empty())
+            continue;
+        std::string& known = names[static_cast<std::size_t>(index - 1)];
+        if (known.empty()) {
+            known = name;
+            lineOf[static_cast<std::size_t>(index - 1)] = plot.line;
+        } else if (known != name) {
+            throw CsvError{plot.line, std::string(rows ? "la fila " : "la columna ") + std::to_string(index) +
+                                          " se llama " + Quoted(known) + " en la línea " +
+                                          std::to_string(lineOf[static_cast<std::size_t>(index - 1)]) + " y " +
+                                          Quoted(name) + " en esta"};
+        }
+    }
+    return names;
+}
+
 LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
 {
     CsvParser parser(text);
@@ -392,6 +426,8 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
     if (header.field[kSquare] >= 0)
         for (const SquarePlots& group : groups)
             table.squareNames.push_back(group.name);
+    table.names.rows = NamesBy(plots, header.field[kRowName] >= 0, n, true);
+    table.names.columns = NamesBy(plots, header.field[kColumnName] >= 0, n, false);
     table.sample = std::move(squares.front().square.sample);
     table.layout = std::move(squares.front().square.layout);
     table.lost = std::move(squares.front().square.lost);
@@ -445,6 +481,39 @@ NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& r
         for (int j = 1; j <= n; ++j)
             table.SetValue(j, i, sample.y(i, j));
     return table;
+}
+
+void NameRowsAndColumns(NumericTable& table, const PlotNames& names)
+{
+    for (std::size_t k = 0; k < names.rows.size(); ++k)
+        if (!names.rows[k].empty())
+            table.SetRowName(static_cast<int>(k) + 1, names.rows[k]);
+    for (std::size_t k = 0; k < names.columns.size(); ++k)
+        if (!names.columns[k].empty())
+            table.SetColumnName(static_cast<int>(k) + 1, names.columns[k]);
+}
+
+namespace {
+
+// The names, or none when each is "<prefix> k".
+std::vector<std::string> UnlessDefault(std::vector<std::string> names, const std::string& prefix)
+{
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (names[k] != prefix + ' ' + std::to_string(k + 1))
+            return names;
+    return {};
+}
+
+} // namespace
+
+PlotNames NamesOf(const NumericTable& table, const std::string& rowPrefix, const std::string& columnPrefix)
+{
+    PlotNames names;
+    for (int i = 1; i <= table.NrOfRows(); ++i)
+        names.rows.push_back(table.RowName(i));
+    for (int j = 1; j <= table.NrOfColumns(); ++j)
+        names.columns.push_back(table.ColumnName(j));
+    return {UnlessDefault(std::move(names.rows), rowPrefix), UnlessDefault(std::move(names.columns), columnPrefix)};
 }
 
 NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
@@ -533,10 +602,17 @@ std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::st
 
 std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& squareNames,
-                                      const std::vector<std::string>& labels, bool responses)
+                                      const std::vector<std::string>& labels, bool responses,
+                                      const PlotNames& names)
 {
     const bool named = !squareNames.empty() || squares.size() > 1;
-    std::vector<std::string> lines{std::string(named ? "cuadrado," : "") + "fila,columna,tratamiento,respuesta"};
+    const bool rowNames = !names.rows.empty();
+    const bool columnNames = !names.columns.empty();
+    const auto nameOf = [](const std::vector<std::string>& list, int k) {
+        return "," + csv_detail::Field(k <= static_cast<int>(list.size()) ? list[k - 1] : std::string());
+    };
+    std::vector<std::string> lines{std::string(named ? "cuadrado," : "") + "fila,columna,tratamiento,respuesta" +
+                                   (rowNames ? ",nombre_fila" : "") + (columnNames ? ",nombre_columna" : "")};
     for (std::size_t s = 0; s < squares.size(); ++s) {
         const FieldSquare& square = squares[s];
         const std::string prefix =
@@ -549,21 +625,22 @@ std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                 if (responses)
                     response = square.Lost(i, j) ? "NA" : ShortestNumber(square.sample.y(i, j));
                 lines.push_back(prefix + std::to_string(i) + ',' + std::to_string(j) + ',' +
-                                Label(labels, square.layout.At(i, j)) + ',' + response);
+                                Label(labels, square.layout.At(i, j)) + ',' + response +
+                                (rowNames ? nameOf(names.rows, i) : "") + (columnNames ? nameOf(names.columns, j) : ""));
             }
     }
     return lines;
 }
 
 std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
-                        const std::vector<std::string>& labels, bool responses)
+                        const std::vector<std::string>& labels, bool responses, const PlotNames& names)
 {
-    return AsFileText(LongCsvLines(squares, squareNames, labels, responses));
+    return AsFileText(LongCsvLines(squares, squareNames, labels, responses, names));
 }
 
 std::string LongCsvText(const LongTable& table)
 {
-    return LongCsvText(AllSquares(table), table.squareNames, table.labels, true);
+    return LongCsvText(AllSquares(table), table.squareNames, table.labels, true, table.names);
 }
 
 std::vector<FieldSquare> AllSquares(const LongTable& table)

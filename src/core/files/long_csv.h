@@ -13,6 +13,16 @@
 
 namespace ls {
 
+// The names of the rows 1 .. n and the columns 1 .. n of a square (the
+// long CSV's `nombre_fila` and `nombre_columna`, a table's row and column
+// names); each list empty when not given, an empty name where one row or
+// column has none.
+struct PlotNames {
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+    bool operator==(const PlotNames&) const = default;
+};
+
 // A square in the long form R and the spreadsheets use: one record per plot
 // with its row, its column, its treatment and its response; optionally the
 // square of a replicated experiment each plot belongs to.
@@ -28,6 +38,8 @@ struct LongTable {
     std::vector<FieldSquare> others;
     // With a `cuadrado` column, the file's text for each square; else empty.
     std::vector<std::string> squareNames;
+    // With `nombre_fila` or `nombre_columna` columns, the names they give.
+    PlotNames names;
 };
 
 // Every square of the table, the first included.
@@ -59,6 +71,9 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // other numbers (doses 10, 20, 30), labels numbered 1, 2, ... in numeric
 // order; or else labels numbered in the order they first appear. A response is a
 // number with a full stop; with LayoutOnly the responses are not read at all.
+// Optional columns `nombre_fila` (`row_name`) and `nombre_columna`
+// (`column_name`) name the rows and the columns: every plot of a row that
+// gives a name gives the same one, and so for the columns.
 // At least one plot of every treatment, and more than the error degrees of
 // freedom of the most generous fit, must be observed. On an error, which
 // names the file line, the table is left as it was.
@@ -72,6 +87,12 @@ bool HasLongCsvHeader(std::string_view bytes);
 // the editor names a new square's.
 NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
                            const std::string& columnPrefix);
+// The table's rows and columns given the names there are (an empty name
+// leaves the table's own); and a table's names as plot names, the rows'
+// (columns') left out when each is "<prefix> k", the name SampleAsTable
+// gives, so that a file without names gains none.
+void NameRowsAndColumns(NumericTable& table, const PlotNames& names);
+PlotNames NamesOf(const NumericTable& table, const std::string& rowPrefix, const std::string& columnPrefix);
 
 // One square of a field as a table, its lost plots not a number (NaN), so a
 // grid can show them as lost; and back, a value that is not a number being
@@ -97,11 +118,14 @@ std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::st
 // The records of several squares (a `cuadrado` column first, named by
 // squareNames, when there is more than one square or names are given), a
 // lost plot's response written NA; without responses all are left empty.
+// Row and column names, when given, follow in `nombre_fila` and
+// `nombre_columna`.
 std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& squareNames,
-                                      const std::vector<std::string>& labels, bool responses);
+                                      const std::vector<std::string>& labels, bool responses,
+                                      const PlotNames& names = {});
 std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
-                        const std::vector<std::string>& labels, bool responses);
+                        const std::vector<std::string>& labels, bool responses, const PlotNames& names = {});
 // The table's own records, with its responses.
 std::string LongCsvText(const LongTable& table);
 

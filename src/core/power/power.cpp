@@ -7,10 +7,12 @@
 #include "core/parallel/cores.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
+#include "core/random/runtime_random.h"
 #include "core/random/uniform_detail.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -99,8 +101,9 @@ namespace {
 class TrialStream {
 public:
     TrialStream(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                const PowerRowSink& rowSink)
-        : settings_(settings), critical_(critical), rowSink_(rowSink), n_(settings.n),
+                const PowerRowSink& rowSink, const Progress& progress)
+        : settings_(settings), critical_(critical), rowSink_(rowSink), progress_(progress),
+          cancel_(progress.cancel), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
           threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
@@ -118,8 +121,9 @@ public:
     void Run()
     {
         std::vector<std::thread> workers;
-        // Ends the other threads however Run is left (a row sink may throw),
-        // and leaves the process's generator after the study's words.
+        // Ends the other threads however Run is left (a row sink may throw,
+        // the caller may stop the study), and leaves the process's generator
+        // after the study's words, or where the study found it when stopped.
         struct Finish {
             TrialStream& stream;
             std::vector<std::thread>& workers;
@@ -130,6 +134,8 @@ public:
                     worker.join();
                 if (stream.emitted_ == stream.differences_.size()) {
                     UniformGenerator() = stream.end_;
+                } else if (stream.cancelled_) {
+                    UniformGenerator() = stream.start_;
                 } else {
                     UniformGenerator() = stream.start_;
                     UniformGenerator().Discard(static_cast<std::uint64_t>(stream.totalSamples_ * stream.cells_));
@@ -145,10 +151,7 @@ public:
             workers.emplace_back([this, k] { CountStretches(k); });
         CountStretches(0);
         while (emitted_ < differences_.size()) {
-            {
-                std::unique_lock lock(mutex_);
-                counted_changed_.wait(lock, [&] { return Complete(emitted_); });
-            }
+            AwaitNextRow();
             EmitComplete();
         }
     }
@@ -163,6 +166,12 @@ private:
     // halves then end sooner than the whole would.
     static constexpr std::int64_t kLeastHalfWords = std::int64_t{1} << 17;
     static constexpr std::int64_t kChunkSamples = 64;
+    // The calling thread looks at how far the study has come once in this
+    // many of its chunks, and when it wakes while waiting for a row: reading
+    // every stretch takes their cache lines from the threads counting them.
+    static constexpr int kChunksPerProgress = 64;
+    static constexpr auto kProgressWait = std::chrono::milliseconds(20);
+    static constexpr double kLeastProgressStep = 1.0 / 200;
 
     // Samples first .. end - 1 of a stretch still to count, in one word so
     // that its owner and a thread taking its back half agree on the split.
@@ -215,6 +224,47 @@ private:
         return tallies_[difference].counted.load(std::memory_order_acquire) == settings_.trials;
     }
 
+    bool Stopping() const
+    {
+        return stop_.load(std::memory_order_relaxed) || (cancel_ && cancel_->load(std::memory_order_relaxed));
+    }
+
+    // Waits until the next row is complete, reporting progress meanwhile;
+    // throws Cancelled when the caller stops the study first.
+    void AwaitNextRow()
+    {
+        std::unique_lock lock(mutex_);
+        while (!Complete(emitted_)) {
+            if (progress_.StopRequested()) {
+                cancelled_ = true;
+                throw Cancelled();
+            }
+            counted_changed_.wait_for(lock, kProgressWait);
+            lock.unlock();
+            ReportProgress();
+            lock.lock();
+        }
+    }
+
+    // The share of samples taken from the stretches (a chunk being counted
+    // counts as done), reported when it has grown by a step since the last
+    // report, so a study reports at most a few hundred times.
+    void ReportProgress()
+    {
+        if (!progress_.report)
+            return;
+        std::int64_t left = 0;
+        for (const Stretch& stretch : stretches_) {
+            const Range range = Range::Of(stretch.packed.load(std::memory_order_relaxed));
+            left += std::max<std::int64_t>(0, range.end - range.first);
+        }
+        const double done = 1.0 - static_cast<double>(left) / static_cast<double>(totalSamples_);
+        if (done >= reported_ + kLeastProgressStep) {
+            reported_ = done;
+            progress_.report(done);
+        }
+    }
+
     // The rows that are complete, in order; only the calling thread emits.
     void EmitComplete()
     {
@@ -230,11 +280,12 @@ private:
         std::vector<double> values(words.size());
         MersenneTwister69069 generator = start_;
         generator.Discard(static_cast<std::uint64_t>(StretchBegin(slot) * cells_));
+        int chunksToProgress = kChunksPerProgress;
         do {
             std::int64_t first = 0;
             std::int64_t last = 0;
             PendingTally pending;
-            while (!stop_.load(std::memory_order_relaxed) && ClaimChunk(slot, first, last)) {
+            while (!Stopping() && ClaimChunk(slot, first, last)) {
                 generator.Generate(words.data(), static_cast<std::size_t>((last - first) * cells_),
                                    [](std::uint32_t tempered) { return tempered; });
                 if (settings_.distribution != kExponentialData)
@@ -242,11 +293,16 @@ private:
                 CountChunk(statistics, words.data(), values.data(), first, last, pending);
                 if (last == totalSamples_)
                     end_ = generator;
-                if (slot == 0)
+                if (slot == 0) {
                     EmitComplete();
+                    if (--chunksToProgress == 0) {
+                        chunksToProgress = kChunksPerProgress;
+                        ReportProgress();
+                    }
+                }
             }
             Add(pending);
-        } while (!stop_.load(std::memory_order_relaxed) && TakeBackHalf(slot, generator));
+        } while (!Stopping() && TakeBackHalf(slot, generator));
     }
 
     // The next chunk from the front of the slot's stretch; false once it is empty.
@@ -411,6 +467,8 @@ private:
     const PowerSettings& settings_;
     const CriticalValues& critical_;
     const PowerRowSink& rowSink_;
+    const Progress& progress_;
+    const std::atomic<bool>* const cancel_;
     const int n_;
     const int cells_;
     const std::vector<double> differences_;
@@ -420,6 +478,8 @@ private:
     std::vector<double> cellShifts_;                 // t * dif for every difference and cell, t its treatment
     std::vector<Tally> tallies_;                     // per difference
     std::size_t emitted_ = 0;                        // rows handed on
+    double reported_ = 0.0;                          // the share last reported
+    bool cancelled_ = false;                         // stopped by the caller
     const MersenneTwister69069 start_;               // the process's generator as the study found it
     MersenneTwister69069 end_;                       // the same after the study's words
     std::vector<Stretch> stretches_ = std::vector<Stretch>(threads_);
@@ -431,12 +491,12 @@ private:
 } // namespace
 
 void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                    const PowerRowSink& rowSink)
+                    const PowerRowSink& rowSink, const Progress& progress)
 {
     // A bad code ends the program on the first draw, as SimulatedValue does.
     if (!IsDataDistribution(settings.distribution))
         SimulatedValue(settings.distribution, 0.0);
-    TrialStream(settings, critical, threads, rowSink).Run();
+    TrialStream(settings, critical, threads, rowSink, progress).Run();
 }
 
 } // namespace ls::detail
@@ -452,7 +512,8 @@ const PowerDistribution& PowerDistributionOf(int code)
 }
 
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
-                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator, int threads)
+                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator, int threads,
+                const Progress& progress)
 {
     const auto log = [&logSink](const std::string& line) {
         if (logSink)
@@ -462,15 +523,27 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
         std::to_string(settings.trials) + " pruebas...");
     log("Datos provenientes de " + distributionCaption);
     log("Calculando valores críticos...");
-    const detail::CriticalValues critical = detail::ComputeCriticalValues(settings);
-    log("Comenzando las pruebas...");
-    log("");
-    detail::RunPowerTrials(settings, critical, threads, [&](const PowerRow& row) {
-        if (rowSink)
-            rowSink(row);
-        for (const std::string& line : detail::PowerRowLines(row, decimalSeparator))
-            log(line);
-    });
+    // The critical values of n >= 4 draw from the integer generator; a
+    // stopped study puts it back, as the trials put back the uniform one.
+    const RuntimeRandomGenerator integerBefore = detail::ProcessRuntimeRandom();
+    try {
+        const detail::CriticalValues critical = detail::ComputeCriticalValues(settings);
+        progress.ThrowIfStopRequested();
+        log("Comenzando las pruebas...");
+        log("");
+        detail::RunPowerTrials(
+            settings, critical, threads,
+            [&](const PowerRow& row) {
+                if (rowSink)
+                    rowSink(row);
+                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator))
+                    log(line);
+            },
+            progress);
+    } catch (const Cancelled&) {
+        detail::ProcessRuntimeRandom() = integerBefore;
+        throw;
+    }
 }
 
 } // namespace ls

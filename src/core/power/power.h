@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parallel/progress.h"
 #include "core/random/uniform.h"
 
 #include <functional>
@@ -47,8 +48,13 @@ using PowerRowSink = std::function<void(const PowerRow& row)>;
 // Monte Carlo power of the C, M, Bennett and Zimmerman tests over 21
 // differences. Each difference's row reaches rowSink before its six log
 // lines. The log is the same for any number of threads.
+//
+// Reports the share of trials done through `progress`, and stops between
+// chunks of trials when it asks: it then throws Cancelled and leaves the
+// process's generators where the study found them, so the next study draws
+// what this one would have drawn.
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
                 const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
-                int threads = 1);
+                int threads = 1, const Progress& progress = {});
 
 } // namespace ls

@@ -115,8 +115,10 @@ ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
 // and on the calling thread, once its trials are done; the process's
 // generator then stands after all of them. The rows are the same for any
 // number of threads. At most 200,000,000 trials (21 times that many samples
-// must stay below 2^32).
+// must stay below 2^32). Progress is reported and a stop request honoured
+// as PowerStudy describes; a stopped run leaves the generator where it
+// found it.
 void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                    const PowerRowSink& rowSink);
+                    const PowerRowSink& rowSink, const Progress& progress = {});
 
 } // namespace ls::detail

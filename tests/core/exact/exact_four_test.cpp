@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -126,6 +127,39 @@ TEST(ExactFour, DamagedCacheIsRebuiltAndTheTablesHold)
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(ls::LoadOrBuildExactTablesFour(folder.Folder().string()), tables);
     EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// A build reports its progress and stops when asked: on one thread, from its
+// first report (so no other thread can finish the work meanwhile); through
+// the cache, asked before it starts, it writes no cache and leaves nothing
+// in the process's tables, so the next call reads the cache written since.
+TEST(ExactFour, AStoppedBuildThrowsAndWritesNoCache)
+{
+    std::atomic<bool> stop{false};
+    std::vector<double> reports;
+    const ls::Progress progress{[&](double done) {
+                                    reports.push_back(done);
+                                    stop = true;
+                                },
+                                &stop};
+    EXPECT_THROW(ls::BuildExactTablesFour(1, progress), ls::Cancelled);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0], 0.0);
+    EXPECT_LT(reports[0], 0.01);
+
+    TempDir folder;
+    const std::string path = ls::ExactCachePath(folder.Folder().string());
+    reports.clear();
+    EXPECT_THROW(ls::LoadOrBuildExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THROW(ls::SharedExactTablesFour(folder.Folder().string(), progress), ls::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(reports.empty());
+    ExactTablesFour other;
+    other.c = {{0.25}, {ls::kSequencesFour}, ls::kSequencesFour};
+    other.m = {{0.5, 1.0}, {ls::kSequencesFour - 24, 24}, ls::kSequencesFour};
+    folder.Write("exact-4x4.bin", ls::ExactCacheBytes(other));
+    EXPECT_EQ(ls::SharedExactTablesFour(folder.Folder().string()), other);
 }
 
 TEST(ExactFourRenumbering, StatisticsDoNotChangeWhenTreatmentsAreRenumbered)

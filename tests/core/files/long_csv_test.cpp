@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace ls {
 namespace {
@@ -292,4 +294,51 @@ TEST(LongCsv, ASquareOfOrderAHundredFitsAndOneMorePlotDoesNot)
 }
 
 } // namespace
+// The rows' and the columns' names travel in nombre_fila and nombre_columna
+// (or row_name, column_name): read from the plots that give one, written
+// after the response, read back the same.
+TEST(LongCsv, RowAndColumnNamesAreReadAndWrittenBack)
+{
+    const std::string base = "fila,columna,tratamiento,respuesta";
+    const auto plots = [](const std::string& extra) {
+        std::string text;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                text += std::to_string(i) + "," + std::to_string(j) + "," + std::to_string((i + j - 2) % 3 + 1) +
+                        "," + std::to_string(i * 3 + j) + extra + "\n";
+        return text;
+    };
+    LongTable table = Read(base + ",nombre_fila\n" + plots(",Bloque"));
+    EXPECT_EQ(table.names.rows, std::vector<std::string>(3, "Bloque"));
+    EXPECT_TRUE(table.names.columns.empty());
+    EXPECT_TRUE(Read(base + "\n" + plots("")).names.rows.empty());
+
+    std::string text;
+    std::ifstream file(std::string(LATINSQUARE_TEST_DATA) + "/long_csv/row-column-names.csv", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    table = Read(text);
+    EXPECT_EQ(table.names.rows, (std::vector<std::string>{"Bloque 1", "Bloque 2", "Bloque 3"}));
+    EXPECT_EQ(table.names.columns, (std::vector<std::string>{"Franja 1", "Franja \"2\"", "Franja 3"}));
+    const std::string written = LongCsvText(table);
+    EXPECT_EQ(written.substr(0, written.find('\r')), base + ",nombre_fila,nombre_columna");
+    EXPECT_NE(written.find("\r\n1,2,B,13,Bloque 1,\"Franja \"\"2\"\"\"\r\n"), std::string::npos) << written;
+    EXPECT_EQ(Read(written).names, table.names);
+
+    NumericTable named = SampleAsTable(table.sample, "Fila", "Col");
+    NameRowsAndColumns(named, {{"", "Bloque 2"}, {}});
+    EXPECT_EQ(named.RowName(1), "Fila 1");
+    EXPECT_EQ(named.RowName(2), "Bloque 2");
+    EXPECT_EQ(NamesOf(named, "Fila", "Col"), (PlotNames{{"Fila 1", "Bloque 2", "Fila 3"}, {}}));
+    EXPECT_EQ(NamesOf(SampleAsTable(table.sample, "Fila", "Col"), "Fila", "Col"), PlotNames{});
+
+    // A row given two names is refused, naming both lines.
+    LongTable untouched;
+    std::string twice = base + ",row_name\n" + plots(",A");
+    twice.replace(twice.rfind(",A"), 2, ",B");
+    const auto refused = ReadLongCsv(twice, LongCsvContent::DataAndLayout, untouched);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->line, 10);
+    EXPECT_EQ(refused->message, "la fila 3 se llama «A» en la línea 8 y «B» en esta");
+}
+
 } // namespace ls

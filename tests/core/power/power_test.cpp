@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -621,6 +622,78 @@ TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
     };
     EXPECT_THROW(ls::PowerStudy(settings, "Distribución Uniforme", nullptr, sink, '.', 6), std::runtime_error);
     EXPECT_EQ(rows, 3);
+}
+
+// A study stopped by its caller, at three places: before the trials (in
+// the critical values, which draw from the integer generator at n = 4), in
+// the middle of the trials on several threads, and as a row is handed on.
+TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem)
+{
+    ls::PowerSettings settings;
+    settings.n = 4;
+    settings.trials = 10'000;
+    const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
+    const ls::RuntimeRandomGenerator integerBefore = ls::detail::ProcessRuntimeRandom();
+    std::vector<double> reports;
+    std::vector<std::string> full;
+    std::atomic<bool> never{false};
+    ls::Progress watched{[&reports](double done) { reports.push_back(done); }, &never};
+    ls::PowerStudy(settings, "Distribución Uniforme", [&full](const std::string& line) { full.push_back(line); },
+                   nullptr, '.', 4, watched);
+    ASSERT_EQ(full.size(), 131u);
+    // The share rises to at most 1, a step at a time, and only a few hundred times.
+    ASSERT_GE(reports.size(), 5u);
+    EXPECT_LE(reports.size(), 201u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_GT(reports.front(), 0.0);
+    EXPECT_LE(reports.back(), 1.0);
+    const MersenneTwister69069 uniformAfter = ls::detail::UniformGenerator();
+    const ls::RuntimeRandomGenerator integerAfter = ls::detail::ProcessRuntimeRandom();
+
+    const struct {
+        const char* where;
+        int threads;
+        double stopAtShare; // stops from the progress report once past it
+        int stopAtRow;      // stops from the row sink at this row (1 on)
+        std::size_t leastLines;
+        std::size_t mostLines;
+    } cases[] = {{"before the trials", 4, -1.0, 0, 3, 3},
+                 {"amid the trials", 4, 0.3, 0, 5, 130},
+                 {"at a row", 1, 2.0, 3, 5 + 3 * 6, 5 + 3 * 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ls::detail::UniformGenerator() = uniformBefore;
+        ls::detail::ProcessRuntimeRandom() = integerBefore;
+        std::atomic<bool> stop{c.stopAtShare < 0.0};
+        std::vector<std::string> log;
+        int rows = 0;
+        ls::Progress progress{[&](double done) {
+                                  if (done > c.stopAtShare)
+                                      stop = true;
+                              },
+                              &stop};
+        EXPECT_THROW(ls::PowerStudy(
+                         settings, "Distribución Uniforme", [&log](const std::string& line) { log.push_back(line); },
+                         [&](const ls::PowerRow&) {
+                             if (++rows == c.stopAtRow)
+                                 stop = true;
+                         },
+                         '.', c.threads, progress),
+                     ls::Cancelled);
+        EXPECT_LT(rows, 21);
+        EXPECT_GE(log.size(), c.leastLines);
+        ASSERT_LE(log.size(), c.mostLines);
+        EXPECT_TRUE(std::equal(log.begin(), log.end(), full.begin()));
+        EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformBefore));
+        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerBefore);
+    }
+    // The next study draws what the stopped one would have drawn.
+    std::vector<std::string> again;
+    ls::PowerStudy(settings, "Distribución Uniforme", [&again](const std::string& line) { again.push_back(line); },
+                   nullptr, '.', 3);
+    EXPECT_EQ(again, full);
+    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformAfter));
+    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAfter);
 }
 
 TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
