@@ -396,6 +396,7 @@ bool AnalysisWindow::LoadSquare(const QString& path)
         if (!table)
             return false;
         labels_ = table->labels;
+        plotNames_ = table->names;
         UseSquares(AllSquares(*table), table->squareNames);
         return true;
     }
@@ -452,7 +453,9 @@ void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<st
 void AnalysisWindow::ShowSquare(int index)
 {
     shownSquare_ = index;
-    observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], "Fila", "Col"));
+    NumericTable table = FieldSquareAsTable(squares_[index], "Fila", "Col");
+    NameRowsAndColumns(table, plotNames_);
+    observationsGrid_->Model()->Replace(table);
     UseLayout(squares_[index].layout);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/residual_chart.h"
+#include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
@@ -170,6 +171,7 @@ private:
     // A long CSV's squares (the shown one as loaded; the grid holds its
     // edits); empty for a table file.
     std::vector<FieldSquare> squares_;
+    PlotNames plotNames_; // the rows' and columns' names a long CSV gave
     std::vector<std::string> labels_;
     int shownSquare_ = 0;
     QGroupBox* squareOptions_ = nullptr;

@@ -691,6 +691,7 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     labels_ = table->labels;
     squares_ = AllSquares(*table);
     squareNames_ = table->squareNames;
+    fileNames_ = table->names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
     ShowSquare(0);
@@ -710,16 +711,19 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     return true;
 }
 
+// The names shown go with the plots, unless they are the ones a file
+// without names is shown with.
 void EditorWindow::SaveLongCsv(const QString& path)
 {
+    const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
     if (squares_.empty()) {
         WriteFileReplacing(LocalPath(path),
                            LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,
-                                       labels_, true));
+                                       labels_, true, names));
         return;
     }
     StoreShownSquare();
-    WriteFileReplacing(LocalPath(path), LongCsvText(squares_, squareNames_, labels_, true));
+    WriteFileReplacing(LocalPath(path), LongCsvText(squares_, squareNames_, labels_, true, names));
 }
 
 bool EditorWindow::HasFieldData() const
@@ -735,7 +739,9 @@ void EditorWindow::ShowSquare(int index)
     observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], rowNameEdit_->text().toStdString(),
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
+    observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
     SetLayout(squares_[index].layout, QStringLiteral("Diseño del archivo"));
+    AdoptFileNames();
 }
 
 void EditorWindow::StoreShownSquare()

@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/dialogs.h"
+#include "core/files/long_csv.h"
 #include "core/files/table.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
@@ -166,6 +167,7 @@ private:
     // last stored; the grids hold its edits) and their names; else empty.
     std::vector<FieldSquare> squares_;
     std::vector<std::string> squareNames_;
+    PlotNames fileNames_; // the rows' and columns' names a long CSV gave
     int shownSquare_ = 0;
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;

@@ -447,13 +447,15 @@ TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
 {
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     const struct {
+        const char* name;
         Qt::Key key;
         const char* level;
         double alpha;
-    } keys[] = {{Qt::Key_Right, "96%", 0.04}, {Qt::Key_Up, "96%", 0.04},    {Qt::Key_Left, "94%", 0.06},
-                {Qt::Key_Down, "94%", 0.06},  {Qt::Key_PageUp, "96%", 0.04}, {Qt::Key_PageDown, "94%", 0.06}};
+    } keys[] = {{"Right", Qt::Key_Right, "96%", 0.04},   {"Up", Qt::Key_Up, "96%", 0.04},
+                {"Left", Qt::Key_Left, "94%", 0.06},     {"Down", Qt::Key_Down, "94%", 0.06},
+                {"PageUp", Qt::Key_PageUp, "96%", 0.04}, {"PageDown", Qt::Key_PageDown, "94%", 0.06}};
     for (const auto& k : keys) {
-        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString()); // QTest::toString leaks its text
+        SCOPED_TRACE(k.name);
         window->LevelBar()->setValue(95);
         window->LevelBar()->setFocus();
         QTest::keyClick(window->LevelBar(), k.key);

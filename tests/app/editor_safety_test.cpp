@@ -4,6 +4,7 @@
 
 #include "app_test_support.h"
 
+#include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/editor_window.h"
 #include "app/power_window.h"
@@ -350,6 +351,46 @@ TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
         EXPECT_EQ(editor->ColumnNameEdit()->text(), QString::fromUtf8(c.columnBox));
         EXPECT_EQ(editor->Saved(), 1) << "showing the names is no change";
     }
+}
+
+// Bloque and Franja came back as Fila and Col from a long CSV. The names
+// go out with the plots and come back in every grid and box, and a square
+// named as a new one is written without them.
+TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
+{
+    EditorWindow* editor = NewEditor(3);
+    Fill(editor);
+    const QString plain = Path("plain.csv");
+    dialogs.saveAnswers = {plain};
+    editor->SaveCsvAction()->trigger();
+    EXPECT_EQ(ReadFile(plain).substr(0, ReadFile(plain).find('\r')), "fila,columna,tratamiento,respuesta");
+
+    editor->RowNameEdit()->setText(QStringLiteral("Bloque"));
+    editor->ColumnNameEdit()->setText(QStringLiteral("Franja"));
+    const QString named = Path("named.csv");
+    dialogs.saveAnswers = {named};
+    editor->SaveCsvAction()->trigger();
+    EXPECT_NE(ReadFile(named).find("Bloque 2"), std::string::npos) << ReadFile(named);
+
+    dialogs.openAnswers = {named};
+    mainWindow->OpenAction()->trigger();
+    EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
+    ASSERT_NE(reopened, editor);
+    for (const DataGrid* grid : {reopened->ObservationsGrid(), reopened->LayoutGrid()}) {
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "Bloque 2");
+        EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Franja 3");
+    }
+    EXPECT_EQ(reopened->RowNameEdit()->text(), "Bloque");
+    EXPECT_EQ(reopened->ColumnNameEdit()->text(), "Franja");
+    EXPECT_EQ(reopened->ObservationsGrid()->Value(3, 2), 32.0);
+    EXPECT_EQ(reopened->Saved(), 1);
+
+    dialogs.openAnswers = {named};
+    mainWindow->AnalysisAction()->trigger();
+    ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
+    const DataGrid* analysed = WindowsOf<AnalysisWindow>().at(0)->ObservationsGrid();
+    EXPECT_EQ(analysed->model()->headerData(0, Qt::Vertical).toString(), "Bloque 1");
+    EXPECT_EQ(analysed->model()->headerData(0, Qt::Horizontal).toString(), "Franja 1");
 }
 
 } // namespace
