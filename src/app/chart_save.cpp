@@ -54,6 +54,16 @@ ChartTarget ChartTargetFor(const QString& chosen, int filterIndex)
     return {BitmapFileName(chosen), "BMP", 1};
 }
 
+FileDialogOptions ChartSaveOptions(const QString& title, const QString& bitmapEntry, const QString& defaultSuffix)
+{
+    FileDialogOptions options;
+    options.title = title;
+    options.filter = ChartFileFilter(bitmapEntry);
+    options.defaultSuffix = defaultSuffix;
+    options.confirmOverwrite = true;
+    return options;
+}
+
 void SaveChartAs(QWidget* parent, Chart& chart, const FileDialogOptions& options, QString& fileName)
 {
     FileDialogOptions offered = options;

@@ -29,6 +29,11 @@ struct ChartTarget {
 // name cut before its first dot, with ".bmp" appended.
 ChartTarget ChartTargetFor(const QString& chosen, int filterIndex);
 
+// The save dialog of a chart: its title, the chart file types after
+// `bitmapEntry`, the suffix a name without one takes, and the question
+// before a file is replaced.
+FileDialogOptions ChartSaveOptions(const QString& title, const QString& bitmapEntry, const QString& defaultSuffix);
+
 // Shows the save dialog described by `options` (its filter from
 // ChartFileFilter), offering `fileName`, and writes the chart with its legend
 // to ChartTargetFor the name and type chosen; the name becomes the new

@@ -118,12 +118,10 @@ void DistributionWindow::Draw()
 
 void DistributionWindow::SaveChart(Chart* chart)
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar como");
-    options.filter = ChartFileFilter(QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
-    options.defaultSuffix = QStringLiteral("bmp");
-    options.confirmOverwrite = true;
-    SaveChartAs(this, *chart, options, chartFileName_);
+    SaveChartAs(this, *chart,
+                ChartSaveOptions(QStringLiteral("Guardar como"), QStringLiteral("Mapa de Bits (BMP)|*.bmp"),
+                                 QStringLiteral("bmp")),
+                chartFileName_);
 }
 
 void DistributionWindow::SaveProbabilityChart()

@@ -444,12 +444,10 @@ void PowerWindow::StopAndWait()
 
 void PowerWindow::SaveChart()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar Gráfica de Potencia");
-    options.filter = ChartFileFilter(QStringLiteral("Mapa de bits (BMP)|*.bmp"));
-    options.defaultSuffix = QStringLiteral("bmp");
-    options.confirmOverwrite = true;
-    SaveChartAs(this, *chart_, options, chartFileName_);
+    SaveChartAs(this, *chart_,
+                ChartSaveOptions(QStringLiteral("Guardar Gráfica de Potencia"),
+                                 QStringLiteral("Mapa de bits (BMP)|*.bmp"), QStringLiteral("bmp")),
+                chartFileName_);
 }
 
 void PowerWindow::SaveLog()

@@ -53,12 +53,10 @@ void ResidualWindow::Draw(const std::vector<ResidualPoint>& points)
 
 void ResidualWindow::SaveChart(Chart* chart)
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar como");
-    options.filter = ChartFileFilter(QStringLiteral("Mapa de Bits (BMP)|*.bmp"));
-    options.defaultSuffix = QStringLiteral("png");
-    options.confirmOverwrite = true;
-    SaveChartAs(this, *chart, options, chartFileName_);
+    SaveChartAs(this, *chart,
+                ChartSaveOptions(QStringLiteral("Guardar como"), QStringLiteral("Mapa de Bits (BMP)|*.bmp"),
+                                 QStringLiteral("png")),
+                chartFileName_);
 }
 
 void ResidualWindow::SaveQqChart() { SaveChart(qqChart_); }

@@ -8,8 +8,8 @@ namespace ls {
 
 // The process-wide uniform generator of the power studies: MT19937
 // (Matsumoto and Nishimura, ACM Transactions on Modeling and Computer
-// Simulation 8 (1998) 3-30) with the 69069 seeding of the authors' 1998 code. Never seeded until the first
-// draw, which seeds it with 4357.
+// Simulation 8 (1998) 3-30) with the 69069 seeding of the authors' 1998
+// code. Never seeded until the first draw, which seeds it with 4357.
 void SeedUniform(std::uint32_t seed);
 // Next value in [0, 1], both ends included.
 double NextUniform();
