@@ -3,6 +3,7 @@
 #include "app/analysis_window.h"
 #include "app/child_window.h"
 #include "app/dialogs.h"
+#include "app/editor_window.h"
 #include "app/main_window.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -229,6 +231,14 @@ public:
                 found << window;
         }
         return found;
+    }
+    // A new editor from the menu, sized n x n.
+    EditorWindow* NewEditor(int n)
+    {
+        mainWindow->NewEditorAction()->trigger();
+        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
+        editor->SizeSpin()->setValue(n);
+        return editor;
     }
     void Activate(ChildWindow* child)
     {

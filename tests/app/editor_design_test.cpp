@@ -29,14 +29,6 @@ using Rows = std::vector<std::vector<int>>;
 
 class EditorDesignTest : public AppTest {
 public:
-    EditorWindow* NewEditor(int n)
-    {
-        mainWindow->NewEditorAction()->trigger();
-        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
-        editor->SizeSpin()->setValue(n);
-        return editor;
-    }
-
     EditorWindow* OpenInEditor(const QString& path)
     {
         dialogs.openAnswers.push_back(path);

@@ -26,14 +26,6 @@ namespace {
 
 class EditorSafetyTest : public AppTest {
 public:
-    EditorWindow* NewEditor(int n)
-    {
-        mainWindow->NewEditorAction()->trigger();
-        EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
-        editor->SizeSpin()->setValue(n);
-        return editor;
-    }
-
     // Every cell of an n x n square holds 10 * column + row.
     static void Fill(EditorWindow* editor)
     {
