@@ -19,6 +19,27 @@ LongTable Read(const std::string& text, LongCsvContent content = LongCsvContent:
     return table;
 }
 
+// A file the reader refuses: the line it names and its reason.
+struct Refusal {
+    std::string text;
+    int line;
+    std::string message;
+};
+
+// Each file is refused naming its line, and the table given is left as it was.
+template <std::size_t N> void ExpectRefusals(const Refusal (&cases)[N])
+{
+    for (const Refusal& c : cases) {
+        LongTable table;
+        table.labels = {"kept"};
+        const auto error = ReadLongCsv(c.text, LongCsvContent::DataAndLayout, table);
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ(error->line, c.line) << c.text;
+        EXPECT_EQ(error->message, c.message) << c.text;
+        EXPECT_EQ(table.labels, std::vector<std::string>{"kept"});
+    }
+}
+
 TEST(LongCsv, ReadsLabelsInOrderOfFirstAppearanceWhateverTheColumnOrder)
 {
     // English names in mixed case, an extra column R's write.csv adds, the
@@ -138,12 +159,7 @@ TEST(LongCsv, RefusesABadFileNamingItsLine)
         text.replace(text.find(from), from.size(), to);
         return text;
     };
-    struct Case {
-        std::string text;
-        int line;
-        std::string message;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"", 1, "el archivo está vacío"},
         {header, 1, "el archivo no tiene parcelas"},
         {"fila,columna,respuesta\n1,1,1\n", 1, "la cabecera no tiene la columna «tratamiento» (ni «treatment»)"},
@@ -164,15 +180,7 @@ TEST(LongCsv, RefusesABadFileNamingItsLine)
         {replace("2,2,3,5\n", "2,2,3,\"5,5\"\n"), 6, "la respuesta «5,5» no es un número"},
         {replace("1,1,1,1\n", "1,1,1,\"1\n"), 2, "a quoted field is not closed"},
     };
-    for (const Case& c : cases) {
-        LongTable table;
-        table.labels = {"kept"};
-        const auto error = ReadLongCsv(c.text, LongCsvContent::DataAndLayout, table);
-        ASSERT_TRUE(error) << c.text;
-        EXPECT_EQ(error->line, c.line) << c.text;
-        EXPECT_EQ(error->message, c.message) << c.text;
-        EXPECT_EQ(table.labels, std::vector<std::string>{"kept"});
-    }
+    ExpectRefusals(cases);
 }
 
 // A 4 x 4 with a plot lost as an empty response and one as "na", and the
@@ -240,13 +248,8 @@ TEST(LongCsv, RefusesBadFieldDataNamingItsLine)
         text.replace(text.find(from), from.size(), to);
         return text;
     };
-    struct Case {
-        std::string text;
-        int line;
-        std::string message;
-    };
     const std::string first = named("A", square);
-    const Case cases[] = {
+    const Refusal cases[] = {
         {header + first + named("B", "1,1,1,1\n1,2,2,2\n2,1,2,3\n2,2,1,4\n"), 11,
          "el cuadrado «B» tiene 4 parcelas y el primero 9 (3 x 3)"},
         {header + first + named("B", replaced(square, "3,3,2,9\n", "")), 18,
@@ -269,15 +272,7 @@ TEST(LongCsv, RefusesBadFieldDataNamingItsLine)
         {"fila,columna,tratamiento,respuesta\n" + replaced(replaced(square, "1,1,1,1", "1,1,1,"), "2,2,3,5", "2,2,3,"),
          6, "hay más parcelas perdidas de las que admite el error: 1 como mucho"},
     };
-    for (const Case& c : cases) {
-        LongTable table;
-        table.labels = {"kept"};
-        const auto error = ReadLongCsv(c.text, LongCsvContent::DataAndLayout, table);
-        ASSERT_TRUE(error) << c.text;
-        EXPECT_EQ(error->line, c.line) << c.text;
-        EXPECT_EQ(error->message, c.message) << c.text;
-        EXPECT_EQ(table.labels, std::vector<std::string>{"kept"});
-    }
+    ExpectRefusals(cases);
 }
 
 TEST(LongCsv, ASquareOfOrderAHundredFitsAndOneMorePlotDoesNot)
