@@ -183,8 +183,21 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
         // Tukey's intervals need an error variance, as the F tests do; they
         // are formed from the treatment means less the grand mean, whose
         // differences keep their digits for data far from zero.
-        if (HasErrorVariance(table))
-            e.comparisons = TukeyHsd(table.treatmentDeviations, e.n, table.msError, table.errorDf, e.alpha);
+        // In the unit scale, and back: exact, and no mean square of data
+        // beyond 1e154 overflows on the way.
+        if (HasErrorVariance(table)) {
+            const int scale = table.unitExponent;
+            std::vector<double> deviations;
+            for (const double d : table.treatmentDeviations)
+                deviations.push_back(std::ldexp(d, scale));
+            e.comparisons =
+                TukeyHsd(deviations, e.n, table.unit.error / table.errorDf, table.errorDf, e.alpha);
+            for (TukeyComparison& c : e.comparisons) {
+                c.difference = std::ldexp(c.difference, -scale);
+                c.lower = std::ldexp(c.lower, -scale);
+                c.upper = std::ldexp(c.upper, -scale);
+            }
+        }
     }
 }
 

@@ -35,7 +35,7 @@ public:
     {
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                y_[(i - 1) * n + (j - 1)] = sample.y(i, j) - fixed_.centre;
+                y_[(i - 1) * n + (j - 1)] = sample.y(i, j) * fixed_.scale - fixed_.centre;
     }
     double operator()(const int* rowsFirst, const int* columns)
     {
@@ -52,7 +52,7 @@ public:
 private:
     int n_;
     LayoutFreeSumsOfSquares fixed_;
-    std::vector<double> y_; // centred, as WithTreatmentTotals takes them
+    std::vector<double> y_; // scaled and centred, as WithTreatmentTotals takes them
     std::vector<double> totals_;
 };
 

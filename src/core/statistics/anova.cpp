@@ -13,11 +13,6 @@ namespace ls {
 
 namespace {
 
-struct Totals {
-    SumsOfSquares ss{};
-    std::vector<double> treatment; // treatment t at index t
-};
-
 // The sum of the squared totals of n lines (rows or columns, by `at`), each
 // line summed in order.
 template <class At>
@@ -82,28 +77,117 @@ double Centre(const LatinSquareSample& sample, int n)
     return CentralObservation(sample, n);
 }
 
-// A sum formed from these squares is held to within some tens of units in
-// the last place of the largest of them: less than that is what rounding
-// may leave of an exact 0.
-constexpr double kRoundingUnits = 64 * std::numeric_limits<double>::epsilon();
-
 // A sum of squares that rounding leaves a hair below 0 is 0.
 double NotNegative(double ss) { return ss < 0.0 ? 0.0 : ss; }
 
-// The centred treatment totals under the layout, and with them every sum of
-// squares.
-Totals ComputeTotals(const LatinSquareSample& sample, const TreatmentLayout& layout, double& centre)
+// The square's observations times `scale`.
+LatinSquareSample Scaled(const LatinSquareSample& sample, int n, double scale)
 {
-    const int n = layout.Size();
-    const LayoutFreeSumsOfSquares free = LayoutFreeSums(sample, n);
-    Totals totals;
-    totals.treatment.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    LatinSquareSample scaled(n);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            totals.treatment[layout.At(i, j)] += sample.y(i, j) - free.centre;
-    totals.ss = WithTreatmentTotals(free, totals.treatment.data(), n);
-    centre = free.centre;
-    return totals;
+            scaled.SetY(i, j, sample.y(i, j) * scale);
+    return scaled;
+}
+
+// What rounding may leave of an exact 0 in one residual or effect of a
+// square whose largest observation (in size) is `largest`.
+//
+// Each observation is itself held only to half a unit in its last place,
+// eps |y| / 2; a residual y - row mean - column mean - treatment mean + 2
+// grand mean adds the rounding of four means of n terms, each within
+// (n - 1) eps of the sum of their sizes (Higham, Accuracy and Stability of
+// Numerical Algorithms, 2nd ed., SIAM 2002, section 4.2), so within about
+// n eps max |y| each. A residual within 8 n eps max |y| is therefore one
+// that these doubles cannot tell from 0: the data are additive to their
+// own rounding. The bound is taken from the observations as they stand,
+// not from their deviations, since the rounding of the data themselves is
+// of the size of the data (1e9 + 0.1 i + 0.7 j is additive, although its
+// residuals are some 1e-7, half a unit in the last place of 1e9). Anything
+// larger is an error variance, however small against the rows and the
+// columns: a residual standard deviation of 1e-6 among block effects in
+// the hundreds is an ordinary analysis.
+double RoundingOfOneValue(double largest, int n)
+{
+    return 8.0 * n * std::numeric_limits<double>::epsilon() * largest;
+}
+
+// The sums of squares of the square under the layout, in the unit scale,
+// the treatments and the error from the deviations themselves, never as a
+// difference of large sums. With d = y - centre, R_i, C_j and T_t the
+// centred totals of row i, column j and treatment t, G their grand total
+// and N = n^2, the residual of plot (i, j) of treatment t is
+//   e = d - R_i / n - C_j / n - T_t / n + 2 G / N,
+// formed as N e = N d - n R_i - n C_j - n T_t + 2 G so that whole-number
+// data keep whole-number residuals (and their sums of squares every digit);
+// the treatments' sum is n sum_t (T_t / n - G / N)^2, likewise from
+// n T_t - G. A difference total - rows - columns - treatments would lose
+// every digit of an error that is small against the rows and the columns.
+struct UnitTable {
+    SumsOfSquares ss;
+    std::vector<double> treatment; // centred totals, treatment t at index t
+    double largestResidual = 0.0, largestEffect = 0.0;
+};
+
+UnitTable ComputeUnitTable(const LatinSquareSample& sample, const TreatmentLayout& layout,
+                           const LayoutFreeSumsOfSquares& free)
+{
+    // In extended precision where the platform has it (the 64-bit mantissa
+    // of x86's long double): the residuals of a square whose blocks are a
+    // hundred million times its error keep all their digits on the way, and
+    // whole-number data give whole-number residuals as in double.
+    using Wide = long double;
+    const int n = layout.Size();
+    const Wide size = n;
+    const Wide plots = size * size;
+    const auto centred = [&](int i, int j) { return Wide{sample.y(i, j) * free.scale} - Wide{free.centre}; };
+    UnitTable t;
+    t.ss = free.ss;
+    t.treatment.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<Wide> row(static_cast<std::size_t>(n) + 1, 0.0), column(row), treatment(row);
+    double largest = 0.0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const Wide d = centred(i, j);
+            treatment[layout.At(i, j)] += d;
+            row[i] += d;
+            column[j] += d;
+            const double y = std::fabs(sample.y(i, j) * free.scale);
+            largest = std::isnan(y) ? y : std::max(largest, y);
+        }
+    // The treatment totals in double, summed as every other path sums them
+    // (row by row), for the means.
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            t.treatment[layout.At(i, j)] += sample.y(i, j) * free.scale - free.centre;
+    Wide grand = 0.0;
+    for (int k = 1; k <= n; ++k)
+        grand += treatment[k];
+    bool numbers = !std::isnan(largest) && !std::isnan(static_cast<double>(grand));
+    Wide treatmentSquares = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const Wide effect = size * treatment[k] - grand;
+        treatmentSquares += effect * effect;
+        t.largestEffect = std::max(t.largestEffect, static_cast<double>(std::fabs(effect) / plots));
+    }
+    Wide errorSquares = 0.0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const Wide residual = plots * centred(i, j) - size * row[i] - size * column[j] -
+                                  size * treatment[layout.At(i, j)] + 2 * grand;
+            errorSquares += residual * residual;
+            t.largestResidual = std::max(t.largestResidual, static_cast<double>(std::fabs(residual) / plots));
+            numbers = numbers && !std::isnan(static_cast<double>(residual));
+        }
+    t.ss.treatments = static_cast<double>(treatmentSquares / (plots * size));
+    t.ss.error = static_cast<double>(errorSquares / (plots * plots));
+    t.ss.roundingBound = RoundingOfOneValue(largest, n);
+    if (!numbers) {
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        t.largestResidual = t.largestEffect = kNaN;
+        t.ss.error = kNaN;
+    }
+    return t;
 }
 
 std::string Blanks(int count) { return std::string(count, ' '); }
@@ -140,9 +224,21 @@ private:
 // into treatments, so the rows, the columns and the total do not depend on
 // it. The order of every sum below is fixed: the printed figures of nearly
 // additive squares depend on how the rounding errors fall.
-LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
+double UnitScale(const LatinSquareSample& sample, int n)
+{
+    double largest = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            if (std::isfinite(sample.y(i, j)))
+                largest = std::max(largest, std::fabs(sample.y(i, j)));
+    return largest > 0.0 ? std::ldexp(1.0, -std::ilogb(largest)) : 1.0;
+}
+
+LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& original, int n)
 {
     LayoutFreeSumsOfSquares sums;
+    sums.scale = UnitScale(original, n);
+    const LatinSquareSample sample = Scaled(original, n, sums.scale);
     sums.centre = Centre(sample, n);
     const double centre = sums.centre;
     const auto centred = [&sample, centre](int i, int j) { return sample.y(i, j) - centre; };
@@ -160,7 +256,6 @@ LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n)
     sums.ss.rows = NotNegative(rowSquares / n - sums.correction);
     sums.ss.columns = NotNegative(columnSquares / n - sums.correction);
     sums.ss.total = NotNegative(squares - sums.correction);
-    sums.ss.roundingBound = kRoundingUnits * squares;
     return sums;
 }
 
@@ -191,23 +286,15 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n)
     return table;
 }
 
-// Below this share of the total a sum of squares is what rounding leaves of
-// an exact 0: the observations carry some 16 digits, and a sum formed from
-// them keeps its error within a few units of the last.
-constexpr double kNegligibleShare = 1e-12;
-
-// At most 1e-12 of the total, or what rounding may leave of an exact 0.
-double Negligible(const SumsOfSquares& ss) { return std::max(kNegligibleShare * ss.total, ss.roundingBound); }
-
 bool HasErrorVariance(const AnovaTable& table)
 {
-    return table.ss.error > Negligible(table.ss); // false for NaN and for a total of 0
+    return table.largestResidual > table.unit.roundingBound; // false for NaN
 }
 
 // Data that are not numbers keep the exception they always had.
 bool TreatmentsExplainEverything(const AnovaTable& table)
 {
-    return !(table.ss.treatments <= Negligible(table.ss));
+    return !(table.largestTreatmentEffect <= table.unit.roundingBound);
 }
 
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
@@ -239,14 +326,33 @@ std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n)
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout)
 {
     const int n = layout.Size();
-    double centre = 0.0;
-    const Totals totals = ComputeTotals(sample, layout, centre);
-    AnovaTable table = AnovaFromSumsOfSquares(totals.ss, n);
+    const LayoutFreeSumsOfSquares free = LayoutFreeSums(sample, n);
+    const UnitTable unit = ComputeUnitTable(sample, layout, free);
+    AnovaTable table = AnovaFromSumsOfSquares(unit.ss, n);
+    table.unit = unit.ss;
+    table.unitExponent = std::ilogb(free.scale);
+    table.largestResidual = unit.largestResidual;
+    table.largestTreatmentEffect = unit.largestEffect;
+    // Back to the data's units; F stays as the unit sums give it.
+    const int e = table.unitExponent;
+    const auto squares = [e](double x) { return std::ldexp(x, -2 * e); };
+    const auto values = [e](double x) { return std::ldexp(x, -e); };
+    SumsOfSquares& ss = table.ss;
+    ss.rows = squares(ss.rows);
+    ss.columns = squares(ss.columns);
+    ss.treatments = squares(ss.treatments);
+    ss.total = squares(ss.total);
+    ss.error = squares(ss.error);
+    ss.roundingBound = values(ss.roundingBound);
+    table.msRows = squares(table.msRows);
+    table.msColumns = squares(table.msColumns);
+    table.msTreatments = squares(table.msTreatments);
+    table.msError = squares(table.msError);
     table.treatmentMeans.reserve(static_cast<std::size_t>(n));
     table.treatmentDeviations.reserve(static_cast<std::size_t>(n));
     for (int t = 1; t <= n; ++t) {
-        table.treatmentDeviations.push_back(totals.treatment[t] / n);
-        table.treatmentMeans.push_back(centre + totals.treatment[t] / n);
+        table.treatmentDeviations.push_back(values(unit.treatment[t] / n));
+        table.treatmentMeans.push_back(values(free.centre + unit.treatment[t] / n));
     }
     return table;
 }

@@ -11,12 +11,14 @@
 
 namespace ls {
 
-// Sums of squares by source; error = total - rows - columns - treatments.
-// None is ever negative: a sum that rounding leaves a hair below 0 is 0.
+// Sums of squares by source. None is ever negative: a sum that rounding
+// leaves a hair below 0 is 0.
 struct SumsOfSquares {
     double rows = 0.0, columns = 0.0, treatments = 0.0;
     double total = 0.0, error = 0.0;
-    double roundingBound = 0.0; // what rounding may leave of an exact 0 in any of them
+    // What rounding may leave of an exact 0 in any one residual or
+    // treatment effect (ComputeAnova), in the units of the sums' own data.
+    double roundingBound = 0.0;
 };
 
 // Everything the report prints, and what further analyses of the same table
@@ -28,14 +30,29 @@ struct AnovaTable {
     double msRows = 0.0, msColumns = 0.0, msTreatments = 0.0, msError = 0.0;
     double fRows = 0.0, fColumns = 0.0, fTreatments = 0.0; // each mean square over msError
     std::vector<double> treatmentMeans; // treatment t at index t - 1
-    // The same less the grand mean: their differences keep every digit where
-    // data far from zero leave the means themselves few.
+    // The same less a central observation: their differences keep every
+    // digit where data far from zero leave the means themselves few.
     std::vector<double> treatmentDeviations;
+
+    // The data times 2^unitExponent lie in [1, 2) at their largest: the
+    // sums of squares of those (unit), from which F and every verdict come,
+    // never overflow or underflow, whatever the scale of the data; `ss` and
+    // the mean squares are the same in the data's own units, which beyond
+    // some 1e154 or below 1e-154 a double cannot hold. Scaling by a power of
+    // two is exact, so F does not depend on it to the bit.
+    int unitExponent = 0;
+    SumsOfSquares unit{};
+    // The largest residual and the largest treatment effect in size, in the
+    // unit scale (NaN for data that are not all numbers).
+    double largestResidual = 0.0, largestTreatmentEffect = 0.0;
 };
 
 // What does not depend on the layout: the sums of squares of the rows, the
 // columns and the total, the centre the observations are taken from, and
-// the correction term of the centred observations.
+// the correction term of the centred observations, all for the data
+// multiplied by `scale` (a power of two that brings the largest to [1, 2),
+// so that no sum overflows or underflows: multiplying the data by any
+// power of ten changes nothing but the units).
 //
 // For data far from zero against their spread the sums of squares come
 // from the observations less a central one, never from sum y^2 - G^2 / N on
@@ -46,15 +63,21 @@ struct AnovaTable {
 // 1983, Amer. Statist. 37, 242-247, the corrected two-pass algorithm). Data
 // near zero keep the centre 0, which is the uncorrected formula itself.
 struct LayoutFreeSumsOfSquares {
-    SumsOfSquares ss; // rows, columns and total set
-    double centre = 0.0;
+    SumsOfSquares ss; // rows, columns and total set, of the scaled data
+    double scale = 1.0;
+    double centre = 0.0; // a scaled observation
     double correction = 0.0;
 };
+// The power of two that brings the largest finite |y| of the square to
+// [1, 2) (1 where there is none).
+double UnitScale(const LatinSquareSample& sample, int n);
 LayoutFreeSumsOfSquares LayoutFreeSums(const LatinSquareSample& sample, int n);
 
 // Adds the treatments (from the totals of their centred observations,
-// centredTotal[1 .. n], each a sum of y - free.centre) and the error. Every
-// path that forms them ends here.
+// centredTotal[1 .. n], each a sum of y * free.scale - free.centre) and the
+// error by difference: for a statistic ranked over layouts, where only the
+// treatments change. The table of the square itself (ComputeAnova) forms
+// its error from the residuals.
 SumsOfSquares WithTreatmentTotals(const LayoutFreeSumsOfSquares& free, const double* centredTotal, int n);
 
 // Mean squares and F ratios from the sums of squares of a square of size n.
@@ -64,14 +87,13 @@ AnovaTable AnovaFromSumsOfSquares(const SumsOfSquares& ss, int n);
 // n = layout.Size() for both.
 AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& layout);
 
-// Whether the table has an error variance to test against: without one (an
-// error sum of squares of at most 1e-12 of the total, or within what
-// rounding may leave of an exact 0, or not a number) the report prints its
-// exception instead.
+// Whether the table has an error variance to test against: without one
+// (every residual within what rounding may leave of an exact 0, or not a
+// number) the report prints its exception instead.
 bool HasErrorVariance(const AnovaTable& table);
-// Without an error variance: whether the treatments explain a share of the
-// total clearly above that (they explain everything: a rejection) rather
-// than nothing (they do not differ: nothing to test, an acceptance).
+// Without an error variance: whether some treatment effect is clearly
+// above that (they explain everything: a rejection) rather than none (they
+// do not differ: nothing to test, an acceptance).
 bool TreatmentsExplainEverything(const AnovaTable& table);
 // The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
 // strictly; for a table with an error variance.

@@ -13,12 +13,18 @@ namespace ls {
 // columns (rows as blocks) would have had the error variance
 // (E_c + (n - 1) E_e) / n, one that drops both (E_r + E_c + (n - 1) E_e) /
 // (n + 1). Without the correction for the error degrees of freedom.
+//
+// Ratios of mean squares, so formed from the table's unit sums, which no
+// scale of the data can overflow.
 RelativeEfficiency RelativeEfficiencies(const AnovaTable& a, int n)
 {
+    const double msRows = a.unit.rows / a.sourceDf;
+    const double msColumns = a.unit.columns / a.sourceDf;
+    const double msError = a.unit.error / a.errorDf;
     RelativeEfficiency e;
-    e.rowsAsBlocks = (a.msColumns + (n - 1) * a.msError) / (n * a.msError);
-    e.columnsAsBlocks = (a.msRows + (n - 1) * a.msError) / (n * a.msError);
-    e.completelyRandomized = (a.msRows + a.msColumns + (n - 1) * a.msError) / ((n + 1) * a.msError);
+    e.rowsAsBlocks = (msColumns + (n - 1) * msError) / (n * msError);
+    e.columnsAsBlocks = (msRows + (n - 1) * msError) / (n * msError);
+    e.completelyRandomized = (msRows + msColumns + (n - 1) * msError) / ((n + 1) * msError);
     return e;
 }
 
@@ -49,15 +55,22 @@ std::vector<TreatmentMean> MeansWithGroups(const std::vector<double>& means, con
 AnovaSummary Summarise(const AnovaTable& anova, int n, const std::vector<TukeyComparison>& comparisons,
                        double alpha)
 {
-    const SumsOfSquares& ss = anova.ss;
+    // The effect sizes from the unit sums, in the unit scale (the grand mean
+    // and the root MSE with them), and back: the data's own sums of squares
+    // may lie beyond what a double holds.
+    const SumsOfSquares& ss = anova.unit;
+    const int e = anova.unitExponent;
     AnovaSummary s;
     for (const double mean : anova.treatmentMeans)
-        s.grandMean += mean;
+        s.grandMean += std::ldexp(mean, e);
     s.grandMean /= n;
-    SetEffectSizes(s, {ss.treatments, anova.sourceDf, ss.error, anova.msError, ss.total});
+    SetEffectSizes(s, {ss.treatments, anova.sourceDf, ss.error, ss.error / anova.errorDf, ss.total});
+    s.grandMean = std::ldexp(s.grandMean, -e);
+    s.rootMse = std::ldexp(s.rootMse, -e);
     s.efficiency = RelativeEfficiencies(anova, n);
     s.means = MeansWithGroups(anova.treatmentMeans,
-                              std::vector<double>(anova.treatmentMeans.size(), std::sqrt(anova.msError / n)),
+                              std::vector<double>(anova.treatmentMeans.size(),
+                                                  std::ldexp(std::sqrt(ss.error / anova.errorDf / n), -e)),
                               comparisons, alpha, HasErrorVariance(anova));
     return s;
 }

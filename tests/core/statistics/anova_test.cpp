@@ -230,6 +230,120 @@ TEST(ClassicalAnova, DataFarFromZeroGiveTheFiguresOfR)
         }
 }
 
+// A 6 x 6 whose rows and columns differ by hundreds while its error has a
+// standard deviation of `scale` (1e-2 down to 1e-6) and its treatments
+// differ by some `effect` times that: an ordinary analysis, with the F and
+// p of R 4.2's summary(aov(y ~ fila + columna + tratamiento)) on the same
+// doubles, y = (row + column) + scale * (effect * treatment + noise)
+// evaluated as written, the cyclic layout. A difference of sums of squares
+// keeps none of the error's digits there: the error must come from the
+// residuals.
+ls::LatinSquareSample SmallErrorAmongLargeBlocks(double scale, double effect)
+{
+    const double row[] = {512, 377, 845, 129, 698, 263};
+    const double column[] = {140, 930, 455, 701, 286, 612};
+    const double treatment[] = {-1.5, 0.5, 1.25, -0.75, 2, -1.5};
+    const double noise[6][6] = {{0.61, -1.24, 0.33, 1.07, -0.48, 0.92},  {-0.85, 0.14, 1.62, -0.37, 0.71, -1.09},
+                                {1.18, -0.56, -0.23, 0.49, -1.41, 0.27},  {-0.12, 0.98, -0.74, -1.36, 0.55, 0.83},
+                                {0.44, -0.91, 1.29, 0.06, -0.67, -0.35},  {-1.02, 0.38, -0.59, 0.88, 1.21, -0.16}};
+    ls::LatinSquareSample sample(6);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            sample.SetY(i, j, (row[i - 1] + column[j - 1]) +
+                                  scale * (effect * treatment[ls::TreatmentOf(i, j, 6) - 1] + noise[i - 1][j - 1]));
+    return sample;
+}
+
+// Beside R's figures, the F of the same doubles in rational arithmetic
+// (exact): R's own least squares drift from it by up to 1.4e-7 at an error
+// SD of 1e-6, which the p-value of the strong effect (F near 1870, p near
+// 5.6e-26, some ten times as sensitive) turns into 1.4e-6; against R those
+// rows are held to 2e-6, against the exact F to 1e-10.
+TEST(ClassicalAnova, ASmallErrorAmongLargeBlockEffectsIsAnOrdinaryAnalysis)
+{
+    const struct {
+        double effect, scale, f, p; // R's F and p of the treatments
+        double exactF;
+    } cases[] = {
+        {1, 1e-2, 15.064658424803731, 3.4146207890401352e-06, 15.064658424666627},
+        {1, 1e-3, 15.064658424738111, 3.4146207891535245e-06, 15.06465842411362},
+        {1, 1e-4, 15.064658500911069, 3.4146206575397546e-06, 15.064658426797973},
+        {1, 1e-5, 15.064658748361182, 3.4146202299885627e-06, 15.064658512892455},
+        {1, 1e-6, 15.064658858854521, 3.4146200390751249e-06, 15.064658474405343},
+        {12, 1e-2, 1869.7461457245013, 5.5597009396956351e-26, 1869.7461457005256},
+        {12, 1e-3, 1869.746146205159, 5.559700925437962e-26, 1869.7461457047982},
+        {12, 1e-4, 1869.7461467693315, 5.5597009087029643e-26, 1869.7461455890684},
+        {12, 1e-5, 1869.746134117697, 5.5597012839874854e-26, 1869.7461497322633},
+        {12, 1e-6, 1869.7463435778855, 5.5596950707887395e-26, 1869.746074903415},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("effect " + std::to_string(c.effect) + ", error SD " + std::to_string(c.scale));
+        const ls::LatinSquareSample sample = SmallErrorAmongLargeBlocks(c.scale, c.effect);
+        const ls::AnovaTable table = ls::ComputeAnova(sample, ls::TreatmentLayout::Cyclic(6));
+        ASSERT_TRUE(ls::HasErrorVariance(table));
+        EXPECT_NEAR(table.fTreatments, c.f, 1e-6 * c.f);
+        EXPECT_NEAR(table.fTreatments, c.exactF, 1e-10 * c.exactF);
+        const double pTolerance = c.effect == 1 ? 1e-6 : 2e-6;
+        EXPECT_NEAR(ls::FUpperTail(table.fTreatments, 5, 20), c.p, pTolerance * c.p);
+        EXPECT_TRUE(ls::TreatmentVerdict(table, 0.05).reject);
+        const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(6), 0.05, '.');
+        ASSERT_EQ(lines.size(), 13u);
+        EXPECT_EQ(lines[7].substr(0, 12), "Tratamientos");
+        EXPECT_EQ(lines[7].substr(lines[7].size() - 2), " *");
+    }
+}
+
+// Multiplying the data by 10^k changes the units of the sums of squares and
+// nothing else: every F, p and verdict stays to 1e-9 (overflow at 10^154
+// and underflow below 10^-154 once made an exact 0 of the error), and data
+// additive to their own rounding stay without an error variance. (The
+// product y 10^k is itself rounded; a square whose error is 1e-9 of its
+// blocks would magnify that beyond 1e-9, so the small-error square here
+// has an error 1e-5 of them.)
+TEST(ClassicalAnova, NoScaleOfTheDataChangesAFigureOrAVerdict)
+{
+    const ls::LatinSquareSample samples[] = {
+        SampleFromRows({{12, 15, 11, 19}, {14, 18, 13, 12}, {17, 12, 16, 14}, {11, 16, 18, 13}}),
+        SampleFromRows({{4, 6, 11, 13, 15}, {8, 10, 12, 15, 4}, {9, 14, 16, 5, 6}, {13, 16, 3, 8, 11},
+                        {17, 3, 7, 9, 13}}),
+        SmallErrorAmongLargeBlocks(1e-2, 1),
+        SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5}}),           // no error, no treatment effect
+        SampleFromRows({{1.5, 3.25, 5}, {3.25, 5, 1.5}, {5, 1.5, 3.25}}), // the treatments explain everything
+    };
+    const auto relative = [](double a, double b) {
+        return a == b ? 0.0 : std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+    };
+    for (const ls::LatinSquareSample& original : samples) {
+        const int n = original.n;
+        const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(n);
+        const ls::AnovaTable reference = ls::ComputeAnova(original, layout);
+        for (const int k : {-300, -250, -200, -160, -154, -100, -20, 20, 100, 154, 160, 200, 250, 300}) {
+            SCOPED_TRACE("n=" + std::to_string(n) + " times 1e" + std::to_string(k));
+            ls::LatinSquareSample sample(n);
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    sample.SetY(i, j, original.y(i, j) * std::pow(10.0, k));
+            const ls::AnovaTable table = ls::ComputeAnova(sample, layout);
+            ASSERT_EQ(ls::HasErrorVariance(table), ls::HasErrorVariance(reference));
+            if (!ls::HasErrorVariance(reference)) {
+                EXPECT_EQ(ls::TreatmentsExplainEverything(table), ls::TreatmentsExplainEverything(reference));
+                continue;
+            }
+            const double f[] = {table.fRows, table.fColumns, table.fTreatments};
+            const double r[] = {reference.fRows, reference.fColumns, reference.fTreatments};
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_LE(relative(f[s], r[s]), 1e-9) << s << ": " << f[s] << " vs " << r[s];
+                EXPECT_LE(relative(ls::FUpperTail(f[s], n - 1, table.errorDf),
+                                   ls::FUpperTail(r[s], n - 1, table.errorDf)),
+                          1e-9);
+            }
+            EXPECT_EQ(ls::TreatmentVerdict(table, 0.05).reject, ls::TreatmentVerdict(reference, 0.05).reject);
+            for (int t = 0; t < n; ++t)
+                EXPECT_LE(relative(table.treatmentMeans[t] / std::pow(10.0, k), reference.treatmentMeans[t]), 1e-9);
+        }
+    }
+}
+
 TEST(ClassicalAnova, DegreesOfFreedomFollowTheSize)
 {
     struct SizeCase {
