@@ -148,7 +148,7 @@ ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyCompar
     lines.push_back(" ");
     lines.push_back(WhatWasFitted(fit));
     lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
-    if (!(fit.msError > 0.0)) {
+    if (!fit.errorVariance) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
                         "La hipótesis se rechaza con alpha = 0");
         return lines;
@@ -168,7 +168,7 @@ void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, con
     e.blocking = fit.blocking;
     const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
     e.statistic = treatments.f;
-    if (fit.msError > 0.0) {
+    if (fit.errorVariance) {
         e.comparisons = LeastSquaresComparisons(fit, e.alpha);
         e.critical = FQuantile(1.0 - e.alpha, treatments.df, fit.errorDf);
         e.reject = e.statistic > *e.critical;

@@ -1,5 +1,6 @@
 #include "core/linear_model/adjusted_f.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,11 +104,21 @@ AdjustedTreatmentF::AdjustedTreatmentF(const std::vector<FieldSquare>& squares, 
     }
     mean /= observed;
     y0_.assign(plots_, 0.0);
+    double largest = 0.0;
     for (int a = 0; a < plots_; ++a) {
         const Place p = PlaceOf(a, n_);
-        if (!squares[p.square].Lost(p.row + 1, p.column + 1))
+        if (!squares[p.square].Lost(p.row + 1, p.column + 1)) {
             y0_[a] = squares[p.square].sample.y(p.row + 1, p.column + 1) - mean;
+            if (std::isfinite(y0_[a]))
+                largest = std::max(largest, std::fabs(y0_[a]));
+        }
     }
+    // And scaled by a power of two (exactly) to bring the largest to [1, 2):
+    // F is a ratio, and no sum of squares of data at any scale then over- or
+    // underflows.
+    if (largest > 0.0)
+        for (double& y : y0_)
+            y = std::ldexp(y, -std::ilogb(largest));
 
     const Blocks blocks(n_, squares_, blocking);
     const std::vector<double> fit = blocks.Fit(y0_);

@@ -42,4 +42,15 @@ private:
     std::array<int, 5> end_{}; // end_[0] = 1 (the intercept); term k spans end_[k] .. end_[k + 1]
 };
 
+// Refuses more lost plots than the error can take.
+void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking);
+// Refuses a fit whose effects cannot all be estimated: the treatments' (or
+// else the rows' and columns').
+[[noreturn]] void RefuseInestimable(bool treatments);
+
+// The fit as one dense QR of the whole field (what FitLinearModel did
+// before it used the structure of the design): the same figures, at a cost
+// cubic in the number of plots. For tests and benchmarks.
+LinearFit FitLinearModelDense(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
+
 } // namespace ls::linear_model_detail

@@ -1,102 +1,23 @@
 #include "core/linear_model/linear_model.h"
 
+#include "core/linear_model/complete_design.h"
 #include "core/linear_model/design_matrix.h"
 #include "core/statistics/distributions.h"
+
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace ls {
 
 using namespace linear_model_detail;
 
+namespace linear_model_detail {
+
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Every plot of the field, square by square, row by row.
-std::vector<Plot> EveryPlot(const std::vector<FieldSquare>& squares)
-{
-    std::vector<Plot> plots;
-    for (int s = 0; s < static_cast<int>(squares.size()); ++s) {
-        const int n = squares[s].Size();
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                plots.push_back({s, i, j, squares[s].layout.At(i + 1, j + 1)});
-    }
-    return plots;
-}
-
-bool IsLost(const std::vector<FieldSquare>& squares, const Plot& plot)
-{
-    return squares[plot.square].Lost(plot.row + 1, plot.column + 1);
-}
-
-// The observed plots: their design rows and their observations, centred on
-// their mean so that the intercept carries no large value into the rest.
-struct Observations {
-    Eigen::MatrixXd x;
-    Eigen::VectorXd y;
-    double mean = 0.0;
-};
-
-Observations Observe(const std::vector<FieldSquare>& squares, const std::vector<Plot>& plots,
-                     const DesignColumns& design)
-{
-    std::vector<const Plot*> observed;
-    for (const Plot& plot : plots)
-        if (!IsLost(squares, plot))
-            observed.push_back(&plot);
-    Observations o;
-    o.x.resize(static_cast<Eigen::Index>(observed.size()), design.Count());
-    o.y.resize(o.x.rows());
-    for (Eigen::Index k = 0; k < o.x.rows(); ++k) {
-        const Plot& plot = *observed[k];
-        design.Fill(plot, o.x.row(k));
-        o.y(k) = squares[plot.square].sample.y(plot.row + 1, plot.column + 1);
-    }
-    o.mean = o.y.mean();
-    o.y.array() -= o.mean;
-    return o;
-}
-
-// The design columns of the intercept and of the given terms.
-Eigen::MatrixXd ColumnsOf(const Eigen::MatrixXd& x, const DesignColumns& design, const std::vector<ModelTerm>& terms)
-{
-    int count = 1;
-    for (const ModelTerm term : terms)
-        count += design.End(term) - design.Begin(term);
-    Eigen::MatrixXd part(x.rows(), count);
-    part.col(0) = x.col(0);
-    int at = 1;
-    for (const ModelTerm term : terms) {
-        const int width = design.End(term) - design.Begin(term);
-        part.middleCols(at, width) = x.middleCols(design.Begin(term), width);
-        at += width;
-    }
-    return part;
-}
-
-struct SubFit {
-    int rank = 0;
-    double rss = 0.0;
-};
-
-SubFit FitColumns(const Eigen::MatrixXd& x, const Eigen::VectorXd& y)
-{
-    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(x);
-    const Eigen::VectorXd beta = qr.solve(y);
-    return {static_cast<int>(qr.rank()), (y - x * beta).squaredNorm()};
-}
-
-std::vector<ModelTerm> PresentTerms(int squares)
-{
-    std::vector<ModelTerm> terms(kTerms.begin(), kTerms.end());
-    if (squares < 2)
-        terms.erase(terms.begin());
-    return terms;
-}
 
 std::string BlockingWords(FieldBlocking blocking, int squares)
 {
@@ -106,6 +27,8 @@ std::string BlockingWords(FieldBlocking blocking, int squares)
     return " (filas " + std::string(words(blocking.rows)) + ", columnas " + words(blocking.columns) + ")";
 }
 
+} // namespace
+
 void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking)
 {
     const int most = CompleteErrorDf(n, squares, blocking) - 1;
@@ -114,59 +37,171 @@ void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking)
                            std::to_string(std::max(most, 0)) + " como mucho" + BlockingWords(blocking, squares));
 }
 
-void CheckEstimable(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, const DesignColumns& design, int rank,
-                    const std::vector<ModelTerm>& terms)
+void RefuseInestimable(bool treatments)
 {
-    if (rank == design.Count())
-        return;
-    std::vector<ModelTerm> blocks(terms.begin(), terms.end() - 1);
-    const int treatmentDf = rank - FitColumns(ColumnsOf(x, design, blocks), y).rank;
-    if (treatmentDf < design.End(ModelTerm::Treatments) - design.Begin(ModelTerm::Treatments))
+    if (treatments)
         throw ModelRefused("con estas parcelas perdidas los tratamientos no se pueden estimar");
     throw ModelRefused("con estas parcelas perdidas no se pueden estimar todas las filas y columnas "
                        "(se perdió una fila o una columna entera)");
 }
 
-// Type II: each term against the model of every term that neither is it nor
-// contains it (car::Anova(fit, type = 2) in R; Fox and Weisberg, An R
-// Companion to Applied Regression).
-ModelSource TypeTwoSource(ModelTerm term, const Observations& o, const DesignColumns& design,
-                          const std::vector<ModelTerm>& terms)
+} // namespace linear_model_detail
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A pivot of the lost plots' system below this is a direction the observed
+// plots do not determine (the system's eigenvalues lie in [0, 1]).
+constexpr double kSingular = 1e-10;
+
+// The fit of the observed plots of the field by least squares, through the
+// complete design (Yates 1933, "The analysis of replicated experiments when
+// the field results are incomplete"; the matrix form as in Searle, Linear
+// Models, 1971, section 8.2).
+//
+// Let y0 be the observations with 0 at the m lost plots, E the selection of
+// the lost plots, H the complete design's projector (closed form, one pass)
+// and R = I - H. Filling the lost plots with the z that minimise the
+// complete residual sum of squares gives the fit of the observed plots: the
+// residuals vanish at the lost plots, z their estimates. With
+// A = E' R E = I - H_LL, an m x m matrix, and r = R y0,
+//   A z = -r_L,   e = R (y0 + E z) = r + (E z - H E z),
+// the residuals e at the observed plots; the observed-data fit has rank
+// rank(H) - m + rank(A) (Searle: each lost plot takes one degree of freedom
+// from the error unless it leaves an effect without data, which rank(A)
+// shows). Its residual projector on the observed plots is the Schur
+// complement R_OO - R_OL A^-1 R_LO, whence the leverages. So the fit costs
+// a few passes over the field and one m x m system: about linear in the
+// number of plots where few are lost, against the cube of it for a dense
+// factorisation of the whole design.
+class ObservedFit {
+public:
+    ObservedFit(const CompleteDesign& design, std::vector<int> lost, std::vector<double> y0)
+        : design_(design), lost_(std::move(lost)), y0_(std::move(y0))
+    {
+    }
+
+    struct Model {
+        int rank = 0;
+        double rss = 0.0;
+        std::vector<double> residual; // every plot, 0 at the lost
+        Eigen::VectorXd estimate;     // at the lost plots
+        Eigen::LLT<Eigen::MatrixXd> system;
+    };
+
+    // The model of `terms`, fitted once and kept.
+    const Model& Of(unsigned terms)
+    {
+        const auto found = models_.find(terms);
+        if (found != models_.end())
+            return found->second;
+        return models_.emplace(terms, Solve(terms)).first->second;
+    }
+
+    // A = I - H_LL for the model.
+    Eigen::MatrixXd LostSystem(unsigned terms) const
+    {
+        const int m = static_cast<int>(lost_.size());
+        Eigen::MatrixXd a(m, m);
+        for (int k = 0; k < m; ++k)
+            for (int l = 0; l < m; ++l)
+                a(k, l) = (k == l ? 1.0 : 0.0) - design_.Hat(terms, lost_[k], lost_[l]);
+        return a;
+    }
+
+private:
+    Model Solve(unsigned terms) const
+    {
+        Model model;
+        const int m = static_cast<int>(lost_.size());
+        const int plots = design_.Plots();
+        std::vector<double> r = Residual(terms, y0_);
+        int rankA = m;
+        if (m > 0) {
+            const Eigen::MatrixXd a = LostSystem(terms);
+            model.system.compute(a);
+            const bool regular =
+                model.system.info() == Eigen::Success && model.system.matrixLLT().diagonal().minCoeff() > 0.0 &&
+                model.system.matrixLLT().diagonal().array().square().minCoeff() > kSingular;
+            if (!regular) {
+                // Only a fit that is refused gets here: its rank, from a
+                // pivoted factorisation.
+                const Eigen::LDLT<Eigen::MatrixXd> ldlt(a);
+                rankA = static_cast<int>((ldlt.vectorD().array() > kSingular).count());
+                model.rank = design_.Rank(terms) - m + rankA;
+                model.rss = kNaN;
+                return model;
+            }
+            Eigen::VectorXd rLost(m);
+            for (int k = 0; k < m; ++k)
+                rLost(k) = r[lost_[k]];
+            model.estimate = model.system.solve(-rLost);
+            std::vector<double> filled(plots, 0.0);
+            for (int k = 0; k < m; ++k)
+                filled[lost_[k]] = model.estimate(k);
+            const std::vector<double> correction = Residual(terms, filled);
+            for (int a = 0; a < plots; ++a)
+                r[a] += correction[a];
+            for (const int a : lost_)
+                r[a] = 0.0;
+        }
+        model.rank = design_.Rank(terms) - m + rankA;
+        for (const double e : r)
+            model.rss += e * e;
+        model.residual = std::move(r);
+        return model;
+    }
+
+    std::vector<double> Residual(unsigned terms, const std::vector<double>& y) const
+    {
+        std::vector<double> fit = design_.Fit(terms, y);
+        for (std::size_t a = 0; a < fit.size(); ++a)
+            fit[a] = y[a] - fit[a];
+        return fit;
+    }
+
+    const CompleteDesign& design_;
+    std::vector<int> lost_;
+    std::vector<double> y0_;
+    std::map<unsigned, Model> models_;
+};
+
+std::vector<ModelTerm> PresentTerms(int squares)
 {
-    std::vector<ModelTerm> others;
-    for (const ModelTerm other : terms)
-        if (other != term && !design.Contains(other, term))
-            others.push_back(other);
-    const SubFit without = FitColumns(ColumnsOf(o.x, design, others), o.y);
-    others.push_back(term);
-    const SubFit with = FitColumns(ColumnsOf(o.x, design, others), o.y);
-    ModelSource source;
-    source.term = term;
-    source.df = with.rank - without.rank;
-    source.ss = without.rss - with.rss;
-    source.ms = source.ss / source.df;
-    return source;
+    std::vector<ModelTerm> terms{ModelTerm::Squares, ModelTerm::Rows, ModelTerm::Columns, ModelTerm::Treatments};
+    if (squares < 2)
+        terms.erase(terms.begin());
+    return terms;
 }
 
-// The least-squares means: the design row averaged over every plot of the
-// complete field, with the treatment set to t (Searle, Speed and Milliken,
-// "Population marginal means in the linear model", 1980).
-Eigen::MatrixXd MeanRows(const std::vector<Plot>& plots, const DesignColumns& design, int n)
+// Whether `outer` contains `inner`, as rows nested in squares contain the
+// squares: type II adjusts a term for every other term but those.
+bool Contains(ModelTerm outer, ModelTerm inner, int squares, FieldBlocking blocking)
 {
-    Eigen::RowVectorXd blocks = Eigen::RowVectorXd::Zero(design.Count());
-    Eigen::RowVectorXd x(design.Count());
-    for (const Plot& plot : plots) {
-        design.Fill({plot.square, plot.row, plot.column, 1}, x);
-        blocks += x;
-    }
-    blocks /= static_cast<double>(plots.size());
-    Eigen::MatrixXd rows(n, design.Count());
-    for (int t = 1; t <= n; ++t) {
-        rows.row(t - 1) = blocks;
-        if (t > 1)
-            rows(t - 1, design.Begin(ModelTerm::Treatments) + t - 2) = 1.0;
-    }
-    return rows;
+    if (inner != ModelTerm::Squares || squares < 2)
+        return false;
+    return (outer == ModelTerm::Rows && blocking.rows == Blocking::Within) ||
+           (outer == ModelTerm::Columns && blocking.columns == Blocking::Within);
+}
+
+unsigned Bits(const std::vector<ModelTerm>& terms)
+{
+    unsigned bits = 0;
+    for (const ModelTerm term : terms)
+        bits |= CompleteDesign::Bit(term);
+    return bits;
+}
+
+// What rounding may leave of an exact 0 in one residual, for observations
+// whose largest (in size) is `largest` in the unit scale: as for a complete square (each observation within half a unit
+// in its last place, each mean of some lines of plots within a few units of
+// the sizes it sums; Higham, Accuracy and Stability of Numerical
+// Algorithms, 2nd ed., 2002, section 4.2), with the lost plots' system
+// adding its own.
+double RoundingOfOneResidual(double largest, int n, int squares, int lost)
+{
+    return 8.0 * (static_cast<double>(squares) * n + lost + 1) * std::numeric_limits<double>::epsilon() * largest;
 }
 
 } // namespace
@@ -185,68 +220,205 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     fit.blocking = fit.squares < 2 ? FieldBlocking{} : blocking;
     fit.lost = LostCount(squares);
     CheckLostPlots(fit.lost, fit.n, fit.squares, fit.blocking);
+    const int n = fit.n;
 
-    const DesignColumns design(fit.n, fit.squares, fit.blocking);
-    const std::vector<Plot> plots = EveryPlot(squares);
-    const Observations o = Observe(squares, plots, design);
+    // The plots, square by square and row by row; the observations less
+    // their mean, scaled to the unit (exactly: by a power of two).
+    std::vector<int> treatments, lost;
+    std::vector<double> observed;
+    double mean = 0.0;
+    for (int s = 0; s < fit.squares; ++s)
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                treatments.push_back(squares[s].layout.At(i, j));
+                const bool isLost = squares[s].Lost(i, j);
+                if (isLost)
+                    lost.push_back(static_cast<int>(observed.size()));
+                observed.push_back(isLost ? 0.0 : squares[s].sample.y(i, j));
+                if (!isLost)
+                    mean += observed.back();
+            }
+    const int plots = static_cast<int>(observed.size());
+    const int observedCount = plots - fit.lost;
+    mean /= observedCount;
+    double largest = 0.0, largestObservation = 0.0;
+    std::vector<bool> isLost(plots, false);
+    for (const int a : lost)
+        isLost[a] = true;
+    for (int a = 0; a < plots; ++a)
+        if (!isLost[a] && std::isfinite(observed[a] - mean)) {
+            largest = std::max(largest, std::fabs(observed[a] - mean));
+            largestObservation = std::max(largestObservation, std::fabs(observed[a]));
+        }
+    const int e = largest > 0.0 ? -std::ilogb(largest) : 0;
+    fit.unitExponent = e;
+    std::vector<double> y0(plots, 0.0);
+    for (int a = 0; a < plots; ++a)
+        if (!isLost[a])
+            y0[a] = std::ldexp(observed[a] - mean, e);
+    const auto squaresBack = [e](double x) { return std::ldexp(x, -2 * e); };
+    const auto valuesBack = [e](double x) { return std::ldexp(x, -e); };
+
+    const CompleteDesign design(n, fit.squares, fit.blocking, treatments);
+    ObservedFit observedFit(design, lost, y0);
     const std::vector<ModelTerm> terms = PresentTerms(fit.squares);
+    const unsigned all = Bits(terms);
+    const int parameters = design.Rank(all);
+    const ObservedFit::Model& full = observedFit.Of(all);
+    if (full.rank < parameters) {
+        const unsigned blocks = all & ~CompleteDesign::Bit(ModelTerm::Treatments);
+        RefuseInestimable(full.rank - observedFit.Of(blocks).rank < n - 1);
+    }
 
-    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(o.x);
-    CheckEstimable(o.x, o.y, design, static_cast<int>(qr.rank()), terms);
-    const Eigen::VectorXd beta = qr.solve(o.y);
-    // (X'X)^-1 = P R^-1 R^-T P' from X P = Q R.
-    const Eigen::MatrixXd rInverse = qr.matrixR()
-                                         .topLeftCorner(design.Count(), design.Count())
-                                         .triangularView<Eigen::Upper>()
-                                         .solve(Eigen::MatrixXd::Identity(design.Count(), design.Count()));
-    const Eigen::MatrixXd unscaled = qr.colsPermutation() * (rInverse * rInverse.transpose()) *
-                                     qr.colsPermutation().transpose();
+    const int m = fit.lost;
+    fit.errorDf = observedCount - parameters;
+    fit.unit.ssError = full.rss;
+    fit.unit.msError = full.rss / fit.errorDf;
+    fit.ssError = squaresBack(fit.unit.ssError);
+    fit.msError = squaresBack(fit.unit.msError);
+    fit.totalDf = observedCount - 1;
+    for (int a = 0; a < plots; ++a)
+        fit.unit.ssTotal += y0[a] * y0[a];
+    fit.ssTotal = squaresBack(fit.unit.ssTotal);
+    double largestResidual = 0.0;
+    for (int a = 0; a < plots; ++a)
+        largestResidual = std::isnan(full.residual[a]) ? kNaN : std::max(largestResidual, std::fabs(full.residual[a]));
+    fit.errorVariance =
+        largestResidual > RoundingOfOneResidual(std::ldexp(largestObservation, e), n, fit.squares, m);
 
-    fit.errorDf = static_cast<int>(o.x.rows()) - design.Count();
-    fit.ssError = (o.y - o.x * beta).squaredNorm();
-    fit.msError = fit.ssError / fit.errorDf;
-    fit.totalDf = static_cast<int>(o.x.rows()) - 1;
-    fit.ssTotal = o.y.squaredNorm();
+    // Type II: each term against the model of every term that neither is it
+    // nor contains it (car::Anova(fit, type = 2) in R; Fox and Weisberg, An R
+    // Companion to Applied Regression).
     for (const ModelTerm term : terms) {
-        ModelSource source = TypeTwoSource(term, o, design, terms);
-        source.f = source.ms / fit.msError;
+        unsigned others = 0;
+        for (const ModelTerm other : terms)
+            if (other != term && !Contains(other, term, fit.squares, fit.blocking))
+                others |= CompleteDesign::Bit(other);
+        const ObservedFit::Model& without = observedFit.Of(others);
+        const ObservedFit::Model& with = observedFit.Of(others | CompleteDesign::Bit(term));
+        ModelSource source;
+        source.term = term;
+        source.df = with.rank - without.rank;
+        const double ss = without.rss - with.rss;
+        source.ss = squaresBack(ss);
+        source.ms = squaresBack(ss / source.df);
+        source.f = (ss / source.df) / fit.unit.msError;
         source.pValue = FUpperTail(source.f, source.df, fit.errorDf);
+        if (term == ModelTerm::Treatments)
+            fit.unit.ssTreatments = ss;
         fit.sources.push_back(source);
     }
 
-    Eigen::RowVectorXd x(design.Count());
-    for (const Plot& plot : plots) {
-        design.Fill(plot, x);
-        FittedPlot p{plot.square + 1, plot.row + 1, plot.column + 1, plot.treatment, IsLost(squares, plot)};
-        p.fitted = o.mean + x.dot(beta);
-        if (p.lost) {
-            p.observed = p.residual = p.leverage = kNaN;
-        } else {
-            p.observed = squares[plot.square].sample.y(plot.row + 1, plot.column + 1);
-            p.residual = p.observed - p.fitted;
-            p.leverage = x * unscaled * x.transpose();
+    // The plots: observed ones with their fit and leverage, lost ones with
+    // their estimate. The leverage of an observed plot a is
+    // H_aa + R_aL A^-1 R_La, H_aa = rank / N on the complete field.
+    std::vector<double> leverage(plots, design.Leverage(all));
+    Eigen::MatrixXd lostSystem;
+    if (m > 0) {
+        lostSystem = observedFit.LostSystem(all);
+        std::vector<int> observedPlots;
+        for (int a = 0; a < plots; ++a)
+            if (!isLost[a])
+                observedPlots.push_back(a);
+        // In blocks of plots, so the m x block matrix stays small.
+        constexpr int kBlock = 2048;
+        for (std::size_t start = 0; start < observedPlots.size(); start += kBlock) {
+            const int width = static_cast<int>(std::min<std::size_t>(kBlock, observedPlots.size() - start));
+            Eigen::MatrixXd w(m, width);
+            for (int c = 0; c < width; ++c)
+                for (int k = 0; k < m; ++k)
+                    w(k, c) = -design.Hat(all, lost[k], observedPlots[start + c]);
+            // A = L L': w' A^-1 w = |L^-1 w|^2.
+            const Eigen::MatrixXd v = full.system.matrixL().solve(w);
+            for (int c = 0; c < width; ++c)
+                leverage[observedPlots[start + c]] += v.col(c).squaredNorm();
         }
-        fit.plots.push_back(p);
     }
+    int lostIndex = 0;
+    for (int s = 0, a = 0; s < fit.squares; ++s)
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j, ++a) {
+                FittedPlot p{s + 1, i, j, treatments[a], isLost[a]};
+                if (p.lost) {
+                    p.fitted = mean + valuesBack(full.estimate(lostIndex++));
+                    p.observed = p.residual = p.leverage = kNaN;
+                } else {
+                    p.observed = observed[a];
+                    p.fitted = mean + valuesBack(y0[a] - full.residual[a]);
+                    p.residual = p.observed - p.fitted;
+                    p.leverage = leverage[a];
+                }
+                fit.plots.push_back(p);
+            }
 
-    const Eigen::MatrixXd meanRows = MeanRows(plots, design, fit.n);
-    const Eigen::MatrixXd covariance = fit.msError * meanRows * unscaled * meanRows.transpose();
-    for (int t = 0; t < fit.n; ++t)
-        fit.means.push_back({o.mean + meanRows.row(t).dot(beta), std::sqrt(covariance(t, t))});
-    fit.meanCovariance.assign(covariance.data(), covariance.data() + covariance.size());
+    // The least-squares means: with the lost plots filled by their
+    // estimates the field is complete and its fit the same, so each mean is
+    // the filled field's treatment mean (Searle, Speed and Milliken,
+    // "Population marginal means in the linear model", 1980: on a complete
+    // balanced field the marginal mean of a treatment is its plain mean).
+    // As a linear function of the observations it is w_t' y with
+    //   w_t = c_t,O - R_OL u_t,   u_t = A^-1 c_t,L,
+    // c_t the treatment's indicator over S n; so, with q_t = R_LO c_t,O and
+    // R_LO R_OL = A - A^2,
+    //   w_t' w_s = c_t,O' c_s,O - q_t' u_s - u_t' q_s + u_t' (A - A^2) u_s.
+    const double replicates = static_cast<double>(fit.squares) * n;
+    std::vector<double> filledTotal(n + 1, 0.0);
+    std::vector<int> observedOf(n + 1, 0);
+    lostIndex = 0;
+    for (int a = 0; a < plots; ++a) {
+        filledTotal[treatments[a]] += isLost[a] ? full.estimate(lostIndex++) : y0[a];
+        observedOf[treatments[a]] += isLost[a] ? 0 : 1;
+    }
+    Eigen::MatrixXd weights = Eigen::MatrixXd::Zero(n, n);
+    for (int t = 1; t <= n; ++t)
+        weights(t - 1, t - 1) = observedOf[t] / (replicates * replicates);
+    if (m > 0) {
+        Eigen::MatrixXd lostIndicator = Eigen::MatrixXd::Zero(m, n); // c_t,L
+        Eigen::MatrixXd q(m, n);                                      // R_LO c_t,O
+        for (int k = 0; k < m; ++k)
+            lostIndicator(k, treatments[lost[k]] - 1) = 1.0 / replicates;
+        for (int t = 1; t <= n; ++t) {
+            std::vector<double> indicator(plots, 0.0);
+            for (int a = 0; a < plots; ++a)
+                if (!isLost[a] && treatments[a] == t)
+                    indicator[a] = 1.0 / replicates;
+            const std::vector<double> h = design.Fit(all, indicator);
+            for (int k = 0; k < m; ++k)
+                q(k, t - 1) = -h[lost[k]];
+        }
+        const Eigen::MatrixXd u = full.system.solve(lostIndicator);
+        const Eigen::MatrixXd au = lostSystem * u;
+        weights += -q.transpose() * u - u.transpose() * q + u.transpose() * (au - lostSystem * au);
+    }
+    const Eigen::MatrixXd unitCovariance = fit.unit.msError * weights;
+    for (int t = 1; t <= n; ++t)
+        fit.means.push_back({mean + valuesBack(filledTotal[t] / replicates),
+                             valuesBack(std::sqrt(unitCovariance(t - 1, t - 1)))});
+    fit.unit.meanCovariance.assign(unitCovariance.data(), unitCovariance.data() + unitCovariance.size());
+    for (const double c : fit.unit.meanCovariance)
+        fit.meanCovariance.push_back(squaresBack(c));
     return fit;
 }
 
+// In the unit scale, where no scale of the data over- or underflows, and
+// back.
 std::vector<TukeyComparison> LeastSquaresComparisons(const LinearFit& fit, double alpha)
 {
+    const int e = fit.unitExponent;
+    const auto covariance = [&fit](int a, int b) { return fit.unit.meanCovariance[(a - 1) * fit.n + (b - 1)]; };
     std::vector<double> means, differenceSe;
     for (const LeastSquaresMean& mean : fit.means)
-        means.push_back(mean.mean);
+        means.push_back(std::ldexp(mean.mean, e));
     for (int a = 1; a <= fit.n; ++a)
         for (int b = a + 1; b <= fit.n; ++b)
-            differenceSe.push_back(
-                std::sqrt(fit.MeanCovariance(a, a) + fit.MeanCovariance(b, b) - 2.0 * fit.MeanCovariance(a, b)));
-    return TukeyKramer(means, differenceSe, fit.errorDf, alpha);
+            differenceSe.push_back(std::sqrt(covariance(a, a) + covariance(b, b) - 2.0 * covariance(a, b)));
+    std::vector<TukeyComparison> comparisons = TukeyKramer(means, differenceSe, fit.errorDf, alpha);
+    for (TukeyComparison& c : comparisons) {
+        c.difference = std::ldexp(c.difference, -e);
+        c.lower = std::ldexp(c.lower, -e);
+        c.upper = std::ldexp(c.upper, -e);
+    }
+    return comparisons;
 }
 
 } // namespace ls

@@ -62,6 +62,21 @@ struct LinearFit {
     // The covariance of the least-squares means (n x n, row-major), with the
     // error mean square as the variance.
     std::vector<double> meanCovariance;
+    // Whether some residual is more than rounding may leave of an exact 0:
+    // without, there is no error variance to test against.
+    bool errorVariance = false;
+    // The fit is worked out on the observations less their mean times
+    // 2^unitExponent (a power of two, so exactly, that brings the largest
+    // to [1, 2)): F and p do not depend on the scale of the data, and the
+    // ratios of the sums below are what the effect sizes and the
+    // comparisons take, in that unit scale, where a double holds them
+    // whatever the scale of the data (their own sums of squares beyond
+    // some 1e154 or below 1e-154 it cannot).
+    int unitExponent = 0;
+    struct UnitSums {
+        double ssTreatments = 0.0, ssError = 0.0, msError = 0.0, ssTotal = 0.0;
+        std::vector<double> meanCovariance;
+    } unit;
 
     const ModelSource& Source(ModelTerm term) const;
     double MeanCovariance(int a, int b) const { return meanCovariance[(a - 1) * n + (b - 1)]; }
@@ -74,7 +89,9 @@ struct ModelRefused : std::runtime_error {
 
 // Fits the squares (all of one size, each a Latin layout of the same
 // treatments). Refuses (ModelRefused) data that leave no error degree of
-// freedom or whose effects cannot all be estimated.
+// freedom or whose effects cannot all be estimated. The cost grows with the
+// number of plots times the square of the number of lost plots (each model
+// a closed form of the complete field and one system of the lost plots).
 LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
 
 // Tukey–Kramer comparisons of the least-squares means, as emmeans' pairs()

@@ -1,5 +1,6 @@
 #include "core/summary/least_squares_summary.h"
 
+#include <cmath>
 #include <limits>
 
 namespace ls {
@@ -8,7 +9,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The squared centred fitted values of the observed plots as the field's
+double Square(double x) { return x * x; }
+
+// The squared centred fitted values of the observed plots (in the unit
+// scale, so that no scale of the data overflows: the non-additivity test
+// does not depend on the scale of its covariate) as the field's
 // observations, the lost plots staying lost: fitted by the same model, their
 // residuals are the part of the squares the model does not explain.
 std::vector<double> UnexplainedSquares(const LinearFit& fit, const std::vector<FieldSquare>& squares, double mean)
@@ -16,7 +21,7 @@ std::vector<double> UnexplainedSquares(const LinearFit& fit, const std::vector<F
     std::vector<FieldSquare> squared = squares;
     for (const FittedPlot& p : fit.plots)
         if (!p.lost)
-            squared[p.square - 1].sample.SetY(p.row, p.column, (p.fitted - mean) * (p.fitted - mean));
+            squared[p.square - 1].sample.SetY(p.row, p.column, Square(std::ldexp(p.fitted - mean, fit.unitExponent)));
     std::vector<double> unexplained;
     for (const FittedPlot& p : FitLinearModel(squared, fit.blocking).plots)
         if (!p.lost)
@@ -45,14 +50,20 @@ AnovaSummary SummariseLeastSquares(const LinearFit& fit, const std::vector<Tukey
     s.leastSquares = true;
     s.grandMean = ObservedMean(fit);
     const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
-    SetEffectSizes(s, {treatments.ss, treatments.df, fit.ssError, fit.msError, fit.ssTotal});
+    // From the unit sums, in the unit scale, and back: no scale of the data
+    // over- or underflows on the way.
+    const int e = fit.unitExponent;
+    s.grandMean = std::ldexp(s.grandMean, e);
+    SetEffectSizes(s, {fit.unit.ssTreatments, treatments.df, fit.unit.ssError, fit.unit.msError, fit.unit.ssTotal});
+    s.grandMean = std::ldexp(s.grandMean, -e);
+    s.rootMse = std::ldexp(s.rootMse, -e);
     s.efficiency = {kNaN, kNaN, kNaN};
     std::vector<double> means, standardErrors;
     for (const LeastSquaresMean& m : fit.means) {
         means.push_back(m.mean);
         standardErrors.push_back(m.se);
     }
-    s.means = MeansWithGroups(means, standardErrors, comparisons, alpha, fit.msError > 0.0);
+    s.means = MeansWithGroups(means, standardErrors, comparisons, alpha, fit.errorVariance);
     return s;
 }
 

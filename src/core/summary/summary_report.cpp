@@ -171,7 +171,7 @@ PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentL
 PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<FieldSquare>& squares, double alpha)
 {
     const std::vector<TukeyComparison> comparisons =
-        fit.msError > 0.0 ? LeastSquaresComparisons(fit, alpha) : std::vector<TukeyComparison>{};
+        fit.errorVariance ? LeastSquaresComparisons(fit, alpha) : std::vector<TukeyComparison>{};
     return {SummariseLeastSquares(fit, comparisons, alpha), DiagnoseLeastSquares(fit, squares)};
 }
 

@@ -1,5 +1,7 @@
 #include "core/linear_model/linear_model.h"
 
+#include "core/linear_model/design_matrix.h"
+
 #include "core/statistics/anova.h"
 #include "core/statistics/tukey.h"
 #include "field_cases.h"
@@ -8,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
+#include <string>
 
 namespace ls {
 namespace {
@@ -123,6 +128,173 @@ TEST(LinearModel, RefusesDataThatLeaveNothingToEstimate)
     }
     // The same rows shared by both squares are still estimated from the other.
     EXPECT_EQ(FitLinearModel(FieldSquares(cases[0].field), {Blocking::Shared, Blocking::Within}).lost, 4);
+}
+
+// The fit through the structure of the design against one dense QR of the
+// whole field, as the fit was formed before, on some hundreds of fields
+// drawn at random: every size from 3 to 7, one to four squares, every
+// blocking, up to a dozen plots lost anywhere (whole rows and treatments
+// among them, now and then, for the refusals). Every figure agrees to 1e-10
+// of its size (or of the field's total sum of squares, for figures near 0),
+// and a field one refuses the other refuses with the same words.
+TEST(LinearModel, TheStructuredFitIsTheDenseFit)
+{
+    std::mt19937 engine(20270104);
+    const FieldBlocking blockings[] = {{Blocking::Within, Blocking::Within},
+                                       {Blocking::Within, Blocking::Shared},
+                                       {Blocking::Shared, Blocking::Within},
+                                       {Blocking::Shared, Blocking::Shared}};
+    int fitted = 0, refused = 0;
+    for (int draw = 0; draw < 400; ++draw) {
+        testing::FieldCase c{3 + static_cast<int>(engine() % 5), 1 + static_cast<int>(engine() % 4),
+                             blockings[engine() % 4], {}};
+        const int plots = c.squares * c.n * c.n;
+        const int lost = static_cast<int>(engine() % 13);
+        std::vector<int> order(plots);
+        for (int a = 0; a < plots; ++a)
+            order[a] = a;
+        std::shuffle(order.begin(), order.end(), engine);
+        // Every fifth field loses the first row of its first square.
+        if (draw % 5 == 0)
+            for (int j = 0; j < c.n; ++j)
+                c.lost.push_back({0, 0, j});
+        for (int k = 0; k < std::min(lost, plots); ++k)
+            if (order[k] >= c.n || draw % 5 != 0)
+                c.lost.push_back({order[k] / (c.n * c.n), order[k] / c.n % c.n, order[k] % c.n});
+        SCOPED_TRACE("draw " + std::to_string(draw) + ": n=" + std::to_string(c.n) + ", " +
+                     std::to_string(c.squares) + " squares, " + std::to_string(c.lost.size()) + " lost");
+        const std::vector<FieldSquare> squares = FieldSquares(c);
+        std::optional<LinearFit> dense, structured;
+        std::string denseRefusal, structuredRefusal;
+        try {
+            dense = linear_model_detail::FitLinearModelDense(squares, c.blocking);
+        } catch (const ModelRefused& e) {
+            denseRefusal = e.what();
+        }
+        try {
+            structured = FitLinearModel(squares, c.blocking);
+        } catch (const ModelRefused& e) {
+            structuredRefusal = e.what();
+        }
+        ASSERT_EQ(structuredRefusal, denseRefusal);
+        if (!dense) {
+            ++refused;
+            continue;
+        }
+        ++fitted;
+        const LinearFit& d = *dense;
+        const LinearFit& f = *structured;
+        // Both undefined (one error degree of freedom leaves Tukey's
+        // quantile undefined) is agreement too.
+        const auto close = [](double a, double b, double scale) {
+            return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-10 * (std::fabs(b) + scale);
+        };
+        const double ss = d.ssTotal;
+        ASSERT_EQ(f.sources.size(), d.sources.size());
+        for (std::size_t k = 0; k < d.sources.size(); ++k) {
+            EXPECT_EQ(f.sources[k].term, d.sources[k].term);
+            EXPECT_EQ(f.sources[k].df, d.sources[k].df);
+            EXPECT_TRUE(close(f.sources[k].ss, d.sources[k].ss, ss)) << f.sources[k].ss << " vs " << d.sources[k].ss;
+            EXPECT_TRUE(close(f.sources[k].f, d.sources[k].f, 0.0)) << f.sources[k].f << " vs " << d.sources[k].f;
+            EXPECT_TRUE(close(f.sources[k].pValue, d.sources[k].pValue, 0.0));
+        }
+        EXPECT_EQ(f.errorDf, d.errorDf);
+        EXPECT_EQ(f.totalDf, d.totalDf);
+        EXPECT_TRUE(close(f.ssError, d.ssError, 0.0)) << f.ssError << " vs " << d.ssError;
+        EXPECT_TRUE(close(f.ssTotal, d.ssTotal, 0.0));
+        EXPECT_EQ(f.lost, d.lost);
+        ASSERT_EQ(f.plots.size(), d.plots.size());
+        for (std::size_t a = 0; a < d.plots.size(); ++a) {
+            const FittedPlot& x = f.plots[a];
+            const FittedPlot& y = d.plots[a];
+            EXPECT_EQ(x.lost, y.lost);
+            EXPECT_EQ(x.treatment, y.treatment);
+            EXPECT_TRUE(close(x.fitted, y.fitted, 0.0)) << "plot " << a << ": " << x.fitted << " vs " << y.fitted;
+            if (!y.lost) {
+                EXPECT_TRUE(close(x.residual, y.residual, std::sqrt(ss))) << "plot " << a;
+                EXPECT_TRUE(close(x.leverage, y.leverage, 0.0)) << "plot " << a << ": " << x.leverage << " vs "
+                                                                << y.leverage;
+            }
+        }
+        for (int t = 0; t < c.n; ++t) {
+            EXPECT_TRUE(close(f.means[t].mean, d.means[t].mean, 0.0));
+            EXPECT_TRUE(close(f.means[t].se, d.means[t].se, 0.0)) << f.means[t].se << " vs " << d.means[t].se;
+            for (int u = 0; u < c.n; ++u)
+                EXPECT_TRUE(close(f.MeanCovariance(t + 1, u + 1), d.MeanCovariance(t + 1, u + 1), d.msError));
+        }
+        const std::vector<TukeyComparison> fp = LeastSquaresComparisons(f, 0.05), dp = LeastSquaresComparisons(d, 0.05);
+        ASSERT_EQ(fp.size(), dp.size());
+        for (std::size_t k = 0; k < dp.size(); ++k) {
+            EXPECT_TRUE(close(fp[k].lower, dp[k].lower, std::sqrt(d.msError)));
+            // Studentized-range p-values come from a quadrature whose
+            // result moves by some 1e-9 of itself for inputs 1e-15 apart: to
+            // 1e-10 as a probability.
+            EXPECT_TRUE(close(fp[k].pAdjusted, dp[k].pAdjusted, 1.0))
+                << fp[k].pAdjusted << " vs " << dp[k].pAdjusted;
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    // Both kinds of field came up.
+    EXPECT_GT(fitted, 200);
+    EXPECT_GT(refused, 20);
+}
+
+// The same field at 10^k for |k| up to 300, with lost plots: every F and p
+// of the table, the verdict on an error variance, the effect sizes' sums and
+// the comparisons stay to 1e-9 (the products y 10^k themselves are rounded).
+// A field additive to the rounding of its own data has no error variance at
+// any scale.
+TEST(LinearModel, NoScaleOfTheDataChangesAFigureOrAVerdict)
+{
+    const testing::FieldCase fields[] = {
+        {4, 1, {}, {{0, 1, 2}}},
+        {3, 3, {Blocking::Shared, Blocking::Within}, {{0, 0, 1}, {2, 1, 2}}},
+    };
+    const auto relative = [](double a, double b) {
+        return a == b ? 0.0 : std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+    };
+    for (const testing::FieldCase& c : fields)
+        for (const bool additive : {false, true}) {
+            std::vector<FieldSquare> original = FieldSquares(c);
+            if (additive)
+                for (int s = 0; s < c.squares; ++s)
+                    for (int i = 1; i <= c.n; ++i)
+                        for (int j = 1; j <= c.n; ++j)
+                            if (!original[s].Lost(i, j))
+                                original[s].sample.SetY(i, j, 1e9 + 0.1 * i + 0.7 * j * j +
+                                                                  0.3 * original[s].layout.At(i, j) + 0.2 * s);
+            const LinearFit reference = FitLinearModel(original, c.blocking);
+            EXPECT_EQ(reference.errorVariance, !additive);
+            for (const int k : {-300, -200, -160, -100, 100, 160, 200, 300}) {
+                SCOPED_TRACE("n=" + std::to_string(c.n) + (additive ? " additive" : "") + " times 1e" +
+                             std::to_string(k));
+                std::vector<FieldSquare> squares = original;
+                for (FieldSquare& square : squares)
+                    for (int i = 1; i <= c.n; ++i)
+                        for (int j = 1; j <= c.n; ++j)
+                            square.sample.SetY(i, j, square.sample.y(i, j) * std::pow(10.0, k));
+                const LinearFit fit = FitLinearModel(squares, c.blocking);
+                ASSERT_EQ(fit.errorVariance, reference.errorVariance);
+                if (additive)
+                    continue;
+                for (std::size_t s = 0; s < fit.sources.size(); ++s) {
+                    EXPECT_LE(relative(fit.sources[s].f, reference.sources[s].f), 1e-9);
+                    EXPECT_LE(relative(fit.sources[s].pValue, reference.sources[s].pValue), 1e-9);
+                }
+                EXPECT_LE(relative(fit.unit.ssError / fit.unit.ssTotal, reference.unit.ssError / reference.unit.ssTotal),
+                          1e-9);
+                EXPECT_LE(relative(fit.unit.ssTreatments / fit.unit.ssTotal,
+                                   reference.unit.ssTreatments / reference.unit.ssTotal),
+                          1e-9);
+                for (int t = 0; t < c.n; ++t)
+                    EXPECT_LE(relative(fit.means[t].mean / std::pow(10.0, k), reference.means[t].mean), 1e-9);
+                const std::vector<TukeyComparison> pairs = LeastSquaresComparisons(fit, 0.05);
+                const std::vector<TukeyComparison> expected = LeastSquaresComparisons(reference, 0.05);
+                for (std::size_t p = 0; p < pairs.size(); ++p)
+                    EXPECT_LE(relative(pairs[p].pAdjusted, expected[p].pAdjusted), 1e-9);
+            }
+        }
 }
 
 } // namespace
