@@ -97,4 +97,48 @@ double CompleteDesign::Hat(unsigned terms, int a, int b) const
     return h;
 }
 
+// The same sum as Hat, term by term: the mean 1 / N; the squares
+// [same square] / n^2 - 1 / N; rows nested in squares [same row of the same
+// square] / n - [same square] / n^2; shared rows [same row] / (S n) - 1 / N;
+// the columns alike; treatments [same treatment] / (S n) - 1 / N.
+CompleteDesign::Parts CompleteDesign::PartsOf(unsigned terms) const
+{
+    const int n = n_, s = squares_;
+    const double all = plots_;
+    Parts parts;
+    parts.constant = 1.0 / all;
+    const auto add = [&](int levels, double weight, auto level) {
+        Part part;
+        part.levels = levels;
+        part.weight = weight;
+        part.level.resize(plots_);
+        for (int a = 0; a < plots_; ++a)
+            part.level[a] = level(a);
+        parts.parts.push_back(std::move(part));
+    };
+    const auto squareOf = [this](int a) { return PlaceOf(a).square; };
+    if (HasSquares(terms)) {
+        add(s, 1.0 / (n * n), squareOf);
+        parts.constant -= 1.0 / all;
+    }
+    const auto lines = [&](ModelTerm term, Blocking blocking, auto index) {
+        if (!(terms & Bit(term)))
+            return;
+        if (blocking == Blocking::Within) {
+            add(s * n, 1.0 / n, [&](int a) { return PlaceOf(a).square * n + index(a); });
+            add(s, -1.0 / (n * n), squareOf);
+        } else {
+            add(n, 1.0 / (s * n), index);
+            parts.constant -= 1.0 / all;
+        }
+    };
+    lines(ModelTerm::Rows, blocking_.rows, [this](int a) { return PlaceOf(a).row; });
+    lines(ModelTerm::Columns, blocking_.columns, [this](int a) { return PlaceOf(a).column; });
+    if (terms & Bit(ModelTerm::Treatments)) {
+        add(n + 1, 1.0 / (s * n), [this](int a) { return treatment_[a]; });
+        parts.constant -= 1.0 / all;
+    }
+    return parts;
+}
+
 } // namespace ls::linear_model_detail

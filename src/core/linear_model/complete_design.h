@@ -28,6 +28,19 @@ public:
     std::vector<double> Fit(unsigned terms, const std::vector<double>& y) const;
     // H[a][b], the projector's entry.
     double Hat(unsigned terms, int a, int b) const;
+    // The projector as a sum of indicator parts:
+    //   H[a][b] = constant + sum_k weight_k [level_k(a) = level_k(b)],
+    // one part for each factor the model's means are taken over.
+    struct Part {
+        std::vector<int> level; // of every plot
+        int levels = 0;
+        double weight = 0.0;
+    };
+    struct Parts {
+        double constant = 0.0;
+        std::vector<Part> parts;
+    };
+    Parts PartsOf(unsigned terms) const;
     // H[a][a], the same for every plot of the complete field.
     double Leverage(unsigned terms) const { return static_cast<double>(Rank(terms)) / plots_; }
 

@@ -311,27 +311,44 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
 
     // The plots: observed ones with their fit and leverage, lost ones with
     // their estimate. The leverage of an observed plot a is
-    // H_aa + R_aL A^-1 R_La, H_aa = rank / N on the complete field.
-    std::vector<double> leverage(plots, design.Leverage(all));
+    //   H_aa + R_aL A^-1 R_La = H_aa + |L^-1 H_La|^2   (A = L L'),
+    // H_aa = rank / N on the complete field. H is a constant plus a sum of
+    // indicator parts (same square, same row, ...), so H_La is the sum of
+    // one column per part, chosen by the plot's level of it: L^-1 of those
+    // columns, once for each level that holds a lost plot, gives every
+    // leverage at the cost of a sum of a few m-vectors per plot.
     Eigen::MatrixXd lostSystem;
+    std::vector<double> leverage(plots, design.Leverage(all));
     if (m > 0) {
         lostSystem = observedFit.LostSystem(all);
-        std::vector<int> observedPlots;
-        for (int a = 0; a < plots; ++a)
-            if (!isLost[a])
-                observedPlots.push_back(a);
-        // In blocks of plots, so the m x block matrix stays small.
-        constexpr int kBlock = 2048;
-        for (std::size_t start = 0; start < observedPlots.size(); start += kBlock) {
-            const int width = static_cast<int>(std::min<std::size_t>(kBlock, observedPlots.size() - start));
-            Eigen::MatrixXd w(m, width);
-            for (int c = 0; c < width; ++c)
-                for (int k = 0; k < m; ++k)
-                    w(k, c) = -design.Hat(all, lost[k], observedPlots[start + c]);
-            // A = L L': w' A^-1 w = |L^-1 w|^2.
-            const Eigen::MatrixXd v = full.system.matrixL().solve(w);
-            for (int c = 0; c < width; ++c)
-                leverage[observedPlots[start + c]] += v.col(c).squaredNorm();
+        const CompleteDesign::Parts parts = design.PartsOf(all);
+        std::vector<std::vector<int>> column(parts.parts.size()); // by level; -1 where no plot is lost
+        int columns = 1;
+        for (std::size_t k = 0; k < parts.parts.size(); ++k) {
+            column[k].assign(parts.parts[k].levels, -1);
+            for (const int l : lost)
+                if (column[k][parts.parts[k].level[l]] < 0)
+                    column[k][parts.parts[k].level[l]] = columns++;
+        }
+        Eigen::MatrixXd g = Eigen::MatrixXd::Zero(m, columns);
+        g.col(0).setConstant(parts.constant);
+        for (std::size_t k = 0; k < parts.parts.size(); ++k)
+            for (int l = 0; l < m; ++l) {
+                const int level = parts.parts[k].level[lost[l]];
+                g(l, column[k][level]) = parts.parts[k].weight;
+            }
+        const Eigen::MatrixXd v = full.system.matrixL().solve(g);
+        Eigen::VectorXd h(m);
+        for (int a = 0; a < plots; ++a) {
+            if (isLost[a])
+                continue;
+            h = v.col(0);
+            for (std::size_t k = 0; k < parts.parts.size(); ++k) {
+                const int c = column[k][parts.parts[k].level[a]];
+                if (c >= 0)
+                    h += v.col(c);
+            }
+            leverage[a] += h.squaredNorm();
         }
     }
     int lostIndex = 0;
