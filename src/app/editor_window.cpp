@@ -328,7 +328,7 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic() && !HasFieldData()))
+    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && !AscLoss()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
@@ -336,7 +336,7 @@ bool EditorWindow::SaveTable()
 
 FileDialogOptions EditorWindow::SaveOptions() const
 {
-    const bool cyclic = LayoutIsCyclic() && !HasFieldData();
+    const bool cyclic = !AscLoss();
     FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
     options.title = QStringLiteral("Guardar");
     if (!fileName_.isEmpty()) {
@@ -351,17 +351,18 @@ bool EditorWindow::SaveTo(const QString& path)
     if (RefuseBrokenLayout())
         return false;
     QString refusal;
+    const std::optional<FormatLoss> ascLoss = AscLoss();
     if (IsLongCsvPath(path))
         SaveLongCsv(path);
     else if (!IsTablePath(path))
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
-    else if (HasFieldData())
+    else if (ascLoss == FormatLoss::FieldData)
         refusal = QStringLiteral("Un archivo .asc no guarda parcelas perdidas ni varios cuadrados. Guárdelo como CSV "
                                  "largo (.csv, con las columnas cuadrado, fila, columna, tratamiento, respuesta), que "
                                  "guarda cada parcela perdida como NA.");
-    else if (!LayoutIsCyclic())
+    else if (ascLoss)
         refusal = QStringLiteral("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
                                  "abrirlo se toma siempre el diseño cíclico con los tratamientos numerados, y este "
                                  "cuadrado no lo tiene. Guárdelo como CSV largo (.csv), que guarda ambos.");
@@ -382,6 +383,21 @@ bool EditorWindow::LayoutIsCyclic() const
 {
     const std::optional<TreatmentLayout> layout = Layout();
     return layout && *layout == TreatmentLayout::Cyclic(layout->Size()) && labels_ == NumberLabels(layout->Size());
+}
+
+std::optional<FormatLoss> EditorWindow::AscLoss() const
+{
+    const NumericTable& table = observationsGrid_->Table();
+    const std::optional<TreatmentLayout> layout = Layout();
+    TableContent content;
+    content.rows = table.NrOfRows();
+    content.columns = table.NrOfColumns();
+    // squares_ holds two or more squares, or none for one.
+    content.squares = std::max<int>(1, static_cast<int>(squares_.size()));
+    content.lostPlots = HasLostPlots(table);
+    content.cyclicLayout = layout && layout->IsCyclic();
+    content.numberedTreatments = layout && labels_ == NumberLabels(layout->Size());
+    return WhatFormatLoses(TableFormat::Asc, content);
 }
 
 bool EditorWindow::HoldsObservations() const

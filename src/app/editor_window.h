@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/dialogs.h"
+#include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
 #include "core/square/field.h"
@@ -62,6 +63,10 @@ public:
     void DrawDesign(std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
+    // Writes the square to `path` in the format its extension names and
+    // makes it the editor's file; false, after a message that says why,
+    // when that format cannot hold this square.
+    bool SaveTo(const QString& path);
     void CheckEditedLayout();
     // Takes back the last change that threw something away: a size change,
     // a layout drawn over another, a pasted block.
@@ -117,13 +122,12 @@ private:
     // The save of "&Guardar...": false when the user cancelled the dialog
     // or the square could not be saved.
     bool SaveTable();
-    // Writes the square to `path` in the format its extension names and
-    // makes it the editor's file; false, after a message that says why,
-    // when that format cannot hold this square.
-    bool SaveTo(const QString& path);
     FileDialogOptions SaveOptions() const;
     // Whether the layout shown is the one a table file means.
     bool LayoutIsCyclic() const;
+    // What an .asc table would not keep of the square: lost plots or
+    // several squares, a layout or treatment names of its own.
+    std::optional<FormatLoss> AscLoss() const;
     bool HoldsObservations() const;
     // A Yes / No question; true on Yes.
     bool Ask(const QString& question) const;
