@@ -87,7 +87,7 @@ TEST(Planning, SmallestNumberOfSquaresAndSmallestDifferenceAsRFindsThem)
 
 // The closed form for complete squares is what the design matrix gives, and
 // the error degrees of freedom follow the textbook counts (Cochran & Cox,
-// Experimental Designs, 1957, section 4.2 for replicated squares).
+// Experimental Designs, 2nd ed., 1957, chapter 4, for replicated squares).
 TEST(Planning, DesignMatrixOfCompleteSquaresGivesTheClosedForm)
 {
     const struct {
