@@ -112,7 +112,9 @@ public:
     {
         line_.reset();
         line_.emplace(context_.err, context_.errIsTerminal,
-                      stage == AnalysisStage::Decision ? "randomization distribution" : "randomization p-value");
+                      stage == AnalysisStage::Fit        ? "least-squares fit"
+                      : stage == AnalysisStage::Decision ? "randomization distribution"
+                                                         : "randomization p-value");
     }
     void Report(double done) const
     {

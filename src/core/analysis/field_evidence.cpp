@@ -161,9 +161,9 @@ ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyCompar
 }
 
 void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, const std::vector<std::string>& labels,
-                   char separator)
+                   char separator, const Progress& progress)
 {
-    e.field = FitLinearModel(squares, e.blocking);
+    e.field = FitLinearModel(squares, e.blocking, progress);
     const LinearFit& fit = *e.field;
     e.blocking = fit.blocking;
     const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
@@ -219,7 +219,8 @@ std::optional<std::string> FieldRefusal(TestKind test)
 }
 
 TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
-                          const std::vector<std::string>& labels, double alpha, char decimalSeparator)
+                          const std::vector<std::string>& labels, double alpha, char decimalSeparator,
+                          const Progress& progress)
 {
     if (const auto refusal = FieldRefusal(test))
         throw ModelRefused(*refusal);
@@ -231,7 +232,7 @@ TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares
     e.blocking = e.squares < 2 ? FieldBlocking{} : blocking;
     e.lostPlots = LostCount(squares);
     if (test == TestKind::Anova)
-        RunFieldAnova(e, squares, labels, decimalSeparator);
+        RunFieldAnova(e, squares, labels, decimalSeparator, progress);
     else
         RunFieldBennett(e, squares, decimalSeparator);
     return e;

@@ -23,9 +23,11 @@ std::optional<std::string> FieldRefusal(TestKind test);
 // which sums are adjusted and how many plots were lost, and lists the lost
 // plots' estimates, the least-squares means and their Tukey–Kramer
 // comparisons (labels[t - 1] names treatment t). Throws ModelRefused for
-// data that cannot be fitted.
+// data that cannot be fitted; Cancelled when the fit is stopped through
+// `progress`, which hears how far the fit has come.
 TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
-                          const std::vector<std::string>& labels, double alpha, char decimalSeparator);
+                          const std::vector<std::string>& labels, double alpha, char decimalSeparator,
+                          const Progress& progress = {});
 
 // The randomization p-value within squares.
 void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {});

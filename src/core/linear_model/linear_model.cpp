@@ -211,7 +211,7 @@ const ModelSource& LinearFit::Source(ModelTerm term) const
     return *std::find_if(sources.begin(), sources.end(), [term](const ModelSource& s) { return s.term == term; });
 }
 
-LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
+LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking, const Progress& progress)
 {
     LinearFit fit;
     fit.n = squares.front().Size();
@@ -264,7 +264,18 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     const std::vector<ModelTerm> terms = PresentTerms(fit.squares);
     const unsigned all = Bits(terms);
     const int parameters = design.Rank(all);
+    // The steps, each about one factorisation of the lost plots' system: the
+    // full model, the model without each term, the leverages.
+    const double steps = static_cast<double>(terms.size()) + 2.0;
+    double done = 0.0;
+    const auto step = [&] {
+        progress.ThrowIfStopRequested();
+        done += 1.0;
+        progress.Report(done / steps);
+    };
+    progress.Report(0.0);
     const ObservedFit::Model& full = observedFit.Of(all);
+    step();
     if (full.rank < parameters) {
         const unsigned blocks = all & ~CompleteDesign::Bit(ModelTerm::Treatments);
         RefuseInestimable(full.rank - observedFit.Of(blocks).rank < n - 1);
@@ -295,6 +306,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
             if (other != term && !Contains(other, term, fit.squares, fit.blocking))
                 others |= CompleteDesign::Bit(other);
         const ObservedFit::Model& without = observedFit.Of(others);
+        step();
         const ObservedFit::Model& with = observedFit.Of(others | CompleteDesign::Bit(term));
         ModelSource source;
         source.term = term;
@@ -351,6 +363,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
             leverage[a] += h.squaredNorm();
         }
     }
+    step();
     int lostIndex = 0;
     for (int s = 0, a = 0; s < fit.squares; ++s)
         for (int i = 1; i <= n; ++i)
@@ -411,9 +424,11 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     for (int t = 1; t <= n; ++t)
         fit.means.push_back({mean + valuesBack(filledTotal[t] / replicates),
                              valuesBack(std::sqrt(unitCovariance(t - 1, t - 1)))});
+    progress.ThrowIfStopRequested();
     fit.unit.meanCovariance.assign(unitCovariance.data(), unitCovariance.data() + unitCovariance.size());
     for (const double c : fit.unit.meanCovariance)
         fit.meanCovariance.push_back(squaresBack(c));
+    progress.Report(1.0);
     return fit;
 }
 

@@ -7,6 +7,7 @@
 // (Blocking::Within) or crossed with them where they are the same units in
 // every square (Blocking::Shared).
 
+#include "core/parallel/progress.h"
 #include "core/square/field.h"
 #include "core/statistics/tukey.h"
 
@@ -92,7 +93,11 @@ struct ModelRefused : std::runtime_error {
 // freedom or whose effects cannot all be estimated. The cost grows with the
 // number of plots times the square of the number of lost plots (each model
 // a closed form of the complete field and one system of the lost plots).
-LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
+// Reports its progress model by model, and throws Cancelled between them
+// when a stop is requested: with thousands of lost plots a fit takes
+// seconds.
+LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking,
+                         const Progress& progress = {});
 
 // Tukey–Kramer comparisons of the least-squares means, as emmeans' pairs()
 // with adjust = "tukey" gives them.

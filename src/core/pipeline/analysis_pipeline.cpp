@@ -28,14 +28,15 @@ bool WantsSummary(const AnalysisRequest& request)
 // cannot be fitted (result.refusal says why).
 bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
 {
-    Begin(request, AnalysisStage::Decision);
+    const bool fit = !request.field.empty() && request.test == TestKind::Anova;
+    Begin(request, fit ? AnalysisStage::Fit : AnalysisStage::Decision);
     if (request.field.empty()) {
         result.evidence = RunTest(request.test, request.sample, request.layout, request.alpha,
                                   request.decimalSeparator, request.cacheFolder, request.progress);
     } else {
         try {
             result.evidence = RunFieldTest(request.test, request.field, request.blocking, request.labels,
-                                           request.alpha, request.decimalSeparator);
+                                           request.alpha, request.decimalSeparator, request.progress);
         } catch (const ModelRefused& refused) {
             result.refusal = refused.what();
             return false;

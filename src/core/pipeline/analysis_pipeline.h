@@ -25,6 +25,7 @@ namespace ls {
 // The long parts of an analysis, in the order they run.
 enum class AnalysisStage {
     Decision, // the test itself, with the randomization its decision may rest on
+    Fit,      // instead of Decision: the least-squares fit of field data
     PValues,  // the randomization p-value
 };
 

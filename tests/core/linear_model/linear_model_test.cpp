@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -295,6 +297,27 @@ TEST(LinearModel, NoScaleOfTheDataChangesAFigureOrAVerdict)
                     EXPECT_LE(relative(pairs[p].pAdjusted, expected[p].pAdjusted), 1e-9);
             }
         }
+}
+
+// A fit tells how far it has come, from 0 to 1 and never back, and stops
+// (Cancelled) when asked, between its models: a field with thousands of
+// lost plots takes seconds.
+TEST(LinearModel, ReportsItsProgressAndStopsWhenAsked)
+{
+    const std::vector<FieldSquare> squares = FieldSquares({4, 2, {}, {{0, 1, 1}, {1, 2, 0}}});
+    std::vector<double> shares;
+    Progress progress;
+    progress.report = [&shares](double done) { shares.push_back(done); };
+    const LinearFit fit = FitLinearModel(squares, {}, progress);
+    ASSERT_GE(shares.size(), 3u);
+    EXPECT_EQ(shares.front(), 0.0);
+    EXPECT_EQ(shares.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_EQ(fit.lost, 2);
+
+    std::atomic<bool> stop{true};
+    progress.cancel = &stop;
+    EXPECT_THROW(FitLinearModel(squares, {}, progress), Cancelled);
 }
 
 } // namespace
