@@ -137,6 +137,17 @@ private:
     void RememberPValueChoice();
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
+    // What decides the report's text besides the data and the test.
+    struct ReportOptions {
+        double alpha = 0.05;
+        bool pValues = true;
+        bool summary = true;
+        friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
+    };
+    ReportOptions CurrentOptions() const;
+    void RefreshReport();
+    void ShowWhetherCurrent();
+    void ShowLevel();
     // The report as a self-contained HTML page, for "Exportar" to a .html name.
     std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
@@ -170,6 +181,10 @@ private:
     QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
+    ReportOptions runningOptions_;
+    std::optional<ReportOptions> shownOptions_; // of the report shown
+    bool refreshPending_ = false; // an option changed while an analysis ran
+    QLabel* staleNote_ = nullptr;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
