@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/residual_chart.h"
+#include "app/settings.h"
 #include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
 #include "core/pipeline/analysis_pipeline.h"
@@ -213,9 +214,6 @@ private:
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };
-
-// The organisation and application name of the workbench's settings.
-inline const QString kSettingsName = QStringLiteral("latinsquare");
 
 // The monospaced font of the report panes.
 QFont ReportFont();
