@@ -2,10 +2,12 @@
 
 #include "app/child_window.h"
 #include "app/dialogs.h"
+#include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
+#include "core/square/square_selection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +68,10 @@ public:
     void DrawDesign(std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
+    // Writes the square to `path` in the format its extension names and
+    // makes it the editor's file; false, after a message that says why,
+    // when that format cannot hold this square.
+    bool SaveTo(const QString& path);
     void CheckEditedLayout();
     // Takes back the last change to the document (a typed value, a paste,
     // emptied cells, a size change, a layout drawn or edited, a renaming),
@@ -119,7 +125,8 @@ protected:
 private:
     // Lost plots or several squares: only a long CSV holds them.
     bool HasFieldData() const;
-    void ShowSquare(int index);
+    // Shows the square squares_ shows, with its layout.
+    void ShowSquare();
     void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
@@ -132,13 +139,12 @@ private:
     // The save of "&Guardar...": false when the user cancelled the dialog
     // or the square could not be saved.
     bool SaveTable();
-    // Writes the square to `path` in the format its extension names and
-    // makes it the editor's file; false, after a message that says why,
-    // when that format cannot hold this square.
-    bool SaveTo(const QString& path);
     FileDialogOptions SaveOptions() const;
     // Whether the layout shown is the one a table file means.
     bool LayoutIsCyclic() const;
+    // What an .asc table would not keep of the square: lost plots or
+    // several squares, a layout or treatment names of its own.
+    std::optional<FormatLoss> AscLoss() const;
     bool HoldsObservations() const;
     // A Yes / No question; true on Yes.
     bool Ask(const QString& question) const;
@@ -172,8 +178,7 @@ public:
         NumericTable layout;
         std::vector<std::string> labels;
         QString origin;
-        std::vector<FieldSquare> squares;
-        int shownSquare = 0;
+        SquareSelection squares;
     };
     void Restore(const Snapshot& snapshot);
 
@@ -210,10 +215,9 @@ private:
     std::vector<std::string> labels_;
     // A long CSV of several squares: every square (the shown one as it was
     // last stored; the grids hold its edits) and their names; else empty.
-    std::vector<FieldSquare> squares_;
+    SquareSelection squares_;
     std::vector<std::string> squareNames_;
     PlotNames fileNames_; // the rows' and columns' names a long CSV gave
-    int shownSquare_ = 0;
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;
