@@ -101,16 +101,39 @@ FTestResult BrownForsythe(const std::vector<double>& values, const std::vector<i
     return FTest(between, groupCount - 1, within, static_cast<int>(values.size()) - groupCount);
 }
 
+namespace {
+
+// The values times the power of two that brings the largest (in size) to
+// [1, 2): exact, so every ratio of their sums of squares is as it was, and
+// no scale of the data over- or underflows in them.
+std::vector<double> ToUnitScale(std::vector<double> values)
+{
+    double largest = 0.0;
+    for (const double v : values)
+        if (std::isfinite(v))
+            largest = std::max(largest, std::fabs(v));
+    if (largest > 0.0)
+        for (double& v : values)
+            v = std::ldexp(v, -std::ilogb(largest));
+    return values;
+}
+
+} // namespace
+
+// Every check is a ratio of sums of the residuals (or a function of such
+// ratios), so they are all taken in the unit scale.
 Diagnostics DiagnoseFit(FittedResiduals in)
 {
     std::vector<double> residuals;
     for (const PlotResidual& p : in.plots)
         residuals.push_back(p.residual);
+    residuals = ToUnitScale(std::move(residuals));
+    in.unexplainedSquares = ToUnitScale(std::move(in.unexplainedSquares));
     const double msError = SumOfSquares(residuals) / in.errorDf;
     Diagnostics d;
     for (std::size_t k = 0; k < in.plots.size(); ++k) {
         PlotResidual& p = in.plots[k];
-        p.standardized = p.residual / std::sqrt(msError * (1.0 - in.leverages[k]));
+        p.standardized = residuals[k] / std::sqrt(msError * (1.0 - in.leverages[k]));
         if (std::fabs(p.standardized) > kOutlierLimit)
             d.outliers.push_back(p);
     }
@@ -130,13 +153,17 @@ Diagnostics Diagnose(const LatinSquareSample& sample, const TreatmentLayout& lay
     const std::vector<double> values = PlotValues(sample);
     const AdditiveFit fit = FitAdditive(values, layout);
     FittedResiduals in;
+    std::vector<double> centred;
+    for (const double f : fit.fitted)
+        centred.push_back(f - fit.mean);
+    centred = ToUnitScale(std::move(centred));
     std::vector<double> squares;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
             const std::size_t k = in.plots.size();
             in.plots.push_back({i, j, values[k], fit.fitted[k], fit.residuals[k]});
             in.treatments.push_back(layout.At(i, j));
-            squares.push_back((fit.fitted[k] - fit.mean) * (fit.fitted[k] - fit.mean));
+            squares.push_back(centred[k] * centred[k]);
         }
     in.leverages.assign(values.size(), fit.leverage);
     in.treatmentCount = n;
