@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/residual_chart.h"
+#include "app/settings.h"
 #include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
 #include "core/pipeline/analysis_pipeline.h"
@@ -138,6 +139,17 @@ private:
     void RememberPValueChoice();
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
+    // What decides the report's text besides the data and the test.
+    struct ReportOptions {
+        double alpha = 0.05;
+        bool pValues = true;
+        bool summary = true;
+        friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
+    };
+    ReportOptions CurrentOptions() const;
+    void RefreshReport();
+    void ShowWhetherCurrent();
+    void ShowLevel();
     // The report as a self-contained HTML page, for "Exportar" to a .html name.
     std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
@@ -173,6 +185,10 @@ private:
     QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
+    ReportOptions runningOptions_;
+    std::optional<ReportOptions> shownOptions_; // of the report shown
+    bool refreshPending_ = false; // an option changed while an analysis ran
+    QLabel* staleNote_ = nullptr;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
@@ -201,9 +217,6 @@ private:
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };
-
-// The organisation and application name of the workbench's settings.
-inline const QString kSettingsName = QStringLiteral("latinsquare");
 
 // The monospaced font of the report panes.
 QFont ReportFont();
