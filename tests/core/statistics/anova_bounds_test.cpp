@@ -1,5 +1,5 @@
 // The two bounds of the analysis of variance's arithmetic at and beyond the
-// values docs/statistics.md gives: an error sum a small share of the total
+// values docs/statistics.md gives: an error sum a tiny share of the total
 // is still an error variance to test against, and data near zero against
 // their spread keep the sums formed from the observations themselves.
 
@@ -50,9 +50,10 @@ std::vector<double> ErrorPattern(int n)
     return z;
 }
 
-// Zero error is an error sum within 1e-12 of the total (or what rounding
-// leaves of an exact 0); ten times that is an error variance, and F is
-// tested against it.
+// Zero error is residuals within what the rounding of the data themselves
+// leaves of an exact 0 (some 1e-16 of the data per residual); an error sum
+// 1e-11 of the total is far above that, an error variance, and F is tested
+// against it.
 TEST(AnovaBounds, AnErrorSumAboveTheZeroBoundIsTestedAgainst)
 {
     for (const int n : {4, 5, 7})
@@ -72,9 +73,11 @@ TEST(AnovaBounds, AnErrorSumAboveTheZeroBoundIsTestedAgainst)
             const AnovaTable table = ComputeAnova(sample, layout);
             EXPECT_EQ(HasErrorVariance(table), share > 0.0);
             if (share > 0.0) {
-                // The error sum is what the other sums leave of the total:
-                // at so small a share it keeps a few digits only.
-                EXPECT_NEAR(table.ss.error / table.ss.total, share, share * 0.05);
+                // The error sum comes from the residuals: even at so small a
+                // share it keeps its digits (to the rounding of y + scale e);
+                // the total holds the error too.
+                const double expected = share / (1.0 + share);
+                EXPECT_NEAR(table.ss.error / table.ss.total, expected, expected * 1e-6);
                 EXPECT_TRUE(std::isfinite(table.fTreatments));
             }
         }
