@@ -7,6 +7,7 @@
 #include "core/text/format.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ls {
 
@@ -149,8 +150,12 @@ ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyCompar
     lines.push_back(WhatWasFitted(fit));
     lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
     if (!fit.errorVariance) {
-        lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                        "La hipótesis se rechaza con alpha = 0");
+        if (fit.treatmentsDiffer)
+            lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
+                            "La hipótesis se rechaza con alpha = 0");
+        else
+            lines.push_back("**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren entre sí: "
+                            "no hay nada que probar. La hipótesis se acepta");
         return lines;
     }
     AppendTable(lines, fit, alpha, separator);
@@ -174,8 +179,14 @@ void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, con
         e.reject = e.statistic > *e.critical;
         e.pValue = treatments.pValue;
     } else {
-        e.reject = true;
-        e.pValue = std::isnan(e.statistic) ? e.statistic : 0.0;
+        // As for one complete square: treatments that explain everything
+        // reject (F infinite, p = 0), treatments that do not differ leave
+        // nothing to test (F undefined, p = 1): an F that cannot be computed
+        // is never a rejection by itself.
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        e.reject = fit.treatmentsDiffer;
+        e.statistic = e.reject ? std::numeric_limits<double>::infinity() : kNaN;
+        e.pValue = e.reject ? 0.0 : 1.0;
     }
     e.report = FieldAnovaReport(fit, e.comparisons, labels, e.alpha, separator);
 }

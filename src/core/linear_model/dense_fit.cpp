@@ -210,6 +210,7 @@ LinearFit FitLinearModelDense(const std::vector<FieldSquare>& squares, FieldBloc
         fit.means.push_back({o.mean + meanRows.row(t).dot(beta), std::sqrt(covariance(t, t))});
     fit.meanCovariance.assign(covariance.data(), covariance.data() + covariance.size());
     fit.errorVariance = fit.msError > 0.0;
+    fit.treatmentsDiffer = true;
     fit.unit = {fit.Source(ModelTerm::Treatments).ss, fit.ssError, fit.msError, fit.ssTotal, fit.meanCovariance};
     return fit;
 }

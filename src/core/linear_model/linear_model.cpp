@@ -294,8 +294,8 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     double largestResidual = 0.0;
     for (int a = 0; a < plots; ++a)
         largestResidual = std::isnan(full.residual[a]) ? kNaN : std::max(largestResidual, std::fabs(full.residual[a]));
-    fit.errorVariance =
-        largestResidual > RoundingOfOneResidual(std::ldexp(largestObservation, e), n, fit.squares, m);
+    const double rounding = RoundingOfOneResidual(std::ldexp(largestObservation, e), n, fit.squares, m);
+    fit.errorVariance = largestResidual > rounding;
 
     // Type II: each term against the model of every term that neither is it
     // nor contains it (car::Anova(fit, type = 2) in R; Fox and Weisberg, An R
@@ -420,6 +420,9 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
         const Eigen::MatrixXd au = lostSystem * u;
         weights += -q.transpose() * u - u.transpose() * q + u.transpose() * (au - lostSystem * au);
     }
+    for (int t = 2; t <= n; ++t)
+        fit.treatmentsDiffer = fit.treatmentsDiffer ||
+                               !(std::fabs(filledTotal[t] - filledTotal[1]) / replicates <= rounding); // NaN: differ
     const Eigen::MatrixXd unitCovariance = fit.unit.msError * weights;
     for (int t = 1; t <= n; ++t)
         fit.means.push_back({mean + valuesBack(filledTotal[t] / replicates),

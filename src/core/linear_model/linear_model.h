@@ -66,6 +66,10 @@ struct LinearFit {
     // Whether some residual is more than rounding may leave of an exact 0:
     // without, there is no error variance to test against.
     bool errorVariance = false;
+    // Whether two least-squares means differ by more than that: without an
+    // error variance, treatments that explain everything (a rejection) or
+    // that do not differ at all (nothing to test).
+    bool treatmentsDiffer = false;
     // The fit is worked out on the observations less their mean times
     // 2^unitExponent (a power of two, so exactly, that brings the largest
     // to [1, 2)): F and p do not depend on the scale of the data, and the

@@ -6,6 +6,7 @@
 // 10^-154 once made an exact 0 of the error and a rejection "with alpha =
 // 0" of it).
 
+#include "core/analysis/field_evidence.h"
 #include "core/design/design.h"
 #include "core/pipeline/analysis_pipeline.h"
 
@@ -132,6 +133,43 @@ TEST(AnalysisScale, NoPowerOfTenChangesAFigureWithoutUnitsOrAVerdict)
                 EXPECT_NEAR(d.plots[p].standardized, f.plots[p].standardized, 1e-9);
         }
     }
+}
+
+// Field data without an error variance are judged as one complete square
+// is: treatments that explain everything reject (p = 0), treatments that do
+// not differ leave nothing to test and accept (p = 1), at any scale and far
+// from zero alike — never a rejection for an F that cannot be computed.
+TEST(AnalysisScale, FieldDataWithoutAnErrorVarianceAreJudgedAsOneSquare)
+{
+    const struct {
+        double offset, treatmentStep;
+        bool reject;
+    } cases[] = {
+        {0.0, 0.0, false}, {0.0, 0.75, true}, {1e9, 0.0, false}, {1e9, 0.3, true},
+    };
+    for (const auto& c : cases)
+        for (const int k : {0, -200, 200}) {
+            SCOPED_TRACE("offset " + std::to_string(c.offset) + ", step " + std::to_string(c.treatmentStep) +
+                         ", times 1e" + std::to_string(k));
+            std::vector<FieldSquare> squares;
+            for (int s = 0; s < 2; ++s) {
+                FieldSquare square{LatinSquareSample(4), RandomLayout(4, 3 + s), std::vector<bool>(16, false)};
+                for (int i = 1; i <= 4; ++i)
+                    for (int j = 1; j <= 4; ++j)
+                        square.sample.SetY(i, j, (c.offset + 0.1 * i + 0.7 * j * j + 0.5 * s +
+                                                  c.treatmentStep * square.layout.At(i, j)) *
+                                                     std::pow(10.0, k));
+                squares.push_back(square);
+            }
+            squares[1].lost[5] = true;
+            squares[1].sample.SetY(2, 2, 0.0);
+            const TestEvidence e = RunFieldTest(TestKind::Anova, squares, {}, {"1", "2", "3", "4"}, 0.05, '.');
+            EXPECT_EQ(e.reject, c.reject);
+            EXPECT_EQ(e.pValue, c.reject ? 0.0 : 1.0);
+            ASSERT_FALSE(e.report.empty());
+            EXPECT_NE(e.report.back().find(c.reject ? "se rechaza" : "no hay nada que probar"), std::string::npos)
+                << e.report.back();
+        }
 }
 
 } // namespace
