@@ -687,11 +687,42 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
     if (!table)
         return false;
-    const int n = table->layout.Size();
-    labels_ = table->labels;
-    squares_ = AllSquares(*table);
-    squareNames_ = table->squareNames;
-    fileNames_ = table->names;
+    squaresOrigin_ = QStringLiteral("Diseño del archivo");
+    AdoptLongTable(*table);
+    fileName_ = path;
+    setWindowTitle(QStringLiteral("Editor - ") + path);
+    saved_ = 1;
+    return true;
+}
+
+void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
+{
+    LongTable table;
+    const std::vector<TreatmentLayout> layouts = RandomLayouts(n, squares, seed);
+    table.sample = LatinSquareSample(n);
+    table.layout = layouts.front();
+    table.labels = NumberLabels(n);
+    for (std::size_t k = 1; k < layouts.size(); ++k)
+        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
+    // Named as the long CSV of the plan names them.
+    if (squares > 1)
+        for (int k = 1; k <= squares; ++k)
+            table.squareNames.push_back(std::to_string(k));
+    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
+                         .arg(squares)
+                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
+                         .arg(seed);
+    AdoptLongTable(table);
+    saved_ = 0;
+}
+
+void EditorWindow::AdoptLongTable(const LongTable& table)
+{
+    const int n = table.layout.Size();
+    labels_ = table.labels;
+    squares_ = AllSquares(table);
+    squareNames_ = table.squareNames;
+    fileNames_ = table.names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
     ShowSquare(0);
@@ -705,10 +736,6 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     squareLabel_->setVisible(squares_.size() > 1);
     if (squares_.size() == 1)
         squares_.clear();
-    fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path);
-    saved_ = 1;
-    return true;
 }
 
 // The names shown go with the plots, unless they are the ones a file
@@ -740,7 +767,7 @@ void EditorWindow::ShowSquare(int index)
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
     observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(squares_[index].layout, QStringLiteral("Diseño del archivo"));
+    SetLayout(squares_[index].layout, squaresOrigin_);
     AdoptFileNames();
 }
 

@@ -60,6 +60,10 @@ public:
     void DrawRandomDesign();
     // The plan of `seed`, the one `latinsquare-cli design --seed` prints.
     void DrawDesign(std::uint64_t seed);
+    // A new plan of `squares` n x n squares for `seed`, the one
+    // `latinsquare-cli design --size n --squares S --seed` prints, with
+    // empty responses (shown as zeros) and not yet saved.
+    void ShowPlan(int n, int squares, std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
     void CheckEditedLayout();
@@ -148,6 +152,8 @@ private:
     // A message box and true when the layout shown is no Latin square.
     bool RefuseBrokenLayout();
     bool LoadLongCsv(const QString& path);
+    // The squares of a long table into the grids, the first one shown.
+    void AdoptLongTable(const LongTable& table);
     void SaveLongCsv(const QString& path);
 
     // What a destructive change replaced.
@@ -172,6 +178,7 @@ private:
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;
+    QString squaresOrigin_; // what the design status says of the squares of a long table
     std::optional<Snapshot> undo_;
     std::vector<std::vector<int>> shownRows_; // the layout as last checked
     bool fillingLayout_ = false;              // the program, not the user, is filling the grid

@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
 
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
-    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...", "&Editor",
+    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...", "&Planificación...", "&Editor",
                                     "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
     EXPECT_EQ(mainWindow->NewEditorAction()->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(mainWindow->OpenAction()->shortcut(), QKeySequence("Ctrl+A"));
@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     QStringList buttons;
     for (QAction* action : mainWindow->MainToolBar()->actions())
         buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia"}));
+    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia", "Planificación"}));
 }
 
 TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
