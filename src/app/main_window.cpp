@@ -13,6 +13,7 @@
 #include "app/layout_view.h"
 #include "app/pictures.h"
 #include "app/planning_window.h"
+#include "app/settings.h"
 #include "core/design/design.h"
 #include "app/power_window.h"
 
@@ -69,7 +70,7 @@ void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
 
 void MainWindow::ReadSettings()
 {
-    QSettings settings;
+    QSettings settings(kSettingsName, kSettingsName);
     const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         // The first start covers the screen, also without a window manager
@@ -83,7 +84,7 @@ void MainWindow::ReadSettings()
 
 void MainWindow::WriteSettings() const
 {
-    QSettings settings;
+    QSettings settings(kSettingsName, kSettingsName);
     settings.setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("mainWindow/state"), saveState());
 }
