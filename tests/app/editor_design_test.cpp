@@ -149,9 +149,10 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     EXPECT_EQ(ReadFile(path), LongCsvText(RandomLayout(4, 42), NumberLabels(4), &sample));
-    EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(ShownTitle(editor), "Editor - " + path);
     EXPECT_EQ(editor->Saved(), 1);
 
+    CloseWindow(editor); // an open file's editor would only come to the front
     const EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
@@ -343,6 +344,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     const QString path = Path("campo.csv");
     dialogs.saveAnswers = {path};
     editor->SaveCsvAction()->trigger();
+    CloseWindow(editor);
 
     EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
@@ -364,18 +366,12 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
         return analysis->Report()->toPlainText().toStdString() + "\n";
     };
 
-    // C at this size compares with squares drawn by the process's integer
-    // generator, which a command-line process starts afresh: the whole
-    // report agrees when the window's C is its process's first (as under
-    // ctest, one process per test; drawing the plan must not have moved it).
-    const bool fresh = ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator();
+    // C at this size compares with null squares that every C test draws
+    // from a generator of its own, so the window's report and the tool's agree.
     const std::string c = report(2, 0);
     const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
     ASSERT_EQ(freshC.exitCode, 0) << freshC.err;
-    EXPECT_EQ(c.substr(0, c.find('\n')), freshC.out.substr(0, freshC.out.find('\n'))) << "the statistic C";
-    if (fresh) {
-        EXPECT_EQ(c, freshC.out);
-    }
+    EXPECT_EQ(c, freshC.out);
 
     struct Choice {
         int approach, test;
