@@ -182,8 +182,9 @@ TEST(Comparisons, DunnettAgreesWithMultcomp)
                     EXPECT_TRUE(std::isinf(set.pairs[i].upper)) << what;
                     EXPECT_NEAR(set.pairs[i].lower, set.pairs[i].difference - set.critical * set.pairs[i].se, 1e-12);
                 }
-                if (side.alternative == Alternative::Less)
+                if (side.alternative == Alternative::Less) {
                     EXPECT_TRUE(std::isinf(set.pairs[i].lower)) << what;
+                }
             }
         }
     }
