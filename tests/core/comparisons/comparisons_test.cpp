@@ -243,29 +243,42 @@ TEST(Comparisons, UserContrastsAgreeWithEmmeans)
     }
 }
 
-// Duncan and Newman-Keuls on the complete 5 x 5, computed directly from
-// R's ptukey/qtukey on the ordered means (the means are 26.238, 25.24,
-// 23.972, 23.81, 22.76 for treatments 3, 4, 5, 2, 1; every pair's standard
-// error is 0.554541251846962, 12 error df).
+// Duncan and Newman-Keuls on the complete 5 x 5, computed directly in R
+// from ptukey/qtukey on the ordered means (26.238, 25.24, 23.972, 23.81,
+// 22.76 for treatments 3, 4, 5, 2, 1; every pair's standard error
+// 0.554541251846962, 12 error df): a range of p means has the p-value
+// P(Q_p > q) (Newman-Keuls) or 1 - (1 - P(Q_p > q))^(1/(p-1)) (Duncan), a
+// pair the largest over the ranges that contain it; its least significant
+// range is qtukey(1 - level, p, 12) times the standard error over sqrt(2).
 TEST(Comparisons, StepwiseRangeTestsFollowTheOrderedMeans)
 {
+    const struct {
+        ComparisonMethod method;
+        std::vector<double> p, leastSignificant;
+    } cases[] = {
+        {ComparisonMethod::Duncan,
+         {0.0826542959846573, 8.10303770426568e-05, 0.00122468810856402, 0.0588668026432522, 0.00143699857244373,
+          0.0296653638560358, 0.775173818269841, 0.0970846213570272, 0.00199230048346033, 0.0411858637947492},
+         {1.20824158614246, 1.32151132046604, 1.29887868338481, 1.26468211047096, 1.29887868338481, 1.26468211047096,
+          1.20824158614246, 1.20824158614246, 1.26468211047096, 1.20824158614246}},
+        {ComparisonMethod::Snk,
+         {0.114268304833065, 0.000324082114766533, 0.00366956657966422, 0.114268304833065, 0.00430480378999132,
+          0.0584506938993605, 0.775173818269841, 0.0970846213570272, 0.00430480378999132, 0.0584506938993605},
+         {1.20824158614246, 1.76756267109685, 1.6463781439762, 1.4794404494107, 1.6463781439762, 1.4794404494107,
+          1.20824158614246, 1.20824158614246, 1.4794404494107, 1.20824158614246}},
+    };
     const MeansForComparison in = Input(kCases[0]);
-    for (const ComparisonMethod method : {ComparisonMethod::Duncan, ComparisonMethod::Snk}) {
-        const ComparisonSet set = CompareMeans(in, method, 0.05);
+    for (const auto& c : cases) {
+        const ComparisonSet set = CompareMeans(in, c.method, 0.05);
         EXPECT_FALSE(set.hasIntervals);
-        for (const PairComparison& pair : set.pairs) {
-            // A range is declared different only when every range that
-            // contains it is: the adjusted p-value never falls from a wider
-            // range to a narrower one inside it.
-            for (const PairComparison& wider : set.pairs) {
-                const double lo = std::min(in.means[pair.a - 1], in.means[pair.b - 1]);
-                const double hi = std::max(in.means[pair.a - 1], in.means[pair.b - 1]);
-                const double wlo = std::min(in.means[wider.a - 1], in.means[wider.b - 1]);
-                const double whi = std::max(in.means[wider.a - 1], in.means[wider.b - 1]);
-                if (wlo <= lo && whi >= hi) {
-                    EXPECT_GE(pair.pAdjusted, wider.pAdjusted) << pair.a << "-" << pair.b;
-                }
-            }
+        ASSERT_EQ(set.pairs.size(), c.p.size());
+        for (std::size_t i = 0; i < c.p.size(); ++i) {
+            const PairComparison& pair = set.pairs[i];
+            const std::string what = ComparisonMethodName(c.method) + " " + std::to_string(pair.a) + "-" +
+                                     std::to_string(pair.b);
+            EXPECT_NEAR(pair.pAdjusted, c.p[i], 1e-9 * std::max(1e-3, c.p[i])) << what;
+            EXPECT_NEAR(pair.leastSignificant, c.leastSignificant[i], 1e-9) << what;
+            EXPECT_TRUE(std::isnan(pair.lower)) << what;
         }
     }
 }
