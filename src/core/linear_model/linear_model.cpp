@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace ls {
 
@@ -87,7 +88,9 @@ public:
         double rss = 0.0;
         std::vector<double> residual; // every plot, 0 at the lost
         Eigen::VectorXd estimate;     // at the lost plots
-        Eigen::LLT<Eigen::MatrixXd> system;
+        // A = L L'; none without lost plots (an LLT never computed holds
+        // undefined state that a copy or a move would read).
+        std::optional<Eigen::LLT<Eigen::MatrixXd>> system;
     };
 
     // The model of `terms`, fitted once and kept.
@@ -120,10 +123,9 @@ private:
         int rankA = m;
         if (m > 0) {
             const Eigen::MatrixXd a = LostSystem(terms);
-            model.system.compute(a);
-            const bool regular =
-                model.system.info() == Eigen::Success && model.system.matrixLLT().diagonal().minCoeff() > 0.0 &&
-                model.system.matrixLLT().diagonal().array().square().minCoeff() > kSingular;
+            const Eigen::LLT<Eigen::MatrixXd>& system = model.system.emplace(a);
+            const bool regular = system.info() == Eigen::Success && system.matrixLLT().diagonal().minCoeff() > 0.0 &&
+                                 system.matrixLLT().diagonal().array().square().minCoeff() > kSingular;
             if (!regular) {
                 // Only a fit that is refused gets here: its rank, from a
                 // pivoted factorisation.
@@ -136,7 +138,7 @@ private:
             Eigen::VectorXd rLost(m);
             for (int k = 0; k < m; ++k)
                 rLost(k) = r[lost_[k]];
-            model.estimate = model.system.solve(-rLost);
+            model.estimate = system.solve(-rLost);
             std::vector<double> filled(plots, 0.0);
             for (int k = 0; k < m; ++k)
                 filled[lost_[k]] = model.estimate(k);
@@ -349,7 +351,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
                 const int level = parts.parts[k].level[lost[l]];
                 g(l, column[k][level]) = parts.parts[k].weight;
             }
-        const Eigen::MatrixXd v = full.system.matrixL().solve(g);
+        const Eigen::MatrixXd v = full.system->matrixL().solve(g);
         Eigen::VectorXd h(m);
         for (int a = 0; a < plots; ++a) {
             if (isLost[a])
@@ -416,7 +418,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
             for (int k = 0; k < m; ++k)
                 q(k, t - 1) = -h[lost[k]];
         }
-        const Eigen::MatrixXd u = full.system.solve(lostIndicator);
+        const Eigen::MatrixXd u = full.system->solve(lostIndicator);
         const Eigen::MatrixXd au = lostSystem * u;
         weights += -q.transpose() * u - u.transpose() * q + u.transpose() * (au - lostSystem * au);
     }
