@@ -93,13 +93,17 @@ public:
         std::optional<Eigen::LLT<Eigen::MatrixXd>> system;
     };
 
-    // The model of `terms`, fitted once and kept.
-    const Model& Of(unsigned terms)
+    // The model of `terms`, fitted once and kept; the factorisation of its
+    // lost plots' system only when asked for (m^2 doubles each).
+    const Model& Of(unsigned terms, bool keepSystem = false)
     {
         const auto found = models_.find(terms);
         if (found != models_.end())
             return found->second;
-        return models_.emplace(terms, Solve(terms)).first->second;
+        Model model = Solve(terms);
+        if (!keepSystem)
+            model.system.reset();
+        return models_.emplace(terms, std::move(model)).first->second;
     }
 
     // A = I - H_LL for the model.
@@ -276,7 +280,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
         progress.Report(done / steps);
     };
     progress.Report(0.0);
-    const ObservedFit::Model& full = observedFit.Of(all);
+    const ObservedFit::Model& full = observedFit.Of(all, true);
     step();
     if (full.rank < parameters) {
         const unsigned blocks = all & ~CompleteDesign::Bit(ModelTerm::Treatments);
