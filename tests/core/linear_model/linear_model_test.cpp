@@ -320,5 +320,46 @@ TEST(LinearModel, ReportsItsProgressAndStopsWhenAsked)
     EXPECT_THROW(FitLinearModel(squares, {}, progress), Cancelled);
 }
 
+// A 6 x 6 whose rows and columns differ by hundreds and whose error has a
+// standard deviation of `scale`, with the plot in row 2, column 3 lost:
+// y = (row + column) + scale * (treatment + noise) as written, the cyclic
+// layout. Against R 4.2's summary(aov(y ~ fila + columna + tratamiento))
+// on the 35 observed doubles, and against the F of the same doubles in
+// rational arithmetic: R's own QR drifts from it by 2e-7 at an SD of 1e-6,
+// which its p-value (some ten times as sensitive) turns into 1.5e-6; so the
+// p-values of the table are R's pf at the exact F.
+TEST(LinearModel, ASmallErrorAmongLargeBlockEffectsWithALostPlot)
+{
+    const double row[] = {512, 377, 845, 129, 698, 263};
+    const double column[] = {140, 930, 455, 701, 286, 612};
+    const double treatment[] = {-1.5, 0.5, 1.25, -0.75, 2, -1.5};
+    const double noise[6][6] = {{0.61, -1.24, 0.33, 1.07, -0.48, 0.92},  {-0.85, 0.14, 1.62, -0.37, 0.71, -1.09},
+                                {1.18, -0.56, -0.23, 0.49, -1.41, 0.27},  {-0.12, 0.98, -0.74, -1.36, 0.55, 0.83},
+                                {0.44, -0.91, 1.29, 0.06, -0.67, -0.35},  {-1.02, 0.38, -0.59, 0.88, 1.21, -0.16}};
+    const struct {
+        double scale, rF, exactF, p;
+    } cases[] = {
+        {1e-2, 15.724749867969281, 15.724749868014486, 3.5031051098148277e-06},
+        {1e-6, 15.72475307283573, 15.724749920732991, 3.5031050229860639e-06},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("error SD " + std::to_string(c.scale));
+        FieldSquare square{LatinSquareSample(6), TreatmentLayout::Cyclic(6), std::vector<bool>(36, false)};
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j)
+                square.sample.SetY(i, j, (row[i - 1] + column[j - 1]) +
+                                             c.scale * (treatment[square.layout.At(i, j) - 1] + noise[i - 1][j - 1]));
+        square.lost[1 * 6 + 2] = true;
+        square.sample.SetY(2, 3, 0.0);
+        const LinearFit fit = FitLinearModel({square}, {});
+        ASSERT_TRUE(fit.errorVariance);
+        const ModelSource& treatments = fit.Source(ModelTerm::Treatments);
+        EXPECT_EQ(fit.errorDf, 19);
+        EXPECT_NEAR(treatments.f, c.rF, 1e-6 * c.rF);
+        EXPECT_NEAR(treatments.f, c.exactF, 1e-8 * c.exactF);
+        EXPECT_NEAR(treatments.pValue, c.p, 1e-7 * c.p);
+    }
+}
+
 } // namespace
 } // namespace ls
