@@ -69,6 +69,8 @@ QJsonObject Randomization(const RandomizationPValue& r)
     QJsonObject object;
     object["p_value"] = Number(r.pValue);
     object["permutations"] = static_cast<qint64>(r.permutations);
+    // Permuted layouts that leave the treatments inestimable: out of the count.
+    object["excluded"] = static_cast<qint64>(r.excluded);
     object["exact"] = r.exact;
     object["standard_error"] = Number(r.standardError);
     object["smallest_p"] = Number(r.smallestP);

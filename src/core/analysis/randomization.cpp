@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -260,76 +261,217 @@ std::vector<int> NthPermutation(int n, std::uint64_t k)
 
 int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
 
-// The values of the blocks one after the other, ascending.
-// Sorted by Boost's spreadsort (a radix sort on the doubles' bits, Ross
-// 2002), several times faster than a comparison sort on the 518,400 values
-// of a 6 x 6 square, which would otherwise take a good part of the count.
-std::vector<double> Joined(const std::vector<std::vector<double>>& blocks)
+// Two ascending runs of distinct values with their counts as one, the
+// counts of a value in both added.
+std::vector<RandomizationValue> Merged(std::vector<RandomizationValue> a, std::vector<RandomizationValue> b)
 {
-    std::vector<double> all;
-    std::size_t size = 0;
-    for (const std::vector<double>& block : blocks)
-        size += block.size();
-    all.reserve(size);
-    for (const std::vector<double>& block : blocks)
-        all.insert(all.end(), block.begin(), block.end());
-    boost::sort::spreadsort::spreadsort(all.begin(), all.end());
-    return all;
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    std::vector<RandomizationValue> both;
+    both.reserve(a.size() + b.size());
+    auto x = a.begin();
+    auto y = b.begin();
+    while (x != a.end() && y != b.end()) {
+        if (x->value < y->value)
+            both.push_back(*x++);
+        else if (y->value < x->value)
+            both.push_back(*y++);
+        else {
+            both.push_back({x->value, x->count + y->count});
+            ++x;
+            ++y;
+        }
+    }
+    both.insert(both.end(), x, a.end());
+    both.insert(both.end(), y, b.end());
+    return both;
 }
 
-// (b + 1) / (m + 1) with b of the m draws at least the observed statistic,
-// and its binomial standard error.
-RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws)
+// The values one worker has scored, as distinct values with their counts.
+// The latest values wait unsorted until there are as many of them as there
+// are distinct values already folded (and at least a few thousand), so the
+// sorting is shared over the run and the memory stays within about twice
+// the distinct values, however many permutations are scored. The pending
+// values are sorted by Boost's spreadsort (a radix sort on the doubles'
+// bits, Ross 2002), several times faster than a comparison sort here.
+class Tally {
+public:
+    void Add(double value) { pending_.push_back(value); }
+    // Between blocks of work.
+    void Settle()
+    {
+        if (pending_.size() >= std::max(kLeastPending, runs_.size()))
+            Fold();
+    }
+    std::vector<RandomizationValue> Take()
+    {
+        Fold();
+        std::vector<double>().swap(pending_);
+        return std::move(runs_);
+    }
+
+private:
+    static constexpr std::size_t kLeastPending = std::size_t{1} << 14;
+
+    void Fold()
+    {
+        if (pending_.empty())
+            return;
+        boost::sort::spreadsort::spreadsort(pending_.begin(), pending_.end());
+        std::vector<RandomizationValue> fresh;
+        for (const double value : pending_) {
+            if (!fresh.empty() && fresh.back().value == value)
+                ++fresh.back().count;
+            else
+                fresh.push_back({value, 1});
+        }
+        pending_.clear();
+        runs_ = Merged(std::move(runs_), std::move(fresh));
+    }
+
+    std::vector<RandomizationValue> runs_;
+    std::vector<double> pending_;
+};
+
+// What each thread keeps of its own while it scores: built on that thread
+// the first time it takes a block, so that its scratch space comes from that
+// thread's own allocations and no two threads write to one cache line for
+// every permutation (the whole object is aligned to a line of its own).
+template <class Score, class Scratch>
+struct alignas(64) Worker {
+    Worker(const Score& prototype, const Scratch& scratch) : score(prototype), scratch(scratch) {}
+    Score score;
+    Scratch scratch;
+    Tally tally;
+    std::uint64_t hits = 0;     // at least the observed statistic
+    std::uint64_t excluded = 0; // not a number: the treatments inestimable
+};
+
+template <class Score, class Scratch>
+using Workers = std::vector<std::optional<Worker<Score, Scratch>>>;
+
+template <class Score, class Scratch>
+Worker<Score, Scratch>& WorkerOf(Workers<Score, Scratch>& workers, int worker, const Score& prototype,
+                                 const Scratch& scratch)
 {
-    const double p = static_cast<double>(hits + 1) / static_cast<double>(draws + 1);
+    std::optional<Worker<Score, Scratch>>& slot = workers[static_cast<std::size_t>(worker)];
+    if (!slot)
+        slot.emplace(prototype, scratch);
+    return *slot;
+}
+
+// The workers' figures summed and their tallies merged, pairwise and in
+// parallel, into one.
+struct Gathered {
+    std::uint64_t hits = 0;
+    std::uint64_t excluded = 0;
+    std::vector<RandomizationValue> values;
+};
+
+template <class Score, class Scratch>
+Gathered Gather(Workers<Score, Scratch>& workers, int threads)
+{
+    Gathered gathered;
+    std::vector<std::vector<RandomizationValue>> parts;
+    for (auto& worker : workers)
+        if (worker) {
+            gathered.hits += worker->hits;
+            gathered.excluded += worker->excluded;
+            parts.emplace_back();
+        }
+    std::vector<Worker<Score, Scratch>*> ran;
+    for (auto& worker : workers)
+        if (worker)
+            ran.push_back(&*worker);
+    ForEachBlock(ran.size(), threads, {}, [&](std::uint64_t k, int) { parts[k] = ran[k]->tally.Take(); });
+    while (parts.size() > 1) {
+        std::vector<std::vector<RandomizationValue>> next((parts.size() + 1) / 2);
+        ForEachBlock(next.size(), threads, {}, [&](std::uint64_t k, int) {
+            next[k] = 2 * k + 1 < parts.size() ? Merged(std::move(parts[2 * k]), std::move(parts[2 * k + 1]))
+                                               : std::move(parts[2 * k]);
+        });
+        parts = std::move(next);
+    }
+    if (!parts.empty())
+        gathered.values = std::move(parts.front());
+    return gathered;
+}
+
+// (b + 1) / (m + 1) with b of the m draws that could be scored at least the
+// observed statistic, and its binomial standard error; not a number when no
+// draw could be scored.
+RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws, std::uint64_t excluded)
+{
+    const std::uint64_t scored = draws - excluded;
+    if (scored == 0) {
+        RandomizationPValue undefined = Undefined(draws, false);
+        undefined.excluded = excluded;
+        return undefined;
+    }
+    const double p = static_cast<double>(hits + 1) / static_cast<double>(scored + 1);
     RandomizationPValue result;
     result.pValue = p;
     result.permutations = draws;
+    result.excluded = excluded;
     result.exact = false;
-    result.standardError = std::sqrt(p * (1.0 - p) / static_cast<double>(draws));
+    result.standardError = std::sqrt(p * (1.0 - p) / static_cast<double>(scored));
     return result;
 }
 
 // One block per row permutation, all column permutations inside it; the
-// blocks' counts are whole numbers, so their sum does not depend on how the
-// threads shared them.
+// workers' counts are whole numbers and their tallies are merged by value,
+// so neither depends on how the threads shared the blocks.
 template <class Score>
 RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& layout, int threads,
                                const Progress& progress)
 {
     Score first = prototype;
     const double observed = Observed(first, layout);
-    if (std::isnan(observed))
-        return Undefined(PermutationCount(layout.Size()), true);
     const int n = layout.Size();
+    if (std::isnan(observed))
+        return Undefined(PermutationCount(n), true);
     const Symmetries symmetries = LayoutSymmetries(layout);
-    const std::uint64_t blocks = Factorial(n);
-    const int workers = ThreadsFor(threads);
-    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
-    std::vector<std::uint64_t> atLeast(blocks, 0);
-    std::vector<std::vector<double>> values(blocks);
-    ForEachBlock(blocks, workers, progress, [&](std::uint64_t block, int worker) {
+    const int count = ThreadsFor(threads);
+    const RowsPermuted rowsPermuted(layout);
+    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
+    ForEachBlock(Factorial(n), count, progress, [&](std::uint64_t block, int w) {
         const std::vector<int> rows = NthPermutation(n, block);
         if (!symmetries.leastOfOrbit[rows[0]])
             return;
-        Score& score = scorers[worker];
-        const int* rowsFirst = permuted[worker].With(rows);
+        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+        const int* rowsFirst = worker.scratch.With(rows);
         std::vector<int> columns = Identity(n);
         std::uint64_t hits = 0;
+        std::uint64_t excluded = 0;
         do {
-            const double value = score(rowsFirst, columns.data());
+            const double value = worker.score(rowsFirst, columns.data());
+            if (std::isnan(value)) {
+                ++excluded;
+                continue;
+            }
             hits += AtLeastObserved(value, observed) ? 1 : 0;
-            values[block].push_back(value);
+            worker.tally.Add(value);
         } while (std::next_permutation(columns.begin(), columns.end()));
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
+        worker.tally.Settle();
     });
+    Gathered gathered = Gather(workers, count);
+    // Each permutation visited stands for the symmetries' count of them.
+    const std::uint64_t weight = static_cast<std::uint64_t>(symmetries.count);
+    std::uint64_t scored = 0;
+    for (RandomizationValue& v : gathered.values) {
+        scored += v.count;
+        v.count *= weight;
+    }
     RandomizationPValue result;
-    result.distribution = Joined(values);
-    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
-    const std::uint64_t visited = result.distribution.size();
-    result.pValue = static_cast<double>(hits) / static_cast<double>(visited);
-    result.permutations = visited * static_cast<std::uint64_t>(symmetries.count);
+    result.distribution = std::move(gathered.values);
+    result.permutations = (scored + gathered.excluded) * weight;
+    result.excluded = gathered.excluded * weight;
+    result.pValue = scored == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                : static_cast<double>(gathered.hits) / static_cast<double>(scored);
     result.exact = true;
     result.standardError = 0.0;
     result.smallestP = static_cast<double>(AutotopismCount(layout)) / static_cast<double>(PermutationCount(n));
@@ -362,36 +504,24 @@ private:
     std::vector<std::uint64_t> limit_;
 };
 
-// The Monte Carlo draws shuffle the rows and the columns of the one before
-// them with one generator, so draw k depends on every draw before it and on
-// how many words each rejection took. To share them among threads and still
-// visit exactly the permutations of the one-threaded order, one pass on the
-// calling thread only shuffles (a small share of the work: no scoring) and
-// keeps the generator and both orders where each block of draws begins;
-// each block is then scored from there on any thread.
-constexpr std::uint64_t kDrawsPerBlock = 1000;
+// The Monte Carlo draws come in blocks of a fixed size, each block from a
+// generator of its own seeded with the run's seed and the block's number
+// (through the standard seed sequence, which spreads neighbouring seeds over
+// the generator's whole state), its row and column orders starting from
+// the identity and each draw shuffling those of the draw before. A block
+// depends on nothing but its number, so the blocks are scored on any thread
+// in any order with no pass over the draws before them, and the figures are
+// the same for every number of threads.
+constexpr std::uint64_t kDrawsPerBlock = 500;
 
-struct DrawStart {
-    std::mt19937_64 engine;
-    std::vector<int> rows;
-    std::vector<int> columns;
-};
-
-std::vector<DrawStart> DrawStarts(int n, std::uint64_t draws, std::uint64_t seed, const Progress& progress)
+std::mt19937_64 BlockEngine(std::uint64_t seed, std::uint64_t block)
 {
-    DrawStart at{std::mt19937_64(seed), Identity(n), Identity(n)};
-    const Shuffler shuffle(n);
-    std::vector<DrawStart> starts;
-    for (std::uint64_t k = 0; k < draws; ++k) {
-        if (k % kDrawsPerBlock == 0) {
-            progress.ThrowIfStopRequested();
-            starts.push_back(at);
-        }
-        shuffle(at.rows, at.engine);
-        shuffle(at.columns, at.engine);
-    }
-    return starts;
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                           static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(block >> 32)};
+    return std::mt19937_64(sequence);
 }
+
+std::uint64_t BlocksOf(std::uint64_t draws) { return (draws + kDrawsPerBlock - 1) / kDrawsPerBlock; }
 
 template <class Score>
 RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layout, std::uint64_t draws,
@@ -401,31 +531,37 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
     const double observed = Observed(first, layout);
     if (std::isnan(observed))
         return Undefined(draws, false);
-    std::vector<DrawStart> starts = DrawStarts(layout.Size(), draws, seed, progress);
-    const int workers = ThreadsFor(threads);
-    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
-    std::vector<std::uint64_t> atLeast(starts.size(), 0);
-    std::vector<std::vector<double>> values(starts.size() + 1, std::vector<double>{});
-    values.back().push_back(observed);
-    const Shuffler shuffle(layout.Size());
-    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
-        DrawStart& at = starts[block];
-        Score& score = scorers[worker];
+    const int n = layout.Size();
+    const int count = ThreadsFor(threads);
+    const RowsPermuted rowsPermuted(layout);
+    const Shuffler shuffle(n);
+    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
+    ForEachBlock(BlocksOf(draws), count, progress, [&](std::uint64_t block, int w) {
+        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+        std::mt19937_64 engine = BlockEngine(seed, block);
+        std::vector<int> rows = Identity(n);
+        std::vector<int> columns = Identity(n);
         const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
         std::uint64_t hits = 0;
+        std::uint64_t excluded = 0;
         for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
-            shuffle(at.rows, at.engine);
-            shuffle(at.columns, at.engine);
-            const double value = score(permuted[worker].With(at.rows), at.columns.data());
+            shuffle(rows, engine);
+            shuffle(columns, engine);
+            const double value = worker.score(worker.scratch.With(rows), columns.data());
+            if (std::isnan(value)) {
+                ++excluded;
+                continue;
+            }
             hits += AtLeastObserved(value, observed) ? 1 : 0;
-            values[block].push_back(value);
+            worker.tally.Add(value);
         }
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
+        worker.tally.Settle();
     });
-    RandomizationPValue result =
-        MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
-    result.distribution = Joined(values);
+    Gathered gathered = Gather(workers, count);
+    RandomizationPValue result = MonteCarloPValue(gathered.hits, draws, gathered.excluded);
+    result.distribution = Merged(std::move(gathered.values), {{observed, 1}});
     return result;
 }
 
@@ -501,24 +637,27 @@ private:
     std::vector<int> treatments_;
 };
 
-// Where a block of the field's draws begins: the generator and each
-// square's row and column orders, as for one square above.
-struct FieldDrawStart {
-    std::mt19937_64 engine;
+// Each square's row and column orders in one block of the field's draws.
+struct FieldOrders {
     std::vector<std::vector<int>> rows, columns;
 };
 
-void ShuffleField(FieldDrawStart& at, const Shuffler& shuffle)
+FieldOrders IdentityOrders(std::size_t squares, int n)
+{
+    return {std::vector<std::vector<int>>(squares, Identity(n)), std::vector<std::vector<int>>(squares, Identity(n))};
+}
+
+void ShuffleField(FieldOrders& at, std::mt19937_64& engine, const Shuffler& shuffle)
 {
     for (std::size_t s = 0; s < at.rows.size(); ++s) {
-        shuffle(at.rows[s], at.engine);
-        shuffle(at.columns[s], at.engine);
+        shuffle(at.rows[s], engine);
+        shuffle(at.columns[s], engine);
     }
 }
 
 // The treatment of every plot of the field when each square's layout has
 // its rows and its columns permuted.
-void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldDrawStart& at, std::vector<int>& out)
+void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldOrders& at, std::vector<int>& out)
 {
     const int n = squares.front().Size();
     for (std::size_t s = 0; s < squares.size(); ++s)
@@ -527,45 +666,50 @@ void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldDrawSta
                 out[(s * n + i) * n + j] = squares[s].layout.At(at.rows[s][i] + 1, at.columns[s][j] + 1);
 }
 
+// The field's draws in blocks from generators of their own, as for one
+// square above.
 template <class FieldScore>
 RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector<FieldSquare>& squares,
                                   std::uint64_t draws, std::uint64_t seed, int threads, const Progress& progress)
 {
     const int n = squares.front().Size();
     const std::size_t plots = squares.size() * n * n;
-    FieldDrawStart at{std::mt19937_64(seed), std::vector<std::vector<int>>(squares.size(), Identity(n)),
-                      std::vector<std::vector<int>>(squares.size(), Identity(n))};
     std::vector<int> treatments(plots);
-    FieldTreatments(squares, at, treatments);
+    FieldTreatments(squares, IdentityOrders(squares.size(), n), treatments);
     FieldScore first = prototype;
     const double observed = first(treatments.data());
     if (std::isnan(observed))
         return Undefined(draws, false);
     const Shuffler shuffle(n);
-    std::vector<FieldDrawStart> starts;
-    for (std::uint64_t k = 0; k < draws; ++k) {
-        if (k % kDrawsPerBlock == 0) {
-            progress.ThrowIfStopRequested();
-            starts.push_back(at);
-        }
-        ShuffleField(at, shuffle);
-    }
-    const int workers = ThreadsFor(threads);
-    std::vector<FieldScore> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<std::vector<int>> layouts(static_cast<std::size_t>(workers), std::vector<int>(plots));
-    std::vector<std::uint64_t> atLeast(starts.size(), 0);
-    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
-        FieldDrawStart& from = starts[block];
+    const int count = ThreadsFor(threads);
+    Workers<FieldScore, std::vector<int>> workers(static_cast<std::size_t>(count));
+    ForEachBlock(BlocksOf(draws), count, progress, [&](std::uint64_t block, int w) {
+        auto& worker = WorkerOf(workers, w, prototype, treatments);
+        std::mt19937_64 engine = BlockEngine(seed, block);
+        FieldOrders at = IdentityOrders(squares.size(), n);
         const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
         std::uint64_t hits = 0;
+        std::uint64_t excluded = 0;
         for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
-            ShuffleField(from, shuffle);
-            FieldTreatments(squares, from, layouts[worker]);
-            hits += AtLeastObserved(scorers[worker](layouts[worker].data()), observed) ? 1 : 0;
+            ShuffleField(at, engine, shuffle);
+            FieldTreatments(squares, at, worker.scratch);
+            const double value = worker.score(worker.scratch.data());
+            if (std::isnan(value))
+                ++excluded;
+            else
+                hits += AtLeastObserved(value, observed) ? 1 : 0;
         }
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
     });
-    return MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
+    std::uint64_t hits = 0;
+    std::uint64_t excluded = 0;
+    for (const auto& worker : workers)
+        if (worker) {
+            hits += worker->hits;
+            excluded += worker->excluded;
+        }
+    return MonteCarloPValue(hits, draws, excluded);
 }
 
 // Runs `count` with the field scorer of the test (the analysis of variance
@@ -583,19 +727,24 @@ RandomizationPValue WithFieldScorer(TestKind test, const std::vector<FieldSquare
 
 std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha)
 {
-    const std::vector<double>& values = randomization.distribution;
-    const double size = static_cast<double>(values.size());
+    const std::vector<RandomizationValue>& values = randomization.distribution;
+    // above[k]: how many values are at values[k] or above it.
+    std::vector<std::uint64_t> above(values.size() + 1, 0);
+    for (std::size_t k = values.size(); k-- > 0;)
+        above[k] = above[k + 1] + values[k].count;
+    const double size = static_cast<double>(above.front());
     std::optional<double> critical;
     // From the largest value down, while the tail stays within alpha.
     for (std::size_t k = values.size(); k-- > 0;) {
-        const double v = values[k];
-        const auto first =
-            std::partition_point(values.begin(), values.end(), [v](double x) { return !AtLeastObserved(x, v); });
-        const double tail = static_cast<double>(values.end() - first) / size;
+        const double v = values[k].value;
+        const auto first = std::partition_point(values.begin(), values.end(),
+                                                [v](const RandomizationValue& x) { return !AtLeastObserved(x.value, v); });
+        const std::size_t from = static_cast<std::size_t>(first - values.begin());
+        const double tail = static_cast<double>(above[from]) / size;
         if (tail > alpha)
             break;
         critical = v;
-        k = static_cast<std::size_t>(first - values.begin()); // the values counting as equal to v are done
+        k = from; // the values counting as equal to v are done
     }
     return critical;
 }
