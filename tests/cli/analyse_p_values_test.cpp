@@ -249,25 +249,31 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
     }
 }
 
-TEST(AnalysePValues, AboveSixTheRandomizationIsAMonteCarloEstimateWithItsError)
+// Exact up to n = 7; above, a Monte Carlo estimate with its error.
+TEST(AnalysePValues, AboveSevenTheRandomizationIsAMonteCarloEstimateWithItsError)
 {
     const ScratchCache cache;
-    std::vector<std::vector<double>> rows(7, std::vector<double>(7));
-    for (int i = 0; i < 7; ++i)
-        for (int j = 0; j < 7; ++j)
-            rows[i][j] = (i * 5 + j * 3) % 7 + 0.1 * i * j;
-    const std::string path = cache.Folder().Write("seven.csv", LongCsv(rows));
-    const auto r = RunCli({"analyse", path, "--test", "bennett", "--p-values", "--decimal-separator", ","});
-    ASSERT_EQ(r.code, 0) << r.err;
-    const std::string& line = r.lines.back();
-    EXPECT_EQ(line.rfind("Aleatorización (100000 permutaciones de filas y columnas, error estándar 0,", 0), 0u)
-        << line;
-    const QJsonObject json = Json(RunCli({"analyse", path, "--test", "bennett", "--format", "json"}));
-    const QJsonObject randomization = json["randomization"].toObject();
-    EXPECT_FALSE(randomization["exact"].toBool());
-    EXPECT_EQ(randomization["permutations"].toInteger(), 100000);
-    const double p = randomization["p_value"].toDouble();
-    EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), std::sqrt(p * (1 - p) / 100000));
+    for (const int n : {7, 8}) {
+        SCOPED_TRACE(n);
+        std::vector<std::vector<double>> rows(n, std::vector<double>(n));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                rows[i][j] = (i * 5 + j * 3) % 7 + 0.1 * i * j;
+        const std::string path = cache.Folder().Write("square.csv", LongCsv(rows));
+        const auto r = RunCli({"analyse", path, "--test", "bennett", "--p-values", "--decimal-separator", ","});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string& line = r.lines.back();
+        const std::string expected = n == 7 ? "Aleatorización (25401600 permutaciones de filas y columnas, exacto): p = "
+                                            : "Aleatorización (100000 permutaciones de filas y columnas, error estándar 0,";
+        EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+        const QJsonObject json = Json(RunCli({"analyse", path, "--test", "bennett", "--format", "json"}));
+        const QJsonObject randomization = json["randomization"].toObject();
+        EXPECT_EQ(randomization["exact"].toBool(), n == 7);
+        EXPECT_EQ(randomization["permutations"].toInteger(), n == 7 ? 25401600 : 100000);
+        EXPECT_EQ(randomization["excluded"].toInteger(), 0);
+        const double p = randomization["p_value"].toDouble();
+        EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), n == 7 ? 0.0 : std::sqrt(p * (1 - p) / 100000));
+    }
 }
 
 TEST(AnalysePValues, JsonGivesTheLongCsvsLayoutAndLabels)

@@ -305,6 +305,7 @@ public:
         if (pending_.size() >= std::max(kLeastPending, runs_.size()))
             Fold();
     }
+    std::size_t Pending() const { return pending_.size(); }
     std::vector<RandomizationValue> Take()
     {
         Fold();
@@ -362,8 +363,69 @@ Worker<Score, Scratch>& WorkerOf(Workers<Score, Scratch>& workers, int worker, c
     return *slot;
 }
 
-// The workers' figures summed and their tallies merged, pairwise and in
-// parallel, into one.
+// Ascending runs merged into one, two at a time.
+std::vector<RandomizationValue> MergedPairwise(std::vector<std::vector<RandomizationValue>> parts)
+{
+    while (parts.size() > 1) {
+        std::vector<std::vector<RandomizationValue>> next;
+        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            next.push_back(Merged(std::move(parts[k]), std::move(parts[k + 1])));
+        if (parts.size() % 2 == 1)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return parts.empty() ? std::vector<RandomizationValue>{} : std::move(parts.front());
+}
+
+// Below this many values in all, merging on one thread costs less than
+// starting threads for it.
+constexpr std::size_t kParallelMergeFrom = std::size_t{1} << 16;
+
+// Ascending runs merged into one on `threads` threads: the range of values
+// is cut at values spread evenly through the longest run, and each stretch
+// of every run between two cuts merged on its own; equal values always fall
+// in one stretch.
+std::vector<RandomizationValue> MergedAll(std::vector<std::vector<RandomizationValue>> parts, int threads)
+{
+    std::size_t total = 0;
+    const std::vector<RandomizationValue>* longest = nullptr;
+    for (const auto& part : parts) {
+        total += part.size();
+        if (!longest || part.size() > longest->size())
+            longest = &part;
+    }
+    if (threads <= 1 || parts.size() <= 1 || total < kParallelMergeFrom)
+        return MergedPairwise(std::move(parts));
+    const std::size_t stretches = static_cast<std::size_t>(threads);
+    std::vector<double> cuts;
+    for (std::size_t k = 1; k < stretches; ++k)
+        cuts.push_back((*longest)[k * longest->size() / stretches].value);
+    const auto below = [](const RandomizationValue& x, double v) { return x.value < v; };
+    std::vector<std::vector<RandomizationValue>> merged(stretches);
+    ForEachBlock(stretches, threads, {}, [&](std::uint64_t k, int) {
+        std::vector<std::vector<RandomizationValue>> pieces;
+        for (const auto& part : parts) {
+            const auto from = k == 0 ? part.begin() : std::lower_bound(part.begin(), part.end(), cuts[k - 1], below);
+            const auto to = k + 1 == stretches ? part.end() : std::lower_bound(from, part.end(), cuts[k], below);
+            if (from != to)
+                pieces.emplace_back(from, to);
+        }
+        merged[k] = MergedPairwise(std::move(pieces));
+    });
+    parts.clear();
+    std::vector<RandomizationValue> all;
+    std::size_t size = 0;
+    for (const auto& piece : merged)
+        size += piece.size();
+    all.reserve(size);
+    for (auto& piece : merged) {
+        all.insert(all.end(), piece.begin(), piece.end());
+        std::vector<RandomizationValue>().swap(piece);
+    }
+    return all;
+}
+
+// The workers' figures summed and their tallies merged into one.
 struct Gathered {
     std::uint64_t hits = 0;
     std::uint64_t excluded = 0;
@@ -374,28 +436,24 @@ template <class Score, class Scratch>
 Gathered Gather(Workers<Score, Scratch>& workers, int threads)
 {
     Gathered gathered;
-    std::vector<std::vector<RandomizationValue>> parts;
+    std::vector<Worker<Score, Scratch>*> ran;
+    std::size_t pending = 0;
     for (auto& worker : workers)
         if (worker) {
             gathered.hits += worker->hits;
             gathered.excluded += worker->excluded;
-            parts.emplace_back();
-        }
-    std::vector<Worker<Score, Scratch>*> ran;
-    for (auto& worker : workers)
-        if (worker)
+            pending += worker->tally.Pending();
             ran.push_back(&*worker);
-    ForEachBlock(ran.size(), threads, {}, [&](std::uint64_t k, int) { parts[k] = ran[k]->tally.Take(); });
-    while (parts.size() > 1) {
-        std::vector<std::vector<RandomizationValue>> next((parts.size() + 1) / 2);
-        ForEachBlock(next.size(), threads, {}, [&](std::uint64_t k, int) {
-            next[k] = 2 * k + 1 < parts.size() ? Merged(std::move(parts[2 * k]), std::move(parts[2 * k + 1]))
-                                               : std::move(parts[2 * k]);
-        });
-        parts = std::move(next);
-    }
-    if (!parts.empty())
-        gathered.values = std::move(parts.front());
+        }
+    std::vector<std::vector<RandomizationValue>> parts(ran.size());
+    // Each worker's last values sorted, on every thread when there are many.
+    const auto take = [&](std::uint64_t k, int) { parts[k] = ran[k]->tally.Take(); };
+    if (pending < kParallelMergeFrom)
+        for (std::size_t k = 0; k < ran.size(); ++k)
+            take(k, 0);
+    else
+        ForEachBlock(ran.size(), threads, {}, take);
+    gathered.values = MergedAll(std::move(parts), threads);
     return gathered;
 }
 
