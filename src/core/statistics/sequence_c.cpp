@@ -104,14 +104,6 @@ NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator)
     return {mean, std::sqrt(squares / (kSamples - 1))};
 }
 
-NullMoments NullMomentsC(int n)
-{
-    RuntimeRandomGenerator generator = detail::ProcessRuntimeRandom();
-    const NullMoments moments = NullMomentsC(n, generator);
-    detail::ProcessRuntimeRandom() = generator;
-    return moments;
-}
-
 namespace {
 
 // Every test draws its null samples from the generator as it stands when the

@@ -59,9 +59,6 @@ struct NullMoments {
 // Mean and standard deviation of C over 5000 null samples drawn from
 // `generator`, which moves on by 5000 n^2 values.
 NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator);
-// The same from the process-wide generator, which runs on from study to
-// study (the power study's critical value of C).
-NullMoments NullMomentsC(int n);
 
 // On the exact table given (size 4), else exact for n <= 3 and the Normal
 // approximation above.
