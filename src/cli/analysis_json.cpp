@@ -292,8 +292,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["p_value"] = Number(e.pValue);
     if (e.pExact)
         object["p_exact"] = Number(*e.pExact);
-    if (e.randomization)
-        object["randomization"] = Randomization(*e.randomization);
+    // null: not computed (--p-values asks for it, unless the decision rested on it).
+    object["randomization"] = e.randomization ? QJsonValue(Randomization(*e.randomization)) : QJsonValue();
     if (e.test == TestKind::Anova) {
         object["sources"] = e.field ? FieldSources(*e.field) : Sources(e.anova, e.n);
         object["means"] = e.field ? Means(*e.field, labels) : Means(e, labels);

@@ -134,6 +134,7 @@ std::string UsageText()
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
            "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
            "                          [--columns shared|within] [--p-values] [--summary]\n"
+           "                          [--permutations N]\n"
            "                          [--format text|json] [--output REPORT|REPORT.html]\n"
            "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
@@ -168,7 +169,9 @@ std::string UsageText()
            "the blocks \"Resumen\" and \"Diagnóstico\" of the analysis of variance and\n"
            "--residual-chart writes its residual charts; --output REPORT.html writes one HTML\n"
            "page; --format json prints one JSON object with the figures, the p-values and the\n"
-           "report.\n";
+           "report (the randomization p-value only with --p-values). --permutations N takes\n"
+           "the randomization p-value from N random permutations instead of every one (up\n"
+           "to 7 x 7) or 100,000.\n";
 }
 
 namespace {
@@ -239,7 +242,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         }
         if (command == "analyse")
             return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
-                                             "columns"},
+                                             "columns", "permutations"},
                                      {"p-values", "summary"}),
                            context);
         if (command == "exact")

@@ -167,7 +167,7 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
 }
 
 void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder, const Progress& progress)
+                const std::string& cacheFolder, const Progress& progress, const RandomizationOptions& options)
 {
     const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
     if (sequence && e.sequence.exact)
@@ -176,8 +176,10 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
         const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder, progress);
         e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
     }
-    if (!e.randomization) // not already behind the decision
-        e.randomization = RandomizationTest(e.test, sample, layout, progress);
+    if (!e.randomization && options.run) // not already behind the decision
+        e.randomization = options.draws ? RandomizationEstimate(e.test, sample, layout, *options.draws,
+                                                                kRandomizationSeed, progress)
+                                        : RandomizationTest(e.test, sample, layout, progress);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
         // Tukey's intervals need an error variance, as the F tests do; they

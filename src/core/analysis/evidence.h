@@ -88,12 +88,23 @@ struct TestEvidence {
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                      char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {});
 
+// Which randomization p-value the p-values take: none at all (`run` false:
+// the cheap p-values only, unless the decision already rested on one), the
+// default (exact for one square up to kLargestExactRandomization, else
+// kRandomizationDraws drawn), or a Monte Carlo estimate from `draws`.
+struct RandomizationOptions {
+    bool run = true;
+    std::optional<std::uint64_t> draws;
+};
+
 // The exact n = 4 p-value (tables from the cache folder), the randomization
 // p-value and Tukey's comparisons (from evidence.anova), for the sample and
 // layout that RunTest was given. The randomization, the long part, reports
-// to `progress` and stops (throwing Cancelled) when it asks.
+// to `progress` and stops (throwing Cancelled) when it asks; above its cost
+// bound it throws RandomizationTooCostly before it starts.
 void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder, const Progress& progress = {});
+                const std::string& cacheFolder, const Progress& progress = {},
+                const RandomizationOptions& options = {});
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.

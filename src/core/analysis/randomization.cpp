@@ -18,6 +18,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ls {
@@ -781,7 +782,93 @@ RandomizationPValue WithFieldScorer(TestKind test, const std::vector<FieldSquare
     return count(AdjustedTreatmentF(squares, blocking));
 }
 
+// The scratch space every thread's copy of a scorer keeps: the adjusted F's
+// m x m system grows with the square of the lost plots, the rest is small.
+std::size_t ScratchBytes(const FieldBennettScorer&) { return 0; }
+std::size_t ScratchBytes(const AdjustedTreatmentF& score) { return score.ScratchBytes(); }
+
+// What the threads' scratch space may take in all: more threads than fit in
+// it are not started, so the memory does not grow with the cores.
+constexpr std::size_t kScratchBudgetBytes = std::size_t{256} << 20;
+
+template <class FieldScore>
+int FieldThreads(int threads, const FieldScore& score)
+{
+    const int wanted = ThreadsFor(threads);
+    const std::size_t each = ScratchBytes(score);
+    if (each == 0)
+        return wanted;
+    return static_cast<int>(std::clamp<std::size_t>(kScratchBudgetBytes / each, 1, static_cast<std::size_t>(wanted)));
+}
+
+// One core's seconds per permutation, measured on this kind of machine for
+// the kernels above: the treatment sums over the plots, and for the
+// adjusted F the m x m system formed (m^2) and factored (m^3 / 3 multiply-adds).
+double SecondsPerPermutation(TestKind test, std::uint64_t plots, std::uint64_t lost)
+{
+    const double m = static_cast<double>(lost);
+    double seconds = 5e-8 + 2e-9 * static_cast<double>(plots);
+    if (test == TestKind::Anova && lost > 0)
+        seconds += 1e-9 * m * m + 3e-11 * m * m * m;
+    return seconds;
+}
+
+// Throws RandomizationTooCostly before a count that would take more than
+// the bound.
+void CheckCost(TestKind test, std::uint64_t plots, std::uint64_t lost, std::uint64_t permutations)
+{
+    const double each = SecondsPerPermutation(test, plots, lost);
+    const double seconds = each * static_cast<double>(permutations);
+    if (seconds <= kRandomizationCpuLimitSeconds)
+        return;
+    const auto affordable = static_cast<std::uint64_t>(kRandomizationCpuLimitSeconds / each);
+    throw RandomizationTooCostly(seconds, permutations, lost, affordable);
+}
+
+std::uint64_t PlotsOf(const std::vector<FieldSquare>& squares)
+{
+    const auto n = static_cast<std::uint64_t>(squares.front().Size());
+    return squares.size() * n * n;
+}
+
 } // namespace
+
+namespace {
+
+// Minutes as the refusal says them: whole minutes, hours above two hours.
+std::string Duration(double seconds)
+{
+    const double minutes = seconds / 60.0;
+    if (minutes >= 120.0)
+        return std::to_string(std::llround(minutes / 60.0)) + " horas";
+    return std::to_string(std::max<long long>(1, std::llround(minutes))) + " minutos";
+}
+
+std::string CostMessage(double seconds, std::uint64_t permutations, std::uint64_t lost, std::uint64_t affordable)
+{
+    std::string message = "la aleatorización costaría unos " + Duration(seconds) + " de CPU (" +
+                          std::to_string(permutations) + " permutaciones de filas y columnas";
+    if (lost > 0)
+        message += " con " + std::to_string(lost) + " parcelas perdidas";
+    message += "), más que el límite de " + Duration(kRandomizationCpuLimitSeconds) + "; con " +
+               std::to_string(affordable) + " permutaciones o menos cabe en él";
+    return message;
+}
+
+} // namespace
+
+RandomizationTooCostly::RandomizationTooCostly(double seconds, std::uint64_t permutations, std::uint64_t lost,
+                                               std::uint64_t affordable)
+    : std::runtime_error(CostMessage(seconds, permutations, lost, affordable)), cpuSeconds(seconds),
+      permutations(permutations), affordable(affordable)
+{
+}
+
+double RandomizationCpuSeconds(TestKind test, const std::vector<FieldSquare>& squares, std::uint64_t permutations)
+{
+    return SecondsPerPermutation(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares))) *
+           static_cast<double>(permutations);
+}
 
 std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha)
 {
@@ -838,8 +925,11 @@ std::uint64_t AutotopismCount(const TreatmentLayout& layout)
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
                                       const Progress& progress, int threads)
 {
-    if (layout.Size() > kLargestExactRandomization)
+    const int n = layout.Size();
+    if (n > kLargestExactRandomization)
         return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed, progress, threads);
+    CheckCost(test, static_cast<std::uint64_t>(n) * n, 0,
+              PermutationCount(n) / static_cast<std::uint64_t>(LayoutSymmetries(layout).count));
     return WithScorer(test, sample, layout.Size(),
                       [&](auto& score) { return CountEvery(score, layout, threads, progress); });
 }
@@ -851,9 +941,12 @@ RandomizationPValue FieldRandomizationTest(TestKind test, const std::vector<Fiel
     if (squares.size() > 1 || n > kLargestExactRandomization)
         return FieldRandomizationEstimate(test, squares, blocking, kRandomizationDraws, kRandomizationSeed, progress,
                                           threads);
+    const TreatmentLayout& layout = squares.front().layout;
+    CheckCost(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares)),
+              PermutationCount(n) / static_cast<std::uint64_t>(LayoutSymmetries(layout).count));
     return WithFieldScorer(test, squares, blocking, [&](auto score) {
-        return CountEvery(OneSquareScorer<decltype(score)>(std::move(score), n), squares.front().layout, threads,
-                          progress);
+        const int workers = FieldThreads(threads, score);
+        return CountEvery(OneSquareScorer<decltype(score)>(std::move(score), n), layout, workers, progress);
     });
 }
 
@@ -861,8 +954,9 @@ RandomizationPValue FieldRandomizationEstimate(TestKind test, const std::vector<
                                                FieldBlocking blocking, std::uint64_t draws, std::uint64_t seed,
                                                const Progress& progress, int threads)
 {
+    CheckCost(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares)), draws);
     return WithFieldScorer(test, squares, blocking, [&](auto score) {
-        return EstimateField(score, squares, draws, seed, threads, progress);
+        return EstimateField(score, squares, draws, seed, FieldThreads(threads, score), progress);
     });
 }
 
@@ -870,6 +964,8 @@ RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample
                                           const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed,
                                           const Progress& progress, int threads)
 {
+    const auto n = static_cast<std::uint64_t>(layout.Size());
+    CheckCost(test, n * n, 0, draws);
     return WithScorer(test, sample, layout.Size(),
                       [&](auto& score) { return Estimate(score, layout, draws, seed, threads, progress); });
 }

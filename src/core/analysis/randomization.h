@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 namespace ls {
 
@@ -17,6 +19,25 @@ constexpr std::uint64_t kRandomizationDraws = 100000;
 // The Monte Carlo generator's own fixed seed, so that the same file always
 // gives the same estimate.
 constexpr std::uint64_t kRandomizationSeed = 0x6c73717561726521ull;
+
+// A randomization whose estimated cost is above this many seconds of one
+// core is refused before it starts (RandomizationTooCostly), with the number
+// of permutations that would fit.
+constexpr double kRandomizationCpuLimitSeconds = 600.0;
+
+class RandomizationTooCostly : public std::runtime_error {
+public:
+    RandomizationTooCostly(double cpuSeconds, std::uint64_t permutations, std::uint64_t lost,
+                           std::uint64_t affordable);
+    double cpuSeconds;         // the estimate
+    std::uint64_t permutations; // asked for (exact: those to be visited)
+    std::uint64_t affordable;   // the most permutations within the bound
+};
+
+// The estimated seconds of one core that `permutations` permutations of the
+// test's statistic take on the field: the treatment sums over every plot,
+// and for the analysis of variance with m lost plots an m x m solve each.
+double RandomizationCpuSeconds(TestKind test, const std::vector<FieldSquare>& squares, std::uint64_t permutations);
 
 // Under the hypothesis of no treatment effect the observations are fixed and
 // only the layout was drawn at random. Permuting the rows and the columns of
@@ -30,7 +51,8 @@ constexpr std::uint64_t kRandomizationSeed = 0x6c73717561726521ull;
 // statistic: it is left out of both counts and counted in `excluded`.
 // The permutations are shared among `threads` threads (0: one per core);
 // the result is the same for every number of threads. Throws Cancelled
-// when the progress's stop is requested.
+// when the progress's stop is requested, RandomizationTooCostly before a
+// count above the bound.
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
                                       const Progress& progress = {}, int threads = 0);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace ls {
 namespace {
@@ -147,6 +148,39 @@ TEST(FieldRandomization, InestimableLayoutsAreLeftOut)
         EXPECT_DOUBLE_EQ(estimate.standardError,
                          std::sqrt(estimate.pValue * (1 - estimate.pValue) / static_cast<double>(40000 - estimate.excluded)));
     }
+}
+
+// A 30 x 30 square with 600 of its 900 plots lost: each draw of the
+// analysis of variance solves a 600 x 600 system, and 100,000 of them are
+// above the bound, so the count is refused before it starts, with a number
+// of draws that fits. Bennett's test needs no solve and runs.
+TEST(FieldRandomization, CostAboveTheBoundIsRefusedBeforeItStarts)
+{
+    FieldCase field{30, 1, {}, {}};
+    for (int cell = 0; cell < 900; ++cell)
+        if (cell % 3 != 0)
+            field.lost.push_back({0, cell / 30, cell % 30});
+    ASSERT_EQ(field.lost.size(), 600u);
+    const std::vector<FieldSquare> squares = FieldSquares(field);
+    try {
+        FieldRandomizationTest(TestKind::Anova, squares, {});
+        ADD_FAILURE() << "not refused";
+    } catch (const RandomizationTooCostly& refused) {
+        EXPECT_GT(refused.cpuSeconds, kRandomizationCpuLimitSeconds);
+        EXPECT_EQ(refused.permutations, kRandomizationDraws);
+        EXPECT_GT(refused.affordable, 0u);
+        EXPECT_LT(refused.affordable, kRandomizationDraws);
+        EXPECT_LE(RandomizationCpuSeconds(TestKind::Anova, squares, refused.affordable), kRandomizationCpuLimitSeconds);
+        const std::string message = refused.what();
+        EXPECT_NE(message.find("con 600 parcelas perdidas"), std::string::npos) << message;
+        EXPECT_NE(message.find("más que el límite de 10 minutos"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::to_string(refused.affordable) + " permutaciones o menos"), std::string::npos)
+            << message;
+    }
+    EXPECT_THROW(FieldRandomizationEstimate(TestKind::Anova, squares, {}, 1'000'000, 1), RandomizationTooCostly);
+    const RandomizationPValue bennett = FieldRandomizationTest(TestKind::Bennett, squares, {});
+    EXPECT_EQ(bennett.permutations, kRandomizationDraws);
+    EXPECT_GT(bennett.pValue, 0.0);
 }
 
 // The closed-form F equals the refitted one, layout after layout, with
