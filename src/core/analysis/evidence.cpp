@@ -180,12 +180,15 @@ std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separat
     if (e.decidedBy != DecidedBy::Randomization || !e.randomization || e.randomization->distribution.empty())
         return std::nullopt;
     const RandomizationPValue& r = *e.randomization;
-    const std::vector<double>& values = r.distribution;
-    const double largest = values.back();
-    const auto first =
-        std::partition_point(values.begin(), values.end(), [largest](double x) { return !AtLeastObserved(x, largest); });
-    const std::uint64_t atLargest = static_cast<std::uint64_t>(values.end() - first);
-    const std::uint64_t size = values.size();
+    const std::vector<RandomizationValue>& values = r.distribution;
+    const double largest = values.back().value;
+    const auto first = std::partition_point(values.begin(), values.end(), [largest](const RandomizationValue& x) {
+        return !AtLeastObserved(x.value, largest);
+    });
+    // The distribution keeps each distinct value once with its count.
+    const auto countOf = [](std::uint64_t sum, const RandomizationValue& x) { return sum + x.count; };
+    const std::uint64_t atLargest = std::accumulate(first, values.end(), std::uint64_t{0}, countOf);
+    const std::uint64_t size = std::accumulate(values.begin(), values.end(), std::uint64_t{0}, countOf);
     SmallestP smallest;
     if (r.exact && r.smallestP > e.alpha) {
         // The layout's own bound: the permutations that only renumber its
