@@ -572,6 +572,7 @@ private:
 // in any order with no pass over the draws before them, and the figures are
 // the same for every number of threads.
 constexpr std::uint64_t kDrawsPerBlock = 500;
+constexpr double kBlockSeconds = 0.02;
 
 std::mt19937_64 BlockEngine(std::uint64_t seed, std::uint64_t block)
 {
@@ -726,10 +727,11 @@ void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldOrders&
 }
 
 // The field's draws in blocks from generators of their own, as for one
-// square above.
+// square above, `perBlock` draws to a block.
 template <class FieldScore>
 RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector<FieldSquare>& squares,
-                                  std::uint64_t draws, std::uint64_t seed, int threads, const Progress& progress)
+                                  std::uint64_t draws, std::uint64_t seed, std::uint64_t perBlock, int threads,
+                                  const Progress& progress)
 {
     const int n = squares.front().Size();
     const std::size_t plots = squares.size() * n * n;
@@ -742,14 +744,14 @@ RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector
     const Shuffler shuffle(n);
     const int count = ThreadsFor(threads);
     Workers<FieldScore, std::vector<int>> workers(static_cast<std::size_t>(count));
-    ForEachBlock(BlocksOf(draws), count, progress, [&](std::uint64_t block, int w) {
+    ForEachBlock((draws + perBlock - 1) / perBlock, count, progress, [&](std::uint64_t block, int w) {
         auto& worker = WorkerOf(workers, w, prototype, treatments);
         std::mt19937_64 engine = BlockEngine(seed, block);
         FieldOrders at = IdentityOrders(squares.size(), n);
-        const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
+        const std::uint64_t end = std::min(draws, (block + 1) * perBlock);
         std::uint64_t hits = 0;
         std::uint64_t excluded = 0;
-        for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
+        for (std::uint64_t k = block * perBlock; k < end; ++k) {
             ShuffleField(at, engine, shuffle);
             FieldTreatments(squares, at, worker.scratch);
             const double value = worker.score(worker.scratch.data());
@@ -789,7 +791,7 @@ std::size_t ScratchBytes(const AdjustedTreatmentF& score) { return score.Scratch
 
 // What the threads' scratch space may take in all: more threads than fit in
 // it are not started, so the memory does not grow with the cores.
-constexpr std::size_t kScratchBudgetBytes = std::size_t{256} << 20;
+constexpr std::size_t kScratchBudgetBytes = std::size_t{128} << 20;
 
 template <class FieldScore>
 int FieldThreads(int threads, const FieldScore& score)
@@ -954,9 +956,16 @@ RandomizationPValue FieldRandomizationEstimate(TestKind test, const std::vector<
                                                FieldBlocking blocking, std::uint64_t draws, std::uint64_t seed,
                                                const Progress& progress, int threads)
 {
-    CheckCost(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares)), draws);
+    const auto lost = static_cast<std::uint64_t>(LostCount(squares));
+    CheckCost(test, PlotsOf(squares), lost, draws);
+    // A draw that solves a large system is worth a block of its own: blocks
+    // of about kBlockSeconds each keep every thread busy however few the
+    // draws. The size depends on the field alone, never on the threads.
+    const double each = SecondsPerPermutation(test, PlotsOf(squares), lost);
+    const auto perBlock = static_cast<std::uint64_t>(
+        std::clamp(std::floor(kBlockSeconds / each), 1.0, static_cast<double>(kDrawsPerBlock)));
     return WithFieldScorer(test, squares, blocking, [&](auto score) {
-        return EstimateField(score, squares, draws, seed, FieldThreads(threads, score), progress);
+        return EstimateField(score, squares, draws, seed, perBlock, FieldThreads(threads, score), progress);
     });
 }
 
