@@ -71,6 +71,8 @@ bool AnalysisResult::Has(ReportBlock::Kind kind) const
 
 ReportLines AnalysisResult::Lines() const
 {
+    if (optionError)
+        return {*optionError};
     if (refusal)
         return {*refusal};
     ReportLines lines;
@@ -84,6 +86,8 @@ ReportLines AnalysisResult::Lines() const
 
 Document AnalysisResult::AsDocument() const
 {
+    if (optionError)
+        return {Preformatted({*optionError})};
     if (refusal)
         return {Preformatted({*refusal})};
     Document document;
