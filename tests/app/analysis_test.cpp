@@ -44,7 +44,7 @@ public:
     AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
@@ -102,7 +102,7 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
 TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 {
     dialogs.openAnswers = {kCancel};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -553,7 +553,7 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
 TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
 {
     AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
     PowerWindow* power = WindowsOf<PowerWindow>().constLast();
     const struct {
         const char* name;
