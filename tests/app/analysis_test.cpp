@@ -159,6 +159,7 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     const auto toggleAction = [](RadioGroup* group, int item) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(group->Button(item));
         ASSERT_TRUE(button && button->actionInterface());
+        EXPECT_EQ(button->role(), QAccessible::RadioButton) << "a radio button, not a check box, to a screen reader";
         button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };
     const auto setChecked = [](RadioGroup* group, int item) { group->Button(item)->setChecked(true); };
