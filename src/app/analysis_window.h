@@ -8,6 +8,7 @@
 #include "core/square/layout.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
 #include <QFutureWatcher>
 #include <QString>

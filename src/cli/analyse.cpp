@@ -15,6 +15,7 @@
 #include "core/report/analysis_document.h"
 #include "core/summary/summary_report.h"
 #include "core/square/size.h"
+#include "core/text/report_lines.h"
 
 namespace ls::cli {
 

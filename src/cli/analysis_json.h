@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "core/analysis/evidence.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
 #include <optional>
 #include <string>
