@@ -5,6 +5,8 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/report_pane.h"
@@ -380,7 +382,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -391,7 +393,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;

@@ -4,7 +4,10 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/file_dialog_options.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
 #include "core/design/design.h"
@@ -206,7 +209,7 @@ void EditorWindow::NewSquare(int n)
 
 bool EditorWindow::LoadFile(const QString& path)
 {
-    if (IsLongCsvPath(path))
+    if (IsLongCsvPath(path.toStdString()))
         return LoadLongCsv(path);
     const TableHeader header = DataGrid::ReadHeader(path);
     const bool accepted = header.code == kTableOk;
@@ -328,7 +331,7 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic() && !HasFieldData()))
+    if (IsLongCsvPath(fileName_.toStdString()) || (IsTablePath(fileName_.toStdString()) && LayoutIsCyclic() && !HasFieldData()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
@@ -351,9 +354,9 @@ bool EditorWindow::SaveTo(const QString& path)
     if (RefuseBrokenLayout())
         return false;
     QString refusal;
-    if (IsLongCsvPath(path))
+    if (IsLongCsvPath(path.toStdString()))
         SaveLongCsv(path);
-    else if (!IsTablePath(path))
+    else if (!IsTablePath(path.toStdString()))
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());

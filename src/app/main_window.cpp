@@ -9,7 +9,7 @@
 #include "app/distribution_window.h"
 #include "app/editor_window.h"
 #include "app/error_display.h"
-#include "app/layout_view.h"
+#include "app/file_dialog_options.h"
 #include "app/pictures.h"
 #include "app/power_window.h"
 

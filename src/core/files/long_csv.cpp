@@ -449,6 +449,20 @@ std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent conte
     return std::nullopt;
 }
 
+LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content)
+{
+    LongCsvFile file;
+    std::string bytes;
+    file.read = ReadWholeFile(path, kMaxCsvBytes, bytes);
+    if (file.read != WholeFile::Read)
+        return file;
+    LongTable table;
+    file.error = ReadLongCsv(bytes, content, table);
+    if (!file.error)
+        file.table = std::move(table);
+    return file;
+}
+
 bool HasLongCsvHeader(std::string_view bytes)
 {
     std::string converted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/csv.h"
+#include "core/files/input_file.h"
 #include "core/square/field.h"
 #include "core/square/grid.h"
 #include "core/square/layout.h"
@@ -68,6 +69,18 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // freedom of the most generous fit, must be observed. On an error, which
 // names the file line, the table is left as it was.
 std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table);
+
+// A long CSV file read whole and parsed, as the programs open one: `read`
+// tells whether the file was a regular file of at most kMaxCsvBytes (only
+// then is it parsed), `error` why the parser refused it; the table is set
+// only when both went well.
+struct LongCsvFile {
+    WholeFile read = WholeFile::Read;
+    std::optional<CsvError> error;
+    std::optional<LongTable> table;
+};
+// Throws IoError when the file cannot be opened or read.
+LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content);
 
 // Whether the first record of the bytes names the row, column and treatment
 // columns of the long form (a table CSV names its columns otherwise).
