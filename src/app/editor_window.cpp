@@ -90,7 +90,7 @@ constexpr int RenameColumnsStep = 2;
 bool SameDocument(const EditorWindow::Snapshot& a, const EditorWindow::Snapshot& b)
 {
     return a.observations == b.observations && a.layout == b.layout && a.labels == b.labels &&
-           a.origin == b.origin && a.shownSquare == b.shownSquare && a.squares.size() == b.squares.size();
+           a.origin == b.origin && a.squares.Shown() == b.squares.Shown() && a.squares.Count() == b.squares.Count();
 }
 
 // One change to the document, as the two whole states around it: every kind
@@ -285,7 +285,7 @@ void EditorWindow::NewTable()
 
 void EditorWindow::NewSquare(int n)
 {
-    squares_.clear();
+    squares_ = {};
     squareNames_.clear();
     squareChoice_->setVisible(false);
     squareLabel_->setVisible(false);
@@ -530,7 +530,7 @@ bool EditorWindow::IsModified() const
 
 EditorWindow::Snapshot EditorWindow::Capture() const
 {
-    return Snapshot{observationsGrid_->Table(), layoutGrid_->Table(), labels_, layoutOrigin_, squares_, shownSquare_};
+    return Snapshot{observationsGrid_->Table(), layoutGrid_->Table(), labels_, layoutOrigin_, squares_};
 }
 
 void EditorWindow::Restore(const Snapshot& snapshot)
@@ -548,13 +548,12 @@ void EditorWindow::Restore(const Snapshot& snapshot)
         labels_ = snapshot.labels;
         layoutOrigin_ = snapshot.origin;
         squares_ = snapshot.squares;
-        shownSquare_ = snapshot.shownSquare;
         {
             const QSignalBlocker blocker(squareChoice_);
-            squareChoice_->setCurrentIndex(shownSquare_);
+            squareChoice_->setCurrentIndex(squares_.Shown());
         }
-        squareChoice_->setVisible(squares_.size() > 1);
-        squareLabel_->setVisible(squares_.size() > 1);
+        squareChoice_->setVisible(squares_.Count() > 1);
+        squareLabel_->setVisible(squares_.Count() > 1);
         shownRows_ = TreatmentRows(*layoutGrid_);
         CheckDesign();
         SetSizeControl(snapshot.layout.NrOfColumns());
@@ -609,7 +608,7 @@ std::optional<FormatLoss> EditorWindow::AscLoss() const
     content.rows = table.NrOfRows();
     content.columns = table.NrOfColumns();
     // squares_ holds two or more squares, or none for one.
-    content.squares = std::max<int>(1, static_cast<int>(squares_.size()));
+    content.squares = std::max(1, squares_.Count());
     content.lostPlots = HasLostPlots(table);
     content.cyclicLayout = layout && layout->IsCyclic();
     content.numberedTreatments = layout && labels_ == NumberLabels(layout->Size());
@@ -682,8 +681,8 @@ QString EditorWindow::ResizeLosses(int n) const
         losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
     if (!LayoutIsCyclic())
         losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
-    if (squares_.size() > 1)
-        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.size() - 1);
+    if (squares_.Count() > 1)
+        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.Count() - 1);
     return losses.join(QStringLiteral(" y "));
 }
 
@@ -929,22 +928,22 @@ bool EditorWindow::LoadLongCsv(const QString& path)
         return false;
     const int n = table->layout.Size();
     labels_ = table->labels;
-    squares_ = AllSquares(*table);
+    squares_ = SquareSelection(AllSquares(*table));
     squareNames_ = table->squareNames;
     fileNames_ = table->names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
-    ShowSquare(0);
+    ShowSquare();
     {
         const QSignalBlocker blocker(squareChoice_);
         squareChoice_->clear();
         for (const std::string& name : squareNames_)
             squareChoice_->addItem(QString::fromStdString(name));
     }
-    squareChoice_->setVisible(squares_.size() > 1);
-    squareLabel_->setVisible(squares_.size() > 1);
-    if (squares_.size() == 1)
-        squares_.clear();
+    squareChoice_->setVisible(squares_.Count() > 1);
+    squareLabel_->setVisible(squares_.Count() > 1);
+    if (squares_.Count() == 1)
+        squares_ = {};
     fileName_ = path;
     setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
     return true;
@@ -955,38 +954,38 @@ bool EditorWindow::LoadLongCsv(const QString& path)
 void EditorWindow::SaveLongCsv(const QString& path)
 {
     const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
-    if (squares_.empty()) {
+    if (squares_.Empty()) {
         WriteFileReplacing(LocalPath(path),
                            LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,
                                        labels_, true, names));
         return;
     }
     StoreShownSquare();
-    WriteFileReplacing(LocalPath(path), LongCsvText(squares_, squareNames_, labels_, true, names));
+    WriteFileReplacing(LocalPath(path), LongCsvText(squares_.Squares(), squareNames_, labels_, true, names));
 }
 
 bool EditorWindow::HasFieldData() const
 {
-    return !squares_.empty() || HasLostPlots(observationsGrid_->Table());
+    return !squares_.Empty() || HasLostPlots(observationsGrid_->Table());
 }
 
 // The grids show one square of several; the reference follows it.
-void EditorWindow::ShowSquare(int index)
+void EditorWindow::ShowSquare()
 {
-    shownSquare_ = index;
-    const int n = squares_[index].Size();
-    observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], rowNameEdit_->text().toStdString(),
+    const FieldSquare& square = squares_.ShownSquare();
+    const int n = square.Size();
+    observationsGrid_->Model()->Replace(FieldSquareAsTable(square, rowNameEdit_->text().toStdString(),
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
     observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(squares_[index].layout, QStringLiteral("Diseño del archivo"));
+    SetLayout(square.layout, QStringLiteral("Diseño del archivo"));
     AdoptFileNames();
 }
 
 void EditorWindow::StoreShownSquare()
 {
     if (const std::optional<TreatmentLayout> layout = Layout())
-        squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), *layout);
+        squares_.Keep(FieldSquareFromTable(observationsGrid_->Table(), *layout));
 }
 
 // Another square: the one shown is kept as it stands, with its layout, when
@@ -994,16 +993,17 @@ void EditorWindow::StoreShownSquare()
 void EditorWindow::ChooseSquare()
 {
     const int index = squareChoice_->currentIndex();
-    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
+    if (index < 0 || index >= squares_.Count() || index == squares_.Shown())
         return;
     if (RefuseBrokenLayout()) {
         const QSignalBlocker blocker(squareChoice_);
-        squareChoice_->setCurrentIndex(shownSquare_);
+        squareChoice_->setCurrentIndex(squares_.Shown());
         return;
     }
     const Programmatic program(this);
-    StoreShownSquare();
-    ShowSquare(index);
+    const std::optional<TreatmentLayout> layout = Layout();
+    squares_.SwitchTo(index, layout ? FieldSquareFromTable(observationsGrid_->Table(), *layout) : squares_.ShownSquare());
+    ShowSquare();
     // Looking at another square is no change of the document.
     current_ = Capture();
 }

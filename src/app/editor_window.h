@@ -7,6 +7,7 @@
 #include "core/files/table.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
+#include "core/square/square_selection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -124,7 +125,8 @@ protected:
 private:
     // Lost plots or several squares: only a long CSV holds them.
     bool HasFieldData() const;
-    void ShowSquare(int index);
+    // Shows the square squares_ shows, with its layout.
+    void ShowSquare();
     void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
@@ -176,8 +178,7 @@ public:
         NumericTable layout;
         std::vector<std::string> labels;
         QString origin;
-        std::vector<FieldSquare> squares;
-        int shownSquare = 0;
+        SquareSelection squares;
     };
     void Restore(const Snapshot& snapshot);
 
@@ -214,10 +215,9 @@ private:
     std::vector<std::string> labels_;
     // A long CSV of several squares: every square (the shown one as it was
     // last stored; the grids hold its edits) and their names; else empty.
-    std::vector<FieldSquare> squares_;
+    SquareSelection squares_;
     std::vector<std::string> squareNames_;
     PlotNames fileNames_; // the rows' and columns' names a long CSV gave
-    int shownSquare_ = 0;
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;

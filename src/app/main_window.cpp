@@ -12,6 +12,7 @@
 #include "app/file_dialog_options.h"
 #include "app/keys.h"
 #include "app/pictures.h"
+#include "app/settings.h"
 #include "app/power_window.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
 
 void MainWindow::ReadSettings()
 {
-    QSettings settings;
+    QSettings settings(kSettingsName, kSettingsName);
     const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         // The first start covers the screen, also without a window manager
@@ -81,7 +82,7 @@ void MainWindow::ReadSettings()
 
 void MainWindow::WriteSettings() const
 {
-    QSettings settings;
+    QSettings settings(kSettingsName, kSettingsName);
     settings.setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("mainWindow/state"), saveState());
 }
