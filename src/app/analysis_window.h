@@ -33,6 +33,7 @@ class QComboBox;
 namespace ls::app {
 
 class AnalysisWorker;
+class ComparisonPanel;
 class DataGrid;
 class RadioGroup;
 
@@ -194,6 +195,7 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    ComparisonPanel* comparisonPanel_ = nullptr;
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
     // What the last analysis showed, for the HTML export and the residual
     // charts; none before any, or after a refusal.

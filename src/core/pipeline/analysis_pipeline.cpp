@@ -63,6 +63,8 @@ bool AnalysisResult::Has(ReportBlock::Kind kind) const
 
 ReportLines AnalysisResult::Lines() const
 {
+    if (optionError)
+        return {*optionError};
     if (refusal)
         return {*refusal};
     ReportLines lines;
@@ -76,6 +78,8 @@ ReportLines AnalysisResult::Lines() const
 
 Document AnalysisResult::AsDocument() const
 {
+    if (optionError)
+        return {Preformatted({*optionError})};
     if (refusal)
         return {Preformatted({*refusal})};
     Document document;
