@@ -26,6 +26,7 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QComboBox;
@@ -145,6 +146,7 @@ private:
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
+    void FitReportPane();
     // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
@@ -185,6 +187,7 @@ private:
     TreatmentLayout layout_;
     bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
     AnalysisWorker* worker_;
