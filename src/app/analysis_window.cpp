@@ -36,6 +36,7 @@
 #include <QSettings>
 
 #include "core/report/analysis_document.h"
+#include "core/text/text.h"
 #include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
@@ -771,7 +772,7 @@ void AnalysisWindow::ShowOutcome()
     shownLabels_ = outcome.labels;
     shown_ = outcome.evidence;
     report_->clear();
-    for (const std::string& line : outcome.lines)
+    for (const std::string& line : PrintableLines(outcome.lines))
         report_->appendPlainText(QString::fromStdString(line));
     reported_ = true;
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));

@@ -68,4 +68,11 @@ void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path
     chart.SaveImageAt(path, format);
 }
 
+QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size)
+{
+    Chart chart;
+    DrawPowerStudy(chart, rows, size);
+    return chart.Encode(format);
+}
+
 } // namespace ls::app

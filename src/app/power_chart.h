@@ -2,6 +2,7 @@
 
 #include "core/power/power.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QPointF>
 #include <QSize>
@@ -56,5 +57,7 @@ void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize
 // Needs a QApplication; throws ls::IoError.
 void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
                       const QSize& size = PowerChartSize);
+// The same chart's bytes in `format`; empty when it cannot be encoded.
+QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size = PowerChartSize);
 
 } // namespace ls::app

@@ -15,6 +15,7 @@
 #include "core/report/analysis_document.h"
 #include "core/summary/summary_report.h"
 #include "core/square/size.h"
+#include "core/text/text.h"
 
 namespace ls::cli {
 
@@ -62,6 +63,11 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                               " columns");
         return kExitRefused;
     }
+    // An .asc table is one square: a plan of several would lay it out by
+    // its first square alone, and the others would be dropped unseen.
+    if (!plan.others.empty())
+        throw UsageError("--layout takes the plan of one square; " + Quote(*layoutPath) + " holds " +
+                         std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
     return kExitOk;
@@ -96,13 +102,13 @@ Blocking BlockingOption(const Arguments& args, const char* name)
 
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
-int EmitHtml(const std::string& path, const std::string& title, const TestEvidence& evidence,
-             const AnalysisDocumentParts& parts)
+int EmitHtml(const Context& context, const std::string& path, const std::string& title,
+             const TestEvidence& evidence, const AnalysisDocumentParts& parts)
 {
     Document document = AnalysisDocument(evidence, parts);
     if (parts.summary)
         document.push_back(SvgFigure(EncodeResidualChart(parts.summary->diagnostics, "SVG")));
-    WriteFileReplacing(path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document));
     return kExitOk;
 }
 
@@ -137,6 +143,17 @@ int Analyse(const Arguments& args, const Context& given)
                          " is for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
+    {
+        std::vector<NamedPath> inputs{{"FILE", args.Positional().front()}};
+        if (const auto layout = args.Option("layout"))
+            inputs.push_back({"--layout", *layout});
+        std::vector<NamedPath> outputs;
+        if (output)
+            outputs.push_back({"--output", *output});
+        if (residualChart)
+            outputs.push_back({"--residual-chart", *residualChart});
+        RefuseSameFiles(inputs, outputs);
+    }
 
     std::vector<std::string> warnings;
     Context context = given;
@@ -187,15 +204,19 @@ int Analyse(const Arguments& args, const Context& given)
         for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))
             lines.push_back(std::move(line));
     }
-    // The chart first: a chart that cannot be drawn leaves no report behind.
+    // A label or a name from the file is shown, never obeyed: no line break
+    // or terminal escape of its own reaches the report.
+    lines = PrintableLines(std::move(lines));
+    // The chart and the report are written together once both are drawn:
+    // neither is left behind when the other fails.
     if (residualChart)
-        WriteFileReplacing(*residualChart, EncodeResidualChart(figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings,
                                               figures ? &*figures : nullptr),
                         output);
     if (html)
-        return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), evidence,
+        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), evidence,
                         {args.Flag("p-values"), summary ? &*figures : nullptr, square.labels,
                          context.decimalSeparator});
     return EmitLines(context, lines, output);

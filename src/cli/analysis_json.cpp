@@ -314,7 +314,7 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
 int EmitJson(const Context& context, const std::string& json, const std::optional<std::string>& output)
 {
     if (output) {
-        WriteFileReplacing(*output, json);
+        KeepFile(context, *output, json);
         return kExitOk;
     }
     context.out << json;

@@ -2,7 +2,6 @@
 
 #include "cli/chart_module_loader.h"
 #include "cli/power_chart_module.h"
-#include "core/files/io_error.h"
 
 #include <string>
 #include <vector>
@@ -11,14 +10,7 @@ namespace ls::cli {
 
 namespace {
 
-// The module reports an ls::IoError's operation by its number.
-IoError::Operation FailedOperation(int operation)
-{
-    if (operation < static_cast<int>(IoError::Operation::Open) ||
-        operation > static_cast<int>(IoError::Operation::Rename))
-        return IoError::Operation::Write;
-    return static_cast<IoError::Operation>(operation);
-}
+void Keep(const char* bytes, size_t size, void* context) { static_cast<std::string*>(context)->assign(bytes, size); }
 
 } // namespace
 
@@ -39,22 +31,22 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
     };
 }
 
-void PowerChartOption::Write() const
+void PowerChartOption::Write(const Context& context) const
 {
     if (!Wanted())
         return;
-    const auto render = reinterpret_cast<LsRenderPowerChart>(ChartModuleEntry(LS_POWER_CHART_ENTRY));
+    const auto encode = reinterpret_cast<LsEncodePowerChart>(ChartModuleEntry(LS_ENCODE_POWER_CHART_ENTRY));
     std::vector<LsPowerChartRow> rows;
     rows.reserve(rows_.size());
     for (const PowerRow& row : rows_)
         rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
+    std::string bytes;
     LsPowerChartFailure failure{};
-    if (render(rows.data(), rows.size(), path_->c_str(), format_, &failure) == 0)
-        return;
-    failure.message[sizeof failure.message - 1] = '\0';
-    if (failure.error != 0)
-        throw IoError(FailedOperation(failure.operation), *path_, failure.error);
-    throw ProgramError(std::string("cannot load the chart module: ") + failure.message);
+    if (encode(rows.data(), rows.size(), format_, Keep, &bytes, &failure) != 0) {
+        failure.message[sizeof failure.message - 1] = '\0';
+        throw ProgramError(std::string("cannot draw the power chart: ") + failure.message);
+    }
+    KeepFile(context, *path_, std::move(bytes));
 }
 
 } // namespace ls::cli
