@@ -432,7 +432,7 @@ TEST(LoadTable, HostileSizesStayBounded)
     EXPECT_EQ(result.stop.line, 5);
     EXPECT_EQ(table.Value(1, 1), 1.0);
     // The largest table accepted, announced by a file that holds one value.
-    result = LoadBytes(table, Header(1000, 1000) + "5");
+    result = LoadBytes(table, Header(1000, 1000) + "5\r\n");
     EXPECT_EQ(result.code, ls::kBadValue);
     EXPECT_TRUE(result.stop.endOfFile);
     EXPECT_EQ(table.NrOfColumns(), 1000);
@@ -474,7 +474,7 @@ TEST(LoadTable, NumberTokensOfAnyLengthAreNumbers)
             ASSERT_EQ(std::from_chars(first, c.token.data() + c.token.size(), expected).ec, std::errc());
         }
         NumericTable table;
-        const LoadResult result = LoadBytes(table, Header(1, 1) + c.token);
+        const LoadResult result = LoadBytes(table, Header(1, 1) + c.token + "\r\n");
         EXPECT_EQ(result.code, ls::kTableOk) << c.token.substr(0, 40);
         EXPECT_EQ(table.Value(1, 1), expected) << c.token.substr(0, 40);
         EXPECT_EQ(std::signbit(table.Value(1, 1)), std::signbit(expected)) << c.token.substr(0, 40);
@@ -483,7 +483,8 @@ TEST(LoadTable, NumberTokensOfAnyLengthAreNumbers)
                                "e" + zeros, zeros + "e1e1", zeros + ",5", "--" + zeros};
     for (const std::string& token : bad) {
         NumericTable table;
-        EXPECT_EQ(LoadBytes(table, Header(1, 1) + token).code, ls::kBadValue) << token.substr(token.size() - 10);
+        EXPECT_EQ(LoadBytes(table, Header(1, 1) + token + "\r\n").code, ls::kBadValue)
+            << token.substr(token.size() - 10);
     }
 }
 
