@@ -6,5 +6,6 @@
 #include <vector>
 
 // The trials of a power study written literally, on one thread, drawing from
-// the process's generator: the baseline of the power benchmarks.
-std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const ls::detail::CriticalValues& critical);
+// `generator`: the baseline of the power benchmarks.
+std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const ls::detail::CriticalValues& critical,
+                                        ls::UniformGenerator& generator);

@@ -12,6 +12,7 @@
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/treatment_sequence.h"
+#include "core/power/simulated_sample.h"
 #include "core/random/uniform.h"
 #include "core/random/uniform_detail.h"
 #include "core/statistics/zimmerman.h"
@@ -103,7 +104,8 @@ double LiteralB(const ls::LatinSquareSample& sample, int n)
 
 // Zimmerman's ranks by counting in rows and columns (the core's reference
 // function), Bennett's by counting over the whole square.
-std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
+std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const CriticalValues& critical,
+                                        ls::UniformGenerator& generator)
 {
     const int n = settings.n;
     std::vector<ls::PowerRow> rows;
@@ -113,7 +115,7 @@ std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const
     for (const double dif : ls::detail::StudyDifferences()) {
         ls::detail::Rejections rejections;
         for (int trial = 0; trial < settings.trials; ++trial) {
-            ls::SimulatedSample(n, dif, settings.distribution, sample);
+            ls::SimulatedSample(generator, n, dif, settings.distribution, sample);
             const ls::detail::Statistics s{LiteralC(sample, n, work), LiteralM(sample, n, work),
                                            ls::ZimmermanStatistic(sample, layout), LiteralB(sample, n)};
             rejections += ls::detail::Judge(s, critical, n);
@@ -125,10 +127,12 @@ std::vector<ls::PowerRow> LiteralTrials(const ls::PowerSettings& settings, const
 
 namespace {
 
-std::vector<ls::PowerRow> FastTrials(const ls::PowerSettings& settings, const CriticalValues& critical, int threads)
+std::vector<ls::PowerRow> FastTrials(const ls::PowerSettings& settings, const CriticalValues& critical,
+                                     ls::UniformGenerator generator, int threads)
 {
     std::vector<ls::PowerRow> rows;
-    ls::detail::RunPowerTrials(settings, critical, threads, [&rows](const ls::PowerRow& row) { rows.push_back(row); });
+    ls::detail::RunPowerTrials(settings, critical, generator, threads,
+                               [&rows](const ls::PowerRow& row) { rows.push_back(row); });
     return rows;
 }
 
@@ -150,7 +154,8 @@ void BM_PowerStudyN6(benchmark::State& state)
     settings.n = 6;
     settings.trials = 5000;
     settings.distribution = static_cast<int>(state.range(0));
-    const CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
+    ls::RuntimeRandomGenerator integer;
+    const CriticalValues critical = ls::detail::ComputeCriticalValues(settings, integer);
     const int threads = AllThreads();
 
     // The machine may be busy with other work: each variant runs several
@@ -160,14 +165,13 @@ void BM_PowerStudyN6(benchmark::State& state)
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             std::vector<ls::PowerRow> literalRows, oneRows, twoRows, allRows;
-            ls::SeedUniform(4357 + round);
-            literal = std::min(literal, Seconds([&] { literalRows = LiteralTrials(settings, critical); }));
-            ls::SeedUniform(4357 + round);
-            one = std::min(one, Seconds([&] { oneRows = FastTrials(settings, critical, 1); }));
-            ls::SeedUniform(4357 + round);
-            two = std::min(two, Seconds([&] { twoRows = FastTrials(settings, critical, 2); }));
-            ls::SeedUniform(4357 + round);
-            all = std::min(all, Seconds([&] { allRows = FastTrials(settings, critical, threads); }));
+            ls::UniformGenerator seeded;
+            seeded.Seed(4357 + round);
+            ls::UniformGenerator literalGenerator = seeded;
+            literal = std::min(literal, Seconds([&] { literalRows = LiteralTrials(settings, critical, literalGenerator); }));
+            one = std::min(one, Seconds([&] { oneRows = FastTrials(settings, critical, seeded, 1); }));
+            two = std::min(two, Seconds([&] { twoRows = FastTrials(settings, critical, seeded, 2); }));
+            all = std::min(all, Seconds([&] { allRows = FastTrials(settings, critical, seeded, threads); }));
             if (Log(literalRows) != Log(oneRows) || Log(oneRows) != Log(twoRows) || Log(oneRows) != Log(allRows)) {
                 state.SkipWithError("the logs differ");
                 return;
@@ -201,10 +205,11 @@ void BM_PowerStudy(benchmark::State& state)
         progress.report = [&reports](double) { ++reports; };
         progress.cancel = &stop;
     }
+    ls::PowerGenerators generators;
     for (auto _ : state) {
         int lines = 0;
         ls::PowerStudy(settings, "Distribución Uniforme", [&lines](const std::string&) { ++lines; }, nullptr, '.',
-                       threads, progress);
+                       generators, threads, progress);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["threads"] = threads;

@@ -165,7 +165,8 @@ struct Study {
     {
         settings.n = 6;
         settings.trials = trials;
-        critical = ls::detail::ComputeCriticalValues(settings);
+        ls::RuntimeRandomGenerator integer;
+        critical = ls::detail::ComputeCriticalValues(settings, integer);
     }
 
     // Seconds for the trials on `threads` threads, from the same place in
@@ -173,10 +174,11 @@ struct Study {
     double Time(int threads, bool& same, double* cpu = nullptr)
     {
         std::vector<ls::PowerRow> rows;
-        ls::SeedUniform(4357);
+        ls::UniformGenerator generator;
+        generator.Seed(4357);
         const double cpuBefore = ProcessCpuSeconds();
         const double seconds = Seconds([&] {
-            ls::detail::RunPowerTrials(settings, critical, threads,
+            ls::detail::RunPowerTrials(settings, critical, generator, threads,
                                        [&rows](const ls::PowerRow& row) { rows.push_back(row); });
         });
         if (cpu)
@@ -360,9 +362,11 @@ private:
         double sum = 0.0;
         const double floor = Seconds([&] { sum = DrawOnly(21 * 5000 * 36); });
         benchmark::DoNotOptimize(sum);
-        ls::SeedUniform(4357);
+        ls::UniformGenerator generator;
+        generator.Seed(4357);
         std::vector<ls::PowerRow> literalRows;
-        const double literal = Seconds([&] { literalRows = LiteralTrials(small_.settings, small_.critical); });
+        const double literal =
+            Seconds([&] { literalRows = LiteralTrials(small_.settings, small_.critical, generator); });
         const double one = small_.Time(1, same_);
         same_ = same_ && SameRows(literalRows, small_.oneThreadRows);
         const double sixteen = small_.Time(16, same_);

@@ -1,13 +1,11 @@
 #pragma once
 
-// Where the process-wide generators stand, for tests that check how many
-// values a piece of the program drew: two generators stand at the same
-// place when their next words agree over two regenerations, which read every
-// bit of the state.
+// Where a generator stands, for tests that check how many values a piece of
+// the program drew: two generators stand at the same place when their next
+// words agree over two regenerations, which read every bit of the state.
 
 #include "core/random/mersenne_twister.h"
 #include "core/random/runtime_random.h"
-#include "core/random/uniform_detail.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +19,31 @@ inline bool SameFuture(ls::detail::MersenneTwister69069 a, ls::detail::MersenneT
     return true;
 }
 
-// The process's generator stands exactly `count` words after `before`.
-inline ::testing::AssertionResult MovedOnBy(const ls::detail::MersenneTwister69069& before, std::uint64_t count)
+// `after` stands exactly `count` words after `before`.
+inline ::testing::AssertionResult MovedOnBy(const ls::detail::MersenneTwister69069& before,
+                                            const ls::detail::MersenneTwister69069& after, std::uint64_t count)
 {
     ls::detail::MersenneTwister69069 expected = before;
     expected.Discard(count);
-    if (SameFuture(expected, ls::detail::UniformGenerator()))
+    if (SameFuture(expected, after))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the uniform generator did not move on by exactly " << count << " words";
 }
 
-// Nothing has drawn from the process's generator yet.
-inline bool NeverDrawn()
+// Nothing has drawn from `generator` yet.
+inline bool NeverDrawn(const ls::detail::MersenneTwister69069& generator)
 {
-    return SameFuture(ls::detail::UniformGenerator(), ls::detail::MersenneTwister69069());
+    return SameFuture(generator, ls::detail::MersenneTwister69069());
 }
 
-// The same for the process's integer generator.
-inline ::testing::AssertionResult IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator before, std::uint64_t count)
+// The same for the integer generator.
+inline ::testing::AssertionResult IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator before,
+                                                            const ls::RuntimeRandomGenerator& after,
+                                                            std::uint64_t count)
 {
     for (std::uint64_t k = 0; k < count; ++k)
         before.Next();
-    if (before == ls::detail::ProcessRuntimeRandom())
+    if (before == after)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the integer generator did not move on by exactly " << count << " values";
 }

@@ -36,7 +36,6 @@
 #include <QSettings>
 
 #include "core/report/analysis_document.h"
-#include "core/text/text.h"
 #include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
@@ -571,104 +570,6 @@ TestKind AnalysisWindow::ChosenTest() const
     }
 }
 
-namespace {
-
-// What the worker is given: a copy of everything the analysis reads.
-struct AnalysisInput {
-    LatinSquareSample sample;
-    // The layout that came with the data: its own for a long CSV, the cyclic
-    // square for a table file.
-    TreatmentLayout layout;
-    TestKind test;
-    double alpha;
-    bool pValues;
-    bool summary;
-    char decimalSeparator;
-    std::string cacheFolder;
-    // Field data (lost plots or several squares), analysed by least squares;
-    // empty for one whole square.
-    std::vector<FieldSquare> field = {};
-    FieldBlocking blocking = {};
-    std::vector<std::string> labels = {};
-};
-
-// The blocks "Resumen" and "Diagnóstico" below an analysis of variance when
-// asked for, and the residuals for "Ver residuos..." always.
-void AddSummary(AnalysisOutcome& out, PaperFigures figures, const AnalysisInput& in)
-{
-    out.diagnostics = figures.diagnostics;
-    if (in.summary) {
-        out.lines.push_back("");
-        for (std::string& line : SummaryBlock(figures, in.labels, in.alpha, in.decimalSeparator))
-            out.lines.push_back(std::move(line));
-        out.summary = std::move(figures);
-    }
-}
-
-// Lost plots or several squares: least squares or Bennett on the plots
-// observed, with the randomization within squares; a refusal is the report.
-AnalysisOutcome FieldAnalysis(const AnalysisInput& in, const Progress& progress)
-{
-    AnalysisOutcome out;
-    TestEvidence evidence;
-    try {
-        evidence = RunFieldTest(in.test, in.field, in.blocking, in.labels, in.alpha, in.decimalSeparator);
-    } catch (const ModelRefused& refused) {
-        out.lines = {refused.what()};
-        return out;
-    }
-    out.lines = evidence.report;
-    if (in.pValues) {
-        AddFieldPValues(evidence, in.field, progress);
-        out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator))
-            out.lines.push_back(std::move(line));
-    }
-    if (in.test == TestKind::Anova)
-        AddSummary(out, SummariseFieldAnalysis(*evidence.field, in.field, in.alpha), in);
-    out.pValues = in.pValues;
-    out.labels = in.labels;
-    out.evidence = std::move(evidence);
-    return out;
-}
-
-// The report lines, and after a sequence test the exact table the test used
-// (n <= 4). Throws Cancelled when `progress` asks it to stop.
-AnalysisOutcome Analysis(const AnalysisInput& in, const Progress& progress)
-{
-    if (!in.field.empty())
-        return FieldAnalysis(in, progress);
-    AnalysisOutcome out;
-    TestEvidence evidence =
-        RunTest(in.test, in.sample, in.layout, in.alpha, in.decimalSeparator, in.cacheFolder, progress);
-    out.sequence = in.test == TestKind::C || in.test == TestKind::M;
-    out.kind = in.test == TestKind::C ? 'c' : 'm';
-    if (out.sequence) {
-        const SequenceTestResult& result = evidence.sequence;
-        out.exactAvailable = result.exact;
-        if (out.exactAvailable) {
-            out.exact = result.distribution;
-            out.exactTitle = result.title;
-        }
-    }
-    out.lines = evidence.report;
-    if (in.pValues) {
-        // The block "Valores p" below the report, after one empty line.
-        AddPValues(evidence, in.sample, in.layout, in.cacheFolder, progress);
-        out.lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, in.decimalSeparator, in.labels))
-            out.lines.push_back(std::move(line));
-    }
-    if (in.test == TestKind::Anova)
-        AddSummary(out, SummariseAnalysis(in.sample, in.layout, evidence.anova, in.alpha), in);
-    out.pValues = in.pValues;
-    out.labels = in.labels;
-    out.evidence = std::move(evidence);
-    return out;
-}
-
-} // namespace
-
 bool AnalysisWindow::RefuseSize(int n)
 {
     QString reason;
@@ -704,31 +605,33 @@ void AnalysisWindow::Analyse()
     const int n = observationsGrid_->NrOfColumns();
     if (RefuseSize(n))
         return;
-    AnalysisInput input{LatinSquareSample(n, observationsGrid_->Table().Values()),
-                        layout_,
-                        ChosenTest(),
-                        alpha_,
-                        pValueBox_->isChecked(),
-                        summaryBox_->isChecked(),
-                        ReportDecimalSeparator(),
-                        UserCacheFolder()};
-    input.labels = labels_.empty() ? NumberLabels(n) : labels_;
+    AnalysisRequest request;
+    request.sample = LatinSquareSample(n, observationsGrid_->Table().Values());
+    request.layout = layout_;
     if (HasFieldData()) {
-        input.field = CurrentSquares();
-        input.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
+        request.field = CurrentSquares();
+        request.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
     }
+    request.labels = labels_.empty() ? NumberLabels(n) : labels_;
+    request.test = ChosenTest();
+    request.alpha = alpha_;
+    request.pValueBlock = pValueBox_->isChecked();
+    // The residuals of every analysis of variance, for "Ver residuos...".
+    request.summary = true;
+    request.summaryBlock = summaryBox_->isChecked();
+    request.decimalSeparator = ReportDecimalSeparator();
+    request.cacheFolder = UserCacheFolder();
     stop_ = false;
     // The worker reports from its own thread; the window hears it on its own.
-    Progress progress;
-    progress.cancel = &stop_;
-    progress.report = [this](double done) {
+    request.progress.cancel = &stop_;
+    request.progress.report = [this](double done) {
         QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
     };
     emit WorkStarted();
-    worker_->setFuture(QtConcurrent::run(&WorkThread(), [input = std::move(input), progress] {
+    worker_->setFuture(QtConcurrent::run(&WorkThread(), [request = std::move(request)] {
         AnalysisOutcome outcome;
         try {
-            outcome = Analysis(input, progress);
+            outcome.result = ls::Analyse(request);
         } catch (const Cancelled&) {
             outcome.cancelled = true;
         } catch (...) {
@@ -757,22 +660,25 @@ void AnalysisWindow::ShowOutcome()
         emit AnalysisEnded();
         return;
     }
-    if (outcome.sequence) {
-        if (outcome.exactAvailable) {
-            exact_ = outcome.exact;
-            exactTitle_ = QString::fromStdString(outcome.exactTitle);
+    const AnalysisResult& result = *outcome.result;
+    const TestEvidence& evidence = result.evidence;
+    const bool sequence = !result.refusal && (evidence.test == TestKind::C || evidence.test == TestKind::M);
+    // After a sequence test, the exact table it used (n <= 4).
+    if (sequence) {
+        if (evidence.sequence.exact) {
+            exact_ = evidence.sequence.distribution;
+            exactTitle_ = QString::fromStdString(evidence.sequence.title);
         }
-        exactKind_ = QString(QChar::fromLatin1(outcome.kind));
+        exactKind_ = evidence.test == TestKind::C ? QStringLiteral("c") : QStringLiteral("m");
     }
-    exactButton_->setEnabled(outcome.sequence && outcome.exactAvailable);
-    shownSummary_ = outcome.summary;
-    diagnostics_ = outcome.diagnostics;
-    residualButton_->setEnabled(diagnostics_.has_value());
-    shownPValues_ = outcome.pValues;
-    shownLabels_ = outcome.labels;
-    shown_ = outcome.evidence;
+    exactButton_->setEnabled(sequence && evidence.sequence.exact);
+    residualButton_->setEnabled(result.figures.has_value());
+    if (result.refusal)
+        shown_.reset();
+    else
+        shown_ = result;
     report_->clear();
-    for (const std::string& line : PrintableLines(outcome.lines))
+    for (const std::string& line : result.Lines())
         report_->appendPlainText(QString::fromStdString(line));
     reported_ = true;
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
@@ -818,11 +724,10 @@ std::string AnalysisWindow::HtmlReport() const
             lines.push_back(line.toStdString());
         return HtmlPage(title, {Preformatted(lines)});
     }
-    Document document = AnalysisDocument(
-        *shown_, {shownPValues_, shownSummary_ ? &*shownSummary_ : nullptr, shownLabels_, ReportDecimalSeparator()});
-    if (shownSummary_)
+    Document document = shown_->AsDocument();
+    if (shown_->Has(ReportBlock::Kind::Summary))
         document.push_back(
-            SvgFigure(EncodeResidualCharts(ResidualPoints(shownSummary_->diagnostics), "SVG").toStdString()));
+            SvgFigure(EncodeResidualCharts(ResidualPoints(shown_->figures->diagnostics), "SVG").toStdString()));
     return HtmlPage(title, document);
 }
 
@@ -833,8 +738,8 @@ void AnalysisWindow::ShowExactDistribution()
 
 void AnalysisWindow::ShowResiduals()
 {
-    if (diagnostics_)
-        emit ResidualsAsked(ResidualPoints(*diagnostics_));
+    if (shown_ && shown_->figures)
+        emit ResidualsAsked(ResidualPoints(shown_->figures->diagnostics));
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

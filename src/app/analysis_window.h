@@ -4,6 +4,7 @@
 #include "app/residual_chart.h"
 #include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
+#include "core/pipeline/analysis_pipeline.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/statistics/treatment_sequence.h"
@@ -37,18 +38,7 @@ class RadioGroup;
 
 // What an analysis run on the worker thread hands back.
 struct AnalysisOutcome {
-    ReportLines lines;
-    bool sequence = false; // a C or M test
-    char kind = 'c';       // which of the two
-    bool exactAvailable = false;
-    ExactDistribution exact;
-    std::string exactTitle;
-    // What the HTML export and the residual charts take from it.
-    std::optional<TestEvidence> evidence;
-    bool pValues = false;
-    std::vector<std::string> labels; // the treatments' names in the report
-    std::optional<PaperFigures> summary; // the analysis of variance's, when shown
-    std::optional<Diagnostics> diagnostics;
+    std::optional<AnalysisResult> result; // none when stopped or failed
     bool cancelled = false;
     std::exception_ptr error;
 };
@@ -198,12 +188,9 @@ private:
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
-    // What the last analysis showed, for the HTML export and the residual charts.
-    std::optional<TestEvidence> shown_;
-    bool shownPValues_ = false;
-    std::vector<std::string> shownLabels_;
-    std::optional<PaperFigures> shownSummary_; // the analysis of variance's, when shown
-    std::optional<Diagnostics> diagnostics_;  // of the last analysis of variance
+    // What the last analysis showed, for the HTML export and the residual
+    // charts; none before any, or after a refusal.
+    std::optional<AnalysisResult> shown_;
     QPlainTextEdit* report_ = nullptr;
     QToolButton* analyseButton_ = nullptr;
     QToolButton* exactButton_ = nullptr;

@@ -60,14 +60,6 @@ void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize
         plotter.Draw(row);
 }
 
-void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
-                      const QSize& size)
-{
-    Chart chart;
-    DrawPowerStudy(chart, rows, size);
-    chart.SaveImageAt(path, format);
-}
-
 QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size)
 {
     Chart chart;

@@ -376,7 +376,7 @@ void PowerWindow::RunStudy()
             StudyOutcome outcome;
             try {
                 study(settings, PowerDistributionOf(settings.distribution).caption, appendLine, drawRow, separator,
-                      AvailableCores(), progress);
+                      SessionGenerators(), AvailableCores(), progress);
             } catch (const Cancelled&) {
                 outcome.cancelled = true;
             } catch (...) {

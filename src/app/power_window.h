@@ -42,11 +42,11 @@ struct StudyOutcome {
 class PowerWindow : public ChildWindow {
     Q_OBJECT
 public:
-    // What runs a study on the work thread: ls::PowerStudy, or for a test
-    // one that holds it where the test needs it.
-    using StudyFunction =
-        std::function<void(const ls::PowerSettings&, const std::string& caption, const ls::PowerLogSink&,
-                           const ls::PowerRowSink&, char decimalSeparator, int threads, const ls::Progress&)>;
+    // What runs a study on the work thread, from the session's generators:
+    // ls::PowerStudy, or for a test one that holds it where the test needs it.
+    using StudyFunction = std::function<void(const ls::PowerSettings&, const std::string& caption,
+                                             const ls::PowerLogSink&, const ls::PowerRowSink&, char decimalSeparator,
+                                             ls::PowerGenerators&, int threads, const ls::Progress&)>;
 
     explicit PowerWindow(QWidget* parent = nullptr, StudyFunction study = ls::PowerStudy);
     ~PowerWindow() override;

@@ -14,4 +14,10 @@ QThreadPool& WorkThread()
     return *pool;
 }
 
+ls::PowerGenerators& SessionGenerators()
+{
+    static ls::PowerGenerators generators;
+    return generators;
+}
+
 } // namespace ls::app

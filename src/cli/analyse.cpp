@@ -7,15 +7,11 @@
 #include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
-#include "core/analysis/evidence.h"
-#include "core/analysis/field_evidence.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
-#include "core/report/analysis_document.h"
-#include "core/summary/summary_report.h"
+#include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
-#include "core/text/text.h"
 
 namespace ls::cli {
 
@@ -103,14 +99,38 @@ Blocking BlockingOption(const Arguments& args, const char* name)
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
 int EmitHtml(const Context& context, const std::string& path, const std::string& title,
-             const TestEvidence& evidence, const AnalysisDocumentParts& parts)
+             const AnalysisResult& result)
 {
-    Document document = AnalysisDocument(evidence, parts);
-    if (parts.summary)
-        document.push_back(SvgFigure(EncodeResidualChart(parts.summary->diagnostics, "SVG")));
+    Document document = result.AsDocument();
+    if (result.Has(ReportBlock::Kind::Summary))
+        document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
     KeepFile(context, path, HtmlPage(title, document));
     return kExitOk;
 }
+
+// One progress line for each long part of the analysis, each gone before
+// the next begins.
+class StageProgress {
+public:
+    explicit StageProgress(const Context& context) : context_(context) {}
+
+    void Begin(AnalysisStage stage)
+    {
+        line_.reset();
+        line_.emplace(context_.err, context_.errIsTerminal,
+                      stage == AnalysisStage::Decision ? "randomization distribution" : "randomization p-value");
+    }
+    void Report(double done) const
+    {
+        if (line_ && line_->Hook().report)
+            line_->Hook().report(done);
+    }
+    void End() { line_.reset(); }
+
+private:
+    const Context& context_;
+    std::optional<ProgressLine> line_;
+};
 
 } // namespace
 
@@ -168,57 +188,40 @@ int Analyse(const Arguments& args, const Context& given)
                               std::to_string(kSmallestSquare) + " to " + std::to_string(kLargestSquare));
         return kExitRefused;
     }
-    const FieldBlocking blocking{BlockingOption(args, "rows"), BlockingOption(args, "columns")};
-    TestEvidence evidence;
-    if (!square.field.empty()) {
-        try {
-            evidence = RunFieldTest(*test, square.field, blocking, square.labels, alpha, context.decimalSeparator);
-        } catch (const ModelRefused& refused) {
-            Complain(context, args.Positional().front() + ": " + refused.what());
-            return kExitRefused;
-        }
-    } else {
-        const ProgressLine progress(context.err, context.errIsTerminal, "randomization distribution");
-        evidence = RunTest(*test, square.sample, square.layout, alpha, context.decimalSeparator, UserCacheFolder(),
-                           progress.Hook());
+    AnalysisRequest request;
+    request.sample = std::move(square.sample);
+    request.layout = std::move(square.layout);
+    request.field = std::move(square.field);
+    request.blocking = {BlockingOption(args, "rows"), BlockingOption(args, "columns")};
+    request.labels = std::move(square.labels);
+    request.test = *test;
+    request.alpha = alpha;
+    request.pValueBlock = args.Flag("p-values");
+    request.pValues = json;
+    request.summaryBlock = summary;
+    request.summary = json || residualChart;
+    request.decimalSeparator = context.decimalSeparator;
+    request.cacheFolder = UserCacheFolder();
+    StageProgress progress(context);
+    request.stageBegins = [&progress](AnalysisStage stage) { progress.Begin(stage); };
+    request.progress.report = [&progress](double done) { progress.Report(done); };
+    const AnalysisResult result = ls::Analyse(request);
+    progress.End();
+    if (result.refusal) {
+        Complain(context, args.Positional().front() + ": " + *result.refusal);
+        return kExitRefused;
     }
-    if (json || args.Flag("p-values")) {
-        const ProgressLine progress(context.err, context.errIsTerminal, "randomization p-value");
-        if (square.field.empty())
-            AddPValues(evidence, square.sample, square.layout, UserCacheFolder(), progress.Hook());
-        else
-            AddFieldPValues(evidence, square.field, progress.Hook());
-    }
-    ReportLines lines = evidence.report;
-    if (args.Flag("p-values")) {
-        lines.push_back("");
-        for (std::string& line : PValueBlock(evidence, context.decimalSeparator, square.labels))
-            lines.push_back(std::move(line));
-    }
-    std::optional<PaperFigures> figures;
-    if (*test == TestKind::Anova && (json || summary || residualChart))
-        figures = evidence.field ? SummariseFieldAnalysis(*evidence.field, square.field, alpha)
-                                 : SummariseAnalysis(square.sample, square.layout, evidence.anova, alpha);
-    if (summary) {
-        lines.push_back("");
-        for (std::string& line : SummaryBlock(*figures, square.labels, alpha, context.decimalSeparator))
-            lines.push_back(std::move(line));
-    }
-    // A label or a name from the file is shown, never obeyed: no line break
-    // or terminal escape of its own reaches the report.
-    lines = PrintableLines(std::move(lines));
+    const ReportLines lines = result.Lines();
     // The chart and the report are written together once both are drawn:
     // neither is left behind when the other fails.
     if (residualChart)
-        KeepFile(context, *residualChart, EncodeResidualChart(figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
-        return EmitJson(context, AnalysisJson(evidence, square.layout, square.labels, lines, warnings,
-                                              figures ? &*figures : nullptr),
+        return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
+                                              result.figures ? &*result.figures : nullptr),
                         output);
     if (html)
-        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), evidence,
-                        {args.Flag("p-values"), summary ? &*figures : nullptr, square.labels,
-                         context.decimalSeparator});
+        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);
     return EmitLines(context, lines, output);
 }
 

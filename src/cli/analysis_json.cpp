@@ -313,6 +313,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["reject"] = e.reject;
     object["decided_by"] = DecidedByName(e.decidedBy);
     object["p_value"] = Number(e.pValue);
+    if (e.pApproximation)
+        object["p_value_approximation"] = Number(*e.pApproximation);
     if (e.pExact)
         object["p_exact"] = Number(*e.pExact);
     if (e.randomization)

@@ -6,7 +6,7 @@
 #include "core/random/fatal_error.h"
 #include "core/power/power.h"
 #include "core/power/power_csv.h"
-#include "core/random/uniform.h"
+#include "core/square/sample.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -41,8 +41,11 @@ ReportLines PowerCsvTable(const PowerSettings& settings, const char* caption, Po
     std::vector<PowerRow> rows;
     const PowerRowSink keep = [&](const PowerRow& row) { rows.push_back(row); };
     const ProgressLine progress(context.err, context.errIsTerminal, "power study");
-    PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator, threads,
-               progress.Hook());
+    // Each run of the tool is one study, drawn from generators that start
+    // where a program's first study starts.
+    PowerGenerators generators;
+    PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator,
+               generators, threads, progress.Hook());
     return PowerCsvLines(rows);
 }
 
@@ -95,8 +98,9 @@ int Power(const Arguments& args, const Context& context)
         // A log that goes to standard output, line by line, is its own sign
         // of life; one kept for --output is not.
         const ProgressLine progress(context.err, context.errIsTerminal && output, "power study");
-        PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, threads,
-                   progress.Hook());
+        PowerGenerators generators; // as above
+        PowerStudy(settings, distribution.caption, log, chart.RowSink(), context.decimalSeparator, generators,
+                   threads, progress.Hook());
     }
     EmitLines(context, lines, output);
     // A fatal error of Qt's while the chart is drawn ends the process at

@@ -3,6 +3,7 @@
 
 #include "cli/power_chart_module.h"
 
+#include "app/plan_chart.h"
 #include "app/power_chart.h"
 #include "app/residual_chart.h"
 #include "core/files/io_error.h"
@@ -127,6 +128,29 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_render_residua
             WithWidgets([&] { bytes = ls::app::EncodeResidualCharts(plots, format); });
             if (bytes.isEmpty())
                 throw std::runtime_error(std::string("the residual chart could not be encoded as ") + format);
+            sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
+        },
+        failure);
+}
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_encode_plan_chart_v1(
+    const LsPlanChartPoint* points, size_t count, double targetPower, const char* format, LsChartBytes sink,
+    void* context, LsPowerChartFailure* failure)
+{
+    static_assert(std::is_same_v<LsEncodePlanChart, decltype(&latinsquare_encode_plan_chart_v1)>);
+    return Guarded(
+        [&] {
+            std::vector<ls::PlanLine> lines;
+            for (std::size_t k = 0; k < count; ++k) {
+                ls::PlanLine line;
+                line.squares = points[k].squares;
+                line.power = points[k].power;
+                lines.push_back(line);
+            }
+            QByteArray bytes;
+            WithWidgets([&] { bytes = ls::app::EncodePlanChart(lines, targetPower, format); });
+            if (bytes.isEmpty())
+                throw std::runtime_error(std::string("the plan chart could not be encoded as ") + format);
             sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
         },
         failure);

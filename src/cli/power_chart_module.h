@@ -53,6 +53,19 @@ struct LsResidualPoint {
 typedef int (*LsRenderResidualChart)(const LsResidualPoint* points, size_t count, const char* format,
                                      LsChartBytes sink, void* context, LsPowerChartFailure* failure);
 
+// One line of a plan: a number of squares and the power of the F test there.
+struct LsPlanChartPoint {
+    int squares;
+    double power;
+};
+
+// Draws the chart of a plan (power against the number of squares, the
+// target power across), encodes it as `format` and hands the bytes to
+// `sink`. Returns 0 on success; otherwise fills `failure` (its `error` 0)
+// and returns -1.
+typedef int (*LsEncodePlanChart)(const LsPlanChartPoint* points, size_t count, double targetPower,
+                                 const char* format, LsChartBytes sink, void* context, LsPowerChartFailure* failure);
+
 } // extern "C"
 
 // The module's file and its entry point. The version in the name keeps a
@@ -60,3 +73,4 @@ typedef int (*LsRenderResidualChart)(const LsResidualPoint* points, size_t count
 #define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
 #define LS_ENCODE_POWER_CHART_ENTRY "latinsquare_encode_power_chart_v1"
 #define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"
+#define LS_ENCODE_PLAN_CHART_ENTRY "latinsquare_encode_plan_chart_v1"

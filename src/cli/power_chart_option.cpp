@@ -12,6 +12,12 @@ namespace {
 
 void Keep(const char* bytes, size_t size, void* context) { static_cast<std::string*>(context)->assign(bytes, size); }
 
+[[noreturn]] void ThrowChartFailure(LsPowerChartFailure& failure, const char* what)
+{
+    failure.message[sizeof failure.message - 1] = '\0';
+    throw ProgramError(std::string("cannot draw the ") + what + ": " + failure.message);
+}
+
 } // namespace
 
 PowerChartOption::PowerChartOption(const Arguments& args) : path_(args.Option("chart"))
@@ -31,6 +37,20 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
     };
 }
 
+void WritePlanChart(const Context& context, const std::string& path, const char* format,
+                    const std::vector<PlanLine>& lines, double targetPower)
+{
+    const auto encode = reinterpret_cast<LsEncodePlanChart>(ChartModuleEntry(LS_ENCODE_PLAN_CHART_ENTRY));
+    std::vector<LsPlanChartPoint> points;
+    for (const PlanLine& line : lines)
+        points.push_back({line.squares, line.power});
+    std::string bytes;
+    LsPowerChartFailure failure{};
+    if (encode(points.data(), points.size(), targetPower, format, Keep, &bytes, &failure) != 0)
+        ThrowChartFailure(failure, "plan chart");
+    KeepFile(context, path, std::move(bytes));
+}
+
 void PowerChartOption::Write(const Context& context) const
 {
     if (!Wanted())
@@ -42,10 +62,8 @@ void PowerChartOption::Write(const Context& context) const
         rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
     std::string bytes;
     LsPowerChartFailure failure{};
-    if (encode(rows.data(), rows.size(), format_, Keep, &bytes, &failure) != 0) {
-        failure.message[sizeof failure.message - 1] = '\0';
-        throw ProgramError(std::string("cannot draw the power chart: ") + failure.message);
-    }
+    if (encode(rows.data(), rows.size(), format_, Keep, &bytes, &failure) != 0)
+        ThrowChartFailure(failure, "power chart");
     KeepFile(context, *path_, std::move(bytes));
 }
 

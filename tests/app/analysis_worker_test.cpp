@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QMdiArea>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,80 @@ TEST_F(AnalysisWorkerTest, AFinishedRandomizationReportsAsTheCommandLine)
     ASSERT_EQ(cli.code, 0) << cli.err;
     EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
     EXPECT_NE(cli.out.find("Valores p"), std::string::npos);
+}
+
+// Every data file the tests keep, each test on it with its p-values and
+// the summary: the window reports what the command line prints, byte for
+// byte, and refuses where it refuses.
+class WindowAsCommandLineTest : public AppTest {
+public:
+    struct Choice {
+        const char* name; // as --test takes it
+        int approach;
+        int test;
+    };
+
+    static std::vector<std::string> DataFiles()
+    {
+        std::vector<std::string> files;
+        for (const char* folder : {"table", "long_csv", "fuzz"})
+            for (const auto& entry : std::filesystem::directory_iterator(std::string(LATINSQUARE_TEST_DATA) + "/" + folder))
+                files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_F(WindowAsCommandLineTest, EveryDataFileReportsAsTheCommandLineOrIsRefusedByBoth)
+{
+    const Choice choices[] = {{"anova", 0, 0}, {"zimmerman", 1, 0}, {"bennett", 1, 1}, {"c", 2, 0}, {"m", 2, 1}};
+    const std::vector<std::string> files = DataFiles();
+    ASSERT_GE(files.size(), 30u);
+    int compared = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const int before = static_cast<int>(WindowsOf<AnalysisWindow>().size());
+        dialogs.openAnswers.push_back(QString::fromStdString(file));
+        mainWindow->AnalysisAction()->trigger();
+        const bool opened = static_cast<int>(WindowsOf<AnalysisWindow>().size()) > before;
+        AnalysisWindow* window = opened ? WindowsOf<AnalysisWindow>().constLast() : nullptr;
+        for (const Choice& choice : choices) {
+            SCOPED_TRACE(choice.name);
+            std::vector<std::string> args{"analyse", file, "--test", choice.name, "--p-values"};
+            if (choice.approach == 0)
+                args.push_back("--summary");
+            const auto cli = cli::testing::RunCli(args);
+            if (!opened) {
+                EXPECT_NE(cli.code, 0) << cli.out;
+                continue;
+            }
+            QRadioButton* approach = window->ApproachGroup()->Button(choice.approach);
+            if (approach->isEnabled())
+                approach->click();
+            QRadioButton* test = window->TestGroup()->Button(choice.test);
+            if (!approach->isEnabled() || !test->isEnabled()) {
+                // Not offered for these data; the tool refuses it.
+                EXPECT_EQ(cli.code, 3) << cli.out;
+                continue;
+            }
+            test->click();
+            window->PValueBox()->setChecked(true);
+            window->SummaryBox()->setChecked(true);
+            Analyse(window);
+            const bool reported =
+                mainWindow->StatusText() == "Análisis completo. Puede realizar otro o guardar los resultados.";
+            EXPECT_EQ(reported, cli.code == 0) << cli.err;
+            if (reported && cli.code == 0) {
+                EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
+                ++compared;
+            }
+        }
+        mainWindow->DocumentArea()->closeAllSubWindows();
+        Settle();
+        dialogs.messages.clear();
+    }
+    // The data files hold complete squares, lost plots and several squares.
+    EXPECT_GE(compared, 40);
 }
 
 } // namespace

@@ -364,18 +364,12 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
         return analysis->Report()->toPlainText().toStdString() + "\n";
     };
 
-    // C at this size compares with squares drawn by the process's integer
-    // generator, which a command-line process starts afresh: the whole
-    // report agrees when the window's C is its process's first (as under
-    // ctest, one process per test; drawing the plan must not have moved it).
-    const bool fresh = ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator();
+    // C at this size compares with null squares that every C test draws
+    // from a generator of its own, so the window's report and the tool's agree.
     const std::string c = report(2, 0);
     const CommandOutcome freshC = RunCliProcess({"analyse", path.toStdString(), "--test", "c"});
     ASSERT_EQ(freshC.exitCode, 0) << freshC.err;
-    EXPECT_EQ(c.substr(0, c.find('\n')), freshC.out.substr(0, freshC.out.find('\n'))) << "the statistic C";
-    if (fresh) {
-        EXPECT_EQ(c, freshC.out);
-    }
+    EXPECT_EQ(c, freshC.out);
 
     struct Choice {
         int approach, test;

@@ -45,9 +45,10 @@ public:
     PowerWindow::StudyFunction Function()
     {
         return [this](const PowerSettings& settings, const std::string& caption, const PowerLogSink& log,
-                      const PowerRowSink& row, char separator, int threads, const Progress& progress) {
+                      const PowerRowSink& row, char separator, PowerGenerators& generators, int threads,
+                      const Progress& progress) {
             if (held.fetch_sub(1) <= 0) {
-                PowerStudy(settings, caption, log, row, separator, threads, progress);
+                PowerStudy(settings, caption, log, row, separator, generators, threads, progress);
                 return;
             }
             Progress holding = progress;
@@ -58,7 +59,7 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 reported = true;
             };
-            PowerStudy(settings, caption, log, row, separator, 1, holding);
+            PowerStudy(settings, caption, log, row, separator, generators, 1, holding);
         };
     }
 };

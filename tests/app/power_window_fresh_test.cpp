@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
 #include "app/power_window.h"
+#include "app/work_thread.h"
 #include "core/random/uniform.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ private:
 // to be let finish; with `stopFirst`, one stopped amid its trials went before.
 [[noreturn]] void SaveFirstStudyReport(const std::string& report, bool stopFirst)
 {
-    if (!NeverDrawn())
+    if (!NeverDrawn(SessionGenerators().uniform))
         std::exit(3);
     static int argc = 1;
     static char name[] = "app_tests";
@@ -55,7 +56,7 @@ private:
         studies.held = 1;
         QObject::connect(&window, &PowerWindow::WorkProgress, &window, &PowerWindow::CancelWork);
         Study(window);
-        if (!window.Rows().empty() || !NeverDrawn())
+        if (!window.Rows().empty() || !NeverDrawn(SessionGenerators().uniform))
             std::exit(4);
         QObject::disconnect(&window, &PowerWindow::WorkProgress, &window, &PowerWindow::CancelWork);
     }

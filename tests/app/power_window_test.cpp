@@ -7,6 +7,7 @@
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/power_window.h"
+#include "app/work_thread.h"
 #include "core/power/power.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -70,12 +71,12 @@ QLineEdit* EditOf(QSpinBox* box)
 std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
                                                    const std::string& caption)
 {
-    SeedUniform(4357);
+    PowerGenerators generators;
     std::vector<std::vector<std::string>> logs;
     for (const PowerSettings& settings : studies) {
         logs.emplace_back();
         PowerStudy(settings, caption, [&](const std::string& line) { logs.back().push_back(line); }, nullptr,
-                   ReportDecimalSeparator(), 1);
+                   ReportDecimalSeparator(), generators, 1);
     }
     return logs;
 }
@@ -440,9 +441,9 @@ TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsTakenAndLeavesTheStudyAlone)
     QCoreApplication::postEvent(window.RunButton(), new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-    const ls::detail::MersenneTwister69069 before = ls::detail::UniformGenerator();
+    const UniformGenerator before = SessionGenerators().uniform;
     Study(window);
-    EXPECT_TRUE(MovedOnBy(before, 21u * 500u * 9u)) << "a second study ran";
+    EXPECT_TRUE(MovedOnBy(before, SessionGenerators().uniform, 21u * 500u * 9u)) << "a second study ran";
     EXPECT_EQ(messages, QStringList{QStringLiteral("Hay un cálculo de potencia en curso.")});
     EXPECT_EQ(window.Settings().n, 4);
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 3), 500 pruebas...");
@@ -460,7 +461,7 @@ TEST_F(PowerWindowTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
     window.ChooseLevel(3);
     window.ChooseDistribution(2);
     const auto fresh = FreshStudies({{3, 500, 0.99, kTriangularData}}, "Distribución Triangular [0,1]");
-    SeedUniform(4357);
+    SessionGenerators() = {};
     Study(window);
     const std::vector<std::string> log = window.LogLines();
     ASSERT_EQ(log.size(), 131u);
@@ -481,7 +482,7 @@ TEST_F(PowerWindowTest, TwoWindowsInARowContinueOneRandomSequence)
                                     "Distribución Uniforme");
     ASSERT_NE(fresh[0], fresh[1]);
 
-    SeedUniform(4357);
+    SessionGenerators() = {};
     Study(window);
     Study(second);
     EXPECT_EQ(window.LogLines(), fresh[0]);
@@ -690,7 +691,7 @@ TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
         EXPECT_FALSE(windows[1]->Running());
     });
 
-    SeedUniform(4357);
+    SessionGenerators() = {};
     Study(*windows[0]);
     EXPECT_EQ(windows[0]->LogLines(), fresh[0]);
     EXPECT_EQ(windows[1]->LogLines(), std::vector<std::string>{""});
@@ -746,8 +747,8 @@ public:
         chartBefore = window->PowerChart()->RenderImage(kChartSize);
         ASSERT_EQ(logBefore.size(), 131u);
         window->SizeSpin()->setValue(4);
-        uniform = ls::detail::UniformGenerator();
-        integer = ls::detail::ProcessRuntimeRandom();
+        uniform = SessionGenerators().uniform;
+        integer = SessionGenerators().integer;
         studies.held = 1;
     }
 
@@ -770,8 +771,8 @@ public:
         EXPECT_EQ(window->PowerChart()->RenderImage(kChartSize), chartBefore);
         EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
         EXPECT_FALSE(mainWindow->CancelButton()->isVisible());
-        EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniform));
-        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integer);
+        EXPECT_TRUE(SameFuture(SessionGenerators().uniform, uniform));
+        EXPECT_TRUE(SessionGenerators().integer == integer);
         EXPECT_TRUE(dialogs.messages.empty());
     }
 
@@ -789,12 +790,10 @@ TEST_F(HeldStudyTest, CancelarStopsTheStudyAndTheNextLogsAsAStudyFromTheSamePlac
 {
     // What a study with these settings logs from where the generators stand.
     std::vector<std::string> fresh;
+    PowerGenerators after = SessionGenerators();
     PowerStudy({4, 500, 0.95, kUniformData}, "Distribución Uniforme",
-               [&fresh](const std::string& line) { fresh.push_back(line); }, nullptr, ReportDecimalSeparator(), 2);
-    const ls::detail::MersenneTwister69069 uniformAfter = ls::detail::UniformGenerator();
-    const RuntimeRandomGenerator integerAfter = ls::detail::ProcessRuntimeRandom();
-    ls::detail::UniformGenerator() = uniform;
-    ls::detail::ProcessRuntimeRandom() = integer;
+               [&fresh](const std::string& line) { fresh.push_back(line); }, nullptr, ReportDecimalSeparator(),
+               after, 2);
 
     WaitForStudy(*window, [&] {
         StartHeld();
@@ -816,8 +815,8 @@ TEST_F(HeldStudyTest, CancelarStopsTheStudyAndTheNextLogsAsAStudyFromTheSamePlac
     window->SizeSpin()->setValue(4);
     Study(*window);
     EXPECT_EQ(window->LogLines(), fresh);
-    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformAfter));
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAfter);
+    EXPECT_TRUE(SameFuture(SessionGenerators().uniform, after.uniform));
+    EXPECT_TRUE(SessionGenerators().integer == after.integer);
 }
 
 TEST_F(HeldStudyTest, ClosingTheWindowStopsItsStudyAndAnotherWindowMayStartOne)
@@ -827,8 +826,8 @@ TEST_F(HeldStudyTest, ClosingTheWindowStopsItsStudyAndAnotherWindowMayStartOne)
     Settle();
     EXPECT_TRUE(WindowsOf<PowerWindow>().isEmpty());
     EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
-    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniform));
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integer);
+    EXPECT_TRUE(SameFuture(SessionGenerators().uniform, uniform));
+    EXPECT_TRUE(SessionGenerators().integer == integer);
 
     mainWindow->PowerAction()->trigger();
     ASSERT_EQ(WindowsOf<PowerWindow>().size(), 1);

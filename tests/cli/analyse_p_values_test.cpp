@@ -61,10 +61,14 @@ TEST(AnalysePValues, BlockFollowsTheUnchangedReportAfterOneEmptyLine)
                   plain.lines);
         EXPECT_EQ(withBlock.lines[plain.lines.size()], "");
         EXPECT_EQ(withBlock.lines[plain.lines.size() + 1], "Valores p");
-        EXPECT_EQ(withBlock.lines[plain.lines.size() + 2].rfind("Prueba, ", 0), 0u);
+        // The p-value that decided comes first and says so: at n = 3
+        // Zimmerman's test rests on its randomization distribution.
+        const std::string& first = withBlock.lines[plain.lines.size() + 2];
+        EXPECT_EQ(first.rfind(std::string(test) == "zimmerman" ? "Aleatorización (" : "Prueba, ", 0), 0u) << first;
+        EXPECT_NE(first.find(" (decide la prueba)"), std::string::npos) << first;
         // Numbers in the block use the report's separator.
-        EXPECT_NE(withBlock.lines[plain.lines.size() + 2].find("p = 0,"), std::string::npos)
-            << withBlock.lines[plain.lines.size() + 2];
+        const std::string& figures = std::string(test) == "zimmerman" ? withBlock.lines[plain.lines.size() + 3] : first;
+        EXPECT_NE(figures.find("p = 0,"), std::string::npos) << figures;
     }
 }
 
@@ -78,7 +82,7 @@ TEST(AnalysePValues, AnovaBlockListsTukeysComparisons)
     // R: 0.62640449438202217, 0.97002901544948794, 0.73716815538352198; the
     // block gives four significant digits. The rows and the columns: R's
     // 0.56455696202531624 and 0.79642857142857126.
-    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.6264");
+    EXPECT_EQ(tail[1], "Prueba, F(2,2) de Tratamientos: p = 0.6264 (decide la prueba)");
     EXPECT_EQ(tail[2], "Filas, F(2,2): p = 0.5646");
     EXPECT_EQ(tail[3], "Columnas, F(2,2): p = 0.7964");
     // A 3 x 3 square splits into its treatments in only two ways, and this
@@ -236,7 +240,7 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
         // exact table decides, P(X <= observed) being that of 0.
         const std::string letter = test[0] == 'c' ? "C" : "M";
         const std::string expected = "Prueba, distribución exacta de " + letter + ": p = " +
-                                     (test[0] == 'c' ? "7.611E-7" : "3.806E-6");
+                                     (test[0] == 'c' ? "7.611E-7" : "3.806E-6") + " (decide la prueba)";
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), expected), r.lines.end()) << r.out;
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Se calculó la distribución exacta para " + letter + "."),
                   r.lines.end())

@@ -54,18 +54,25 @@ TEST(AnalyseCommand, RunsEachTestOnTheTable)
 // was still ordered by insertion, one observation at a time. The 400 cells
 // hold small integers, negative ones among them, so the data and the null
 // samples are full of ties.
+// Above n = 4 the randomization distribution decides C; the Normal fitted to
+// the null samples is kept as an approximation that does not decide.
 TEST(AnalyseCommand, WideTableWithTiesKeepsTheFiguresOfTheCTest)
 {
-    const CommandOutcome r =
-        RunCliProcess({"analyse", kTables + "wide-20-ties.asc", "--test", "c", "--decimal-separator", "."});
+    const CommandOutcome r = RunCliProcess(
+        {"analyse", kTables + "wide-20-ties.asc", "--test", "c", "--decimal-separator", ".", "--p-values"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = ls::cli::testing::SplitLines(r.out);
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "C = 0.0693324223245109");
-    EXPECT_EQ(lines[6],
-              "mediante una Normal con media = 0.0794808915181855 y desviación estandar = 0.0250621238285631");
-    EXPECT_EQ(lines[7], "El valor normalizado de C es -0.404932529385578");
-    EXPECT_EQ(lines[8], "La distribución acumulada para C = 0.342763553268967");
+    EXPECT_EQ(lines[5], "La distribución de C se obtuvo por aleatorización (100000 permutaciones al azar).");
+    EXPECT_EQ(lines[6].rfind("El valor crítico es = 0.1", 0), 0u) << lines[6];
+    EXPECT_EQ(lines[8], "Para alpha = 0.05 se acepta la hipótesis.");
+    EXPECT_EQ(lines[11].rfind("Aleatorización (100000 permutaciones de filas y columnas, error estándar ", 0), 0u);
+    EXPECT_NE(lines[11].find(" (decide la prueba)"), std::string::npos);
+    // The Normal of the null samples: mean 0.0794808915181855, standard
+    // deviation 0.0250621238285631, z = -0.404932529385578.
+    EXPECT_EQ(lines[12], "Aproximación por la Normal(media = 0.07948, desviación estándar = 0.02506), no decide: "
+                         "p = 0.6572");
 }
 
 TEST(AnalyseCommand, AlphaAndSeparatorReachTheReport)

@@ -99,14 +99,17 @@ TEST(PowerCommand, FiveHundredTrialsGiveMultiplesOfTwoThousandths)
     EXPECT_EQ(powers, 84);
 }
 
-TEST(PowerCommand, SecondStudyInOneProcessDrawsNewData)
+// Each run of the command is a study of its own from where a program's
+// first study starts, whatever ran before it in the same process.
+TEST(PowerCommand, EveryRunIsTheFirstStudyOfItsProcess)
 {
     const Outcome first = Power({"--trials", "200", "--threads", "2"});
     const Outcome second = Power({"--trials", "200", "--threads", "2"});
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(second.code, 0);
-    EXPECT_EQ(first.lines.size(), second.lines.size());
-    EXPECT_NE(first.lines, second.lines);
+    EXPECT_EQ(first.lines.size(), 131u);
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(first.lines, FreshProcess("--trials 200 --threads 2").lines);
 }
 
 TEST(PowerCommand, SameLogForAnyThreadCountInAFreshProcess)
@@ -180,7 +183,8 @@ TEST(PowerCommandDeathTest, FatalErrorEndsTheProgram)
     EXPECT_EXIT(
         {
             Power({"--trials", "1"}); // installs the command's handler
-            ls::SimulatedValue(9, 0.0);
+            ls::UniformGenerator generator;
+            ls::SimulatedValue(generator, 9, 0.0);
         },
         ::testing::ExitedWithCode(1), "latinsquare-cli: Error Fatal");
 }

@@ -10,8 +10,11 @@
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
+#include "core/text/format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <limits>
 #include <optional>
 
@@ -76,24 +79,33 @@ void ReadSequence(TestEvidence& e)
                                       : FUpperTail(s.statistic, df.numerator, df.denominator);
 }
 
-// Where the F approximation cannot reach its critical value, the decision
-// rests on the randomization distribution: rejected when its p-value is at
-// most alpha, against its own critical value.
+// The decision on the randomization distribution: rejected when its p-value
+// is at most alpha, against its own critical value. The test's own
+// approximation keeps its p-value beside it; the randomization's decides.
 RandomizationDecision DecideByRandomization(TestEvidence& e, const LatinSquareSample& sample,
-                                            const TreatmentLayout& layout, const Progress& progress)
+                                            const TreatmentLayout& layout, const Progress& progress,
+                                            std::uint64_t monteCarloDraws)
 {
-    e.randomization = RandomizationTest(e.test, sample, layout, progress);
+    e.randomization = monteCarloDraws > 0 ? RandomizationEstimate(e.test, sample, layout, monteCarloDraws,
+                                                                  kRandomizationSeed, progress)
+                                          : RandomizationTest(e.test, sample, layout, progress);
     const RandomizationPValue& r = *e.randomization;
     const RandomizationDecision decision{r.permutations, r.exact, RandomizationCritical(r, e.alpha),
                                          r.pValue <= e.alpha}; // false for an undefined p-value
-    e.decidedBy = DecidedBy::Randomization;
-    e.critical = decision.critical;
-    e.reject = decision.reject;
     return decision;
 }
 
+void TakeRandomization(TestEvidence& e, const RandomizationDecision& decision)
+{
+    e.pApproximation = e.pValue;
+    e.pValue = e.randomization->pValue;
+    e.decidedBy = DecidedBy::Randomization;
+    e.critical = decision.critical;
+    e.reject = decision.reject;
+}
+
 void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                  char decimalSeparator, const Progress& progress)
+                  char decimalSeparator, const Progress& progress, std::uint64_t monteCarloDraws)
 {
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
     const TestVerdict verdict = ZimmermanVerdict(values, e.n, e.alpha);
@@ -102,22 +114,25 @@ void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const Treatm
         e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator);
         return;
     }
-    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress);
+    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
+    TakeRandomization(e, decision);
     e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision);
 }
 
-// C and M on their exact tables up to n = 4 (size 4 from the cache); above,
-// C by its Normal approximation and M by the randomization distribution
-// where its F cannot reject.
+// C and M on their exact tables up to n = 4 (size 4 from the cache). Above,
+// C always by the randomization distribution (its Normal approximation
+// rejects too often), and M by it where its F cannot reject.
 void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                 char decimalSeparator, const std::string& cacheFolder, const Progress& progress)
+                 char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
+                 std::uint64_t monteCarloDraws)
 {
     const bool isC = e.test == TestKind::C;
     std::optional<ExactDistribution> exact;
     if (e.n == 4)
         exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder, progress);
     const FDegrees df = RankFDegrees(e.n);
-    if (isC || e.n <= 4 || CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator))) {
+    if (e.n <= 4 ||
+        (!isC && CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator)))) {
         const ExactDistribution* table = exact ? &*exact : nullptr;
         e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table)
                          : MTest(sample, layout, e.alpha, decimalSeparator, table);
@@ -125,17 +140,101 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
         ReadSequence(e);
         return;
     }
-    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress);
-    e.sequence = MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision);
+    const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
+    e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision)
+                     : MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision);
     e.report = e.sequence.lines;
     ReadSequence(e);
-    e.critical = decision.critical;
+    TakeRandomization(e, decision);
+}
+
+// The least p-value the test can give, where it is bounded away from 0: on
+// an exact table the probability of its largest value; on the
+// randomization distribution the share at its largest value. `text` is a
+// fraction ("1/18") where the figure is one, else four significant digits;
+// `byDesign` says whether the layout alone bounds it (the share of the
+// permutations that only renumber the treatments), not these data.
+struct SmallestP {
+    double p = 0.0;
+    std::string text;
+    bool byDesign = true;
+};
+
+std::string Fraction(std::uint64_t count, std::uint64_t total)
+{
+    const std::uint64_t divisor = std::gcd(count, total);
+    return std::to_string(count / divisor) + "/" + std::to_string(total / divisor);
+}
+
+std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separator)
+{
+    if (e.decidedBy == DecidedBy::Exact) {
+        const ExactDistribution& d = e.sequence.distribution;
+        if (d.total == 0 || d.count.empty())
+            return std::nullopt;
+        // The merged table keeps the values within a relative 1e-12 as one
+        // entry, so its last count is the upper tail at its largest value.
+        return SmallestP{static_cast<double>(d.count.back()) / static_cast<double>(d.total),
+                         Fraction(d.count.back(), d.total), true};
+    }
+    if (e.decidedBy != DecidedBy::Randomization || !e.randomization || e.randomization->distribution.empty())
+        return std::nullopt;
+    const RandomizationPValue& r = *e.randomization;
+    const std::vector<double>& values = r.distribution;
+    const double largest = values.back();
+    const auto first =
+        std::partition_point(values.begin(), values.end(), [largest](double x) { return !AtLeastObserved(x, largest); });
+    const std::uint64_t atLargest = static_cast<std::uint64_t>(values.end() - first);
+    const std::uint64_t size = values.size();
+    SmallestP smallest;
+    if (r.exact && r.smallestP > e.alpha) {
+        // The layout's own bound: the permutations that only renumber its
+        // treatments give the observed statistic whatever the data, a k-th
+        // of them all.
+        smallest.p = r.smallestP;
+        smallest.text = "1/" + std::to_string(std::llround(1.0 / r.smallestP));
+    } else if (r.exact) {
+        // These data: ties among them give the largest value to more
+        // layouts than the design alone would.
+        smallest.p = static_cast<double>(atLargest) / static_cast<double>(size);
+        smallest.text = Fraction(atLargest, size);
+        smallest.byDesign = false;
+    } else {
+        // (b + 1) / (m + 1): the observed statistic is among the values.
+        smallest.p = static_cast<double>(atLargest) / static_cast<double>(size);
+        smallest.text = FourSignificant(smallest.p, separator);
+        smallest.byDesign = atLargest == 1;
+    }
+    return smallest;
+}
+
+// Where no data could bring the p-value within alpha, the verdict says so in
+// place of an acceptance that reads as a finding.
+void SayWhenItCannotReject(TestEvidence& e, char separator)
+{
+    const std::optional<SmallestP> smallest = SmallestAttainableP(e, separator);
+    if (!smallest || !(smallest->p > e.alpha) || e.report.empty())
+        return;
+    const std::string reason = std::string(smallest->byDesign ? "con este diseño" : "con estos datos") +
+                               " la prueba no puede rechazar H0 con alpha = " + FloatToStr(e.alpha, separator) +
+                               " (el menor valor p posible es " + smallest->text + ")";
+    std::string line;
+    if (e.test == TestKind::Zimmerman)
+        line = "Según el valor de Z, " + reason;
+    else {
+        line = reason + ".";
+        line[0] = 'C';
+    }
+    e.report.back() = line;
+    if (e.test == TestKind::C || e.test == TestKind::M)
+        e.sequence.lines.back() = line;
 }
 
 } // namespace
 
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                     char decimalSeparator, const std::string& cacheFolder, const Progress& progress)
+                     char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
+                     std::uint64_t monteCarloDraws)
 {
     TestEvidence e;
     e.test = test;
@@ -156,13 +255,14 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
         break;
     }
     case TestKind::Zimmerman:
-        RunZimmerman(e, sample, layout, decimalSeparator, progress);
+        RunZimmerman(e, sample, layout, decimalSeparator, progress, monteCarloDraws);
         break;
     case TestKind::C:
     case TestKind::M:
-        RunSequence(e, sample, layout, decimalSeparator, cacheFolder, progress);
+        RunSequence(e, sample, layout, decimalSeparator, cacheFolder, progress, monteCarloDraws);
         break;
     }
+    SayWhenItCannotReject(e, decimalSeparator);
     return e;
 }
 

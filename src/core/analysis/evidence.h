@@ -53,7 +53,12 @@ struct TestEvidence {
     std::optional<double> critical;  // none on the exact path or without an error variance
     bool reject = false;             // the report's decision
     DecidedBy decidedBy = DecidedBy::Approximation;
-    double pValue = 0.0;             // under the test's own null distribution
+    // The p-value that decided: the approximation's, the exact table's or
+    // the randomization's, as decidedBy says; p <= alpha exactly when reject.
+    double pValue = 0.0;
+    // The test's own approximation (F, Normal) where it was worked out but
+    // the randomization decided.
+    std::optional<double> pApproximation;
     // Filled by AddPValues:
     std::optional<double> pExact;    // C and M for n <= 4, from the exact table
     std::optional<RandomizationPValue> randomization; // by RunTest where it decides
@@ -67,11 +72,15 @@ struct TestEvidence {
 };
 
 // Runs the test and reads its figures, always done. C and M at n = 4 read
-// their exact tables from the cache folder (built there when missing);
-// Zimmerman's test, and M above n = 4, run the randomization behind their
-// decision (reporting to `progress`) where their F cannot reject.
+// their exact tables from the cache folder (built there when missing); C
+// above n = 4, and Zimmerman's test and M where their F cannot reject, run
+// the randomization behind their decision (reporting to `progress`).
+// monteCarloDraws > 0 puts a decision by randomization on that many Monte
+// Carlo draws from the fixed seed, whatever the size (for studying the
+// test's size on many squares); 0 takes the usual choice.
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                     char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {});
+                     char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {},
+                     std::uint64_t monteCarloDraws = 0);
 
 // The exact n = 4 p-value (tables from the cache folder), the randomization
 // p-value and Tukey's comparisons (from evidence.anova), for the sample and

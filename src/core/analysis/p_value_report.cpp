@@ -36,8 +36,8 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     case TestKind::C:
         if (e.sequence.exact)
             return "distribución exacta de C";
-        return "Normal(media = " + Number(e.sequence.meanC, separator) + ", desviación estandar = " +
-               Number(e.sequence.sdC, separator) + ")";
+        return "Normal(media = " + P(e.sequence.meanC, separator) + ", desviación estándar = " +
+               P(e.sequence.sdC, separator) + ")";
     case TestKind::M:
         if (e.sequence.exact)
             return "distribución exacta de M";
@@ -45,6 +45,9 @@ std::string OwnDistribution(const TestEvidence& e, char separator)
     }
     return {};
 }
+
+// Said after the p-value that the verdict rests on.
+constexpr const char* kDecides = " (decide la prueba)";
 
 std::string RandomizationLine(const RandomizationPValue& r, char separator)
 {
@@ -99,7 +102,16 @@ ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector
 {
     ReportLines lines;
     lines.push_back("Valores p");
-    lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + P(e.pValue, separator));
+    // The p-value that decided comes first and says so; the others follow
+    // as further evidence.
+    const bool byRandomization = e.decidedBy == DecidedBy::Randomization && e.randomization;
+    if (byRandomization) {
+        lines.push_back(RandomizationLine(*e.randomization, separator) + kDecides);
+        if (e.pApproximation)
+            lines.push_back("Aproximación por la " + OwnDistribution(e, separator) +
+                            ", no decide: p = " + P(*e.pApproximation, separator));
+    } else
+        lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + P(e.pValue, separator) + kDecides);
     if (e.test == TestKind::Anova && !e.field)
         AppendBlocks(lines, e, separator);
     if (e.pExact && !e.sequence.exact) {
@@ -107,7 +119,7 @@ ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector
         lines.push_back(std::string("Distribución exacta de ") + (e.test == TestKind::C ? "C" : "M") + " (" + size +
                         "): p = " + P(*e.pExact, separator));
     }
-    if (e.randomization)
+    if (e.randomization && !byRandomization)
         lines.push_back(RandomizationLine(*e.randomization, separator));
     // Field data list their Tukey–Kramer comparisons in the report itself.
     if (!e.comparisons.empty() && !e.field)

@@ -31,7 +31,7 @@ double ExactQuantile(const ExactDistribution& distribution, double level)
     return distribution.K() > 0 ? distribution.value.back() : 0.0;
 }
 
-CriticalValues ComputeCriticalValues(const PowerSettings& settings)
+CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRandomGenerator& integer)
 {
     const int n = settings.n;
     const double p = settings.level;
@@ -42,7 +42,7 @@ CriticalValues ComputeCriticalValues(const PowerSettings& settings)
         critical.critC = ExactQuantile(BuildExactDistribution(SequenceC, n), p);
         critical.critM = ExactQuantile(BuildExactDistribution(SequenceM, n), p);
     } else {
-        const NullMoments moments = NullMomentsC(n);
+        const NullMoments moments = NullMomentsC(n, integer);
         critical.meanC = moments.mean;
         critical.sdC = moments.sd;
         critical.critC = NormalQuantile(p);
@@ -88,7 +88,7 @@ namespace {
 
 // The trials of a whole study form one stream of samples, difference after
 // difference: sample s takes the words s n^2 .. (s + 1) n^2 - 1 of the
-// uniform generator from where it stands. Each thread counts one stretch of
+// study's uniform generator from where it stands. Each thread counts one stretch of
 // the stream with its own copy of the generator, jumped ahead to the
 // stretch's first word, so it draws exactly the words that the one-threaded
 // order gives those samples; counting is exact, so the split never shows.
@@ -100,14 +100,14 @@ namespace {
 // condition variable when it must wait; the other threads never wait.
 class TrialStream {
 public:
-    TrialStream(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                const PowerRowSink& rowSink, const Progress& progress)
+    TrialStream(const PowerSettings& settings, const CriticalValues& critical, UniformGenerator& uniform,
+                int threads, const PowerRowSink& rowSink, const Progress& progress)
         : settings_(settings), critical_(critical), rowSink_(rowSink), progress_(progress),
           cancel_(progress.cancel), n_(settings.n),
           cells_(settings.n * settings.n), differences_(StudyDifferences()),
           totalSamples_(static_cast<std::int64_t>(differences_.size()) * settings.trials),
           threads_(StretchCount(threads)), wanted_(StatisticsThatCanReject(critical, settings.n)),
-          tallies_(differences_.size()), start_(UniformGenerator())
+          tallies_(differences_.size()), uniform_(uniform), start_(uniform)
     {
         std::vector<int> treatmentOfCell(static_cast<std::size_t>(cells_));
         for (int i = 1; i <= n_; ++i)
@@ -122,7 +122,7 @@ public:
     {
         std::vector<std::thread> workers;
         // Ends the other threads however Run is left (a row sink may throw,
-        // the caller may stop the study), and leaves the process's generator
+        // the caller may stop the study), and leaves the study's generator
         // after the study's words, or where the study found it when stopped.
         struct Finish {
             TrialStream& stream;
@@ -133,12 +133,12 @@ public:
                 for (auto& worker : workers)
                     worker.join();
                 if (stream.emitted_ == stream.differences_.size()) {
-                    UniformGenerator() = stream.end_;
+                    stream.uniform_ = stream.end_;
                 } else if (stream.cancelled_) {
-                    UniformGenerator() = stream.start_;
+                    stream.uniform_ = stream.start_;
                 } else {
-                    UniformGenerator() = stream.start_;
-                    UniformGenerator().Discard(static_cast<std::uint64_t>(stream.totalSamples_ * stream.cells_));
+                    stream.uniform_ = stream.start_;
+                    stream.uniform_.Discard(static_cast<std::uint64_t>(stream.totalSamples_ * stream.cells_));
                 }
             }
         } finish{*this, workers};
@@ -480,7 +480,8 @@ private:
     std::size_t emitted_ = 0;                        // rows handed on
     double reported_ = 0.0;                          // the share last reported
     bool cancelled_ = false;                         // stopped by the caller
-    const MersenneTwister69069 start_;               // the process's generator as the study found it
+    UniformGenerator& uniform_;                      // the study's generator, moved on at the end
+    const MersenneTwister69069 start_;               // uniform_ as the study found it
     MersenneTwister69069 end_;                       // the same after the study's words
     std::vector<Stretch> stretches_ = std::vector<Stretch>(threads_);
     std::atomic<bool> stop_{false};
@@ -490,13 +491,15 @@ private:
 
 } // namespace
 
-void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                    const PowerRowSink& rowSink, const Progress& progress)
+void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, UniformGenerator& uniform,
+                    int threads, const PowerRowSink& rowSink, const Progress& progress)
 {
     // A bad code ends the program on the first draw, as SimulatedValue does.
-    if (!IsDataDistribution(settings.distribution))
-        SimulatedValue(settings.distribution, 0.0);
-    TrialStream(settings, critical, threads, rowSink, progress).Run();
+    if (!IsDataDistribution(settings.distribution)) {
+        UniformGenerator scratch = uniform;
+        SimulatedValue(scratch, settings.distribution, 0.0);
+    }
+    TrialStream(settings, critical, uniform, threads, rowSink, progress).Run();
 }
 
 } // namespace ls::detail
@@ -512,8 +515,8 @@ const PowerDistribution& PowerDistributionOf(int code)
 }
 
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
-                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator, int threads,
-                const Progress& progress)
+                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
+                PowerGenerators& generators, int threads, const Progress& progress)
 {
     const auto log = [&logSink](const std::string& line) {
         if (logSink)
@@ -525,14 +528,14 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
     log("Calculando valores críticos...");
     // The critical values of n >= 4 draw from the integer generator; a
     // stopped study puts it back, as the trials put back the uniform one.
-    const RuntimeRandomGenerator integerBefore = detail::ProcessRuntimeRandom();
+    const RuntimeRandomGenerator integerBefore = generators.integer;
     try {
-        const detail::CriticalValues critical = detail::ComputeCriticalValues(settings);
+        const detail::CriticalValues critical = detail::ComputeCriticalValues(settings, generators.integer);
         progress.ThrowIfStopRequested();
         log("Comenzando las pruebas...");
         log("");
         detail::RunPowerTrials(
-            settings, critical, threads,
+            settings, critical, generators.uniform, threads,
             [&](const PowerRow& row) {
                 if (rowSink)
                     rowSink(row);
@@ -541,7 +544,7 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
             },
             progress);
     } catch (const Cancelled&) {
-        detail::ProcessRuntimeRandom() = integerBefore;
+        generators.integer = integerBefore;
         throw;
     }
 }

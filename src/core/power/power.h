@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parallel/progress.h"
+#include "core/random/runtime_random.h"
 #include "core/random/uniform.h"
 
 #include <functional>
@@ -42,6 +43,16 @@ inline constexpr PowerDistribution kPowerDistributions[] = {
 // The entry of kPowerDistributions for `code`.
 const PowerDistribution& PowerDistributionOf(int code);
 
+// What a power study draws from: the uniform generator for its data and,
+// for n >= 4, the integer generator for the null samples of C behind its
+// critical value. A study moves both on past what it drew, so studies run
+// one after another with the same pair continue one sequence; two studies
+// with pairs of their own share nothing and may run at once.
+struct PowerGenerators {
+    UniformGenerator uniform;
+    RuntimeRandomGenerator integer;
+};
+
 using PowerLogSink = std::function<void(const std::string& line)>;
 using PowerRowSink = std::function<void(const PowerRow& row)>;
 
@@ -51,10 +62,10 @@ using PowerRowSink = std::function<void(const PowerRow& row)>;
 //
 // Reports the share of trials done through `progress`, and stops between
 // chunks of trials when it asks: it then throws Cancelled and leaves the
-// process's generators where the study found them, so the next study draws
-// what this one would have drawn.
+// generators where the study found them, so the next study draws what this
+// one would have drawn.
 void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
                 const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
-                int threads = 1, const Progress& progress = {});
+                PowerGenerators& generators, int threads = 1, const Progress& progress = {});
 
 } // namespace ls

@@ -28,8 +28,8 @@ struct CriticalValues {
 // smallest value up, reaches the level; the last value if it never does.
 double ExactQuantile(const ExactDistribution& distribution, double level);
 
-// For n >= 4 this draws the 5000 null samples of C from the integer generator.
-CriticalValues ComputeCriticalValues(const PowerSettings& settings);
+// For n >= 4 this draws the 5000 null samples of C from `integer`.
+CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRandomGenerator& integer);
 
 // 0, 0.05, ..., 1: 21 values accumulated by steps of 0.05 while below 1.05.
 std::vector<double> StudyDifferences();
@@ -110,15 +110,15 @@ Rejections Judge(const Statistics& statistics, const CriticalValues& critical, i
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
 ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
 
-// Runs the trials of all differences, each sample on the uniform values the
-// one-threaded order gives it, and hands each difference's row on, in order
-// and on the calling thread, once its trials are done; the process's
-// generator then stands after all of them. The rows are the same for any
+// Runs the trials of all differences from `uniform`, each sample on the
+// uniform values the one-threaded order gives it, and hands each
+// difference's row on, in order and on the calling thread, once its trials
+// are done; `uniform` then stands after all of them. The rows are the same for any
 // number of threads. At most 200,000,000 trials (21 times that many samples
 // must stay below 2^32). Progress is reported and a stop request honoured
 // as PowerStudy describes; a stopped run leaves the generator where it
 // found it.
-void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, int threads,
-                    const PowerRowSink& rowSink, const Progress& progress = {});
+void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critical, UniformGenerator& uniform,
+                    int threads, const PowerRowSink& rowSink, const Progress& progress = {});
 
 } // namespace ls::detail

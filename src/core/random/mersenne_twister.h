@@ -1,8 +1,8 @@
 #pragma once
 
-// The engine behind the process-wide uniform generator, as a class so the
-// tests and the power study can run their own instances. Not part of the
-// public interface of the core.
+// The engine behind UniformGenerator (uniform.h). Its parts beyond drawing
+// (the jump, the tempering of several words at once) serve the power study
+// and the tests.
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,8 @@ namespace ls {
 constexpr int kRuntimeRandomMax = 32767;
 
 // The example generator of the C standard, written here so every platform
-// draws the same numbers. Its state starts at 1.
+// draws the same numbers. Its state starts at 1. A value: whoever draws from
+// one keeps it, so nothing else moves it on.
 class RuntimeRandomGenerator {
 public:
     int Next()
@@ -22,18 +23,5 @@ public:
 private:
     std::uint32_t state_ = 1;
 };
-
-// The process-wide integer generator behind the power study's null samples
-// of C, never reseeded.
-int NextRuntimeRandom();
-// The next `count` values, in order.
-void NextRuntimeRandoms(int* values, int count);
-
-namespace detail {
-
-// The process-wide generator itself, which the two functions above draw from.
-RuntimeRandomGenerator& ProcessRuntimeRandom();
-
-} // namespace detail
 
 } // namespace ls

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "core/square/sample.h"
+#include "core/random/mersenne_twister.h"
 
 #include <cstdint>
 
 namespace ls {
 
-// The process-wide uniform generator of the power studies: MT19937
-// (Matsumoto and Nishimura, ACM Transactions on Modeling and Computer
-// Simulation 8 (1998) 3-30) with the 69069 seeding of the authors' 1998
-// code. Never seeded until the first draw, which seeds it with 4357.
-void SeedUniform(std::uint32_t seed);
-// Next value in [0, 1], both ends included.
-double NextUniform();
+// The uniform generator of the power studies, a value each study draws from
+// and moves on: MT19937 (Matsumoto and Nishimura, ACM Transactions on
+// Modeling and Computer Simulation 8 (1998) 3-30) with the 69069 seeding of
+// the authors' 1998 code. A new one is never seeded until its first draw,
+// which seeds it with 4357.
+using UniformGenerator = detail::MersenneTwister69069;
+
+// Next value of `generator` in [0, 1], both ends included.
+double NextUniform(UniformGenerator& generator);
 
 enum DataDistribution : std::uint8_t {
     kUniformData = 0,
@@ -22,8 +24,6 @@ enum DataDistribution : std::uint8_t {
 
 // One observation of the distribution shifted by `shift`; one uniform draw.
 // An invalid distribution code is a fatal error (fatal_error.h).
-double SimulatedValue(int distribution, double shift);
-// Fills all n^2 cells, row by row, treatment t shifted by t * dif.
-void SimulatedSample(int n, double dif, int distribution, LatinSquareSample& sample);
+double SimulatedValue(UniformGenerator& generator, int distribution, double shift);
 
 } // namespace ls

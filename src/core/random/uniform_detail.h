@@ -1,7 +1,8 @@
 #pragma once
 
 // What the power study needs from the uniform generator beyond uniform.h:
-// the generator itself and the distribution transform on a value already drawn.
+// the scaling of many words at once and the distribution transform on a
+// value already drawn.
 
 #include "core/random/mersenne_twister.h"
 #include "core/random/uniform.h"
@@ -11,11 +12,6 @@
 #include <cstdint>
 
 namespace ls::detail {
-
-// The process-wide generator behind NextUniform. The power study starts its
-// threads from copies of it, each jumped to its own stretch of the sequence,
-// and moves it on past the study's words.
-MersenneTwister69069& UniformGenerator();
 
 // out[k] = ScaleWord(words[k]) for k < count, several words at a time.
 void ScaleWords(const std::uint32_t* words, double* out, std::size_t count);

@@ -87,10 +87,19 @@ void Append(Document& document, Document more)
 
 } // namespace
 
+Document TestReportDocument(const TestEvidence& e, char decimalSeparator)
+{
+    return e.test == TestKind::Anova ? AnovaReport(e, decimalSeparator) : Document{Preformatted(e.report)};
+}
+
+Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator)
+{
+    return PValues(e, labels, decimalSeparator);
+}
+
 Document AnalysisDocument(const TestEvidence& e, const AnalysisDocumentParts& parts)
 {
-    Document document = e.test == TestKind::Anova ? AnovaReport(e, parts.decimalSeparator)
-                                                  : Document{Preformatted(e.report)};
+    Document document = TestReportDocument(e, parts.decimalSeparator);
     if (parts.pValues)
         Append(document, PValues(e, parts.labels, parts.decimalSeparator));
     if (parts.summary)

@@ -21,4 +21,11 @@ struct AnalysisDocumentParts {
 
 Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentParts& parts);
 
+// The parts one at a time: the test's report (the analysis of variance's
+// table as a table) and the block "Valores p" (Tukey's comparisons as a
+// table, the treatments named by labels[t - 1]).
+Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator);
+Document PValueDocument(const TestEvidence& evidence, const std::vector<std::string>& labels,
+                        char decimalSeparator);
+
 } // namespace ls

@@ -5,6 +5,7 @@
 #include "core/random/runtime_random.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace ls {
@@ -104,14 +105,6 @@ NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator)
     return {mean, std::sqrt(squares / (kSamples - 1))};
 }
 
-NullMoments NullMomentsC(int n)
-{
-    RuntimeRandomGenerator generator = detail::ProcessRuntimeRandom();
-    const NullMoments moments = NullMomentsC(n, generator);
-    detail::ProcessRuntimeRandom() = generator;
-    return moments;
-}
-
 namespace {
 
 // Every test draws its null samples from the generator as it stands when the
@@ -142,9 +135,27 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
 } // namespace
 
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator, const ExactDistribution* exact)
+                         char decimalSeparator, const ExactDistribution* exact,
+                         const RandomizationDecision* randomization)
 {
-    return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator, exact);
+    if (!randomization)
+        return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator, exact);
+    // The Normal fitted to the null samples stays beside the decision as an
+    // approximation; the randomization distribution decides, since the
+    // Normal's tail rejects well above the level at every size tried.
+    const auto byRandomization = [randomization](SequenceTestResult& result, double C, int n, double,
+                                                 char separator) {
+        RuntimeRandomGenerator fresh;
+        const NullMoments moments = NullMomentsC(n, fresh);
+        result.meanC = moments.mean;
+        result.sdC = moments.sd;
+        result.standardised = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;
+        result.critical = randomization->critical.value_or(std::numeric_limits<double>::quiet_NaN());
+        result.reject = randomization->reject;
+        result.lines.push_back("La distribución de C se obtuvo por " + RandomizationSource(*randomization) + ".");
+        result.lines.push_back("El valor crítico es = " + FloatToStr(result.critical, separator));
+    };
+    return SequenceTest('C', SequenceC, byRandomization, sample, layout, alpha, decimalSeparator, exact);
 }
 
 } // namespace ls

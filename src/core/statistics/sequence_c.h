@@ -6,6 +6,7 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/random/runtime_random.h"
+#include "core/statistics/randomization_decision.h"
 #include "core/statistics/treatment_sequence.h"
 
 #include <cstdint>
@@ -59,13 +60,13 @@ struct NullMoments {
 // Mean and standard deviation of C over 5000 null samples drawn from
 // `generator`, which moves on by 5000 n^2 values.
 NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator);
-// The same from the process-wide generator, which runs on from study to
-// study (the power study's critical value of C).
-NullMoments NullMomentsC(int n);
 
-// On the exact table given (size 4), else exact for n <= 3 and the Normal
-// approximation above.
+// On the exact table given (size 4), else exact for n <= 3; above, decided
+// by the randomization distribution when the caller gives its decision (the
+// Normal then only fills meanC, sdC and standardised), else by the Normal
+// approximation.
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                         char decimalSeparator, const ExactDistribution* exact = nullptr);
+                         char decimalSeparator, const ExactDistribution* exact = nullptr,
+                         const RandomizationDecision* randomization = nullptr);
 
 } // namespace ls

@@ -1,5 +1,6 @@
 #include "core/statistics/treatment_sequence.h"
 
+#include "core/statistics/p_value.h"
 #include "core/text/format.h"
 
 #include <limits>
@@ -111,7 +112,11 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const 
     result.distribution = exact ? *exact : MergedExactDistribution(statistic, n);
     const double p = CumulativeAt(result.distribution, observed);
     result.critical = std::numeric_limits<double>::quiet_NaN();
-    result.reject = p > 1 - alpha;
+    // The exact p-value P(X >= observed) decides: rejecting when it is at
+    // most alpha keeps the size of the test at or below its level. (A rule on
+    // the cumulative P(X <= observed) > 1 - alpha leaves the atom at the
+    // observed value out of the tail and rejects above the level.)
+    result.reject = ExactUpperTail(result.distribution, observed) <= alpha;
     result.lines.push_back("Se calculó la distribución exacta para " + name + ".");
     result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
     result.lines.push_back("");

@@ -61,9 +61,12 @@ TEST(RandomizationDecision, ZAndMRejectAPerfectTreatmentEffect)
             EXPECT_LE(e.randomization->pValue, 0.05);
             ASSERT_TRUE(e.critical.has_value());
             EXPECT_LE(*e.critical, e.statistic);
-            // The F approximation's own p-value is kept for comparison.
+            // The randomization's p-value decided; the F approximation's is
+            // kept beside it.
             const ls::FDegrees df = ls::RankFDegrees(n);
-            EXPECT_EQ(e.pValue, ls::FUpperTail(e.statistic, df.numerator, df.denominator));
+            EXPECT_EQ(e.pValue, e.randomization->pValue);
+            ASSERT_TRUE(e.pApproximation.has_value());
+            EXPECT_EQ(*e.pApproximation, ls::FUpperTail(e.statistic, df.numerator, df.denominator));
             const std::string source = n <= 6 ? " permutaciones, exacta)" : " permutaciones al azar)";
             const std::string decision =
                 test == TestKind::M ? "Para alpha = 0.05 se rechaza la hipótesis." : "Según el valor de Z, se rechaza H0";

@@ -2,7 +2,6 @@
 #include "core/random/runtime_random.h"
 #include "core/square/sample.h"
 
-#include "../../generator_position.h"
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <gtest/gtest.h>
@@ -124,18 +123,6 @@ TEST(Design, BoundedDrawsStayInRangeAndReachEveryValue)
     for (int h : hits)
         EXPECT_GT(h, 800);
     EXPECT_EQ(generator.Below(1), 0u);
-}
-
-// A plan drawn between two power studies or C tests must not change them.
-TEST(Design, DrawsNothingFromTheOtherGenerators)
-{
-    const RuntimeRandomGenerator integer = detail::ProcessRuntimeRandom();
-    const detail::MersenneTwister69069 uniform = detail::UniformGenerator();
-    RandomLayout(6, 5);
-    RandomLayout(20, 5);
-    SeedFromSystem();
-    EXPECT_TRUE(detail::ProcessRuntimeRandom() == integer);
-    EXPECT_TRUE(MovedOnBy(uniform, 0));
 }
 
 TEST(Design, SystemSeedsDiffer)

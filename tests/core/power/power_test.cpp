@@ -8,6 +8,7 @@
 #include "core/random/runtime_random.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
+#include "core/power/simulated_sample.h"
 #include "core/random/uniform.h"
 #include "core/statistics/zimmerman.h"
 
@@ -33,6 +34,13 @@ namespace {
 using ls::detail::CriticalValues;
 using ls::detail::MersenneTwister69069;
 using ls::detail::Statistics;
+
+// The critical values as a program's first study finds them.
+CriticalValues ComputeCriticalValues(const ls::PowerSettings& settings)
+{
+    ls::RuntimeRandomGenerator integer;
+    return ls::detail::ComputeCriticalValues(settings, integer);
+}
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -241,7 +249,7 @@ TEST(StatisticBounds, LeftOutOnlyWhereTheyCanNeverReject)
             settings.n = n;
             settings.level = level;
             const ls::detail::WantedStatistics wanted =
-                ls::detail::StatisticsThatCanReject(ls::detail::ComputeCriticalValues(settings), n);
+                ls::detail::StatisticsThatCanReject(ComputeCriticalValues(settings), n);
             EXPECT_FALSE(wanted.z) << n << " " << level;
             EXPECT_EQ(wanted.m, n <= 4) << n << " " << level;
         }
@@ -336,19 +344,19 @@ TEST(CriticalValues, BySizeAndLevel)
         ls::PowerSettings settings;
         settings.n = q.n;
         settings.level = q.level;
-        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
-        const CriticalValues critical = ls::detail::ComputeCriticalValues(settings);
+        ls::RuntimeRandomGenerator integer;
+        const CriticalValues critical = ls::detail::ComputeCriticalValues(settings, integer);
         EXPECT_NEAR(critical.critB, q.chiSquare, 1e-9 * q.chiSquare);
         EXPECT_NEAR(critical.critZ, q.f, 1e-9 * q.f);
         if (q.n == 3) {
-            EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
+            EXPECT_TRUE(integer == ls::RuntimeRandomGenerator());
             const Exact& e = *std::find_if(std::begin(exact), std::end(exact),
                                            [&](const Exact& x) { return x.level == q.level; });
             EXPECT_TRUE(near(critical.critC, e.c) || near(critical.critC, e.nextC)) << critical.critC;
             EXPECT_TRUE(near(critical.critM, e.m) || near(critical.critM, e.nextM)) << critical.critM;
             continue;
         }
-        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * q.n * q.n));
+        EXPECT_TRUE(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), integer, 5000u * q.n * q.n));
         EXPECT_NEAR(critical.critC, q.normal, 1e-9);
         EXPECT_EQ(critical.critM, q.n == 4 ? 0.8476 : critical.critZ);
         if (q.n == 4) {
@@ -376,14 +384,15 @@ TEST(StudyDifferences, AccumulatedSteps)
 
 // The trials written the plain way, with the statistics of the core: one
 // SimulatedSample and four separate statistics per trial.
-std::vector<ls::PowerRow> PlainTrials(const ls::PowerSettings& settings, const CriticalValues& critical)
+std::vector<ls::PowerRow> PlainTrials(const ls::PowerSettings& settings, const CriticalValues& critical,
+                                      ls::UniformGenerator& generator)
 {
     std::vector<ls::PowerRow> rows;
     ls::LatinSquareSample sample(settings.n);
     for (const double dif : ls::detail::StudyDifferences()) {
         ls::detail::Rejections rejections;
         for (int trial = 0; trial < settings.trials; ++trial) {
-            ls::SimulatedSample(settings.n, dif, settings.distribution, sample);
+            ls::SimulatedSample(generator, settings.n, dif, settings.distribution, sample);
             rejections += ls::detail::Judge(ReferenceStatistics(sample, settings.n), critical, settings.n);
         }
         rows.push_back(ls::detail::MakePowerRow(dif, rejections, settings.trials));
@@ -402,10 +411,11 @@ double Median(std::vector<double> values)
 CriticalValues MedianCriticalValues(int n, int distribution)
 {
     std::vector<double> c, m, z, b;
-    ls::SeedUniform(9);
+    ls::UniformGenerator generator;
+    generator.Seed(9);
     ls::LatinSquareSample sample(n);
     for (int k = 0; k < 301; ++k) {
-        ls::SimulatedSample(n, 0.3, distribution, sample);
+        ls::SimulatedSample(generator, n, 0.3, distribution, sample);
         const Statistics s = ReferenceStatistics(sample, n);
         c.push_back(s.c);
         m.push_back(s.m);
@@ -447,25 +457,27 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
             settings.distribution = distribution;
             const CriticalValues critical = MedianCriticalValues(n, distribution);
 
-            ls::SeedUniform(31 + n);
-            const std::vector<ls::PowerRow> plain = PlainTrials(settings, critical);
+            ls::UniformGenerator seeded;
+            seeded.Seed(31 + n);
+            ls::UniformGenerator plainGenerator = seeded;
+            const std::vector<ls::PowerRow> plain = PlainTrials(settings, critical, plainGenerator);
             // Informative counts: neither none nor all rejected everywhere.
             EXPECT_GT(plain.back().pB, plain.front().pB);
             EXPECT_LT(plain.front().pZ, 1.0);
 
             for (const int threads : {1, 3, 8}) {
-                ls::SeedUniform(31 + n);
-                const MersenneTwister69069 before = ls::detail::UniformGenerator();
+                ls::UniformGenerator generator = seeded;
                 std::vector<ls::PowerRow> rows;
                 // Holding up the first row keeps the calling thread in its
                 // stretch; with 3 threads what is left of it is worth a jump,
                 // so the others, done with theirs, take over its back half.
-                ls::detail::RunPowerTrials(settings, critical, threads, [&rows](const ls::PowerRow& row) {
+                ls::detail::RunPowerTrials(settings, critical, generator, threads, [&rows](const ls::PowerRow& row) {
                     if (rows.empty())
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     rows.push_back(row);
                 });
-                EXPECT_TRUE(MovedOnBy(before, 21u * settings.trials * n * n));
+                EXPECT_TRUE(MovedOnBy(seeded, generator, 21u * settings.trials * n * n));
+                EXPECT_TRUE(SameFuture(generator, plainGenerator));
                 EXPECT_TRUE(SameRows(rows, plain))
                     << "n " << n << " distribution " << distribution << " threads " << threads;
             }
@@ -482,21 +494,22 @@ TEST(PowerTrials, AHeldUpStretchIsFinishedByTheOthers)
     settings.trials = 10'000;
     const CriticalValues critical = MedianCriticalValues(settings.n, ls::kUniformData);
     std::vector<ls::PowerRow> oneThread;
-    ls::SeedUniform(8);
-    ls::detail::RunPowerTrials(settings, critical, 1, [&](const ls::PowerRow& row) { oneThread.push_back(row); });
-    const MersenneTwister69069 after = ls::detail::UniformGenerator();
+    ls::UniformGenerator before;
+    before.Seed(8);
+    ls::UniformGenerator after = before;
+    ls::detail::RunPowerTrials(settings, critical, after, 1,
+                               [&](const ls::PowerRow& row) { oneThread.push_back(row); });
 
     std::vector<ls::PowerRow> rows;
-    ls::SeedUniform(8);
-    const MersenneTwister69069 before = ls::detail::UniformGenerator();
-    ls::detail::RunPowerTrials(settings, critical, 4, [&](const ls::PowerRow& row) {
+    ls::UniformGenerator generator = before;
+    ls::detail::RunPowerTrials(settings, critical, generator, 4, [&](const ls::PowerRow& row) {
         if (rows.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         rows.push_back(row);
     });
     EXPECT_TRUE(SameRows(rows, oneThread));
-    EXPECT_TRUE(MovedOnBy(before, 21u * 10'000u * 16u));
-    EXPECT_TRUE(SameFuture(after, ls::detail::UniformGenerator()));
+    EXPECT_TRUE(MovedOnBy(before, generator, 21u * 10'000u * 16u));
+    EXPECT_TRUE(SameFuture(after, generator));
 }
 
 struct StudyRecord {
@@ -504,7 +517,8 @@ struct StudyRecord {
     std::vector<ls::PowerRow> rows;
 };
 
-StudyRecord RecordStudy(const ls::PowerSettings& settings, char separator, int threads = 1)
+StudyRecord RecordStudy(const ls::PowerSettings& settings, char separator, ls::PowerGenerators& generators,
+                        int threads = 1)
 {
     StudyRecord record;
     ls::PowerStudy(
@@ -513,7 +527,7 @@ StudyRecord RecordStudy(const ls::PowerSettings& settings, char separator, int t
             record.events.push_back("<row>");
             record.rows.push_back(row);
         },
-        separator, threads);
+        separator, generators, threads);
     return record;
 }
 
@@ -522,7 +536,8 @@ TEST(PowerStudy, LogLayoutWithRowsBeforeTheirLines)
     ls::PowerSettings settings;
     settings.n = 3;
     settings.trials = 1000;
-    const StudyRecord record = RecordStudy(settings, ',');
+    ls::PowerGenerators generators;
+    const StudyRecord record = RecordStudy(settings, ',', generators);
     ASSERT_EQ(record.events.size(), 131u + 21u);
     EXPECT_EQ(record.events[0], "Iniciado análisis de potencia (Cuadrado tamaño 3), 1000 pruebas...");
     EXPECT_EQ(record.events[1], "Datos provenientes de Distribución Uniforme");
@@ -558,8 +573,9 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
     settings.n = 4;
     settings.trials = 500;
     settings.distribution = ls::kExponentialData;
-    const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
-    const ls::RuntimeRandomGenerator integerBefore = ls::detail::ProcessRuntimeRandom();
+    ls::PowerGenerators generators;
+    generators.uniform.Seed(17);
+    const ls::PowerGenerators before = generators;
     ls::RuntimeRandomGenerator integerAtFirstRow;
     std::vector<ls::PowerRow> rows;
     int lines = 0;
@@ -567,14 +583,14 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
         settings, "Distribución Exponencial", [&lines](const std::string&) { ++lines; },
         [&](const ls::PowerRow& row) {
             if (rows.empty())
-                integerAtFirstRow = ls::detail::ProcessRuntimeRandom();
+                integerAtFirstRow = generators.integer;
             rows.push_back(row);
         },
-        '.', 2);
+        '.', generators, 2);
     EXPECT_EQ(lines, 131);
-    EXPECT_TRUE(MovedOnBy(uniformBefore, 21u * 500u * 16u));
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAtFirstRow);
-    EXPECT_TRUE(IntegerGeneratorMovedOnBy(integerBefore, 5000u * 16u));
+    EXPECT_TRUE(MovedOnBy(before.uniform, generators.uniform, 21u * 500u * 16u));
+    EXPECT_TRUE(generators.integer == integerAtFirstRow);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before.integer, generators.integer, 5000u * 16u));
     for (const auto& row : rows)
         for (const double power : {row.pC, row.pM, row.pB, row.pZ}) {
             const double count = power * 500;
@@ -589,26 +605,29 @@ TEST(PowerStudy, SecondStudyContinuesTheSequence)
     ls::PowerSettings settings;
     settings.n = 3;
     settings.trials = 200;
-    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
-    const StudyRecord first = RecordStudy(settings, '.');
-    const StudyRecord second = RecordStudy(settings, '.');
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before); // n = 3 leaves the integer generator alone
+    ls::PowerGenerators generators;
+    const StudyRecord first = RecordStudy(settings, '.', generators);
+    const StudyRecord second = RecordStudy(settings, '.', generators);
+    EXPECT_TRUE(generators.integer == ls::RuntimeRandomGenerator()); // n = 3 leaves the integer generator alone
     EXPECT_EQ(first.events.size(), second.events.size());
     EXPECT_NE(first.events, second.events);
+    // A pair of its own starts where the first study started.
+    ls::PowerGenerators fresh;
+    EXPECT_EQ(RecordStudy(settings, '.', fresh).events, first.events);
 
-    ls::SeedUniform(5);
-    const StudyRecord seeded = RecordStudy(settings, '.', 1);
-    ls::SeedUniform(5);
-    EXPECT_EQ(RecordStudy(settings, '.', 4).events, seeded.events);
+    ls::PowerGenerators seeded;
+    seeded.uniform.Seed(5);
+    ls::PowerGenerators copy = seeded;
+    EXPECT_EQ(RecordStudy(settings, '.', copy, 4).events, RecordStudy(settings, '.', seeded, 1).events);
 }
 
 TEST(PowerStudy, WithoutSinks)
 {
     ls::PowerSettings settings;
     settings.trials = 10;
-    const MersenneTwister69069 before = ls::detail::UniformGenerator();
-    ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', 2);
-    EXPECT_TRUE(MovedOnBy(before, 21u * 10u * 9u));
+    ls::PowerGenerators generators;
+    ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', generators, 2);
+    EXPECT_TRUE(MovedOnBy(ls::UniformGenerator(), generators.uniform, 21u * 10u * 9u));
 }
 
 TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
@@ -620,7 +639,9 @@ TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
         if (++rows == 3)
             throw std::runtime_error("window closed");
     };
-    EXPECT_THROW(ls::PowerStudy(settings, "Distribución Uniforme", nullptr, sink, '.', 6), std::runtime_error);
+    ls::PowerGenerators generators;
+    EXPECT_THROW(ls::PowerStudy(settings, "Distribución Uniforme", nullptr, sink, '.', generators, 6),
+                 std::runtime_error);
     EXPECT_EQ(rows, 3);
 }
 
@@ -632,14 +653,14 @@ TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem
     ls::PowerSettings settings;
     settings.n = 4;
     settings.trials = 10'000;
-    const MersenneTwister69069 uniformBefore = ls::detail::UniformGenerator();
-    const ls::RuntimeRandomGenerator integerBefore = ls::detail::ProcessRuntimeRandom();
+    ls::PowerGenerators generators;
+    const ls::PowerGenerators before = generators;
     std::vector<double> reports;
     std::vector<std::string> full;
     std::atomic<bool> never{false};
     ls::Progress watched{[&reports](double done) { reports.push_back(done); }, &never};
     ls::PowerStudy(settings, "Distribución Uniforme", [&full](const std::string& line) { full.push_back(line); },
-                   nullptr, '.', 4, watched);
+                   nullptr, '.', generators, 4, watched);
     ASSERT_EQ(full.size(), 131u);
     // The share rises to at most 1, a step at a time, and only a few hundred times.
     ASSERT_GE(reports.size(), 5u);
@@ -647,8 +668,7 @@ TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_GT(reports.front(), 0.0);
     EXPECT_LE(reports.back(), 1.0);
-    const MersenneTwister69069 uniformAfter = ls::detail::UniformGenerator();
-    const ls::RuntimeRandomGenerator integerAfter = ls::detail::ProcessRuntimeRandom();
+    const ls::PowerGenerators after = generators;
 
     const struct {
         const char* where;
@@ -662,8 +682,7 @@ TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem
                  {"at a row", 1, 2.0, 3, 5 + 3 * 6, 5 + 3 * 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        ls::detail::UniformGenerator() = uniformBefore;
-        ls::detail::ProcessRuntimeRandom() = integerBefore;
+        generators = before;
         std::atomic<bool> stop{c.stopAtShare < 0.0};
         std::vector<std::string> log;
         int rows = 0;
@@ -678,22 +697,22 @@ TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem
                              if (++rows == c.stopAtRow)
                                  stop = true;
                          },
-                         '.', c.threads, progress),
+                         '.', generators, c.threads, progress),
                      ls::Cancelled);
         EXPECT_LT(rows, 21);
         EXPECT_GE(log.size(), c.leastLines);
         ASSERT_LE(log.size(), c.mostLines);
         EXPECT_TRUE(std::equal(log.begin(), log.end(), full.begin()));
-        EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformBefore));
-        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerBefore);
+        EXPECT_TRUE(SameFuture(generators.uniform, before.uniform));
+        EXPECT_TRUE(generators.integer == before.integer);
     }
     // The next study draws what the stopped one would have drawn.
     std::vector<std::string> again;
     ls::PowerStudy(settings, "Distribución Uniforme", [&again](const std::string& line) { again.push_back(line); },
-                   nullptr, '.', 3);
+                   nullptr, '.', generators, 3);
     EXPECT_EQ(again, full);
-    EXPECT_TRUE(SameFuture(ls::detail::UniformGenerator(), uniformAfter));
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == integerAfter);
+    EXPECT_TRUE(SameFuture(generators.uniform, after.uniform));
+    EXPECT_TRUE(generators.integer == after.integer);
 }
 
 TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
@@ -701,8 +720,62 @@ TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ls::PowerSettings settings;
     settings.distribution = 5;
-    EXPECT_EXIT(ls::PowerStudy(settings, "?", nullptr, nullptr, '.', 2), ::testing::ExitedWithCode(1),
+    ls::PowerGenerators generators;
+    EXPECT_EXIT(ls::PowerStudy(settings, "?", nullptr, nullptr, '.', generators, 2), ::testing::ExitedWithCode(1),
                 "Error Fatal");
+}
+
+// Studies with generators of their own share nothing: two run at once, each
+// on several threads, while C tests draw their null samples beside them,
+// give what each gives run alone. n = 4 draws from both generators.
+TEST(PowerStudy, StudiesRunAtOnceGiveWhatEachGivesAlone)
+{
+    ls::PowerSettings uniform;
+    uniform.n = 4;
+    uniform.trials = 10000;
+    ls::PowerSettings triangular = uniform;
+    triangular.n = 5;
+    triangular.distribution = ls::kTriangularData;
+    const auto run = [](const ls::PowerSettings& settings, ls::PowerGenerators& generators) {
+        std::vector<std::string> log;
+        ls::PowerStudy(settings, "Distribución", [&log](const std::string& line) { log.push_back(line); }, nullptr,
+                       '.', generators, 3);
+        return log;
+    };
+    ls::LatinSquareSample sample(5);
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 5; ++j)
+            sample.SetY(i, j, (i * 7 + j * 3) % 11);
+    const ls::TreatmentLayout cyclic = ls::TreatmentLayout::Cyclic(5);
+
+    ls::PowerGenerators aloneFirst;
+    ls::PowerGenerators aloneSecond;
+    aloneSecond.uniform.Seed(99);
+    const ls::PowerGenerators startSecond = aloneSecond;
+    const std::vector<std::string> first = run(uniform, aloneFirst);
+    const std::vector<std::string> second = run(triangular, aloneSecond);
+    const ls::ReportLines cAlone = ls::CTest(sample, cyclic, 0.05, '.').lines;
+    ASSERT_NE(first, second);
+
+    for (int round = 0; round < 2; ++round) {
+        ls::PowerGenerators a;
+        ls::PowerGenerators b = startSecond;
+        std::vector<std::string> logA, logB;
+        ls::ReportLines cBeside;
+        std::thread threadA([&] { logA = run(uniform, a); });
+        std::thread threadB([&] { logB = run(triangular, b); });
+        std::thread threadC([&] { cBeside = ls::CTest(sample, cyclic, 0.05, '.').lines; });
+        threadA.join();
+        threadB.join();
+        threadC.join();
+        EXPECT_EQ(logA, first) << round;
+        EXPECT_EQ(logB, second) << round;
+        EXPECT_EQ(cBeside, cAlone) << round;
+        EXPECT_TRUE(SameFuture(a.uniform, aloneFirst.uniform));
+        EXPECT_TRUE(a.integer == aloneFirst.integer);
+        EXPECT_TRUE(SameFuture(b.uniform, aloneSecond.uniform));
+        EXPECT_TRUE(b.integer == aloneSecond.integer);
+    }
 }
 
 } // namespace

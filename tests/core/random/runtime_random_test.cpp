@@ -5,37 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 // The first draws of the generator from its fixed starting state.
 constexpr int kFirstDraws[] = {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212};
 
-// Runs `check` in a freshly started copy of this test program, where the
-// process-wide generator has not moved yet, and expects it to return true.
-template <class Check>
-void ExpectInFreshProcess(Check check)
+TEST(RuntimeRandom, ANewGeneratorStartsFromTheSameState)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
-}
-
-TEST(RuntimeRandom, StartsFromTheSameStateInEveryProcess)
-{
-    ExpectInFreshProcess([] {
-        if (!(ls::detail::ProcessRuntimeRandom() == ls::RuntimeRandomGenerator()))
-            return false;
-        for (const int expected : kFirstDraws) {
-            const int drawn = ls::NextRuntimeRandom();
-            if (drawn != expected) {
-                std::fprintf(stderr, "drew %d, expected %d\n", drawn, expected);
-                return false;
-            }
-        }
-        return static_cast<bool>(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), std::size(kFirstDraws)));
-    });
+    ls::RuntimeRandomGenerator generator;
+    EXPECT_TRUE(generator == ls::RuntimeRandomGenerator());
+    for (const int expected : kFirstDraws)
+        EXPECT_EQ(generator.Next(), expected);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), generator, std::size(kFirstDraws)));
+    EXPECT_FALSE(generator == ls::RuntimeRandomGenerator());
 }
 
 // The null sample's cells, row by row, take the draws in order (its
@@ -51,13 +34,13 @@ TEST(RuntimeRandom, NullDrawsFillRowByRow)
 
 TEST(RuntimeRandom, EveryDrawMovesTheGeneratorOnAndStaysInRange)
 {
-const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
+    ls::RuntimeRandomGenerator generator;
     for (int k = 0; k < 1000; ++k) {
-        const int value = ls::NextRuntimeRandom();
+        const int value = generator.Next();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 32767);
     }
-    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 1000u));
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), generator, 1000u));
 }
 
 } // namespace

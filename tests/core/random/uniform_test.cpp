@@ -170,32 +170,44 @@ TEST(ScaleWords, SameAsScaleWordForEveryWord)
     }
 }
 
-// The process-wide generator: explicit seeding gives the reference sequence,
-// whatever other tests drew before.
+// Explicit seeding gives the reference sequence.
 TEST(NextUniform, SeedingGivesTheScaledReferenceWords)
 {
     const std::vector<std::uint32_t> words = PlainMt19937(4357).Words(630);
-    ls::SeedUniform(4357);
+    ls::UniformGenerator generator;
+    generator.Seed(4357);
     for (int k = 0; k < 630; ++k)
-        ASSERT_EQ(ls::NextUniform(), ls::detail::ScaleWordEmulated(words[k])) << k;
+        ASSERT_EQ(ls::NextUniform(generator), ls::detail::ScaleWordEmulated(words[k])) << k;
 }
 
-// A fresh process (the death-test child re-runs the program): the first draw
-// seeds with 4357 by itself.
-TEST(NextUniform, UnseededProcessStartsAtSeed4357)
+// A new generator's first draw seeds it with 4357 by itself; reseeding
+// starts the sequence over.
+TEST(NextUniform, NewGeneratorStartsAtSeed4357)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::vector<std::uint32_t> words = PlainMt19937(4357).Words(3);
-            bool ok = NeverDrawn();
-            for (const std::uint32_t word : words)
-                ok = ok && ls::NextUniform() == ls::detail::ScaleWordEmulated(word);
-            ls::SeedUniform(4357);
-            ok = ok && ls::NextUniform() == ls::detail::ScaleWordEmulated(words[0]);
-            std::exit(ok ? 0 : 2);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const std::vector<std::uint32_t> words = PlainMt19937(4357).Words(3);
+    ls::UniformGenerator generator;
+    EXPECT_TRUE(NeverDrawn(generator));
+    for (const std::uint32_t word : words)
+        EXPECT_EQ(ls::NextUniform(generator), ls::detail::ScaleWordEmulated(word));
+    EXPECT_FALSE(NeverDrawn(generator));
+    generator.Seed(4357);
+    EXPECT_EQ(ls::NextUniform(generator), ls::detail::ScaleWordEmulated(words[0]));
+}
+
+// Generators are values: drawing from one never moves another, and a copy
+// goes on exactly where its original stood.
+TEST(NextUniform, GeneratorsShareNothing)
+{
+    ls::UniformGenerator a;
+    ls::UniformGenerator b;
+    a.Seed(11);
+    b.Seed(11);
+    for (int k = 0; k < 700; ++k)
+        ls::NextUniform(a);
+    EXPECT_TRUE(MovedOnBy(b, a, 700));
+    const ls::UniformGenerator copy = a;
+    ls::NextUniform(a);
+    EXPECT_TRUE(MovedOnBy(copy, a, 1));
 }
 
 TEST(SimulatedValue, EndsOfTheUnitInterval)
@@ -224,50 +236,18 @@ TEST(SimulatedValue, EndsOfTheUnitInterval)
 TEST(SimulatedValue, OneDrawThroughTheDistribution)
 {
     for (const int distribution : {ls::kUniformData, ls::kExponentialData, ls::kTriangularData}) {
-        ls::SeedUniform(2024);
-        const double u = ls::NextUniform();
-        ls::SeedUniform(2024);
-        const MersenneTwister69069 before = ls::detail::UniformGenerator();
-        const double value = ls::SimulatedValue(distribution, 0.3);
-        EXPECT_TRUE(MovedOnBy(before, 1));
+        ls::UniformGenerator generator;
+        generator.Seed(2024);
+        const MersenneTwister69069 before = generator;
+        const double u = ls::NextUniform(generator);
+        generator = before;
+        const double value = ls::SimulatedValue(generator, distribution, 0.3);
+        EXPECT_TRUE(MovedOnBy(before, generator, 1));
         const double expected = distribution == ls::kUniformData       ? u + 0.3
                                 : distribution == ls::kExponentialData ? -std::log10(u) + 0.3
                                                                        : (1.0 - std::sqrt(u)) + 0.3;
         EXPECT_EQ(value, expected) << distribution;
     }
-}
-
-TEST(SimulatedSample, RowByRowWithTreatmentShifts)
-{
-    // Treatment of each cell of the 3 x 3 cyclic square, row by row.
-    const int treatment[3][3] = {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}};
-    for (const double dif : {0.0, 0.05}) {
-        ls::SeedUniform(77);
-        double u[9];
-        for (double& value : u)
-            value = ls::NextUniform();
-
-        ls::SeedUniform(77);
-        ls::LatinSquareSample sample(3);
-        const MersenneTwister69069 before = ls::detail::UniformGenerator();
-        ls::SimulatedSample(3, dif, ls::kUniformData, sample);
-        EXPECT_TRUE(MovedOnBy(before, 9));
-        for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j)
-                EXPECT_EQ(sample.y(i, j), u[(i - 1) * 3 + (j - 1)] + treatment[i - 1][j - 1] * dif)
-                    << "dif " << dif << " cell " << i << "," << j;
-    }
-    EXPECT_EQ(3 * 0.05, 0.15000000000000002); // the shift of treatment 3 is the product, not 0.15
-}
-
-TEST(SimulatedSample, FillsAnEmptySample)
-{
-    ls::LatinSquareSample sample;
-    ls::SimulatedSample(4, 0.1, ls::kTriangularData, sample);
-    EXPECT_EQ(sample.n, 4);
-    for (int i = 1; i <= 4; ++i)
-        for (int j = 1; j <= 4; ++j)
-            EXPECT_GE(sample.y(i, j), ls::TreatmentOf(i, j, 4) * 0.1);
 }
 
 void PrintingHandler(const std::string& message, const std::string& caption)
@@ -284,18 +264,18 @@ void ReturningHandler(const std::string& message, const std::string&)
 TEST(SimulatedValueDeathTest, BadDistributionCodeIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ls::SimulatedValue(3, 0.0), ::testing::ExitedWithCode(1), "Ortomalla: Error Fatal");
+    ls::UniformGenerator generator;
+    EXPECT_EXIT(ls::SimulatedValue(generator, 3, 0.0), ::testing::ExitedWithCode(1), "Ortomalla: Error Fatal");
     EXPECT_EXIT(
         {
             ls::SetFatalErrorHandler(PrintingHandler);
-            ls::SimulatedValue(-1, 0.0);
+            ls::SimulatedValue(generator, -1, 0.0);
         },
         ::testing::ExitedWithCode(1), "handler saw \\[Error Fatal\\] \\[Ortomalla\\]");
     EXPECT_EXIT(
         {
             ls::SetFatalErrorHandler(ReturningHandler);
-            ls::LatinSquareSample sample(3);
-            ls::SimulatedSample(3, 0.0, 7, sample);
+            ls::SimulatedValue(generator, 7, 0.0);
         },
         ::testing::ExitedWithCode(1), "returning after \\[Error Fatal\\]");
 }

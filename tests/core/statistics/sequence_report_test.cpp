@@ -6,7 +6,6 @@
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 
-#include "../../generator_position.h"
 #include "../rank_test_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -132,22 +131,38 @@ TEST(SequenceTests, EqualObservationsGiveTheSmallestValues)
     EXPECT_NEAR(m.distribution.prob.front(), 30.0 / 1680.0, 1e-16);
     ExpectExactReport(m, "M", "0", m.distribution.prob.front(), "acepta");
 
-    // Rejected only once 1 - alpha drops below p = 18/1680.
+    // Every sequence has C >= 0, so P(C >= 0) = 1: never rejected, whatever
+    // alpha below 1.
     EXPECT_EQ(ls::CTest(Constant(3, 2.0), Cyclic(3), 0.98, '.').lines.back(), "Para alpha = 0.98 se acepta la hipótesis.");
-    EXPECT_EQ(ls::CTest(Constant(3, 2.0), Cyclic(3), 0.99, '.').lines.back(), "Para alpha = 0.99 se rechaza la hipótesis.");
+    EXPECT_EQ(ls::CTest(Constant(3, 2.0), Cyclic(3), 0.99, '.').lines.back(), "Para alpha = 0.99 se acepta la hipótesis.");
 }
 
-TEST(SequenceTests, LargestValuesRejectAtEveryOfferedAlpha)
+// The largest value is rejected exactly when alpha reaches its own
+// probability, P(X >= largest): 24/1680 for C, 6/1680 for M.
+TEST(SequenceTests, LargestValuesRejectOnceAlphaReachesTheirProbability)
 {
     const auto largestC = SampleWithSequence(LargestSequence(ls::SequenceC), 3);
     const auto largestM = SampleWithSequence(LargestSequence(ls::SequenceM), 3);
     const auto c = ls::CTest(largestC, Cyclic(3), 0.01, '.');
     EXPECT_EQ(c.lines[0], "C = " + ls::FloatToStr(53.0 / 270.0, '.'));
     EXPECT_NEAR(CumulativeUpTo(c.distribution, c.distribution.value.back()), 1.0, 1e-14);
-    for (const double alpha : {0.01, 0.5, 0.99}) {
-        const std::string decision = "Para alpha = " + ls::FloatToStr(alpha, '.') + " se rechaza la hipótesis.";
-        EXPECT_EQ(ls::CTest(largestC, Cyclic(3), alpha, '.').lines.back(), decision);
-        EXPECT_EQ(ls::MTest(largestM, Cyclic(3), alpha, '.').lines.back(), decision);
+    EXPECT_EQ(c.distribution.count.back(), 24u);
+    EXPECT_EQ(ls::MTest(largestM, Cyclic(3), 0.01, '.').distribution.count.back(), 6u);
+    struct Case {
+        double alpha;
+        bool rejectC, rejectM;
+    };
+    const Case cases[] = {
+        {0.003, false, false}, {6.0 / 1680.0, false, true}, {0.01, false, true},
+        {24.0 / 1680.0, true, true}, {0.5, true, true}, {0.99, true, true},
+    };
+    for (const Case& k : cases) {
+        const auto decision = [&k](bool reject) {
+            return "Para alpha = " + ls::FloatToStr(k.alpha, '.') + (reject ? " se rechaza" : " se acepta") +
+                   " la hipótesis.";
+        };
+        EXPECT_EQ(ls::CTest(largestC, Cyclic(3), k.alpha, '.').lines.back(), decision(k.rejectC)) << k.alpha;
+        EXPECT_EQ(ls::MTest(largestM, Cyclic(3), k.alpha, '.').lines.back(), decision(k.rejectM)) << k.alpha;
     }
 }
 
@@ -160,9 +175,9 @@ TEST(SequenceTests, SizeTwoUsesTheExactPathToo)
     EXPECT_EQ(r.lines.size(), 8u);
 }
 
-// Each test draws its null samples from the integer generator as it stands
-// at start-up and leaves the process's generator where it was: the same
-// sample gives the same report however often and after whatever it runs.
+// Each test draws its null samples from a fresh integer generator of its
+// own: the same sample gives the same report however often and after
+// whatever it runs.
 TEST(SequenceTests, CApproximationGivesTheSameReportEveryTime)
 {
     for (int n = 4; n <= 6; ++n) {
@@ -172,11 +187,7 @@ TEST(SequenceTests, CApproximationGivesTheSameReportEveryTime)
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 sample.SetY(i, j, (i * 7 + j * 3) % 11);
-        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const auto first = ls::CTest(sample, Cyclic(n), 0.05, ',');
-        EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 0));
-        // The process's generator moved on, as a power study moves it.
-        ls::NullMomentsC(n);
         const auto second = ls::CTest(sample, Cyclic(n), 0.05, ',');
         ls::RuntimeRandomGenerator fresh;
         const ls::NullMoments startUp = ls::NullMomentsC(n, fresh);
@@ -232,9 +243,7 @@ TEST(SequenceTests, MApproximationComparesWithTheFQuantile)
     };
     for (const Case c : {Case{4, "3,12"}, Case{5, "4,20"}, Case{6, "5,30"}}) {
         SCOPED_TRACE("n=" + std::to_string(c.n));
-        const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
         const auto r = ls::MTest(TreatmentOrderedSample(c.n), Cyclic(c.n), 0.05, ',');
-        EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
         ls::WorkArea work;
         const double M = ls::StatisticM(TreatmentOrderedSample(c.n), Cyclic(c.n), work);
         EXPECT_NEAR(M, c.n / (c.n - 1.0), 1e-12);

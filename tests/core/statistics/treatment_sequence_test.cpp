@@ -106,24 +106,6 @@ TEST(SequenceStatistics, SingleRunPerTreatmentGivesTheLargestM)
     }
 }
 
-TEST(SequenceStatistics, StatisticsOfASampleDrawNothing)
-{
-    const auto sample = WorkedExample();
-    ls::WorkArea work;
-    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
-    for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(ls::StatisticC(sample, ls::TreatmentLayout::Cyclic(3), work), 1.0 / 6.0);
-        EXPECT_DOUBLE_EQ(ls::StatisticM(sample, ls::TreatmentLayout::Cyclic(3), work), 1.5);
-    }
-    LatinSquareSample big(6);
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j)
-            big.SetY(i, j, (i * 7 + j * 3) % 11);
-    ls::StatisticC(big, ls::TreatmentLayout::Cyclic(6), work);
-    ls::StatisticM(big, ls::TreatmentLayout::Cyclic(6), work);
-    EXPECT_TRUE(ls::detail::ProcessRuntimeRandom() == before);
-}
-
 // The counting order of the null samples against the ordering of the
 // analysed sample: equal draws must keep the column-by-column order in both
 // passes (low byte, then high bits), so the draws come from narrow ranges
@@ -158,9 +140,9 @@ TEST(NullSampleC, EqualsStatisticCOfTheSampleOfTheSameDraws)
 
 TEST(NullMomentsC, DrawsFiveThousandSamplesAndGivesAFiniteSpread)
 {
-    const ls::RuntimeRandomGenerator before = ls::detail::ProcessRuntimeRandom();
-    const auto moments = ls::NullMomentsC(4);
-    EXPECT_TRUE(IntegerGeneratorMovedOnBy(before, 5000u * 16u));
+    ls::RuntimeRandomGenerator generator;
+    const auto moments = ls::NullMomentsC(4, generator);
+    EXPECT_TRUE(IntegerGeneratorMovedOnBy(ls::RuntimeRandomGenerator(), generator, 5000u * 16u));
     // Under the null hypothesis C is small and varies: its mean for n = 4 is
     // a few hundredths, its spread of the same order.
     EXPECT_GT(moments.mean, 0.01);
