@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -43,11 +44,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ls::app {
 
 namespace {
+
+// The levels alpha can take, as users state them: the usual ones from 0.1 %
+// to 20 %, one key press apart.
+constexpr struct {
+    double alpha;
+    double percent;
+} kLevels[] = {{0.001, 0.1}, {0.005, 0.5}, {0.01, 1}, {0.02, 2}, {0.025, 2.5}, {0.05, 5}, {0.10, 10}, {0.15, 15}, {0.20, 20}};
+constexpr int kDefaultLevel = 5; // 5 %
+
+// "5 %", "0,1 %": alpha as a percentage, in the user's number form.
+QString LevelText(double alpha)
+{
+    for (const auto& level : kLevels)
+        if (level.alpha == alpha)
+            return QLocale().toString(level.percent, 'g', 3) + QStringLiteral(" %");
+    return QLocale().toString(alpha * 100, 'g', 3) + QStringLiteral(" %");
+}
 
 constexpr int kClassical = 0;
 constexpr int kRanks = 1;
@@ -138,7 +157,18 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setHandleWidth(8);
     splitter->addWidget(CreateDataArea());
-    splitter->addWidget(CreateReport());
+    auto* reportPane = new QWidget;
+    auto* reportLayout = new QVBoxLayout(reportPane);
+    reportLayout->setContentsMargins(0, 0, 0, 0);
+    reportLayout->setSpacing(2);
+    staleNote_ = new QLabel;
+    staleNote_->setObjectName(QStringLiteral("staleNote"));
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    staleNote_->setVisible(false);
+    reportLayout->addWidget(staleNote_);
+    reportLayout->addWidget(CreateReport(), 1);
+    splitter->addWidget(reportPane);
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({360, 176});
     splitter->setChildrenCollapsible(false);
@@ -191,18 +221,22 @@ QGroupBox* AnalysisWindow::CreateOptions()
     ReserveWidthForEveryApproach(testGroup_);
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
-    levelLabel_ = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
+    levelLabel_ = new QLabel;
     levelBar_ = new QScrollBar(Qt::Horizontal);
-    levelBar_->setRange(1, 99);
+    levelBar_->setRange(0, static_cast<int>(std::size(kLevels)) - 1);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(1);
-    levelBar_->setValue(95);
+    levelBar_->setValue(kDefaultLevel);
     levelBar_->setFocusPolicy(Qt::StrongFocus);
     // A scroll bar's keys run as for a page, Up and Left lowering the value
-    // shown; here the figure is the level, so every key goes its way.
+    // shown; here the figure is alpha, so every key goes its way.
     levelBar_->setInvertedControls(false);
-    levelBar_->setAccessibleName(QStringLiteral("Nivel de Significancia"));
+    levelBar_->setAccessibleName(QStringLiteral("Nivel de significancia (alfa)"));
+    // A scroll bar draws no focus frame in most styles: the bar with the
+    // focus is outlined, so a keyboard user sees where the arrows act.
+    levelBar_->setStyleSheet(QStringLiteral("QScrollBar:focus { border: 2px solid palette(highlight); }"));
     levelLabel_->setBuddy(levelBar_);
+    ShowLevel();
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
     // As wide as its widest group needs (at least 198 pixels, as the
@@ -247,9 +281,7 @@ QCheckBox* AnalysisWindow::CreatePValueBox()
 void AnalysisWindow::RememberPValueChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
-    // The report shown follows the box at once.
-    if (reported_)
-        Analyse();
+    RefreshReport();
 }
 
 // The same for "Mostrar resumen".
@@ -263,6 +295,37 @@ QCheckBox* AnalysisWindow::CreateSummaryBox()
 void AnalysisWindow::RememberSummaryChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowSummaryKey, summaryBox_->isChecked());
+    RefreshReport();
+}
+
+// The report shown follows alpha and the two boxes at once: it is analysed
+// again, after the running analysis when one runs. Until then, or when that
+// analysis is stopped, a note over the report says it is out of date, and
+// an export holds the report shown, as analysed.
+void AnalysisWindow::RefreshReport()
+{
+    if (!reported_)
+        return;
+    if (Busy())
+        refreshPending_ = true;
+    else
+        Analyse();
+    ShowWhetherCurrent();
+}
+
+AnalysisWindow::ReportOptions AnalysisWindow::CurrentOptions() const
+{
+    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked()};
+}
+
+void AnalysisWindow::ShowWhetherCurrent()
+{
+    const bool stale = reported_ && shownOptions_ && !(*shownOptions_ == CurrentOptions());
+    staleNote_->setVisible(stale);
+    if (stale)
+        staleNote_->setText(QStringLiteral("El reporte mostrado es del análisis con alfa = %1; pulse Analizar para "
+                                           "el de las opciones actuales.")
+                                .arg(LevelText(shownOptions_->alpha)));
 }
 
 // The heading and the grid with the layout below them, the options on
@@ -438,50 +501,44 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
 
 void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names)
 {
-    squares_ = std::move(squares);
-    shownSquare_ = 0;
+    squares_ = SquareSelection(std::move(squares));
     const QSignalBlocker blocker(squareChoice_);
     squareChoice_->clear();
     for (std::size_t k = 0; k < names.size(); ++k)
         squareChoice_->addItem(QString::fromStdString(names[k]));
-    squareOptions_->setVisible(squares_.size() > 1);
-    if (!squares_.empty())
-        ShowSquare(0);
+    squareOptions_->setVisible(squares_.Count() > 1);
+    if (!squares_.Empty())
+        ShowSquare();
     OfferTestsForTheData();
 }
 
-void AnalysisWindow::ShowSquare(int index)
+void AnalysisWindow::ShowSquare()
 {
-    shownSquare_ = index;
-    NumericTable table = FieldSquareAsTable(squares_[index], "Fila", "Col");
+    NumericTable table = FieldSquareAsTable(squares_.ShownSquare(), "Fila", "Col");
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
-    UseLayout(squares_[index].layout);
+    UseLayout(squares_.ShownSquare().layout);
+}
+
+FieldSquare AnalysisWindow::EditedSquare() const
+{
+    return FieldSquareFromTable(observationsGrid_->Table(), layout_);
 }
 
 void AnalysisWindow::ChooseSquare()
 {
-    const int index = squareChoice_->currentIndex();
-    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
-        return;
-    squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), layout_);
-    ShowSquare(index);
+    if (squares_.SwitchTo(squareChoice_->currentIndex(), EditedSquare()))
+        ShowSquare();
 }
 
 std::vector<FieldSquare> AnalysisWindow::CurrentSquares() const
 {
-    std::vector<FieldSquare> squares = squares_;
-    const FieldSquare shown = FieldSquareFromTable(observationsGrid_->Table(), layout_);
-    if (squares.empty())
-        squares.push_back(shown);
-    else
-        squares[shownSquare_] = shown;
-    return squares;
+    return squares_.With(EditedSquare());
 }
 
 bool AnalysisWindow::HasFieldData() const
 {
-    if (squares_.size() > 1 || HasLostPlots(observationsGrid_->Table()))
+    if (squares_.Count() > 1 || HasLostPlots(observationsGrid_->Table()))
         return true;
     return false;
 }
@@ -552,9 +609,14 @@ void AnalysisWindow::ChooseApproach()
 
 void AnalysisWindow::SetLevel()
 {
-    const int position = levelBar_->value();
-    alpha_ = (100 - position) / 100.0;
-    levelLabel_->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
+    ShowLevel();
+    RefreshReport();
+}
+
+void AnalysisWindow::ShowLevel()
+{
+    alpha_ = kLevels[static_cast<std::size_t>(levelBar_->value())].alpha;
+    levelLabel_->setText(QStringLiteral("Nivel de significancia (alfa): ") + LevelText(alpha_));
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -598,9 +660,12 @@ bool AnalysisWindow::RefuseSize(int n)
 
 void AnalysisWindow::Analyse()
 {
-    // The inputs of a running analysis are taken; a second one waits for it to end.
-    if (Busy())
+    // The inputs of a running analysis are taken; a second one runs once it
+    // has ended, with the options as they are then.
+    if (Busy()) {
+        refreshPending_ = true;
         return;
+    }
     emit StatusMessage(QStringLiteral("Analizando, Espere..."));
     const int n = observationsGrid_->NrOfColumns();
     if (RefuseSize(n))
@@ -615,6 +680,7 @@ void AnalysisWindow::Analyse()
     request.labels = labels_.empty() ? NumberLabels(n) : labels_;
     request.test = ChosenTest();
     request.alpha = alpha_;
+    runningOptions_ = CurrentOptions();
     request.pValueBlock = pValueBox_->isChecked();
     // The residuals of every analysis of variance, for "Ver residuos...".
     request.summary = true;
@@ -656,7 +722,11 @@ void AnalysisWindow::ShowOutcome()
     }
     if (outcome.cancelled) {
         // Stopped: the report and the exact table stay those of the last analysis.
-        emit StatusMessage(kHint);
+        refreshPending_ = false;
+        emit StatusMessage(reported_ ? QStringLiteral("Análisis cancelado: el reporte sigue siendo el del último "
+                                                      "análisis.")
+                                     : QStringLiteral("Análisis cancelado."));
+        ShowWhetherCurrent();
         emit AnalysisEnded();
         return;
     }
@@ -680,8 +750,19 @@ void AnalysisWindow::ShowOutcome()
     report_->clear();
     for (const std::string& line : result.Lines())
         report_->appendPlainText(QString::fromStdString(line));
+    // The report is read from its top: its heading and its table.
+    report_->moveCursor(QTextCursor::Start);
+    report_->verticalScrollBar()->setValue(0);
     reported_ = true;
+    shownOptions_ = runningOptions_;
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    ShowWhetherCurrent();
+    if (refreshPending_) {
+        // Asked for while this one ran: the analysis the user waits for.
+        refreshPending_ = false;
+        Analyse();
+        return;
+    }
     emit AnalysisEnded();
 }
 

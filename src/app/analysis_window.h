@@ -2,11 +2,13 @@
 
 #include "app/child_window.h"
 #include "app/residual_chart.h"
+#include "app/settings.h"
 #include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
+#include "core/square/square_selection.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
 
@@ -137,6 +139,17 @@ private:
     void RememberPValueChoice();
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
+    // What decides the report's text besides the data and the test.
+    struct ReportOptions {
+        double alpha = 0.05;
+        bool pValues = true;
+        bool summary = true;
+        friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
+    };
+    ReportOptions CurrentOptions() const;
+    void RefreshReport();
+    void ShowWhetherCurrent();
+    void ShowLevel();
     // The report as a self-contained HTML page, for "Exportar" to a .html name.
     std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
@@ -154,22 +167,28 @@ private:
     void ShowOutcome();
     QGroupBox* CreateSquareOptions();
     void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
-    void ShowSquare(int index);
+    // Shows the square squares_ shows, and its layout.
+    void ShowSquare();
+    // The shown square as the grid now holds it.
+    FieldSquare EditedSquare() const;
     // Every square with the shown one as the grid now holds it.
     std::vector<FieldSquare> CurrentSquares() const;
     void OfferTestsForTheData();
-    // A long CSV's squares (the shown one as loaded; the grid holds its
+    // A long CSV's squares (the shown one as last kept; the grid holds its
     // edits); empty for a table file.
-    std::vector<FieldSquare> squares_;
+    SquareSelection squares_;
     PlotNames plotNames_; // the rows' and columns' names a long CSV gave
     std::vector<std::string> labels_;
-    int shownSquare_ = 0;
     QGroupBox* squareOptions_ = nullptr;
     QComboBox* squareChoice_ = nullptr;
     QComboBox* rowsChoice_ = nullptr;
     QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
+    ReportOptions runningOptions_;
+    std::optional<ReportOptions> shownOptions_; // of the report shown
+    bool refreshPending_ = false; // an option changed while an analysis ran
+    QLabel* staleNote_ = nullptr;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
@@ -198,9 +217,6 @@ private:
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };
-
-// The organisation and application name of the workbench's settings.
-inline const QString kSettingsName = QStringLiteral("latinsquare");
 
 // The monospaced font of the report panes.
 QFont ReportFont();
