@@ -96,6 +96,44 @@ Blocking BlockingOption(const Arguments& args, const char* name)
     return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
+ComparisonOptions ComparisonOptionsOf(const Arguments& args)
+{
+    ComparisonOptions options;
+    if (const auto name = args.Option("comparisons")) {
+        options.method = ComparisonMethodNamed(*name);
+        if (!options.method)
+            throw UsageError("--comparisons takes tukey, lsd, bonferroni, holm, scheffe, duncan, snk or dunnett, not " +
+                             Quote(*name));
+    }
+    const bool dunnett = options.method == ComparisonMethod::Dunnett;
+    if (const auto control = args.Option("control")) {
+        if (!dunnett)
+            throw UsageError("--control is for --comparisons dunnett");
+        options.control = *control;
+    } else if (dunnett) {
+        throw UsageError("--comparisons dunnett needs --control LABEL (the control treatment)");
+    }
+    if (const auto alternative = args.Option("alternative")) {
+        if (!dunnett)
+            throw UsageError("--alternative is for --comparisons dunnett");
+        const auto side = AlternativeNamed(*alternative);
+        if (!side)
+            throw UsageError("--alternative takes two-sided, greater or less, not " + Quote(*alternative));
+        options.alternative = *side;
+    }
+    options.polynomial = args.Flag("polynomial");
+    options.contrasts = args.Repeated("contrast");
+    if (const auto adjust = args.Option("contrast-adjust")) {
+        if (options.contrasts.empty())
+            throw UsageError("--contrast-adjust is for --contrast");
+        const auto adjustment = ContrastAdjustmentNamed(*adjust);
+        if (!adjustment)
+            throw UsageError("--contrast-adjust takes none, bonferroni, holm or scheffe, not " + Quote(*adjust));
+        options.contrastAdjustment = *adjustment;
+    }
+    return options;
+}
+
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
 int EmitHtml(const Context& context, const std::string& path, const std::string& title,
@@ -161,6 +199,9 @@ int Analyse(const Arguments& args, const Context& given)
     if (*test != TestKind::Anova && (summary || residualChart))
         throw UsageError(std::string(summary ? "--summary" : "--residual-chart") +
                          " is for the analysis of variance (--test anova)");
+    const ComparisonOptions comparisons = ComparisonOptionsOf(args);
+    if (*test != TestKind::Anova && comparisons.Any())
+        throw UsageError("--comparisons, --polynomial and --contrast are for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
     {
@@ -200,6 +241,7 @@ int Analyse(const Arguments& args, const Context& given)
     request.pValues = json;
     request.summaryBlock = summary;
     request.summary = json || residualChart;
+    request.comparisons = comparisons;
     request.decimalSeparator = context.decimalSeparator;
     request.cacheFolder = UserCacheFolder();
     StageProgress progress(context);
@@ -207,6 +249,8 @@ int Analyse(const Arguments& args, const Context& given)
     request.progress.report = [&progress](double done) { progress.Report(done); };
     const AnalysisResult result = ls::Analyse(request);
     progress.End();
+    if (result.optionError)
+        throw UsageError(*result.optionError);
     if (result.refusal) {
         Complain(context, args.Positional().front() + ": " + *result.refusal);
         return kExitRefused;
@@ -218,7 +262,7 @@ int Analyse(const Arguments& args, const Context& given)
         KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
-                                              result.figures ? &*result.figures : nullptr),
+                                              result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
         return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);

@@ -93,6 +93,15 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     result.layout = request.layout;
     result.labels = request.labels;
     result.decimalSeparator = request.decimalSeparator;
+    if (request.comparisons.Any()) {
+        const int treatments = request.field.empty() ? request.layout.Size() : request.field.front().layout.Size();
+        if (request.test != TestKind::Anova) {
+            result.optionError = "las comparaciones y los contrastes son del análisis de varianza";
+            return result;
+        }
+        if ((result.optionError = CheckComparisonOptions(request.comparisons, request.labels, treatments)))
+            return result;
+    }
     if (!RunTheTest(request, result))
         return result;
     const TestEvidence& evidence = result.evidence;
@@ -101,10 +110,21 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     if (request.pValueBlock)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels),
                                  PValueDocument(evidence, request.labels, separator)});
+    if (request.comparisons.Any()) {
+        result.comparisons = RunComparisons(request.comparisons, evidence, request.labels, separator);
+        result.blocks.push_back({ReportBlock::Kind::Comparisons, TextLines(result.comparisons.document),
+                                 result.comparisons.document});
+    }
     if (WantsSummary(request)) {
         result.figures = request.field.empty()
                              ? SummariseAnalysis(request.sample, request.layout, evidence.anova, evidence.alpha)
                              : SummariseFieldAnalysis(*evidence.field, request.field, evidence.alpha);
+        // The letters of the summary follow the method of the comparisons.
+        if (!result.comparisons.letters.empty()) {
+            for (TreatmentMean& mean : result.figures->summary.means)
+                mean.group = result.comparisons.letters[mean.treatment - 1];
+            result.figures->summary.groupsBy = ComparisonMethodCaption(result.comparisons.set->method);
+        }
         if (request.summaryBlock)
             result.blocks.push_back(
                 {ReportBlock::Kind::Summary, SummaryBlock(*result.figures, request.labels, evidence.alpha, separator),

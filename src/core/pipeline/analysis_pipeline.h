@@ -8,6 +8,7 @@
 // field of the request and a block or a field of the result.
 
 #include "core/analysis/evidence.h"
+#include "core/pipeline/comparison_request.h"
 #include "core/parallel/progress.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
@@ -55,6 +56,10 @@ struct AnalysisRequest {
     bool summary = false;
     bool summaryBlock = false;
 
+    // The analysis of variance's comparisons beyond today's Tukey table:
+    // another method, contrasts, polynomial contrasts (none by default).
+    ComparisonOptions comparisons;
+
     char decimalSeparator = '.';
     // Where the exact 4 x 4 tables of C and M are kept (built when missing).
     std::string cacheFolder;
@@ -67,7 +72,7 @@ struct AnalysisRequest {
 // One block of the report: its lines (the pane, the text file, the tool's
 // output) and the same as a document (the HTML page).
 struct ReportBlock {
-    enum class Kind { Test, PValues, Summary };
+    enum class Kind { Test, PValues, Comparisons, Summary };
     Kind kind = Kind::Test;
     ReportLines lines;
     Document document;
@@ -80,6 +85,13 @@ struct AnalysisResult {
     TestEvidence evidence; // the figures behind every block; its alpha is the request's
     // The analysis of variance's summary and diagnostics when asked for.
     std::optional<PaperFigures> figures;
+    // The comparisons and contrasts asked for (none when not, or without an
+    // error variance).
+    ComparisonOutcome comparisons;
+    // Options the data cannot serve (an unknown control, a contrast of the
+    // wrong length, doses that are not numbers): why, in Spanish; nothing
+    // was analysed.
+    std::optional<std::string> optionError;
     std::vector<ReportBlock> blocks; // in the order the report shows them
     TreatmentLayout layout;
     std::vector<std::string> labels;

@@ -76,6 +76,11 @@ struct Writer {
     std::string GroupsSentence(const AnovaSummary& s) const
     {
         const std::string at = "(alpha = " + FloatToStr(alpha, separator) + ").";
+        if (!s.groupsBy.empty())
+            return std::string(s.leastSquares ? "Medias de mínimos cuadrados; las que tienen una letra en común no "
+                                                "difieren según "
+                                              : "Las medias con una letra en común no difieren según ") +
+                   s.groupsBy + " " + at;
         if (s.leastSquares)
             return "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según Tukey-Kramer " + at;
         return "Las medias con una letra en común no difieren según Tukey " + at;
