@@ -1,5 +1,7 @@
 #include "app/analysis_window.h"
 
+#include "app/comparison_panel.h"
+
 #include "app/accessibility.h"
 #include "app/data_grid.h"
 #include "app/dialogs.h"
@@ -250,6 +252,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addWidget(CreateSummaryBox());
     optionsLayout->addWidget(CreateSquareOptions());
+    comparisonPanel_ = new ComparisonPanel;
+    comparisonPanel_->setObjectName(QStringLiteral("comparisons"));
+    optionsLayout->addWidget(comparisonPanel_);
     optionsLayout->addStretch(1);
     return options;
 }
@@ -429,6 +434,7 @@ void AnalysisWindow::ConnectCommands()
     connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
 
@@ -581,6 +587,7 @@ void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
         layoutGrid_->SetRowName(k, QString::fromStdString(observationsGrid_->Table().RowName(k)));
         layoutGrid_->SetColumnName(k, QString::fromStdString(observationsGrid_->Table().ColumnName(k)));
     }
+    comparisonPanel_->SetTreatments(labels_.empty() ? NumberLabels(layout_.Size()) : labels_);
     // Every load ends here, with the grid's new size.
     KeepDataRowsInSight();
     ArrangeDataArea();
@@ -604,6 +611,8 @@ void AnalysisWindow::ChooseApproach()
     // Ranks start on Bennett's test, its last item.
     testGroup_->SetItemIndex(approach == kRanks ? 1 : 0);
     testGroup_->setVisible(true);
+    // The comparisons are the analysis of variance's.
+    comparisonPanel_->setEnabled(approach == kClassical);
     OfferTestsForTheData();
 }
 
@@ -685,6 +694,8 @@ void AnalysisWindow::Analyse()
     // The residuals of every analysis of variance, for "Ver residuos...".
     request.summary = true;
     request.summaryBlock = summaryBox_->isChecked();
+    if (request.test == TestKind::Anova)
+        request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
     request.cacheFolder = UserCacheFolder();
     stop_ = false;

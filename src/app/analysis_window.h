@@ -35,6 +35,8 @@ class QComboBox;
 
 namespace ls::app {
 
+class ComparisonPanel;
+
 class DataGrid;
 class RadioGroup;
 
@@ -206,6 +208,7 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    ComparisonPanel* comparisonPanel_ = nullptr;
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
     // What the last analysis showed, for the HTML export and the residual
     // charts; none before any, or after a refusal.

@@ -923,11 +923,48 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
     if (!table)
         return false;
-    const int n = table->layout.Size();
-    labels_ = table->labels;
-    squares_ = SquareSelection(AllSquares(*table));
-    squareNames_ = table->squareNames;
-    fileNames_ = table->names;
+    squaresOrigin_ = QStringLiteral("Diseño del archivo");
+    AdoptLongTable(*table);
+    fileName_ = path;
+    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    return true;
+}
+
+void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
+{
+    LongTable table;
+    const std::vector<TreatmentLayout> layouts = RandomLayouts(n, squares, seed);
+    table.sample = LatinSquareSample(n);
+    table.layout = layouts.front();
+    table.labels = NumberLabels(n);
+    for (std::size_t k = 1; k < layouts.size(); ++k)
+        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
+    // Named as the long CSV of the plan names them.
+    if (squares > 1)
+        for (int k = 1; k <= squares; ++k)
+            table.squareNames.push_back(std::to_string(k));
+    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
+                         .arg(squares)
+                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
+                         .arg(seed);
+    {
+        const Programmatic program(this);
+        AdoptLongTable(table);
+    }
+    fileName_.clear();
+    fileDigest_.clear();
+    setWindowTitle(QStringLiteral("Editor[*]"));
+    // A new document, unsaved, as NewTable's.
+    StartHistory(false);
+}
+
+void EditorWindow::AdoptLongTable(const LongTable& table)
+{
+    const int n = table.layout.Size();
+    labels_ = table.labels;
+    squares_ = SquareSelection(AllSquares(table));
+    squareNames_ = table.squareNames;
+    fileNames_ = table.names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
     ShowSquare();
@@ -941,9 +978,6 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     squareLabel_->setVisible(squares_.Count() > 1);
     if (squares_.Count() == 1)
         squares_ = {};
-    fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
-    return true;
 }
 
 // The names shown go with the plots, unless they are the ones a file
@@ -975,7 +1009,7 @@ void EditorWindow::ShowSquare()
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
     observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(square.layout, QStringLiteral("Diseño del archivo"));
+    SetLayout(square.layout, squaresOrigin_);
     AdoptFileNames();
 }
 

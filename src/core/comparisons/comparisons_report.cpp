@@ -55,8 +55,8 @@ std::string WhatItControls(const ComparisonSet& set, char separator)
     case ComparisonMethod::Snk:
         return "Por rangos ordenados: cada rango de p medias se juzga con el rango estudentizado de p medias al nivel alpha.";
     case ComparisonMethod::Dunnett:
-        return "Controla el error de la familia de comparaciones con el control (t multivariada; probabilidades con error "
-               "absoluto menor que " +
+        return "Controla el error de la familia de comparaciones con el control (t multivariada, probabilidades con "
+               "error absoluto menor que " +
                FourSignificant(set.probabilityError, separator) + ").";
     default:
         return "Controla el error de la familia de comparaciones.";
@@ -92,7 +92,7 @@ Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison&
         document.push_back(Heading("Comparaciones múltiples: " + ComparisonMethodCaption(set.method) + " (" +
                                    Alpha(set.alpha, separator) + ")"));
     std::vector<std::string> text{"Cuadrado medio del error = " + FourSignificant(in.msError, separator) + " con " +
-                                  std::to_string(in.errorDf) + " grados de libertad. " +
+                                      std::to_string(in.errorDf) + " grados de libertad.",
                                   WhatItControls(set, separator)};
     if (std::isfinite(set.critical) && !stepwise)
         text.push_back("Valor crítico: " + FourSignificant(set.critical, separator) +

@@ -64,6 +64,8 @@ bool AnalysisResult::Has(ReportBlock::Kind kind) const
 
 ReportLines AnalysisResult::Lines() const
 {
+    if (optionError)
+        return {*optionError};
     if (refusal)
         return PrintableLines({*refusal});
     ReportLines lines;
@@ -79,6 +81,8 @@ ReportLines AnalysisResult::Lines() const
 
 Document AnalysisResult::AsDocument() const
 {
+    if (optionError)
+        return {Preformatted({*optionError})};
     if (refusal)
         return {Preformatted({*refusal})};
     Document document;
