@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -156,7 +157,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter_ = new QSplitter(Qt::Vertical);
+    QSplitter* splitter = splitter_;
     splitter->setHandleWidth(8);
     splitter->addWidget(CreateDataArea());
     auto* reportPane = new QWidget;
@@ -171,7 +173,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     reportLayout->addWidget(staleNote_);
     reportLayout->addWidget(CreateReport(), 1);
     splitter->addWidget(reportPane);
-    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setSizes({360, 176});
     splitter->setChildrenCollapsible(false);
 
@@ -334,7 +337,7 @@ void AnalysisWindow::ShowWhetherCurrent()
 }
 
 // The heading and the grid with the layout below them, the options on
-// their right (or below, see ArrangeDataArea), scrolled together.
+// their right, scrolled together.
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
@@ -352,14 +355,16 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     heading->setFont(bold);
     auto* dataColumn = new QVBoxLayout;
     dataColumn->addWidget(heading);
-    dataColumn->addWidget(observationsGrid_, 1);
-    dataColumn->addWidget(CreateLayoutPanel(), 1);
+    dataColumn->addWidget(observationsGrid_);
+    dataColumn->addWidget(CreateLayoutPanel());
+    // The grids are as high as their rows; the report below takes the rest.
+    dataColumn->addStretch(1);
 
     auto* dataArea = new QWidget;
     dataArrangement_ = new QBoxLayout(QBoxLayout::LeftToRight, dataArea);
     dataArrangement_->addLayout(dataColumn, 1);
     options_ = CreateOptions();
-    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft);
+    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft | Qt::AlignTop);
     dataScroller_ = new QScrollArea;
     dataScroller_->setWidgetResizable(true);
     dataScroller_->setWidget(dataArea);
@@ -367,9 +372,9 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     return dataScroller_;
 }
 
-// The data grid comes first: the options stand on its right while the
-// whole grid fits beside them, and below the layout when it does not (a
-// tiled window), where the area scrolls down to them.
+// The options stand on the grids' right while the whole data grid fits
+// beside them, and above the grids when it does not (a tiled window): never
+// below them, where they were out of sight.
 void AnalysisWindow::ArrangeDataArea()
 {
     const int gridWidth = observationsGrid_->verticalHeader()->minimumWidth() + observationsGrid_->horizontalHeader()->length() +
@@ -380,7 +385,7 @@ void AnalysisWindow::ArrangeDataArea()
     // Less the room a vertical scroll bar would take, so its coming and going does not flip the arrangement.
     const int room =
         dataScroller_->contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop;
     if (direction != dataArrangement_->direction())
         dataArrangement_->setDirection(direction);
 }
@@ -391,15 +396,33 @@ void AnalysisWindow::KeepDataRowsInSight()
 {
     for (DataGrid* grid : {observationsGrid_, layoutGrid_}) {
         const int rows = std::min(grid->NrOfRows(), 6);
-        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
-                               rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+        const int frame = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+        const int row = grid->verticalHeader()->defaultSectionSize();
+        grid->setMinimumHeight(frame + rows * row);
+        // No higher than all its rows and a scroll bar need: the space below
+        // a square goes to the report.
+        grid->setMaximumHeight(frame + grid->NrOfRows() * row +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
     }
+    FitReportPane();
+}
+
+// The data as high as they need, up to three fifths of the window: the
+// report pane takes the rest of the height.
+void AnalysisWindow::FitReportPane()
+{
+    const int total = std::max(splitter_->height(), height() - 40);
+    const int data = std::min(dataScroller_->widget()->sizeHint().height() + 2 * dataScroller_->frameWidth(),
+                              total * 3 / 5);
+    splitter_->setSizes({data, std::max(total - data, 0)});
 }
 
 void AnalysisWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     ArrangeDataArea();
+    if (event->oldSize().height() != event->size().height())
+        FitReportPane();
 }
 
 QPlainTextEdit* AnalysisWindow::CreateReport()

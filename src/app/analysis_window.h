@@ -29,6 +29,7 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QComboBox;
@@ -157,6 +158,7 @@ private:
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
+    void FitReportPane();
     // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
@@ -197,6 +199,7 @@ private:
     TreatmentLayout layout_;
     bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
     QFutureWatcher<AnalysisOutcome>* worker_;
