@@ -8,6 +8,8 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/report_export.h"
@@ -471,7 +473,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -482,7 +484,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;
