@@ -36,7 +36,7 @@ namespace ls::app {
 
 namespace {
 
-constexpr QSize WindowSize(900, 600);
+constexpr QSize WindowSize(960, 620);
 
 // The items of the sigma and effect choices, in the order of their indices.
 enum SigmaItem { kSigmaItem, kVariationItem };
@@ -203,7 +203,8 @@ QWidget* PlanningWindow::CreateResults()
     splitter->addWidget(chart_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({380, WindowSize.width() - 380});
+    // Wide enough for the table with a long lambda and its scroll bar.
+    splitter->setSizes({450, WindowSize.width() - 450});
 
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("planSummary"));
@@ -363,6 +364,7 @@ void PlanningWindow::ShowResult()
         summary << QString::fromStdString(line);
     summary_->setText(summary.join(QLatin1Char('\n')));
     summary_->setStyleSheet(QString());
+    emit StatusMessage(summary.front());
     // The plan offered is the smallest that reaches the power sought, while
     // the user has not chosen another.
     if (result_->plan.smallestSquares && !planSquaresSpin_->property("chosen").toBool()) {

@@ -7,15 +7,21 @@
 #include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
+#include "core/files/file_kind.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
+#include "core/text/report_lines.h"
 
 namespace ls::cli {
 
 namespace {
+
+// The most permutations --permutations takes: a billion, far above any
+// precision a p-value needs; the cost bound refuses what would take long.
+constexpr int kMostPermutations = 1'000'000'000;
 
 // Below 3 columns some degrees of freedom vanish; far above 6 the tests
 // still work but a typo in a header should not start a long computation.
@@ -59,6 +65,11 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                               " columns");
         return kExitRefused;
     }
+    // An .asc table is one square: a plan of several would lay it out by
+    // its first square alone, and the others would be dropped unseen.
+    if (!plan.others.empty())
+        throw UsageError("--layout takes the plan of one square; " + Quote(*layoutPath) + " holds " +
+                         std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
     return kExitOk;
@@ -68,7 +79,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!HasExtension(path, ".csv"))
+    if (!IsLongCsvPath(path))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -131,12 +142,13 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& args)
 
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
-int EmitHtml(const std::string& path, const std::string& title, const AnalysisResult& result)
+int EmitHtml(const Context& context, const std::string& path, const std::string& title,
+             const AnalysisResult& result)
 {
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
         document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
-    WriteFileReplacing(path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document));
     return kExitOk;
 }
 
@@ -200,6 +212,17 @@ int Analyse(const Arguments& args, const Context& given)
         throw UsageError("--comparisons, --polynomial and --contrast are for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
+    {
+        std::vector<NamedPath> inputs{{"FILE", args.Positional().front()}};
+        if (const auto layout = args.Option("layout"))
+            inputs.push_back({"--layout", *layout});
+        std::vector<NamedPath> outputs;
+        if (output)
+            outputs.push_back({"--output", *output});
+        if (residualChart)
+            outputs.push_back({"--residual-chart", *residualChart});
+        RefuseSameFiles(inputs, outputs);
+    }
 
     std::vector<std::string> warnings;
     Context context = given;
@@ -223,7 +246,14 @@ int Analyse(const Arguments& args, const Context& given)
     request.test = *test;
     request.alpha = alpha;
     request.pValueBlock = args.Flag("p-values");
+    // JSON carries every cheap p-value; the randomization, which may take
+    // long, only when --p-values asks for it.
     request.pValues = json;
+    request.randomization.run = request.pValueBlock;
+    if (args.Option("permutations") && !request.pValueBlock)
+        throw UsageError("--permutations is for the randomization p-value of --p-values");
+    if (args.Option("permutations"))
+        request.randomization.draws = static_cast<std::uint64_t>(args.IntOption("permutations", 0, 1, kMostPermutations));
     request.summaryBlock = summary;
     request.summary = json || residualChart;
     request.comparisons = comparisons;
@@ -237,19 +267,23 @@ int Analyse(const Arguments& args, const Context& given)
     if (result.optionError)
         throw UsageError(*result.optionError);
     if (result.refusal) {
-        Complain(context, args.Positional().front() + ": " + *result.refusal);
+        std::string why = args.Positional().front() + ": " + *result.refusal;
+        if (result.affordablePermutations)
+            why += " (--permutations " + std::to_string(*result.affordablePermutations) + ")";
+        Complain(context, why);
         return kExitRefused;
     }
     const ReportLines lines = result.Lines();
-    // The chart first: a chart that cannot be drawn leaves no report behind.
+    // The chart and the report are written together once both are drawn:
+    // neither is left behind when the other fails.
     if (residualChart)
-        WriteFileReplacing(*residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
                                               result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
-        return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), result);
+        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);
     return EmitLines(context, lines, output);
 }
 

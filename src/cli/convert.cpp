@@ -4,6 +4,7 @@
 #include "core/text/codepage.h"
 #include "core/text/text.h"
 #include "core/files/csv.h"
+#include "core/files/file_kind.h"
 #include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
@@ -19,9 +20,9 @@ enum class Format { Asc, Csv, StandardOutput };
 
 Format FormatOf(const std::string& path, const char* role)
 {
-    if (HasExtension(path, ".asc"))
+    if (IsTablePath(path))
         return Format::Asc;
-    if (HasExtension(path, ".csv"))
+    if (IsLongCsvPath(path))
         return Format::Csv;
     throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc or .csv");
 }
@@ -117,6 +118,8 @@ int Convert(const Arguments& args, const Context& context)
     const bool wantLong = args.Flag("long");
     if (wantLong && outFormat != Format::Csv)
         throw UsageError("--long writes a long CSV: OUT must end in .csv");
+    if (outFormat != Format::StandardOutput)
+        RefuseSameFiles({{"IN", in}}, {{"OUT", out}});
 
     Input input;
     if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
@@ -136,13 +139,13 @@ int Convert(const Arguments& args, const Context& context)
 
     switch (outFormat) {
     case Format::Asc:
-        SaveTable(input.table, out);
+        KeepFile(context, out, TableFileText(input.table, out));
         break;
     case Format::Csv:
         if (const auto& table = input.withLayout)
-            WriteFileReplacing(out, LongCsvText(*table));
+            KeepFile(context, out, LongCsvText(*table));
         else
-            WriteFileReplacing(out, TableCsvText(input.table));
+            KeepFile(context, out, TableCsvText(input.table));
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(input.table, out));

@@ -10,6 +10,7 @@
 #include "core/analysis/field_evidence.h"
 #include "core/files/long_csv.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ public:
     AnalysisWindow* Open(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;

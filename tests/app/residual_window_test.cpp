@@ -7,6 +7,7 @@
 #include "app/residual_window.h"
 #include "core/statistics/anova.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 #include "system_locale/decimal_separator.h"
 #include "../svg_check.h"
 
@@ -32,7 +33,7 @@ public:
     AnalysisWindow* Open()
     {
         dialogs.openAnswers.push_back(WriteFile("cinco.asc", kSquare5));
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;

@@ -29,7 +29,9 @@ TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares
                           const std::vector<std::string>& labels, double alpha, char decimalSeparator,
                           const Progress& progress = {});
 
-// The randomization p-value within squares.
-void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {});
+// The randomization p-value within squares, as `options` asks (see
+// AddPValues); throws RandomizationTooCostly above the cost bound.
+void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {},
+                     const RandomizationOptions& options = {});
 
 } // namespace ls

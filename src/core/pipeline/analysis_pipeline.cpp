@@ -1,8 +1,10 @@
 #include "core/pipeline/analysis_pipeline.h"
 
 #include "core/analysis/field_evidence.h"
+#include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
 #include "core/report/analysis_document.h"
+#include "core/text/text.h"
 
 #include <iterator>
 #include <utility>
@@ -44,10 +46,17 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
     }
     if (WantsPValues(request)) {
         Begin(request, AnalysisStage::PValues);
-        if (request.field.empty())
-            AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress);
-        else
-            AddFieldPValues(result.evidence, request.field, request.progress);
+        try {
+            if (request.field.empty())
+                AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress,
+                           request.randomization);
+            else
+                AddFieldPValues(result.evidence, request.field, request.progress, request.randomization);
+        } catch (const RandomizationTooCostly& tooCostly) {
+            result.refusal = tooCostly.what();
+            result.affordablePermutations = tooCostly.affordable;
+            return false;
+        }
     }
     return true;
 }
@@ -67,14 +76,16 @@ ReportLines AnalysisResult::Lines() const
     if (optionError)
         return {*optionError};
     if (refusal)
-        return {*refusal};
+        return PrintableLines({*refusal});
     ReportLines lines;
     for (const ReportBlock& block : blocks) {
         if (&block != &blocks.front())
             lines.emplace_back();
         lines.insert(lines.end(), block.lines.begin(), block.lines.end());
     }
-    return lines;
+    // A label or a name from the file is shown, never obeyed: no line break
+    // or terminal escape of its own reaches the report.
+    return PrintableLines(std::move(lines));
 }
 
 Document AnalysisResult::AsDocument() const
