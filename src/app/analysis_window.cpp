@@ -438,50 +438,44 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
 
 void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names)
 {
-    squares_ = std::move(squares);
-    shownSquare_ = 0;
+    squares_ = SquareSelection(std::move(squares));
     const QSignalBlocker blocker(squareChoice_);
     squareChoice_->clear();
     for (std::size_t k = 0; k < names.size(); ++k)
         squareChoice_->addItem(QString::fromStdString(names[k]));
-    squareOptions_->setVisible(squares_.size() > 1);
-    if (!squares_.empty())
-        ShowSquare(0);
+    squareOptions_->setVisible(squares_.Count() > 1);
+    if (!squares_.Empty())
+        ShowSquare();
     OfferTestsForTheData();
 }
 
-void AnalysisWindow::ShowSquare(int index)
+void AnalysisWindow::ShowSquare()
 {
-    shownSquare_ = index;
-    NumericTable table = FieldSquareAsTable(squares_[index], "Fila", "Col");
+    NumericTable table = FieldSquareAsTable(squares_.ShownSquare(), "Fila", "Col");
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
-    UseLayout(squares_[index].layout);
+    UseLayout(squares_.ShownSquare().layout);
+}
+
+FieldSquare AnalysisWindow::EditedSquare() const
+{
+    return FieldSquareFromTable(observationsGrid_->Table(), layout_);
 }
 
 void AnalysisWindow::ChooseSquare()
 {
-    const int index = squareChoice_->currentIndex();
-    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
-        return;
-    squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), layout_);
-    ShowSquare(index);
+    if (squares_.SwitchTo(squareChoice_->currentIndex(), EditedSquare()))
+        ShowSquare();
 }
 
 std::vector<FieldSquare> AnalysisWindow::CurrentSquares() const
 {
-    std::vector<FieldSquare> squares = squares_;
-    const FieldSquare shown = FieldSquareFromTable(observationsGrid_->Table(), layout_);
-    if (squares.empty())
-        squares.push_back(shown);
-    else
-        squares[shownSquare_] = shown;
-    return squares;
+    return squares_.With(EditedSquare());
 }
 
 bool AnalysisWindow::HasFieldData() const
 {
-    if (squares_.size() > 1 || HasLostPlots(observationsGrid_->Table()))
+    if (squares_.Count() > 1 || HasLostPlots(observationsGrid_->Table()))
         return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
+#include "core/square/square_selection.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
 
@@ -154,16 +155,18 @@ private:
     void ShowOutcome();
     QGroupBox* CreateSquareOptions();
     void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
-    void ShowSquare(int index);
+    // Shows the square squares_ shows, and its layout.
+    void ShowSquare();
+    // The shown square as the grid now holds it.
+    FieldSquare EditedSquare() const;
     // Every square with the shown one as the grid now holds it.
     std::vector<FieldSquare> CurrentSquares() const;
     void OfferTestsForTheData();
-    // A long CSV's squares (the shown one as loaded; the grid holds its
+    // A long CSV's squares (the shown one as last kept; the grid holds its
     // edits); empty for a table file.
-    std::vector<FieldSquare> squares_;
+    SquareSelection squares_;
     PlotNames plotNames_; // the rows' and columns' names a long CSV gave
     std::vector<std::string> labels_;
-    int shownSquare_ = 0;
     QGroupBox* squareOptions_ = nullptr;
     QComboBox* squareChoice_ = nullptr;
     QComboBox* rowsChoice_ = nullptr;

@@ -375,12 +375,38 @@ bool DataGrid::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) ||
-            key->matches(QKeySequence::Paste)) {
+            key->matches(QKeySequence::Paste) || IsEmptyingKey(key)) {
             event->accept();
             return true;
         }
     }
     return QTableView::event(event);
+}
+
+// Delete and BackSpace on selected cells of a grid whose emptied cells are
+// lost plots; elsewhere they keep what the view does with them.
+bool DataGrid::IsEmptyingKey(const QKeyEvent* key) const
+{
+    return (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+           key->modifiers() == Qt::NoModifier && model_->LostPlotsAllowed() &&
+           editTriggers() != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState;
+}
+
+void DataGrid::EmptySelectedCells()
+{
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    if (cells.isEmpty())
+        return;
+    // One change for the whole selection, so that one undo brings it back.
+    model_->Modify([&](NumericTable& table) {
+        for (const QModelIndex& cell : cells)
+            table.SetValue(cell.column() + 1, cell.row() + 1, std::nan(""));
+    });
+    emit StatusText(cells.size() == 1 ? QStringLiteral("Se vació 1 celda: es una parcela perdida.")
+                                      : QStringLiteral("Se vaciaron %1 celdas: son parcelas perdidas.")
+                                            .arg(cells.size()));
 }
 
 QString DataGrid::PasteBlock(const QString& text)
@@ -425,6 +451,11 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste) && editTriggers() != QAbstractItemView::NoEditTriggers) {
         PasteBlock(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    if (IsEmptyingKey(event) && state() != QAbstractItemView::EditingState) {
+        EmptySelectedCells();
         event->accept();
         return;
     }

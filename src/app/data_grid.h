@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
+
 namespace ls::app {
 
 // A number typed by the user, with a decimal comma or a decimal point
@@ -55,6 +57,7 @@ public:
     // Whether an emptied cell is a lost plot (a value that is not a number,
     // shown as kLostPlotText), as in a field's observations.
     void SetLostPlotsAllowed(bool allowed) { lostPlotsAllowed_ = allowed; }
+    bool LostPlotsAllowed() const { return lostPlotsAllowed_; }
     // Cells shown marked, as (column, row) from 1; the others plain.
     void SetMarkedCells(const std::vector<std::pair<int, int>>& cells);
     bool IsMarked(int column, int row) const;
@@ -143,12 +146,16 @@ public:
     // to the grid. A block with any value that is not a number changes
     // nothing. Returns the message for the status line.
     QString PasteBlock(const QString& text);
+    // Empties the selected cells (or the current one): lost plots.
+    void EmptySelectedCells();
 
 signals:
     // Values, names or comment changed, by the user or by the program.
     void Changed();
     // An entry or a paste was refused; `reason` says why.
     void EntryRefused(const QString& reason);
+    // A text for the status line about what the grid did.
+    void StatusText(const QString& text);
     // A block was pasted over the values of `before`; `message` tells how much.
     void BlockPasted(const ls::NumericTable& before, const QString& message);
 
@@ -158,6 +165,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool IsEmptyingKey(const QKeyEvent* key) const;
     void FitRowNames();
     void FitHeadings();
 

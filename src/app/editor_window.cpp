@@ -4,6 +4,7 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/keys.h"
 #include "app/layout_view.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
@@ -13,6 +14,8 @@
 #include "core/square/size.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -26,9 +29,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ls::app {
 
@@ -74,6 +80,60 @@ QWidget* Panel(const QString& heading, QWidget* grid)
     return panel;
 }
 
+// The ids under which undo steps in a row merge into one.
+constexpr int RenameRowsStep = 1;
+constexpr int RenameColumnsStep = 2;
+
+bool SameDocument(const EditorWindow::Snapshot& a, const EditorWindow::Snapshot& b)
+{
+    return a.observations == b.observations && a.layout == b.layout && a.labels == b.labels &&
+           a.origin == b.origin && a.squares.Shown() == b.squares.Shown() && a.squares.Count() == b.squares.Count();
+}
+
+// One change to the document, as the two whole states around it: every kind
+// of edit undoes the same way, and a step never misses part of what changed.
+class DocumentStep : public QUndoCommand {
+public:
+    DocumentStep(EditorWindow* editor, EditorWindow::Snapshot before, EditorWindow::Snapshot after,
+                 const QString& text, int merge)
+        : QUndoCommand(text), editor_(editor), before_(std::move(before)), after_(std::move(after)), merge_(merge)
+    {
+    }
+    void undo() override { editor_->Restore(before_); }
+    // The first redo is the push: the change is already in the grids.
+    void redo() override
+    {
+        if (pushed_)
+            editor_->Restore(after_);
+        pushed_ = true;
+    }
+    int id() const override { return merge_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        if (other->id() != id())
+            return false;
+        after_ = static_cast<const DocumentStep*>(other)->after_;
+        return true;
+    }
+
+private:
+    EditorWindow* editor_;
+    EditorWindow::Snapshot before_;
+    EditorWindow::Snapshot after_;
+    int merge_;
+    bool pushed_ = false;
+};
+
+QByteArray FileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
@@ -88,8 +148,17 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     layout->addWidget(CreateOptions());
     layout->addWidget(CreateGrids(), 1);
     SetScrolledContent(layout);
+    CreateUndoStack();
     CreateMenu();
     ConnectCommands();
+    UpdateSavedState();
+}
+
+void EditorWindow::CreateUndoStack()
+{
+    undoStack_ = new QUndoStack(this);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateSavedState);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &EditorWindow::UpdateSavedState);
 }
 
 QWidget* EditorWindow::CreateOptions()
@@ -98,11 +167,12 @@ QWidget* EditorWindow::CreateOptions()
     options->setFixedHeight(97);
     auto* optionsLayout = new QHBoxLayout(options);
     sizeSpin_ = new QSpinBox;
-    sizeSpin_->setRange(3, 6);
+    sizeSpin_->setRange(kSmallestSquare, kLargestSquare);
     sizeSpin_->setValue(3);
     sizeSpin_->setWrapping(false);
-    // The number shows in the box but is changed only with the arrows.
-    sizeSpin_->findChild<QLineEdit*>()->setReadOnly(true);
+    // A typed size takes effect on Return or when the box loses the focus,
+    // not at each digit: typing "30" never passes through a 3 x 3 square.
+    sizeSpin_->setKeyboardTracking(false);
     Labelled(optionsLayout, QStringLiteral("Num. Tratamientos"), sizeSpin_);
     rowNameEdit_ = new QLineEdit(QStringLiteral("Fila"));
     Labelled(optionsLayout, QStringLiteral("Nombre Filas"), rowNameEdit_);
@@ -146,11 +216,19 @@ void EditorWindow::CreateMenu()
     loadAction_->setShortcut(QKeySequence(Qt::Key_F3));
     saveAction_ = menu_->addAction(QStringLiteral("&Guardar..."));
     saveAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    saveAction_->setShortcuts(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S), {Qt::Key_F2}));
+    saveAsAction_ = menu_->addAction(QStringLiteral("Guardar &como..."));
+    saveAsAction_->setShortcuts(StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     saveAndAnalyseAction_ = menu_->addAction(QStringLiteral("Guardar y &Analizar..."));
     menu_->addSeparator();
     undoAction_ = menu_->addAction(QStringLiteral("&Deshacer"));
-    undoAction_->setShortcut(QKeySequence::Undo);
+    undoAction_->setShortcuts(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
     undoAction_->setEnabled(false);
+    redoAction_ = menu_->addAction(QStringLiteral("&Rehacer"));
+    redoAction_->setShortcuts(StandardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    redoAction_->setEnabled(false);
+    connect(undoStack_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
     CreateDesignMenu();
 }
 
@@ -158,6 +236,7 @@ void EditorWindow::ConnectCommands()
 {
     connect(loadAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::LoadAnotherFile));
     connect(saveAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Save));
+    connect(saveAsAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveAs));
     connect(saveAndAnalyseAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveAndAnalyse));
     connect(sizeSpin_, &QSpinBox::valueChanged, this, GuardedSlot(this, &EditorWindow::ResizeSquare));
     connect(squareChoice_, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &EditorWindow::ChooseSquare));
@@ -165,11 +244,14 @@ void EditorWindow::ConnectCommands()
     connect(columnNameEdit_, &QLineEdit::textChanged, this, GuardedSlot(this, &EditorWindow::RenameColumns));
     connect(observationsGrid_, &DataGrid::Changed, this, &EditorWindow::MarkUnsaved);
     connect(undoAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Undo));
+    connect(redoAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::Redo));
     for (DataGrid* grid : {observationsGrid_, layoutGrid_})
         connect(grid, &DataGrid::EntryRefused, this, &EditorWindow::StatusMessage);
     connect(observationsGrid_, &DataGrid::BlockPasted, this, &EditorWindow::ShowPasted);
-    // The size box takes no text, so the program's own Ctrl+A ("Abrir
-    // Archivo...") and Ctrl+Z ("Deshacer") reach past it.
+    connect(observationsGrid_, &DataGrid::StatusText, this, &EditorWindow::StatusMessage);
+    // Ctrl+Z in the size box (where a new editor has the focus) undoes the
+    // document's last change, not the box's typing: the box's own undo
+    // would only bring back a number it has already acted on.
     sizeSpin_->installEventFilter(this);
     ConnectDesignCommands();
 }
@@ -178,7 +260,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == sizeSpin_ && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Undo)) {
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
             event->ignore();
             return true;
         }
@@ -188,34 +270,50 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 
 void EditorWindow::NewTable()
 {
-    NewSquare(sizeSpin_->value());
+    {
+        const Programmatic program(this);
+        NewSquare(sizeSpin_->value());
+    }
+    fileName_.clear();
+    fileDigest_.clear();
+    setWindowTitle(QStringLiteral("Editor[*]"));
+    StartHistory(false);
 }
 
 void EditorWindow::NewSquare(int n)
 {
-    squares_.clear();
+    squares_ = {};
     squareNames_.clear();
     squareChoice_->setVisible(false);
     squareLabel_->setVisible(false);
     observationsGrid_->SetSize(n, n);
     layoutGrid_->SetSize(n, n);
-    saved_ = 0;
     NameAndFormat(n);
     FillCyclicLayout();
 }
 
 bool EditorWindow::LoadFile(const QString& path)
 {
-    if (IsLongCsvPath(path))
-        return LoadLongCsv(path);
-    const TableHeader header = DataGrid::ReadHeader(path);
-    const bool accepted = header.code == kTableOk;
+    bool accepted = false;
+    {
+        const Programmatic program(this);
+        if (IsLongCsvPath(path)) {
+            accepted = LoadLongCsv(path);
+        } else {
+            const TableHeader header = DataGrid::ReadHeader(path);
+            accepted = header.code == kTableOk;
+            if (accepted) {
+                LoadAccepted(path, header.columns);
+                // A table file means the cyclic layout.
+                FillCyclicLayout();
+            } else {
+                ShowRefusedFile(window());
+            }
+        }
+    }
     if (accepted) {
-        LoadAccepted(path, header.columns);
-        // A table file means the cyclic layout.
-        FillCyclicLayout();
-    } else {
-        ShowRefusedFile(window());
+        RememberFileContents();
+        StartHistory(true);
     }
     return accepted;
 }
@@ -226,10 +324,9 @@ void EditorWindow::LoadAccepted(const QString& path, int columns)
     // The data grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path);
+    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
     SetSizeControl(columns);
     AdoptFileNames();
-    saved_ = 1;
     WarnIfPartial(window(), result);
 }
 
@@ -315,6 +412,9 @@ void EditorWindow::FillCyclicLayout()
 
 void EditorWindow::LoadAnotherFile()
 {
+    // The changes are asked about first: a load replaces the whole document.
+    if (IsModified() && !MaybeSave())
+        return;
     // A cancelled dialog leaves the table, and with it the layout, as it was.
     const std::optional<QString> path =
         CurrentDialogs().OpenFileName(window(), TableOrLongCsvOptions(QStringLiteral("Cargar")));
@@ -328,15 +428,23 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && LayoutIsCyclic() && !HasFieldData()))
+    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && !AscLoss()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
 }
 
+void EditorWindow::SaveAs()
+{
+    if (RefuseBrokenLayout())
+        return;
+    if (const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions()))
+        SaveTo(*path);
+}
+
 FileDialogOptions EditorWindow::SaveOptions() const
 {
-    const bool cyclic = LayoutIsCyclic() && !HasFieldData();
+    const bool cyclic = !AscLoss();
     FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
     options.title = QStringLiteral("Guardar");
     if (!fileName_.isEmpty()) {
@@ -350,18 +458,27 @@ bool EditorWindow::SaveTo(const QString& path)
 {
     if (RefuseBrokenLayout())
         return false;
+    if (ChangedOnDisk(path) &&
+        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"),
+                                 QStringLiteral("«%1» ha cambiado en el disco desde que este editor lo leyó o lo "
+                                                "guardó. ¿Desea reemplazarlo con los datos de este editor?")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    const Programmatic program(this);
     QString refusal;
+    const std::optional<FormatLoss> ascLoss = AscLoss();
     if (IsLongCsvPath(path))
         SaveLongCsv(path);
     else if (!IsTablePath(path))
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
-    else if (HasFieldData())
+    else if (ascLoss == FormatLoss::FieldData)
         refusal = QStringLiteral("Un archivo .asc no guarda parcelas perdidas ni varios cuadrados. Guárdelo como CSV "
                                  "largo (.csv, con las columnas cuadrado, fila, columna, tratamiento, respuesta), que "
                                  "guarda cada parcela perdida como NA.");
-    else if (!LayoutIsCyclic())
+    else if (ascLoss)
         refusal = QStringLiteral("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
                                  "abrirlo se toma siempre el diseño cíclico con los tratamientos numerados, y este "
                                  "cuadrado no lo tiene. Guárdelo como CSV largo (.csv), que guarda ambos.");
@@ -373,15 +490,126 @@ bool EditorWindow::SaveTo(const QString& path)
         return false;
     }
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path);
-    saved_ = 1;
+    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    RememberFileContents();
+    // The save may have written the names as the file keeps them.
+    current_ = Capture();
+    fromFile_ = true;
+    undoStack_->setClean();
+    UpdateSavedState();
+    emit StatusMessage(QStringLiteral("Guardado en %1.").arg(QDir::toNativeSeparators(path)));
     return true;
+}
+
+void EditorWindow::RememberFileContents()
+{
+    fileDigest_ = FileDigest(fileName_);
+}
+
+// Only the file this editor read or wrote is watched: another name chosen
+// in a save dialog was confirmed there.
+bool EditorWindow::ChangedOnDisk(const QString& path) const
+{
+    if (path != fileName_ || fileDigest_.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return FileDigest(path) != fileDigest_;
+}
+
+QString EditorWindow::DocumentName() const
+{
+    return fileName_.isEmpty() ? QStringLiteral("Sin título") : QFileInfo(fileName_).fileName();
+}
+
+bool EditorWindow::IsModified() const
+{
+    return !undoStack_->isClean();
+}
+
+EditorWindow::Snapshot EditorWindow::Capture() const
+{
+    return Snapshot{observationsGrid_->Table(), layoutGrid_->Table(), labels_, layoutOrigin_, squares_};
+}
+
+void EditorWindow::Restore(const Snapshot& snapshot)
+{
+    {
+        const Programmatic program(this);
+        observationsGrid_->Model()->Replace(snapshot.observations);
+        for (int k = 1; k <= snapshot.observations.NrOfColumns(); ++k)
+            observationsGrid_->SetDecimals(k, 3);
+        fillingLayout_ = true;
+        layoutGrid_->Model()->Replace(snapshot.layout);
+        for (int k = 1; k <= snapshot.layout.NrOfColumns(); ++k)
+            layoutGrid_->SetDecimals(k, 0);
+        fillingLayout_ = false;
+        labels_ = snapshot.labels;
+        layoutOrigin_ = snapshot.origin;
+        squares_ = snapshot.squares;
+        {
+            const QSignalBlocker blocker(squareChoice_);
+            squareChoice_->setCurrentIndex(squares_.Shown());
+        }
+        squareChoice_->setVisible(squares_.Count() > 1);
+        squareLabel_->setVisible(squares_.Count() > 1);
+        shownRows_ = TreatmentRows(*layoutGrid_);
+        CheckDesign();
+        SetSizeControl(snapshot.layout.NrOfColumns());
+        AdoptFileNames();
+    }
+    current_ = snapshot;
+}
+
+void EditorWindow::Record(const QString& text, int merge)
+{
+    Snapshot now = Capture();
+    if (SameDocument(now, current_))
+        return;
+    Snapshot before = std::exchange(current_, now);
+    undoStack_->push(new DocumentStep(this, std::move(before), std::move(now), text, merge));
+}
+
+void EditorWindow::RecordUserEdit()
+{
+    if (programmatic_ == 0)
+        Record(QStringLiteral("la edición de los valores"));
+}
+
+void EditorWindow::StartHistory(bool fromFile)
+{
+    fromFile_ = fromFile;
+    current_ = Capture();
+    undoStack_->clear();
+    undoStack_->setClean();
+    UpdateSavedState();
+}
+
+// A new table counts as unsaved until it is saved; a file read or written
+// is saved while the document is as it was then, also after undoing back to it.
+void EditorWindow::UpdateSavedState()
+{
+    saved_ = fromFile_ && undoStack_->isClean() ? 1 : 0;
+    setWindowModified(IsModified());
 }
 
 bool EditorWindow::LayoutIsCyclic() const
 {
     const std::optional<TreatmentLayout> layout = Layout();
     return layout && *layout == TreatmentLayout::Cyclic(layout->Size()) && labels_ == NumberLabels(layout->Size());
+}
+
+std::optional<FormatLoss> EditorWindow::AscLoss() const
+{
+    const NumericTable& table = observationsGrid_->Table();
+    const std::optional<TreatmentLayout> layout = Layout();
+    TableContent content;
+    content.rows = table.NrOfRows();
+    content.columns = table.NrOfColumns();
+    // squares_ holds two or more squares, or none for one.
+    content.squares = std::max(1, squares_.Count());
+    content.lostPlots = HasLostPlots(table);
+    content.cyclicLayout = layout && layout->IsCyclic();
+    content.numberedTreatments = layout && labels_ == NumberLabels(layout->Size());
+    return WhatFormatLoses(TableFormat::Asc, content);
 }
 
 bool EditorWindow::HoldsObservations() const
@@ -416,18 +644,21 @@ void EditorWindow::SaveAndAnalyse()
 void EditorWindow::ResizeSquare()
 {
     const int n = sizeSpin_->value();
+    if (n == layoutGrid_->NrOfColumns() && n == observationsGrid_->NrOfRows())
+        return;
     const QString losses = ResizeLosses(n);
-    if (!losses.isEmpty()) {
-        if (!Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
-                                "Editor > Deshacer (Ctrl+Z) lo recupera.")
-                     .arg(n)
-                     .arg(losses))) {
-            SetSizeControl(layoutGrid_->NrOfColumns());
-            return;
-        }
-        KeepForUndo(observationsGrid_->Table());
+    if (!losses.isEmpty() && !Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
+                                                 "Editor > Deshacer (Ctrl+Z) lo recupera.")
+                                      .arg(n)
+                                      .arg(losses))) {
+        SetSizeControl(layoutGrid_->NrOfColumns());
+        return;
     }
-    NewSquare(n);
+    {
+        const Programmatic program(this);
+        NewSquare(n);
+    }
+    Record(QStringLiteral("el cambio de tamaño"));
 }
 
 // A smaller square drops the outer observations, and a new size always
@@ -447,52 +678,51 @@ QString EditorWindow::ResizeLosses(int n) const
         losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
     if (!LayoutIsCyclic())
         losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
-    if (squares_.size() > 1)
-        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.size() - 1);
+    if (squares_.Count() > 1)
+        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.Count() - 1);
     return losses.join(QStringLiteral(" y "));
-}
-
-void EditorWindow::KeepForUndo(const NumericTable& observations)
-{
-    undo_ = Snapshot{observations, layoutGrid_->Table(), labels_, layoutOrigin_};
-    undoAction_->setEnabled(true);
 }
 
 void EditorWindow::Undo()
 {
-    if (!undo_)
+    if (!undoStack_->canUndo())
         return;
-    const Snapshot back = std::move(*undo_);
-    undo_.reset();
-    undoAction_->setEnabled(false);
-    observationsGrid_->Model()->Replace(back.observations);
-    fillingLayout_ = true;
-    layoutGrid_->Model()->Replace(back.layout);
-    for (int k = 1; k <= back.layout.NrOfColumns(); ++k)
-        layoutGrid_->SetDecimals(k, 0);
-    fillingLayout_ = false;
-    labels_ = back.labels;
-    layoutOrigin_ = back.origin;
-    shownRows_ = TreatmentRows(*layoutGrid_);
-    CheckDesign();
-    SetSizeControl(back.layout.NrOfColumns());
-    saved_ = 0;
+    const QString text = undoStack_->undoText();
+    undoStack_->undo();
+    // The status line no longer offers an undo that has been done.
+    emit StatusMessage(QStringLiteral("Deshecho: %1.").arg(text));
 }
 
-void EditorWindow::ShowPasted(const NumericTable& before, const QString& message)
+void EditorWindow::Redo()
 {
-    KeepForUndo(before);
+    if (!undoStack_->canRedo())
+        return;
+    const QString text = undoStack_->redoText();
+    undoStack_->redo();
+    emit StatusMessage(QStringLiteral("Rehecho: %1.").arg(text));
+}
+
+void EditorWindow::ShowPasted(const NumericTable&, const QString& message)
+{
     emit StatusMessage(message + QStringLiteral(" Editor > Deshacer (Ctrl+Z) lo deshace."));
 }
 
+// Every row or column of both grids, the rows past the size box's reach too.
 void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), const QString& text)
 {
-    saved_ = 0;
     const QString prefix = text + QLatin1Char(' ');
-    for (int i = 1; i <= sizeSpin_->value(); ++i) {
-        (layoutGrid_->*setName)(i, prefix + QString::number(i));
-        (observationsGrid_->*setName)(i, prefix + QString::number(i));
+    const bool rows = setName == &DataGrid::SetRowName;
+    const int count = std::max(rows ? observationsGrid_->NrOfRows() : observationsGrid_->NrOfColumns(),
+                               rows ? layoutGrid_->NrOfRows() : layoutGrid_->NrOfColumns());
+    {
+        const Programmatic program(this);
+        for (int i = 1; i <= count; ++i) {
+            (layoutGrid_->*setName)(i, prefix + QString::number(i));
+            (observationsGrid_->*setName)(i, prefix + QString::number(i));
+        }
     }
+    Record(rows ? QStringLiteral("el cambio de nombre de las filas") : QStringLiteral("el cambio de nombre de las columnas"),
+           rows ? RenameRowsStep : RenameColumnsStep);
 }
 
 void EditorWindow::RenameRows()
@@ -507,7 +737,7 @@ void EditorWindow::RenameColumns()
 
 void EditorWindow::MarkUnsaved()
 {
-    saved_ = 0;
+    RecordUserEdit();
 }
 
 void EditorWindow::ChildActivated()
@@ -525,17 +755,21 @@ void EditorWindow::ChildDeactivated()
 // not happen after Sí: the observations are never dropped unasked.
 bool EditorWindow::MayClose()
 {
-    if (saved_ == 0) {
-        const QMessageBox::StandardButton answer = CurrentDialogs().Message(
-            window(), QMessageBox::Question, QStringLiteral("Editor"), QStringLiteral("Desea guardar los cambios?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Yes && !SaveTable())
-            return false;
-    }
+    if (saved_ == 0 && !MaybeSave())
+        return false;
     emit StatusMessage(QStringLiteral("Listo"));
     return true;
+}
+
+bool EditorWindow::MaybeSave()
+{
+    const QMessageBox::StandardButton answer =
+        CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"),
+                                 QStringLiteral("¿Desea guardar los cambios de «%1»?").arg(DocumentName()),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer != QMessageBox::Yes || SaveTable();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)
@@ -618,9 +852,11 @@ void EditorWindow::DrawDesign(std::uint64_t seed)
                                    .arg(kLargestSquare));
         return;
     }
-    KeepForUndo(observationsGrid_->Table());
-    SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
-    saved_ = 0;
+    {
+        const Programmatic program(this);
+        SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
+    }
+    Record(QStringLiteral("el sorteo del diseño"));
 }
 
 void EditorWindow::SetLayoutEditable()
@@ -644,11 +880,11 @@ void EditorWindow::CheckEditedLayout()
     if (rows == shownRows_)
         return; // names or decimals, not the layout
     shownRows_ = std::move(rows);
-    if (!fillingLayout_) {
+    if (!fillingLayout_)
         layoutOrigin_ = QStringLiteral("Diseño editado");
-        saved_ = 0;
-    }
     CheckDesign();
+    if (!fillingLayout_ && programmatic_ == 0)
+        Record(QStringLiteral("la edición del diseño"));
 }
 
 void EditorWindow::CheckDesign()
@@ -689,25 +925,24 @@ bool EditorWindow::LoadLongCsv(const QString& path)
         return false;
     const int n = table->layout.Size();
     labels_ = table->labels;
-    squares_ = AllSquares(*table);
+    squares_ = SquareSelection(AllSquares(*table));
     squareNames_ = table->squareNames;
     fileNames_ = table->names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
-    ShowSquare(0);
+    ShowSquare();
     {
         const QSignalBlocker blocker(squareChoice_);
         squareChoice_->clear();
         for (const std::string& name : squareNames_)
             squareChoice_->addItem(QString::fromStdString(name));
     }
-    squareChoice_->setVisible(squares_.size() > 1);
-    squareLabel_->setVisible(squares_.size() > 1);
-    if (squares_.size() == 1)
-        squares_.clear();
+    squareChoice_->setVisible(squares_.Count() > 1);
+    squareLabel_->setVisible(squares_.Count() > 1);
+    if (squares_.Count() == 1)
+        squares_ = {};
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path);
-    saved_ = 1;
+    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
     return true;
 }
 
@@ -716,38 +951,38 @@ bool EditorWindow::LoadLongCsv(const QString& path)
 void EditorWindow::SaveLongCsv(const QString& path)
 {
     const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
-    if (squares_.empty()) {
+    if (squares_.Empty()) {
         WriteFileReplacing(LocalPath(path),
                            LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,
                                        labels_, true, names));
         return;
     }
     StoreShownSquare();
-    WriteFileReplacing(LocalPath(path), LongCsvText(squares_, squareNames_, labels_, true, names));
+    WriteFileReplacing(LocalPath(path), LongCsvText(squares_.Squares(), squareNames_, labels_, true, names));
 }
 
 bool EditorWindow::HasFieldData() const
 {
-    return !squares_.empty() || HasLostPlots(observationsGrid_->Table());
+    return !squares_.Empty() || HasLostPlots(observationsGrid_->Table());
 }
 
 // The grids show one square of several; the reference follows it.
-void EditorWindow::ShowSquare(int index)
+void EditorWindow::ShowSquare()
 {
-    shownSquare_ = index;
-    const int n = squares_[index].Size();
-    observationsGrid_->Model()->Replace(FieldSquareAsTable(squares_[index], rowNameEdit_->text().toStdString(),
+    const FieldSquare& square = squares_.ShownSquare();
+    const int n = square.Size();
+    observationsGrid_->Model()->Replace(FieldSquareAsTable(square, rowNameEdit_->text().toStdString(),
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
     observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(squares_[index].layout, QStringLiteral("Diseño del archivo"));
+    SetLayout(square.layout, QStringLiteral("Diseño del archivo"));
     AdoptFileNames();
 }
 
 void EditorWindow::StoreShownSquare()
 {
     if (const std::optional<TreatmentLayout> layout = Layout())
-        squares_[shownSquare_] = FieldSquareFromTable(observationsGrid_->Table(), *layout);
+        squares_.Keep(FieldSquareFromTable(observationsGrid_->Table(), *layout));
 }
 
 // Another square: the one shown is kept as it stands, with its layout, when
@@ -755,15 +990,19 @@ void EditorWindow::StoreShownSquare()
 void EditorWindow::ChooseSquare()
 {
     const int index = squareChoice_->currentIndex();
-    if (index < 0 || index >= static_cast<int>(squares_.size()) || index == shownSquare_)
+    if (index < 0 || index >= squares_.Count() || index == squares_.Shown())
         return;
     if (RefuseBrokenLayout()) {
         const QSignalBlocker blocker(squareChoice_);
-        squareChoice_->setCurrentIndex(shownSquare_);
+        squareChoice_->setCurrentIndex(squares_.Shown());
         return;
     }
-    StoreShownSquare();
-    ShowSquare(index);
+    const Programmatic program(this);
+    const std::optional<TreatmentLayout> layout = Layout();
+    squares_.SwitchTo(index, layout ? FieldSquareFromTable(observationsGrid_->Table(), *layout) : squares_.ShownSquare());
+    ShowSquare();
+    // Looking at another square is no change of the document.
+    current_ = Capture();
 }
 
 void EditorWindow::SaveLongCsvAs()

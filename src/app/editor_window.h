@@ -2,11 +2,14 @@
 
 #include "app/child_window.h"
 #include "app/dialogs.h"
+#include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
+#include "core/square/square_selection.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
+class QUndoStack;
 
 namespace ls::app {
 
@@ -47,6 +51,8 @@ public:
     // Menu commands and control events.
     void LoadAnotherFile();
     void Save();
+    // Always asks for a name, as "Guardar como" does in every program.
+    void SaveAs();
     void SaveAndAnalyse();
     void ResizeSquare();
     void RenameRows();
@@ -62,17 +68,30 @@ public:
     void DrawDesign(std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
+    // Writes the square to `path` in the format its extension names and
+    // makes it the editor's file; false, after a message that says why,
+    // when that format cannot hold this square.
+    bool SaveTo(const QString& path);
     void CheckEditedLayout();
-    // Takes back the last change that threw something away: a size change,
-    // a layout drawn over another, a pasted block.
+    // Takes back the last change to the document (a typed value, a paste,
+    // emptied cells, a size change, a layout drawn or edited, a renaming),
+    // and puts it back. A load or a new table starts a new history.
     void Undo();
+    void Redo();
     // The layout shown, when it is a Latin square of the grid's size.
     std::optional<TreatmentLayout> Layout() const;
     const std::vector<std::string>& TreatmentLabels() const { return labels_; }
 
     int Saved() const { return saved_; }
     bool HasUnsavedChanges() const override { return saved_ == 0; }
+    // Whether the user changed the document since it was loaded, saved or
+    // made new (the "*" of the title).
+    bool IsModified() const;
     QString FileName() const { return fileName_; }
+    // Before the document is closed or replaced: asks whether to save what
+    // is not yet saved, naming the file. False when the user cancelled, or
+    // answered Sí and the save did not happen.
+    bool MaybeSave();
 
     QSpinBox* SizeSpin() const { return sizeSpin_; }
     QLineEdit* RowNameEdit() const { return rowNameEdit_; }
@@ -86,6 +105,7 @@ public:
     QAction* RandomDesignAction() const { return randomDesignAction_; }
     QAction* EditDesignAction() const { return editDesignAction_; }
     QAction* UndoAction() const { return undoAction_; }
+    QAction* RedoAction() const { return redoAction_; }
     QToolButton* RandomDesignButton() const { return randomDesignButton_; }
     QToolButton* EditDesignButton() const { return editDesignButton_; }
     QLabel* DesignStatus() const { return designStatus_; }
@@ -105,25 +125,26 @@ protected:
 private:
     // Lost plots or several squares: only a long CSV holds them.
     bool HasFieldData() const;
-    void ShowSquare(int index);
+    // Shows the square squares_ shows, with its layout.
+    void ShowSquare();
     void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
     void CreateMenu();
     void ConnectCommands();
+    void CreateUndoStack();
 
     // False when the editor must stay open.
     bool MayClose();
     // The save of "&Guardar...": false when the user cancelled the dialog
     // or the square could not be saved.
     bool SaveTable();
-    // Writes the square to `path` in the format its extension names and
-    // makes it the editor's file; false, after a message that says why,
-    // when that format cannot hold this square.
-    bool SaveTo(const QString& path);
     FileDialogOptions SaveOptions() const;
     // Whether the layout shown is the one a table file means.
     bool LayoutIsCyclic() const;
+    // What an .asc table would not keep of the square: lost plots or
+    // several squares, a layout or treatment names of its own.
+    std::optional<FormatLoss> AscLoss() const;
     bool HoldsObservations() const;
     // A Yes / No question; true on Yes.
     bool Ask(const QString& question) const;
@@ -150,14 +171,43 @@ private:
     bool LoadLongCsv(const QString& path);
     void SaveLongCsv(const QString& path);
 
-    // What a destructive change replaced.
+public:
+    // The whole document as one undo step sees it.
     struct Snapshot {
         NumericTable observations;
         NumericTable layout;
         std::vector<std::string> labels;
         QString origin;
+        SquareSelection squares;
     };
-    void KeepForUndo(const NumericTable& observations);
+    void Restore(const Snapshot& snapshot);
+
+private:
+    // While the program (not the user) changes the grids: their change
+    // signals then make no undo step of their own.
+    class Programmatic {
+    public:
+        explicit Programmatic(EditorWindow* editor) : editor_(editor) { ++editor_->programmatic_; }
+        ~Programmatic() { --editor_->programmatic_; }
+        Programmatic(const Programmatic&) = delete;
+        Programmatic& operator=(const Programmatic&) = delete;
+
+    private:
+        EditorWindow* editor_;
+    };
+    Snapshot Capture() const;
+    // Makes what changed since the last step one undo step named `text`;
+    // steps of the same `merge` id in a row become one (typing a name).
+    void Record(const QString& text, int merge = -1);
+    void RecordUserEdit();
+    // The document was replaced (a load, a new table): a history of its own.
+    void StartHistory(bool fromFile);
+    void UpdateSavedState();
+    // The file as this editor last read or wrote it, to tell a change made
+    // on disk by someone else.
+    void RememberFileContents();
+    bool ChangedOnDisk(const QString& path) const;
+    QString DocumentName() const;
     void ShowPasted(const NumericTable& before, const QString& message);
 
     int saved_ = 0;
@@ -165,14 +215,17 @@ private:
     std::vector<std::string> labels_;
     // A long CSV of several squares: every square (the shown one as it was
     // last stored; the grids hold its edits) and their names; else empty.
-    std::vector<FieldSquare> squares_;
+    SquareSelection squares_;
     std::vector<std::string> squareNames_;
     PlotNames fileNames_; // the rows' and columns' names a long CSV gave
-    int shownSquare_ = 0;
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;
-    std::optional<Snapshot> undo_;
+    QUndoStack* undoStack_ = nullptr;
+    Snapshot current_; // the document as the last undo step left it
+    int programmatic_ = 0;
+    bool fromFile_ = false;   // loaded or saved at least once
+    QByteArray fileDigest_;   // of fileName_'s contents when last read or written
     std::vector<std::vector<int>> shownRows_; // the layout as last checked
     bool fillingLayout_ = false;              // the program, not the user, is filling the grid
     bool layoutBroken_ = false;               // the status line names the layout's problem
@@ -189,6 +242,8 @@ private:
     QAction* randomDesignAction_ = nullptr;
     QAction* editDesignAction_ = nullptr;
     QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
     QToolButton* randomDesignButton_ = nullptr;
     QToolButton* editDesignButton_ = nullptr;
     QLabel* designStatus_ = nullptr;

@@ -62,11 +62,8 @@ int main(int argc, char* argv[])
         ls::app::MainWindow window;
         QObject::connect(&window, &ls::app::MainWindow::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
         window.SetAboutDialog(new ls::app::AboutBox(&window));
-        // Without a window manager to honour the maximised state, the
-        // window still covers the screen.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            window.setGeometry(screen->availableGeometry());
-        window.showMaximized();
+        window.ReadSettings();
+        window.show();
         window.NewEditor();
         // `latinsquare FILE...`, as a file manager starts it.
         window.OpenFiles(QApplication::arguments().mid(1));

@@ -9,11 +9,13 @@
 #include "app/distribution_window.h"
 #include "app/editor_window.h"
 #include "app/error_display.h"
+#include "app/keys.h"
 #include "app/layout_view.h"
 #include "app/pictures.h"
 #include "app/power_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,7 +24,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -37,7 +41,7 @@ constexpr int WindowMenuTitleWidth = 480;
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("<"));
+    setWindowTitle(QStringLiteral("latinsquare"));
     setWindowIcon(MenuIcon(0));
     resize(900, 650);
 
@@ -45,6 +49,41 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    // The children are tiled when the program comes to the front, not when
+    // one of its own dialogs closes (which activates this window too).
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::ApplicationStateChanged);
+}
+
+void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        return;
+    const QList<QMdiSubWindow*> windows = area_->subWindowList();
+    // A window the user maximised stays so.
+    if (std::any_of(windows.begin(), windows.end(), [](const QMdiSubWindow* window) { return window->isMaximized(); }))
+        return;
+    area_->tileSubWindows();
+}
+
+void MainWindow::ReadSettings()
+{
+    QSettings settings;
+    const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        // The first start covers the screen, also without a window manager
+        // to honour the maximised state.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setWindowState(Qt::WindowMaximized);
+    }
+    restoreState(settings.value(QStringLiteral("mainWindow/state")).toByteArray());
+}
+
+void MainWindow::WriteSettings() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("mainWindow/state"), saveState());
 }
 
 void MainWindow::CreateDocumentArea()
@@ -151,13 +190,19 @@ void MainWindow::CreateFileMenu()
     newEditorAction_ = editorMenu->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
     newEditorAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Connect(newEditorAction_, &MainWindow::NewEditor);
+    // Opening a file is the commonest command: in "Archivo" itself as well.
+    // Ctrl+A is the program's old key for it; a grid or a text field with the
+    // focus keeps Ctrl+A for selecting all, as every Qt field does.
     openAction_ = editorMenu->addAction(MenuIcon(3), QStringLiteral("&Abrir Archivo..."));
-    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    openAction_->setShortcuts(
+        StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O), {QKeySequence(Qt::CTRL | Qt::Key_A)}));
     Connect(openAction_, &MainWindow::OpenFile);
+    fileMenu_->insertAction(newMenu->menuAction(), openAction_);
 
     fileMenu_->addSeparator();
     quitAction_ = fileMenu_->addAction(MenuIcon(4), QStringLiteral("Salir"));
-    quitAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    quitAction_->setShortcuts(
+        StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q), {QKeySequence(Qt::ALT | Qt::Key_F4)}));
     connect(quitAction_, &QAction::triggered, this, &MainWindow::close);
 }
 
@@ -226,20 +271,32 @@ QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
 
 // No two windows share a title, so the "Ventana" menu tells them apart: a
 // title another window already has gets the first free number, as in
-// "Potencia (2)".
+// "Potencia (2)". The mark of unsaved changes ("[*]") stays at the end.
 void MainWindow::KeepTitleApart(ChildWindow* child)
 {
+    const QString marker = QStringLiteral("[*]");
+    const auto bare = [&marker](const QString& title) {
+        return title.endsWith(marker) ? title.chopped(marker.size()) : title;
+    };
     QStringList others;
     for (ChildWindow* other : Children())
         if (other != child)
-            others << other->windowTitle();
-    const QString title = child->windowTitle();
+            others << bare(other->windowTitle());
+    const QString title = bare(child->windowTitle());
     if (!others.contains(title))
         return;
     int number = 2;
     while (others.contains(QStringLiteral("%1 (%2)").arg(title).arg(number)))
         ++number;
-    child->setWindowTitle(QStringLiteral("%1 (%2)").arg(title).arg(number));
+    const bool marked = child->windowTitle().endsWith(marker);
+    child->setWindowTitle(QStringLiteral("%1 (%2)").arg(title).arg(number) + (marked ? marker : QString()));
+}
+
+QString ShownTitle(const QWidget* window)
+{
+    QString title = window->windowTitle();
+    title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
 }
 
 // The area places a new window by its own rule, which may put part of it
@@ -309,7 +366,7 @@ void MainWindow::FillWindowMenu()
     for (int k = 0; k < windows.size(); ++k) {
         QPointer<QMdiSubWindow> window = windows[k];
         // A long path is cut in its middle, so its start and its file name show.
-        const QString title = windowMenu_->fontMetrics().elidedText(window->windowTitle(), Qt::ElideMiddle,
+        const QString title = windowMenu_->fontMetrics().elidedText(ShownTitle(window->widget()), Qt::ElideMiddle,
                                                                  WindowMenuTitleWidth);
         QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
         action->setCheckable(true);
@@ -320,13 +377,6 @@ void MainWindow::FillWindowMenu()
         });
         windowActions_ << action;
     }
-}
-
-bool MainWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        area_->tileSubWindows();
-    return QMainWindow::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -346,6 +396,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    WriteSettings();
     event->accept();
     emit Closed();
 }
@@ -390,12 +441,8 @@ void MainWindow::AnalyseSaved(EditorWindow* editor, const QString& path, const T
         analysis->OpenSaved(path);
         analysis->UseLayout(layout);
         analysis->UseLabels(editor->TreatmentLabels());
+        // The editor stays open under it, to go on keying or mend a value.
         AddChild(analysis.release())->showMaximized();
-        // Gone once its command has returned, without its close handling.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
-            frame->deleteLater();
-        else
-            editor->deleteLater();
     });
 }
 
@@ -432,17 +479,45 @@ void MainWindow::OpenFile()
 {
     const std::optional<QString> path =
         CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
-    if (!path)
+    if (!path || ActivateEditorOf(*path))
         return;
     std::unique_ptr<EditorWindow> editor = CreateEditor();
     if (editor->LoadFile(*path))
         AddChild(editor.release());
 }
 
+EditorWindow* MainWindow::EditorOf(const QString& path) const
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (ChildWindow* child : Children()) {
+        auto* editor = qobject_cast<EditorWindow*>(child);
+        if (editor && !editor->FileName().isEmpty() && QFileInfo(editor->FileName()).canonicalFilePath() == wanted)
+            return editor;
+    }
+    return nullptr;
+}
+
+// A second editor of one file would let the older one write its data over
+// the newer: the file's editor is brought to the front instead.
+bool MainWindow::ActivateEditorOf(const QString& path)
+{
+    EditorWindow* editor = EditorOf(path);
+    if (!editor)
+        return false;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
+        area_->setActiveSubWindow(frame);
+    SetStatusText(QStringLiteral("«%1» ya está abierto en esta ventana.").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
 void MainWindow::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         Guarded(this, [&] {
+            if (ActivateEditorOf(path))
+                return;
             std::unique_ptr<EditorWindow> editor = CreateEditor();
             // Saved under the name it was opened by, wherever the program
             // was started from.

@@ -28,6 +28,10 @@ class AnalysisWindow;
 class ChildWindow;
 class EditorWindow;
 
+// The title as the frame shows it: "[*]" is "*" while the window has
+// unsaved changes, and nothing otherwise.
+QString ShownTitle(const QWidget* window);
+
 // The main frame: menus, tool bar, status line and the document area that
 // holds every editor, analysis and graph window.
 class MainWindow : public QMainWindow {
@@ -58,6 +62,16 @@ public:
     // refused or unreadable file shows its message, gets no window, and the
     // next file is opened all the same.
     void OpenFiles(const QStringList& paths);
+    // The editor of the file at `path`, or nullptr when none holds it.
+    EditorWindow* EditorOf(const QString& path) const;
+
+    // The geometry and the tool bars as the user left them, kept between
+    // sessions.
+    void ReadSettings();
+    void WriteSettings() const;
+    // The program came to the front: the children are tiled, unless one of
+    // them is maximised.
+    void ApplicationStateChanged(Qt::ApplicationState state);
 
     // Menu and tool-bar commands.
     void OpenAnalysis();
@@ -83,7 +97,6 @@ signals:
     void Closed();
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -97,6 +110,8 @@ private:
     void ChildChanged(QMdiSubWindow* window);
     void FillWindowMenu();
     void FitIntoArea(QMdiSubWindow* window);
+    // Brings the editor of `path` to the front; false when none holds it.
+    bool ActivateEditorOf(const QString& path);
     void KeepTitleApart(ChildWindow* child);
     // Lets `child` write the status line and show its work there.
     void Listen(ChildWindow* child);

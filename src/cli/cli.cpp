@@ -142,6 +142,11 @@ std::string UsageText()
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
            "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
+           "  latinsquare-cli plan --size N --sd SIGMA (--difference D | --means M1,M2,...\n"
+           "                       | --effect-size F) [--squares S] [--power P]\n"
+           "                       [--rows shared|within] [--columns shared|within]\n"
+           "                       [--alpha A] [--format text|json|csv]\n"
+           "                       [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli convert IN OUT [--long]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
@@ -249,6 +254,10 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
                          context);
         if (command == "convert")
             return Convert(Arguments(words, {}, {"long"}), context);
+        if (command == "plan")
+            return Plan(Arguments(words, {"size", "sd", "difference", "means", "effect-size", "squares", "power", "rows",
+                                          "columns", "alpha", "format", "chart"}),
+                        context);
         if (command == "design")
             return Design(Arguments(words, {"size", "squares", "seed", "output"}), context);
         throw UsageError("unknown command " + Quote(command));

@@ -88,6 +88,7 @@ int Exact(const Arguments& args, const Context& context);
 int Power(const Arguments& args, const Context& context);
 int Convert(const Arguments& args, const Context& context);
 int Design(const Arguments& args, const Context& context);
+int Plan(const Arguments& args, const Context& context);
 
 std::string UsageText();
 

@@ -2,7 +2,9 @@
 #include "cli/table_input.h"
 
 #include "core/text/codepage.h"
+#include "core/text/text.h"
 #include "core/files/csv.h"
+#include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
 #include "core/files/text_file.h"
@@ -68,7 +70,7 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
 std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context& context, const NumericTable& table)
 {
     const int n = table.NrOfColumns();
-    if (table.NrOfRows() != n || n > kLargestLongSquare) {
+    if (WhatFormatLoses(TableFormat::LongCsv, {table.NrOfRows(), n})) {
         Complain(context, in + ": a long CSV holds a square of 1 to " + std::to_string(kLargestLongSquare) +
                               " rows and columns; the table has " + std::to_string(n) + " columns and " +
                               std::to_string(table.NrOfRows()) + " rows");
@@ -80,6 +82,26 @@ std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context&
     cyclic.labels = NumberLabels(n);
     cyclic.names = NamesOf(table, "Fila", "Col");
     return cyclic;
+}
+
+// Why an .asc table (or its text on standard output) cannot hold the data.
+std::string AscLossText(FormatLoss loss, const std::vector<std::string>& labels)
+{
+    switch (loss) {
+    case FormatLoss::FieldData:
+        return "it has lost plots or several squares, which an .asc table cannot hold; "
+               "write a long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them";
+    case FormatLoss::Layout:
+        return "its layout is not the cyclic square, the only one an .asc table can mean; write a .csv to keep it";
+    default: {
+        std::string names;
+        for (const std::string& label : labels)
+            names += (names.empty() ? "" : ", ") + label;
+        // The names are the file's own text: a short printable piece of it.
+        return "its treatments are named (" + InputExcerpt(names) + "), which an .asc table cannot hold: it numbers them 1 to " +
+               std::to_string(labels.size()) + "; write a .csv to keep the names";
+    }
+    }
 }
 
 } // namespace
@@ -100,15 +122,11 @@ int Convert(const Arguments& args, const Context& context)
     if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
         return code;
 
-    if (outFormat != Format::Csv && input.withLayout && !IsOneCompleteSquare(*input.withLayout)) {
-        Complain(context, in + ": it has lost plots or several squares, which an .asc table cannot hold; "
-                              "write a long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them");
-        return kExitRefused;
-    }
-    if (outFormat != Format::Csv && input.withLayout && !input.withLayout->layout.IsCyclic()) {
-        Complain(context, in + ": its layout is not the cyclic square, the only one an .asc table can mean; "
-                              "write a .csv to keep it");
-        return kExitRefused;
+    if (outFormat != Format::Csv && input.withLayout) {
+        if (const auto loss = WhatFormatLoses(TableFormat::Asc, ContentOf(*input.withLayout))) {
+            Complain(context, in + ": " + AscLossText(*loss, input.withLayout->labels));
+            return kExitRefused;
+        }
     }
     if (wantLong && !input.withLayout) {
         input.withLayout = AsCyclicLongTable(in, context, input.table);

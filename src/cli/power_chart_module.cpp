@@ -3,6 +3,7 @@
 
 #include "cli/power_chart_module.h"
 
+#include "app/plan_chart.h"
 #include "app/power_chart.h"
 #include "app/residual_chart.h"
 #include "core/files/io_error.h"
@@ -124,6 +125,25 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_render_residua
             if (bytes.isEmpty())
                 throw std::runtime_error(std::string("the residual chart could not be encoded as ") + format);
             sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
+        },
+        failure);
+}
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_render_plan_chart_v1(
+    const LsPlanChartPoint* points, size_t count, double targetPower, const char* path, const char* format,
+    LsPowerChartFailure* failure)
+{
+    static_assert(std::is_same_v<LsRenderPlanChart, decltype(&latinsquare_render_plan_chart_v1)>);
+    return Guarded(
+        [&] {
+            std::vector<ls::PlanLine> lines;
+            for (std::size_t k = 0; k < count; ++k) {
+                ls::PlanLine line;
+                line.squares = points[k].squares;
+                line.power = points[k].power;
+                lines.push_back(line);
+            }
+            WithWidgets([&] { ls::app::RenderPlanChart(lines, targetPower, path, format); });
         },
         failure);
 }

@@ -52,6 +52,18 @@ typedef void (*LsChartBytes)(const char* bytes, size_t size, void* context);
 typedef int (*LsRenderResidualChart)(const LsResidualPoint* points, size_t count, const char* format,
                                      LsChartBytes sink, void* context, LsPowerChartFailure* failure);
 
+// One line of a plan: a number of squares and the power of the F test there.
+struct LsPlanChartPoint {
+    int squares;
+    double power;
+};
+
+// Draws the chart of a plan (power against the number of squares, the
+// target power across) and writes it to `path` as `format`. Returns 0 on
+// success; otherwise fills `failure` as LsRenderPowerChart does and returns -1.
+typedef int (*LsRenderPlanChart)(const LsPlanChartPoint* points, size_t count, double targetPower,
+                                 const char* path, const char* format, LsPowerChartFailure* failure);
+
 } // extern "C"
 
 // The module's file and its entry point. The version in the name keeps a
@@ -59,3 +71,4 @@ typedef int (*LsRenderResidualChart)(const LsResidualPoint* points, size_t count
 #define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
 #define LS_POWER_CHART_ENTRY "latinsquare_render_power_chart_v1"
 #define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"
+#define LS_PLAN_CHART_ENTRY "latinsquare_render_plan_chart_v1"

@@ -39,6 +39,30 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
     };
 }
 
+namespace {
+
+[[noreturn]] void ThrowChartFailure(LsPowerChartFailure& failure, const std::string& path)
+{
+    failure.message[sizeof failure.message - 1] = '\0';
+    if (failure.error != 0)
+        throw IoError(FailedOperation(failure.operation), path, failure.error);
+    throw ProgramError(std::string("cannot load the chart module: ") + failure.message);
+}
+
+} // namespace
+
+void WritePlanChart(const std::string& path, const char* format, const std::vector<PlanLine>& lines,
+                    double targetPower)
+{
+    const auto render = reinterpret_cast<LsRenderPlanChart>(ChartModuleEntry(LS_PLAN_CHART_ENTRY));
+    std::vector<LsPlanChartPoint> points;
+    for (const PlanLine& line : lines)
+        points.push_back({line.squares, line.power});
+    LsPowerChartFailure failure{};
+    if (render(points.data(), points.size(), targetPower, path.c_str(), format, &failure) != 0)
+        ThrowChartFailure(failure, path);
+}
+
 void PowerChartOption::Write() const
 {
     if (!Wanted())
@@ -49,12 +73,8 @@ void PowerChartOption::Write() const
     for (const PowerRow& row : rows_)
         rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
     LsPowerChartFailure failure{};
-    if (render(rows.data(), rows.size(), path_->c_str(), format_, &failure) == 0)
-        return;
-    failure.message[sizeof failure.message - 1] = '\0';
-    if (failure.error != 0)
-        throw IoError(FailedOperation(failure.operation), *path_, failure.error);
-    throw ProgramError(std::string("cannot load the chart module: ") + failure.message);
+    if (render(rows.data(), rows.size(), path_->c_str(), format_, &failure) != 0)
+        ThrowChartFailure(failure, *path_);
 }
 
 } // namespace ls::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "core/planning/planning.h"
 #include "core/power/power.h"
 
 #include <optional>
@@ -33,5 +34,11 @@ private:
     const char* format_ = "PNG";
     std::vector<PowerRow> rows_;
 };
+
+// `plan --chart FILE`: the plan window's chart of power against the number
+// of squares, written through the chart module as `format` (ChartFormat).
+// Throws as PowerChartOption::Write.
+void WritePlanChart(const std::string& path, const char* format, const std::vector<PlanLine>& lines,
+                    double targetPower);
 
 } // namespace ls::cli

@@ -1,6 +1,7 @@
 // The analysis window on field data: lost plots and several squares.
 
 #include "app_test_support.h"
+#include "../cli/cli_run.h"
 #include "../temp_dir.h"
 
 #include "app/analysis_window.h"
@@ -180,6 +181,37 @@ TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
         EXPECT_TRUE(report.split('\n').filter(QString::fromUtf8(c.means)).size() == 1) << c.means;
         EXPECT_TRUE(window->ResidualButton()->isEnabled());
     }
+}
+
+// An edit to one square outlives a look at another: switched back, the grid
+// shows it, and the analysis takes every square as edited, as the tool does
+// on the file with the same edits.
+TEST_F(AnalysisFieldTest, EditsOfEachSquareOutliveSwitchingAndReachTheAnalysis)
+{
+    AnalysisWindow* window = Open(QString::fromStdString(TestData("long_csv/two-squares.csv")));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SquareChoice()->count(), 2);
+    DataGrid* grid = window->ObservationsGrid();
+    grid->SetValue(1, 1, 30.5);
+    window->SquareChoice()->setCurrentIndex(1);
+    EXPECT_EQ(grid->Value(1, 1), 5.6); // the second square's own plot
+    grid->SetValue(2, 3, 7.25);
+    window->SquareChoice()->setCurrentIndex(0);
+    EXPECT_EQ(grid->Value(1, 1), 30.5);
+    window->SquareChoice()->setCurrentIndex(1);
+    EXPECT_EQ(grid->Value(2, 3), 7.25);
+    Analyse(window);
+
+    std::string edited = ReadFile(QString::fromStdString(TestData("long_csv/two-squares.csv")));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n1,1,1,1,3.1", "\n1,1,1,1,30.5"},
+                                   {"\n2,3,2,3,5.5", "\n2,3,2,3,7.25"}}) {
+        const std::size_t at = edited.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        edited.replace(at, from.size(), to);
+    }
+    const auto cli = cli::testing::RunCli({"analyse", WriteFile("editado.csv", edited).toStdString(), "--test", "anova"});
+    ASSERT_EQ(cli.code, 0) << cli.err;
+    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
 }
 
 } // namespace

@@ -246,6 +246,14 @@ public:
         Settle();
     }
 
+    // Closes `child` as its close box does (its questions answered by the
+    // script) and lets it go.
+    void CloseWindow(ChildWindow* child)
+    {
+        qobject_cast<QMdiSubWindow*>(child->parentWidget())->close();
+        Settle();
+    }
+
     // Titles of the menu bar's menus, in order.
     QStringList MenuTitles() const
     {

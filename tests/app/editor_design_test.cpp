@@ -149,9 +149,10 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     EXPECT_EQ(ReadFile(path), LongCsvText(RandomLayout(4, 42), NumberLabels(4), &sample));
-    EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(ShownTitle(editor), "Editor - " + path);
     EXPECT_EQ(editor->Saved(), 1);
 
+    CloseWindow(editor); // an open file's editor would only come to the front
     const EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
@@ -349,6 +350,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     const QString path = Path("campo.csv");
     dialogs.saveAnswers = {path};
     editor->SaveCsvAction()->trigger();
+    CloseWindow(editor);
 
     EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);

@@ -66,8 +66,9 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
     ASSERT_EQ(editor->Saved(), 1);
     EXPECT_NE(Bytes(csv).find("2,3,1,NA\r\n"), std::string::npos);
 
+    CloseWindow(editor);
     EditorWindow* reopened = Opened(csv);
-    ASSERT_NE(reopened, editor);
+    ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(std::isnan(reopened->ObservationsGrid()->Value(3, 2)));
     EXPECT_EQ(reopened->ObservationsGrid()->Value(1, 1), 12.5);
 

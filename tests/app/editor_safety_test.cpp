@@ -121,7 +121,7 @@ TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
                       QString::fromUtf8(c.asked).chopped(1) + QStringLiteral(". ¿Desea cambiarlo"));
         }
         EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), c.to);
-        EXPECT_EQ(editor->UndoAction()->isEnabled(), asks);
+        EXPECT_TRUE(editor->UndoAction()->isEnabled()) << "every size change can be undone";
         dialogs.messageAnswers.clear();
     }
 }
@@ -151,6 +151,9 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     EXPECT_EQ(Observations(editor), 16);
     EXPECT_EQ(dialogs.messages.size(), 2u);
 
+    // Each size change is a step: Up back to 4 × 4, then Down back to the whole square.
+    QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(size->value(), 4);
     QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Observations(editor), 25);
     EXPECT_EQ(editor->ObservationsGrid()->Value(5, 5), 55.0);
@@ -158,7 +161,10 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 11");
     EXPECT_EQ(size->value(), 5);
     EXPECT_EQ(editor->Saved(), 0);
-    EXPECT_FALSE(editor->UndoAction()->isEnabled()) << "one step back only";
+    // And Ctrl+Shift+Z takes the steps again.
+    QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Observations(editor), 16);
     dialogs.ExpectAllAnswered();
 }
 
@@ -330,7 +336,7 @@ TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.openAnswers = {WriteFile("nombres.asc", named(c.rows, c.columns))};
+        dialogs.openAnswers = {WriteFile(QStringLiteral("nombres-%1.asc").arg(&c - cases), named(c.rows, c.columns))};
         mainWindow->OpenAction()->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
         for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
@@ -364,10 +370,11 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
     editor->SaveCsvAction()->trigger();
     EXPECT_NE(ReadFile(named).find("Bloque 2"), std::string::npos) << ReadFile(named);
 
+    CloseWindow(editor);
     dialogs.openAnswers = {named};
     mainWindow->OpenAction()->trigger();
+    ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
-    ASSERT_NE(reopened, editor);
     for (const DataGrid* grid : {reopened->ObservationsGrid(), reopened->LayoutGrid()}) {
         EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "Bloque 2");
         EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Franja 3");

@@ -26,10 +26,13 @@ public:
     // An editor in open mode on a good 3 x 3 file: no unsaved changes.
     EditorWindow* LoadedEditor()
     {
-        dialogs.openAnswers.push_back(WriteFile("good.asc", kGoodSquare));
+        // A file of its own each time: opening an open file again only
+        // brings its editor to the front.
+        dialogs.openAnswers.push_back(WriteFile(QStringLiteral("good%1.asc").arg(++loadedFiles_), kGoodSquare));
         mainWindow->OpenAction()->trigger();
         return WindowsOf<EditorWindow>().constLast();
     }
+    int loadedFiles_ = 0;
 
     // Types `text` into the grid's current cell and presses Return.
     static void Enter(DataGrid* grid, const QString& text)
@@ -171,7 +174,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
                                  "0\t\"Fila 2\"\t 9.7500000E+0000\t 1.4000000E+0001\t 1.0500000E+0001\r\n"
                                  "0\t\"Fila 3\"\t 1.5250000E+0001\t 1.2000000E+0001\t 1.3500000E+0001\r\n";
     EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(editor->windowTitle(), "Editor - " + path);
+    EXPECT_EQ(ShownTitle(editor), "Editor - " + path);
     EXPECT_EQ(editor->FileName(), path);
     EXPECT_EQ(editor->Saved(), 1);
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
@@ -183,13 +186,18 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EXPECT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_NE(ReadFile(path).find("0\t\"Fila 1\"\t-4.0000000E-0002\t"), std::string::npos);
 
-    // Open mode reads the file back into a new editor.
+    // Open mode reads the file back into a new editor, once the file's own
+    // editor is closed.
+    QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    const Matrix saved = editor->ObservationsGrid()->Table().Values();
+    frame->close();
+    Settle();
     dialogs.openAnswers = {path};
     mainWindow->OpenAction()->trigger();
+    ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
-    ASSERT_NE(reopened, editor);
-    EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), editor->ObservationsGrid()->Table().Values());
-    EXPECT_EQ(reopened->windowTitle(), "Editor - " + path + " (2)") << "the first editor still shows the file";
+    EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), saved);
+    EXPECT_EQ(ShownTitle(reopened), "Editor - " + path);
 }
 
 TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
@@ -208,7 +216,7 @@ TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
         << "headed by the file's names";
 
     editor->LoadAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 6) << "the nearest size the control offers";
+    EXPECT_EQ(editor->SizeSpin()->value(), 8) << "the size box spans every size the program analyses";
     EXPECT_EQ(editor->LayoutGrid()->NrOfColumns(), 8);
     EXPECT_EQ(editor->LayoutGrid()->NrOfRows(), 8);
     EXPECT_EQ(Grid(editor->LayoutGrid()).at(7), "8 1 2 3 4 5 6 7");
@@ -320,7 +328,8 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesAndCancelKeepsTheEditor)
 
         EXPECT_EQ(WindowsOf<EditorWindow>().isEmpty(), c.closes);
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
+        EXPECT_EQ(dialogs.messages[0].text, c.named ? "¿Desea guardar los cambios de «closing.asc»?"
+                                                    : "¿Desea guardar los cambios de «Sin título»?");
         EXPECT_EQ(QFile::exists(Path("closing.asc")), c.written);
         if (c.written) {
             EXPECT_NE(ReadFile(Path("closing.asc")).find(" 7.0000000E+0000"), std::string::npos);
@@ -352,7 +361,8 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     editor->SaveAndAnalyseAction()->trigger();
     Settle();
 
-    EXPECT_TRUE(WindowsOf<EditorWindow>().isEmpty());
+    ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1) << "the editor stays open, to go on keying";
+    EXPECT_EQ(editor->Saved(), 1);
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path) << "named, so the Ventana menu tells it apart";
@@ -360,7 +370,7 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     EXPECT_EQ(analysis->ObservationsGrid()->Table().RowName(1), "Fila 1");
     EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");
     dialogs.ExpectAllAnswered();
-    EXPECT_TRUE(dialogs.messages.empty()) << "no question when the editor goes";
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
@@ -393,7 +403,7 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(path));
     EXPECT_EQ(editor->Saved(), 0);
-    EXPECT_EQ(editor->windowTitle(), "Editor");
+    EXPECT_EQ(ShownTitle(editor), "Editor");
     EXPECT_TRUE(editor->FileName().isEmpty());
 
     // Nor does a failed save-and-analyse open an analysis window.

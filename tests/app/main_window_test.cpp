@@ -49,16 +49,17 @@ QStringList AllActionTexts(const QList<QAction*>& actions)
 
 TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
 {
-    EXPECT_EQ(mainWindow->windowTitle(), "<");
+    EXPECT_EQ(mainWindow->windowTitle(), "latinsquare");
     EXPECT_EQ(mainWindow->StatusText(), "Listo.");
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
 
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
-    EXPECT_EQ(archivo, QStringList({"&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...", "&Editor",
-                                    "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
+    EXPECT_EQ(archivo, QStringList({"&Abrir Archivo...", "&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...",
+                                    "&Editor", "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
     EXPECT_EQ(mainWindow->NewEditorAction()->shortcut(), QKeySequence("Ctrl+N"));
-    EXPECT_EQ(mainWindow->OpenAction()->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_EQ(mainWindow->QuitAction()->shortcut(), QKeySequence("Alt+F4"));
+    // The standard keys first (the menu shows the first), the program's own beside them.
+    EXPECT_EQ(mainWindow->OpenAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+O"), QKeySequence("Ctrl+A")}));
+    EXPECT_EQ(mainWindow->QuitAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")}));
     EXPECT_EQ(mainWindow->CascadeAction()->shortcut(), QKeySequence("Shift+F4"));
     EXPECT_EQ(mainWindow->TileAction()->shortcut(), QKeySequence("Shift+F5"));
 
@@ -74,7 +75,7 @@ TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
     const QList<EditorWindow*> editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), 1);
     const EditorWindow* editor = editors[0];
-    EXPECT_EQ(editor->windowTitle(), "Editor");
+    EXPECT_EQ(ShownTitle(editor), "Editor");
     EXPECT_EQ(editor->Saved(), 0);
     ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 3);
     ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
@@ -171,9 +172,22 @@ TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
     const QList<QRect> cascaded = geometries();
     ASSERT_NE(tiled, cascaded);
 
+    // One of the program's own dialogs closing activates the main window:
+    // the user's arrangement stays.
     QEvent activation(QEvent::WindowActivate);
     QApplication::sendEvent(mainWindow.get(), &activation);
+    EXPECT_EQ(geometries(), cascaded);
+
+    // The program coming to the front tiles them...
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(geometries(), tiled);
+
+    // ...but never over a window the user maximised.
+    QMdiSubWindow* first = mainWindow->DocumentArea()->subWindowList().constFirst();
+    first->showMaximized();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(first->isMaximized());
 }
 
 // Ctrl+A is "&Abrir Archivo..." and also every field's select-all: the
@@ -204,6 +218,7 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QString allSelected;
     } fields[] = {
         {"row names", editor, editor->RowNameEdit(), "Fila"},
+        {"size box", editor, editor->SizeSpin(), "3"},
         {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
         {"power log", power, power->Log(), ""},
         {"analysis grid", analysis, analysis->ObservationsGrid(), "9"},
@@ -218,13 +233,12 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         EXPECT_EQ(selectedText(field.field), field.allSelected);
     }
 
-    // The size box takes no text, so a fresh editor, which opens with the
-    // focus there, opens a file on Ctrl+A.
+    // Where no text can be selected, Ctrl+A opens a file.
     const struct {
         const char* name;
         ChildWindow* window;
         QWidget* widget;
-    } elsewhere[] = {{"size box", editor, editor->SizeSpin()}, {"run button", power, power->RunButton()}};
+    } elsewhere[] = {{"run button", power, power->RunButton()}, {"editor's grid heading", editor, editor}};
     for (const auto& place : elsewhere) {
         SCOPED_TRACE(place.name);
         Activate(place.window);
@@ -476,7 +490,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
 
     EXPECT_EQ(closed.count(), 1);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, "Desea guardar los cambios?");
+    EXPECT_EQ(dialogs.messages[0].text, "¿Desea guardar los cambios de «Sin título»?");
     EXPECT_EQ(dialogs.messages[0].caption, "Editor");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
     EXPECT_TRUE(QFile::exists(target));
@@ -529,7 +543,7 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     const QList<EditorWindow*> editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), 4);
     EXPECT_EQ(editors[0]->FileName(), QString());
-    EXPECT_EQ(editors[1]->windowTitle(), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
+    EXPECT_EQ(ShownTitle(editors[1]), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
     EXPECT_EQ(editors[1]->ObservationsGrid()->Value(1, 1), 12.5);
     EXPECT_EQ(editors[1]->ObservationsGrid()->Value(3, 3), 13.5);
     // A relative name is kept as the full path, so a later save finds it.
@@ -602,8 +616,8 @@ TEST_F(MainWindowTest, TheWindowMenuTellsEveryWindowApart)
     QStringList titles = AllActionTexts(mainWindow->WindowMenu()->actions()).mid(3);
     for (QString& title : titles)
         title = title.section(QLatin1Char(' '), 1);
-    ASSERT_EQ(titles.size(), 6); // the editor that analysed is gone
-    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 6) << titles.join(" | ").toStdString();
+    ASSERT_EQ(titles.size(), 7); // the editor that analysed stays open
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 7) << titles.join(" | ").toStdString();
     EXPECT_EQ(titles.filter("tres.asc").size(), 2);
     EXPECT_EQ(titles.filter(QRegularExpression("^Análisis - .*guardado\\.asc$")).size(), 1);
     EXPECT_TRUE(titles.contains("Potencia (2)"));

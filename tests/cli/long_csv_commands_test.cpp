@@ -227,19 +227,37 @@ TEST(AnalyseCommand, RefusesABadLongCsvOrLayout)
 
 namespace {
 
-TEST(ConvertCommand, KeepsLostPlotsAndSquaresInALongCsvAndRefusesThemAnAscTable)
+TEST(ConvertCommand, KeepsInALongCsvWhatAnAscTableCannotHoldAndRefusesItThere)
 {
     TempDir dir;
-    for (const char* name : {"lost-plots-4x4.csv", "two-squares.csv"}) {
-        const auto asc = RunCli({"convert", LongCsvData(name), dir.Path("out.asc")});
-        EXPECT_EQ(asc.code, 3) << name;
-        EXPECT_EQ(asc.err, "latinsquare-cli: " + LongCsvData(name) +
-                               ": it has lost plots or several squares, which an .asc table cannot hold; write a "
-                               "long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them\n");
-        const auto csv = RunCli({"convert", LongCsvData(name), dir.Path("out.csv")});
+    // Rows 2 and 3 of the cyclic square swapped.
+    const std::string swapped = dir.Write("swapped.csv", "fila,columna,tratamiento,respuesta\n"
+                                                         "1,1,1,1\n1,2,2,2\n1,3,3,3\n2,1,3,4\n2,2,1,5\n2,3,2,6\n"
+                                                         "3,1,2,7\n3,2,3,8\n3,3,1,9\n");
+    const struct {
+        std::string name;
+        std::string loss;
+    } cases[] = {
+        {swapped, "its layout is not the cyclic square, the only one an .asc table can mean; write a .csv to keep it"},
+        {LongCsvData("lost-plots-4x4.csv"), "it has lost plots or several squares, which an .asc table cannot hold; write a "
+                               "long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them"},
+        {LongCsvData("two-squares.csv"), "it has lost plots or several squares, which an .asc table cannot hold; write a "
+                            "long .csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them"},
+        {LongCsvData("named-treatments.csv"), "its treatments are named (Maíz, Trigo, Avena), which an .asc table cannot hold: "
+                                 "it numbers them 1 to 3; write a .csv to keep the names"},
+    };
+    for (const auto& [name, loss] : cases) {
+        for (const std::string& out : {dir.Path("out.asc"), std::string("-")}) {
+            const auto asc = RunCli({"convert", name, out});
+            EXPECT_EQ(asc.code, 3) << name;
+            EXPECT_EQ(asc.out, "") << name;
+            EXPECT_EQ(asc.err, "latinsquare-cli: " + name + ": " + loss + "\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("out.asc"))) << name;
+        const auto csv = RunCli({"convert", name, dir.Path("out.csv")});
         ASSERT_EQ(csv.code, 0) << csv.err;
         ls::LongTable table;
-        ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(LongCsvData(name)), ls::LongCsvContent::DataAndLayout, table));
+        ASSERT_FALSE(ls::ReadLongCsv(ReadBytes(name), ls::LongCsvContent::DataAndLayout, table));
         EXPECT_EQ(ReadBytes(dir.Path("out.csv")), ls::LongCsvText(table)) << name;
     }
 }

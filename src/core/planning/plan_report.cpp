@@ -1,0 +1,118 @@
+#include "core/planning/plan_report.h"
+
+#include "core/text/format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace ls {
+
+PlanResult RunPlan(const PlanRequest& request)
+{
+    PlanSettings settings = request.settings;
+    settings.mostSquares = request.squares.value_or(kFewestPlanLines);
+    PlanResult result;
+    result.plan = PlanSquares(settings, request.effect);
+    if (!request.squares && result.plan.smallestSquares && *result.plan.smallestSquares > kFewestPlanLines) {
+        settings.mostSquares = std::min(*result.plan.smallestSquares, kMostPlanLines);
+        result.plan = PlanSquares(settings, request.effect);
+    }
+    result.inverseSquares = request.squares.value_or(result.plan.smallestSquares.value_or(settings.mostSquares));
+    result.smallestDifference =
+        SmallestDifference(CompleteSquaresInformation(settings.n, result.inverseSquares, settings.blocking),
+                           settings.sigma, settings.alpha, settings.targetPower);
+    return result;
+}
+
+const char* BlockingWords(Blocking blocking)
+{
+    return blocking == Blocking::Within ? "propias de cada cuadrado" : "comunes a los cuadrados";
+}
+
+namespace {
+
+std::string EffectLine(const PlanEffect& effect, char separator)
+{
+    switch (effect.kind) {
+    case PlanEffect::Kind::Difference:
+        return "Efecto: diferencia mínima entre dos tratamientos " + FloatToStr(effect.difference, separator) +
+               " (los demás en el medio)";
+    case PlanEffect::Kind::EffectSize:
+        return "Efecto: f de Cohen " + FloatToStr(effect.effectSize, separator) +
+               " (dos tratamientos separados, los demás en el medio)";
+    case PlanEffect::Kind::Means: {
+        std::string line = "Efecto: medias esperadas";
+        for (std::size_t k = 0; k < effect.means.size(); ++k)
+            line += (k == 0 ? " " : "; ") + FloatToStr(effect.means[k], separator);
+        return line;
+    }
+    }
+    return {};
+}
+
+// A power in the table: always four decimals, so the column lines up.
+std::string FixedFour(double x, char separator)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", x);
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '.', separator);
+    return out;
+}
+
+std::string Right(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+} // namespace
+
+std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result, char separator)
+{
+    const PlanSettings& s = request.settings;
+    const std::string size = std::to_string(s.n);
+    const std::string target = FloatToStr(s.targetPower, separator);
+    std::vector<std::string> lines{
+        "Planificación: potencia de la prueba F de tratamientos",
+        "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +
+            "; columnas " + BlockingWords(s.blocking.columns),
+        "Alfa: " + FloatToStr(s.alpha, separator) + "   Desviación típica del error: " +
+            FloatToStr(s.sigma, separator),
+        EffectLine(request.effect, separator),
+        "Potencia buscada: " + target,
+        "",
+        "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia",
+    };
+    for (const PlanLine& line : result.plan.lines)
+        lines.push_back(Right(std::to_string(line.squares), 9) + Right(std::to_string(line.treatmentDf), 11) +
+                        Right(std::to_string(line.errorDf), 11) +
+                        Right(GeneralFormat(line.noncentrality, 6, separator), 14) +
+                        Right(FourSignificant(line.critical, separator), 12) +
+                        Right(FixedFour(line.power, separator), 11));
+    lines.push_back("");
+    if (result.plan.smallestSquares)
+        lines.push_back("Cuadrados necesarios para una potencia de " + target + ": " +
+                        std::to_string(*result.plan.smallestSquares));
+    else
+        lines.push_back("Ni " + std::to_string(kMostPlanSquares) + " cuadrados alcanzan una potencia de " + target);
+    lines.push_back("Menor diferencia detectable con " + std::to_string(result.inverseSquares) +
+                    (result.inverseSquares == 1 ? " cuadrado" : " cuadrados") + " y potencia " + target + ": " +
+                    GeneralFormat(result.smallestDifference, 4, separator));
+    lines.push_back("");
+    lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
+                    "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F crítica).");
+    return lines;
+}
+
+std::vector<std::string> PlanCsvLines(const PlanResult& result)
+{
+    std::vector<std::string> lines{"cuadrados,gl_tratamientos,gl_error,lambda,f_critica,potencia"};
+    for (const PlanLine& line : result.plan.lines)
+        lines.push_back(std::to_string(line.squares) + ',' + std::to_string(line.treatmentDf) + ',' +
+                        std::to_string(line.errorDf) + ',' + FloatToStr(line.noncentrality, '.') + ',' +
+                        FloatToStr(line.critical, '.') + ',' + FloatToStr(line.power, '.'));
+    return lines;
+}
+
+} // namespace ls

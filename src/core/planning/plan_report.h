@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/planning/planning.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// What a planner asks: the squares' size and blocking, alpha, sigma, the
+// effect, the target power, and optionally the number of squares they have
+// in mind.
+struct PlanRequest {
+    PlanSettings settings; // settings.mostSquares is set by RunPlan
+    PlanEffect effect;
+    std::optional<int> squares;
+};
+
+struct PlanResult {
+    Plan plan;
+    // The smallest difference detectable with `inverseSquares` squares at
+    // the target power: the squares asked for, else the smallest number
+    // that reaches the target (else the last line's).
+    int inverseSquares = 0;
+    double smallestDifference = 0;
+};
+
+// Without squares asked for, the table runs up to the smallest number of
+// squares that reaches the target, at least this many lines and at most
+// kMostPlanLines.
+constexpr int kFewestPlanLines = 6;
+constexpr int kMostPlanLines = 30;
+
+// Throws std::invalid_argument as DesignPower does.
+PlanResult RunPlan(const PlanRequest& request);
+
+// The plan as a text report (UTF-8 lines, Spanish).
+std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result,
+                                         char decimalSeparator);
+
+// The table as CSV with a header: squares, treatment df, error df, lambda,
+// critical F, power; full precision, '.' decimals.
+std::vector<std::string> PlanCsvLines(const PlanResult& result);
+
+// "propias de cada cuadrado" or "comunes a los cuadrados".
+const char* BlockingWords(Blocking blocking);
+
+} // namespace ls
