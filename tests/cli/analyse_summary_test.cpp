@@ -215,7 +215,7 @@ TEST_F(AnalyseSummary, HtmlOutput)
     const std::string text = dir_.Path("reporte.txt");
     ASSERT_EQ(RunCli(Args({"--summary", "--output", text})).code, 0);
     const std::string bytes = ReadBytes(text);
-    EXPECT_EQ(bytes.rfind("                 An\xE1lisis de Covarianza", 0), 0u);
+    EXPECT_EQ(bytes.rfind("                  An\xE1lisis de Varianza", 0), 0u);
     EXPECT_NE(bytes.find("Diagn\xF3stico\r\n"), std::string::npos);
 }
 

@@ -144,7 +144,7 @@ ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyCompar
                              const std::vector<std::string>& labels, double alpha, char separator)
 {
     ReportLines lines;
-    lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
+    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
     lines.push_back(" ");
     lines.push_back(WhatWasFitted(fit));
     lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");

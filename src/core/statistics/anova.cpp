@@ -262,7 +262,7 @@ ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decim
     const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;
-    lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
+    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
     lines.push_back(" ");
     if (!HasErrorVariance(anova)) {
         if (TreatmentsExplainEverything(anova))

@@ -21,7 +21,7 @@ using ls::CharacterCount;
 using ls::ReportLines;
 using ls::SampleFromRows;
 
-const char* const kTitle = "                 Análisis de Covarianza (Enfoque Clásico)                 ";
+const char* const kTitle = "                  Análisis de Varianza (Enfoque Clásico)                  ";
 const char* const kHeading1 = "Fuentes de    Grados de     Suma de    Varianzas    Estadística     Valor ";
 const std::string kRule(75, '-');
 const char* const kFootnote =
