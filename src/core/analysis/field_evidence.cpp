@@ -142,7 +142,7 @@ void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& c
     for (const TukeyComparison& c : comparisons)
         lines.push_back(PadRight(labels[c.a - 1] + " - " + labels[c.b - 1], 20) +
                         PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
-                        PadRight(Short(c.upper, separator), 14) + FloatToStr(c.pAdjusted, separator));
+                        PadRight(Short(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
 }
 
 ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,
