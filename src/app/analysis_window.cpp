@@ -1,5 +1,7 @@
 #include "app/analysis_window.h"
 
+#include "app/comparison_panel.h"
+
 #include "app/accessibility.h"
 #include "app/data_grid.h"
 #include "app/dialogs.h"
@@ -29,8 +31,10 @@
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -43,11 +47,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ls::app {
 
 namespace {
+
+// The levels alpha can take, as users state them: the usual ones from 0.1 %
+// to 20 %, one key press apart.
+constexpr struct {
+    double alpha;
+    double percent;
+} kLevels[] = {{0.001, 0.1}, {0.005, 0.5}, {0.01, 1}, {0.02, 2}, {0.025, 2.5}, {0.05, 5}, {0.10, 10}, {0.15, 15}, {0.20, 20}};
+constexpr int kDefaultLevel = 5; // 5 %
+
+// "5 %", "0,1 %": alpha as a percentage, in the user's number form.
+QString LevelText(double alpha)
+{
+    for (const auto& level : kLevels)
+        if (level.alpha == alpha)
+            return QLocale().toString(level.percent, 'g', 3) + QStringLiteral(" %");
+    return QLocale().toString(alpha * 100, 'g', 3) + QStringLiteral(" %");
+}
 
 constexpr int kClassical = 0;
 constexpr int kRanks = 1;
@@ -135,11 +157,24 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter_ = new QSplitter(Qt::Vertical);
+    QSplitter* splitter = splitter_;
     splitter->setHandleWidth(8);
     splitter->addWidget(CreateDataArea());
-    splitter->addWidget(CreateReport());
-    splitter->setStretchFactor(0, 1);
+    auto* reportPane = new QWidget;
+    auto* reportLayout = new QVBoxLayout(reportPane);
+    reportLayout->setContentsMargins(0, 0, 0, 0);
+    reportLayout->setSpacing(2);
+    staleNote_ = new QLabel;
+    staleNote_->setObjectName(QStringLiteral("staleNote"));
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    staleNote_->setVisible(false);
+    reportLayout->addWidget(staleNote_);
+    reportLayout->addWidget(CreateReport(), 1);
+    splitter->addWidget(reportPane);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setSizes({360, 176});
     splitter->setChildrenCollapsible(false);
 
@@ -191,18 +226,22 @@ QGroupBox* AnalysisWindow::CreateOptions()
     ReserveWidthForEveryApproach(testGroup_);
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
-    levelLabel_ = new QLabel(QStringLiteral("Nivel de Significancia: 95%"));
+    levelLabel_ = new QLabel;
     levelBar_ = new QScrollBar(Qt::Horizontal);
-    levelBar_->setRange(1, 99);
+    levelBar_->setRange(0, static_cast<int>(std::size(kLevels)) - 1);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(1);
-    levelBar_->setValue(95);
+    levelBar_->setValue(kDefaultLevel);
     levelBar_->setFocusPolicy(Qt::StrongFocus);
     // A scroll bar's keys run as for a page, Up and Left lowering the value
-    // shown; here the figure is the level, so every key goes its way.
+    // shown; here the figure is alpha, so every key goes its way.
     levelBar_->setInvertedControls(false);
-    levelBar_->setAccessibleName(QStringLiteral("Nivel de Significancia"));
+    levelBar_->setAccessibleName(QStringLiteral("Nivel de significancia (alfa)"));
+    // A scroll bar draws no focus frame in most styles: the bar with the
+    // focus is outlined, so a keyboard user sees where the arrows act.
+    levelBar_->setStyleSheet(QStringLiteral("QScrollBar:focus { border: 2px solid palette(highlight); }"));
     levelLabel_->setBuddy(levelBar_);
+    ShowLevel();
 
     auto* options = new QGroupBox(QStringLiteral("Opciones"));
     // As wide as its widest group needs (at least 198 pixels, as the
@@ -216,6 +255,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     optionsLayout->addWidget(CreatePValueBox());
     optionsLayout->addWidget(CreateSummaryBox());
     optionsLayout->addWidget(CreateSquareOptions());
+    comparisonPanel_ = new ComparisonPanel;
+    comparisonPanel_->setObjectName(QStringLiteral("comparisons"));
+    optionsLayout->addWidget(comparisonPanel_);
     optionsLayout->addStretch(1);
     return options;
 }
@@ -247,9 +289,7 @@ QCheckBox* AnalysisWindow::CreatePValueBox()
 void AnalysisWindow::RememberPValueChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowPValuesKey, pValueBox_->isChecked());
-    // The report shown follows the box at once.
-    if (reported_)
-        Analyse();
+    RefreshReport();
 }
 
 // The same for "Mostrar resumen".
@@ -263,10 +303,41 @@ QCheckBox* AnalysisWindow::CreateSummaryBox()
 void AnalysisWindow::RememberSummaryChoice()
 {
     QSettings(kSettingsName, kSettingsName).setValue(kShowSummaryKey, summaryBox_->isChecked());
+    RefreshReport();
+}
+
+// The report shown follows alpha and the two boxes at once: it is analysed
+// again, after the running analysis when one runs. Until then, or when that
+// analysis is stopped, a note over the report says it is out of date, and
+// an export holds the report shown, as analysed.
+void AnalysisWindow::RefreshReport()
+{
+    if (!reported_)
+        return;
+    if (Busy())
+        refreshPending_ = true;
+    else
+        Analyse();
+    ShowWhetherCurrent();
+}
+
+AnalysisWindow::ReportOptions AnalysisWindow::CurrentOptions() const
+{
+    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked()};
+}
+
+void AnalysisWindow::ShowWhetherCurrent()
+{
+    const bool stale = reported_ && shownOptions_ && !(*shownOptions_ == CurrentOptions());
+    staleNote_->setVisible(stale);
+    if (stale)
+        staleNote_->setText(QStringLiteral("El reporte mostrado es del análisis con alfa = %1; pulse Analizar para "
+                                           "el de las opciones actuales.")
+                                .arg(LevelText(shownOptions_->alpha)));
 }
 
 // The heading and the grid with the layout below them, the options on
-// their right (or below, see ArrangeDataArea), scrolled together.
+// their right, scrolled together.
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
@@ -284,14 +355,16 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     heading->setFont(bold);
     auto* dataColumn = new QVBoxLayout;
     dataColumn->addWidget(heading);
-    dataColumn->addWidget(observationsGrid_, 1);
-    dataColumn->addWidget(CreateLayoutPanel(), 1);
+    dataColumn->addWidget(observationsGrid_);
+    dataColumn->addWidget(CreateLayoutPanel());
+    // The grids are as high as their rows; the report below takes the rest.
+    dataColumn->addStretch(1);
 
     auto* dataArea = new QWidget;
     dataArrangement_ = new QBoxLayout(QBoxLayout::LeftToRight, dataArea);
     dataArrangement_->addLayout(dataColumn, 1);
     options_ = CreateOptions();
-    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft);
+    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft | Qt::AlignTop);
     dataScroller_ = new QScrollArea;
     dataScroller_->setWidgetResizable(true);
     dataScroller_->setWidget(dataArea);
@@ -299,9 +372,9 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     return dataScroller_;
 }
 
-// The data grid comes first: the options stand on its right while the
-// whole grid fits beside them, and below the layout when it does not (a
-// tiled window), where the area scrolls down to them.
+// The options stand on the grids' right while the whole data grid fits
+// beside them, and above the grids when it does not (a tiled window): never
+// below them, where they were out of sight.
 void AnalysisWindow::ArrangeDataArea()
 {
     const int gridWidth = observationsGrid_->verticalHeader()->minimumWidth() + observationsGrid_->horizontalHeader()->length() +
@@ -312,7 +385,7 @@ void AnalysisWindow::ArrangeDataArea()
     // Less the room a vertical scroll bar would take, so its coming and going does not flip the arrangement.
     const int room =
         dataScroller_->contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop;
     if (direction != dataArrangement_->direction())
         dataArrangement_->setDirection(direction);
 }
@@ -323,15 +396,33 @@ void AnalysisWindow::KeepDataRowsInSight()
 {
     for (DataGrid* grid : {observationsGrid_, layoutGrid_}) {
         const int rows = std::min(grid->NrOfRows(), 6);
-        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
-                               rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+        const int frame = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+        const int row = grid->verticalHeader()->defaultSectionSize();
+        grid->setMinimumHeight(frame + rows * row);
+        // No higher than all its rows and a scroll bar need: the space below
+        // a square goes to the report.
+        grid->setMaximumHeight(frame + grid->NrOfRows() * row +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
     }
+    FitReportPane();
+}
+
+// The data as high as they need, up to three fifths of the window: the
+// report pane takes the rest of the height.
+void AnalysisWindow::FitReportPane()
+{
+    const int total = std::max(splitter_->height(), height() - 40);
+    const int data = std::min(dataScroller_->widget()->sizeHint().height() + 2 * dataScroller_->frameWidth(),
+                              total * 3 / 5);
+    splitter_->setSizes({data, std::max(total - data, 0)});
 }
 
 void AnalysisWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     ArrangeDataArea();
+    if (event->oldSize().height() != event->size().height())
+        FitReportPane();
 }
 
 QPlainTextEdit* AnalysisWindow::CreateReport()
@@ -366,6 +457,7 @@ void AnalysisWindow::ConnectCommands()
     connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
 
@@ -518,6 +610,7 @@ void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
         layoutGrid_->SetRowName(k, QString::fromStdString(observationsGrid_->Table().RowName(k)));
         layoutGrid_->SetColumnName(k, QString::fromStdString(observationsGrid_->Table().ColumnName(k)));
     }
+    comparisonPanel_->SetTreatments(labels_.empty() ? NumberLabels(layout_.Size()) : labels_);
     // Every load ends here, with the grid's new size.
     KeepDataRowsInSight();
     ArrangeDataArea();
@@ -541,14 +634,21 @@ void AnalysisWindow::ChooseApproach()
     // Ranks start on Bennett's test, its last item.
     testGroup_->SetItemIndex(approach == kRanks ? 1 : 0);
     testGroup_->setVisible(true);
+    // The comparisons are the analysis of variance's.
+    comparisonPanel_->setEnabled(approach == kClassical);
     OfferTestsForTheData();
 }
 
 void AnalysisWindow::SetLevel()
 {
-    const int position = levelBar_->value();
-    alpha_ = (100 - position) / 100.0;
-    levelLabel_->setText(QStringLiteral("Nivel de Significancia: %1%").arg(position));
+    ShowLevel();
+    RefreshReport();
+}
+
+void AnalysisWindow::ShowLevel()
+{
+    alpha_ = kLevels[static_cast<std::size_t>(levelBar_->value())].alpha;
+    levelLabel_->setText(QStringLiteral("Nivel de significancia (alfa): ") + LevelText(alpha_));
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -592,9 +692,12 @@ bool AnalysisWindow::RefuseSize(int n)
 
 void AnalysisWindow::Analyse()
 {
-    // The inputs of a running analysis are taken; a second one waits for it to end.
-    if (Busy())
+    // The inputs of a running analysis are taken; a second one runs once it
+    // has ended, with the options as they are then.
+    if (Busy()) {
+        refreshPending_ = true;
         return;
+    }
     emit StatusMessage(QStringLiteral("Analizando, Espere..."));
     const int n = observationsGrid_->NrOfColumns();
     if (RefuseSize(n))
@@ -609,10 +712,13 @@ void AnalysisWindow::Analyse()
     request.labels = labels_.empty() ? NumberLabels(n) : labels_;
     request.test = ChosenTest();
     request.alpha = alpha_;
+    runningOptions_ = CurrentOptions();
     request.pValueBlock = pValueBox_->isChecked();
     // The residuals of every analysis of variance, for "Ver residuos...".
     request.summary = true;
     request.summaryBlock = summaryBox_->isChecked();
+    if (request.test == TestKind::Anova)
+        request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
     request.cacheFolder = UserCacheFolder();
     stop_ = false;
@@ -650,7 +756,11 @@ void AnalysisWindow::ShowOutcome()
     }
     if (outcome.cancelled) {
         // Stopped: the report and the exact table stay those of the last analysis.
-        emit StatusMessage(kHint);
+        refreshPending_ = false;
+        emit StatusMessage(reported_ ? QStringLiteral("Análisis cancelado: el reporte sigue siendo el del último "
+                                                      "análisis.")
+                                     : QStringLiteral("Análisis cancelado."));
+        ShowWhetherCurrent();
         emit AnalysisEnded();
         return;
     }
@@ -674,8 +784,19 @@ void AnalysisWindow::ShowOutcome()
     report_->clear();
     for (const std::string& line : result.Lines())
         report_->appendPlainText(QString::fromStdString(line));
+    // The report is read from its top: its heading and its table.
+    report_->moveCursor(QTextCursor::Start);
+    report_->verticalScrollBar()->setValue(0);
     reported_ = true;
+    shownOptions_ = runningOptions_;
     emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    ShowWhetherCurrent();
+    if (refreshPending_) {
+        // Asked for while this one ran: the analysis the user waits for.
+        refreshPending_ = false;
+        Analyse();
+        return;
+    }
     emit AnalysisEnded();
 }
 

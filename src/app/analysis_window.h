@@ -2,6 +2,7 @@
 
 #include "app/child_window.h"
 #include "app/residual_chart.h"
+#include "app/settings.h"
 #include "core/files/long_csv.h"
 #include "core/analysis/evidence.h"
 #include "core/pipeline/analysis_pipeline.h"
@@ -28,11 +29,14 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QComboBox;
 
 namespace ls::app {
+
+class ComparisonPanel;
 
 class DataGrid;
 class RadioGroup;
@@ -138,11 +142,23 @@ private:
     void RememberPValueChoice();
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
+    // What decides the report's text besides the data and the test.
+    struct ReportOptions {
+        double alpha = 0.05;
+        bool pValues = true;
+        bool summary = true;
+        friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
+    };
+    ReportOptions CurrentOptions() const;
+    void RefreshReport();
+    void ShowWhetherCurrent();
+    void ShowLevel();
     // The report as a self-contained HTML page, for "Exportar" to a .html name.
     std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
+    void FitReportPane();
     // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
@@ -173,12 +189,17 @@ private:
     QComboBox* columnsChoice_ = nullptr;
 
     double alpha_ = 0.05;
+    ReportOptions runningOptions_;
+    std::optional<ReportOptions> shownOptions_; // of the report shown
+    bool refreshPending_ = false; // an option changed while an analysis ran
+    QLabel* staleNote_ = nullptr;
     ExactDistribution exact_;
     QString exactTitle_;
     QString exactKind_;
     TreatmentLayout layout_;
     bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
     QFutureWatcher<AnalysisOutcome>* worker_;
@@ -190,6 +211,7 @@ private:
     QLabel* levelLabel_ = nullptr;
     QScrollBar* levelBar_ = nullptr;
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
+    ComparisonPanel* comparisonPanel_ = nullptr;
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
     // What the last analysis showed, for the HTML export and the residual
     // charts; none before any, or after a refusal.
@@ -201,9 +223,6 @@ private:
     QMenu* menu_ = nullptr;
     QAction* exportAction_ = nullptr;
 };
-
-// The organisation and application name of the workbench's settings.
-inline const QString kSettingsName = QStringLiteral("latinsquare");
 
 // The monospaced font of the report panes.
 QFont ReportFont();

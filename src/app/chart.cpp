@@ -656,6 +656,52 @@ QByteArray Chart::Encode(const char* format, int scale)
     return bytes;
 }
 
+QByteArray Chart::EncodeAt(const char* format, const ImageSize& size, int scale)
+{
+    constexpr double LayoutDpi = 96.0;
+    constexpr double CmPerInch = 2.54;
+    const QSize picture(std::max(1, qRound(size.widthCm / CmPerInch * LayoutDpi)),
+                        std::max(1, qRound(size.heightCm / CmPerInch * LayoutDpi)));
+    const int strip = PictureSize(QSize(0, 0)).height();
+    const QSize drawn(picture.width(), std::max(1, picture.height() - strip));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (const auto device =
+            VectorDevice(QByteArray(format).toUpper(), buffer, PictureSize(drawn), static_cast<int>(LayoutDpi), caption_)) {
+        QPainter painter;
+        if (!painter.begin(device.get()))
+            return {};
+        Paint(painter, drawn);
+        painter.end();
+        return bytes;
+    }
+    const double dots = static_cast<double>(size.dpi) * scale;
+    const QSize pixels(std::max(1, qRound(size.widthCm / CmPerInch * dots)),
+                       std::max(1, qRound(size.heightCm / CmPerInch * dots)));
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(static_cast<double>(pixels.width()) / picture.width(),
+                  static_cast<double>(pixels.height()) / PictureSize(drawn).height());
+    Paint(painter, drawn);
+    painter.end();
+    const int dotsPerMeter = qRound(dots / CmPerInch * 100.0);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    if (!image.save(&buffer, format))
+        return {};
+    return bytes;
+}
+
+void Chart::SaveImage(const QString& path, const char* format, const ImageSize& size, int scale)
+{
+    const QByteArray bytes = EncodeAt(format, size, scale);
+    if (bytes.isEmpty())
+        throw IoError(IoError::Operation::Write, QFile::encodeName(path).toStdString(), EINVAL);
+    WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString());
+}
+
 void Chart::SaveImage(const QString& path, const char* format, int scale)
 {
     SaveImageAt(QFile::encodeName(path).toStdString(), format, scale);

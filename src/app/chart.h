@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/image_size.h"
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -138,6 +139,13 @@ public:
     // The same, to the file name's own bytes: a name that is not valid in
     // the locale's encoding keeps them.
     void SaveImageAt(const std::string& systemPath, const char* format, int scale = 1);
+    // The picture, legend included, at `size` whatever the widget's size:
+    // SVG and PDF of that width and height, a bitmap of as many pixels as the
+    // resolution gives it (`scale` times that each way). The chart is laid
+    // out as on a screen of 96 dpi of that size, so its texts keep their
+    // proportion to the page.
+    QByteArray EncodeAt(const char* format, const ImageSize& size, int scale = 1);
+    void SaveImage(const QString& path, const char* format, const ImageSize& size, int scale = 1);
     void CopyToClipboard();
 
     static constexpr double MinimumRange = 1e-10;

@@ -1,8 +1,10 @@
 #include "app/chart_save.h"
 
 #include "app/chart.h"
+#include "app/settings.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 #include <iterator>
 
@@ -54,9 +56,37 @@ ChartTarget ChartTargetFor(const QString& chosen, int filterIndex)
     return {BitmapFileName(chosen), "BMP", 1};
 }
 
+namespace {
+const QString kWidthKey = QStringLiteral("graficos/anchoCm");
+const QString kHeightKey = QStringLiteral("graficos/altoCm");
+const QString kDpiKey = QStringLiteral("graficos/ppp");
+} // namespace
+
+ImageSize RememberedImageSize()
+{
+    const QSettings settings(kSettingsName, kSettingsName);
+    const ImageSize standard;
+    ImageSize size{settings.value(kWidthKey, standard.widthCm).toDouble(),
+                     settings.value(kHeightKey, standard.heightCm).toDouble(), settings.value(kDpiKey, standard.dpi).toInt()};
+    // A setting edited out of range gives the standard size back.
+    if (!(size.widthCm >= 1 && size.widthCm <= 100 && size.heightCm >= 1 && size.heightCm <= 100 && size.dpi >= 72 &&
+          size.dpi <= 1200))
+        return standard;
+    return size;
+}
+
+void RememberImageSize(const ImageSize& size)
+{
+    QSettings settings(kSettingsName, kSettingsName);
+    settings.setValue(kWidthKey, size.widthCm);
+    settings.setValue(kHeightKey, size.heightCm);
+    settings.setValue(kDpiKey, size.dpi);
+}
+
 FileDialogOptions ChartSaveOptions(const QString& title, const QString& bitmapEntry, const QString& defaultSuffix)
 {
     FileDialogOptions options;
+    options.imageSize = RememberedImageSize();
     options.title = title;
     options.filter = ChartFileFilter(bitmapEntry);
     options.defaultSuffix = defaultSuffix;
@@ -78,7 +108,9 @@ void SaveChartAs(QWidget* parent, Chart& chart, const FileDialogOptions& options
     const ChartTarget target = ChartTargetFor(chosen->fileName, chosen->filterIndex);
     if (target.path != chosen->fileName && QFileInfo::exists(target.path) && !ConfirmReplace(parent, target.path))
         return;
-    chart.SaveImage(target.path, target.format, target.scale);
+    const ImageSize size = chosen->imageSize.value_or(RememberedImageSize());
+    chart.SaveImage(target.path, target.format, size, target.scale);
+    RememberImageSize(size);
 }
 
 } // namespace ls::app

@@ -29,6 +29,11 @@ struct ChartTarget {
 // name cut before its first dot, with ".bmp" appended.
 ChartTarget ChartTargetFor(const QString& chosen, int filterIndex);
 
+// The size the last chart was saved at (this session or an earlier one),
+// else the standard one; and keeping a new one.
+ImageSize RememberedImageSize();
+void RememberImageSize(const ImageSize& size);
+
 // The save dialog of a chart: its title, the chart file types after
 // `bitmapEntry`, the suffix a name without one takes, and the question
 // before a file is replaced.
@@ -36,7 +41,8 @@ FileDialogOptions ChartSaveOptions(const QString& title, const QString& bitmapEn
 
 // Shows the save dialog described by `options` (its filter from
 // ChartFileFilter), offering `fileName`, and writes the chart with its legend
-// to ChartTargetFor the name and type chosen; the name becomes the new
+// at the size chosen there (whatever the window's size) to ChartTargetFor
+// the name and type chosen; the name becomes the new
 // `fileName`. Cancelling does nothing. An ls::IoError from writing escapes to
 // the caller.
 void SaveChartAs(QWidget* parent, Chart& chart, const FileDialogOptions& options, QString& fileName);

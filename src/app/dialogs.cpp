@@ -1,9 +1,14 @@
 #include "app/dialogs.h"
 
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -37,7 +42,58 @@ std::optional<QString> Run(QFileDialog* dialog)
 // Runs a save dialog offering the types of `filter` with type `selected`
 // chosen first. A name typed without an extension gets the one of the type
 // chosen when the dialog closes, as a single type's default suffix would.
-std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, int selected)
+// The size row of a chart's save dialog, under the file type: width and
+// height in centimetres, and the resolution of a bitmap.
+struct ImageSizeFields {
+    QDoubleSpinBox* width = nullptr;
+    QDoubleSpinBox* height = nullptr;
+    QSpinBox* dpi = nullptr;
+
+    ImageSize Chosen() const { return {width->value(), height->value(), dpi->value()}; }
+};
+
+ImageSizeFields AddImageSizeRow(QFileDialog* dialog, const ImageSize& size)
+{
+    // Only Qt's own dialog can take a row of the program's.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    ImageSizeFields fields;
+    const auto centimetres = [dialog](double value, const QString& name) {
+        auto* box = new QDoubleSpinBox(dialog);
+        box->setRange(1.0, 100.0);
+        box->setDecimals(1);
+        box->setSingleStep(0.5);
+        box->setSuffix(QStringLiteral(" cm"));
+        box->setValue(value);
+        box->setAccessibleName(name);
+        return box;
+    };
+    fields.width = centimetres(size.widthCm, QStringLiteral("Ancho de la imagen"));
+    fields.height = centimetres(size.heightCm, QStringLiteral("Alto de la imagen"));
+    fields.dpi = new QSpinBox(dialog);
+    fields.dpi->setRange(72, 1200);
+    fields.dpi->setSuffix(QStringLiteral(" ppp"));
+    fields.dpi->setValue(size.dpi);
+    fields.dpi->setAccessibleName(QStringLiteral("Resolución de un mapa de bits (puntos por pulgada)"));
+    fields.dpi->setToolTip(QStringLiteral("Sólo para PNG y BMP: SVG y PDF guardan el ancho y el alto."));
+    auto* row = new QWidget(dialog);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("&Tamaño:"), row);
+    label->setBuddy(fields.width);
+    line->addWidget(label);
+    line->addWidget(fields.width);
+    line->addWidget(new QLabel(QStringLiteral("×"), row));
+    line->addWidget(fields.height);
+    line->addWidget(new QLabel(QStringLiteral("a"), row));
+    line->addWidget(fields.dpi);
+    line->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+    return fields;
+}
+
+std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, int selected,
+                                  const ImageSizeFields* sizeFields = nullptr)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     const QStringList types = QtFilter(filter).split(QStringLiteral(";;"));
@@ -54,7 +110,9 @@ std::optional<SaveChoice> RunSave(QFileDialog* dialog, const QString& filter, in
         const QString suffix = parts.value(2 * type + 1).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('.'), 1);
         if (several && QFileInfo(name).suffix().isEmpty() && !suffix.isEmpty() && !suffix.contains(QLatin1Char('*')))
             name += QLatin1Char('.') + suffix;
-        chosen = SaveChoice{name, type};
+        chosen = SaveChoice{name, type, std::nullopt};
+        if (sizeFields)
+            chosen->imageSize = sizeFields->Chosen();
     }
     delete dialog;
     return chosen;
@@ -101,11 +159,16 @@ std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogO
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-        const std::optional<SaveChoice> chosen = RunSave(dialog, options.filter, type);
+        std::optional<ImageSizeFields> sizeFields;
+        if (offered.imageSize)
+            sizeFields = AddImageSizeRow(dialog, *offered.imageSize);
+        const std::optional<SaveChoice> chosen =
+            RunSave(dialog, options.filter, type, sizeFields ? &*sizeFields : nullptr);
         if (!chosen || !options.confirmOverwrite || !QFileInfo::exists(chosen->fileName) ||
             ConfirmReplace(parent, chosen->fileName))
             return chosen;
         offered.fileName = chosen->fileName;
+        offered.imageSize = chosen->imageSize;
         type = chosen->filterIndex;
     }
 }
@@ -115,7 +178,7 @@ std::optional<SaveChoice> Dialogs::SaveFile(QWidget* parent, const FileDialogOpt
     const std::optional<QString> name = SaveFileName(parent, options);
     if (!name)
         return std::nullopt;
-    return SaveChoice{*name, FilterIndexFor(options.filter, *name)};
+    return SaveChoice{*name, FilterIndexFor(options.filter, *name), options.imageSize};
 }
 
 int FilterIndexFor(const QString& filter, const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/image_size.h"
+
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QString>
@@ -18,6 +20,8 @@ struct FileDialogOptions {
     QString filter;
     QString defaultSuffix;      // without the dot, e.g. "asc"
     bool confirmOverwrite = false;
+    // A chart's save dialog also asks the size it is saved at, starting from this one.
+    std::optional<ImageSize> imageSize;
 };
 
 // The name chosen in a save dialog and the file type selected: the index
@@ -25,6 +29,7 @@ struct FileDialogOptions {
 struct SaveChoice {
     QString fileName;
     int filterIndex = 0;
+    std::optional<ImageSize> imageSize; // when the dialog asked it
 };
 
 // The first pair of `filter` whose pattern ("*.ext") the file name of
@@ -38,8 +43,9 @@ public:
     virtual ~Dialogs() = default;
     virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
-    // A save dialog that also tells the file type chosen; unless
-    // overridden, the type the chosen name's extension matches.
+    // A save dialog that also tells the file type chosen (and the picture
+    // size, when the options ask it); unless overridden, the type the chosen
+    // name's extension matches and the size offered.
     virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options);
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;

@@ -17,6 +17,10 @@ namespace ls::cli {
 
 namespace {
 
+// The most permutations --permutations takes: a billion, far above any
+// precision a p-value needs; the cost bound refuses what would take long.
+constexpr int kMostPermutations = 1'000'000'000;
+
 // Below 3 columns some degrees of freedom vanish; far above 6 the tests
 // still work but a typo in a header should not start a long computation.
 
@@ -98,6 +102,44 @@ Blocking BlockingOption(const Arguments& args, const char* name)
     return value == "shared" ? Blocking::Shared : Blocking::Within;
 }
 
+ComparisonOptions ComparisonOptionsOf(const Arguments& args)
+{
+    ComparisonOptions options;
+    if (const auto name = args.Option("comparisons")) {
+        options.method = ComparisonMethodNamed(*name);
+        if (!options.method)
+            throw UsageError("--comparisons takes tukey, lsd, bonferroni, holm, scheffe, duncan, snk or dunnett, not " +
+                             Quote(*name));
+    }
+    const bool dunnett = options.method == ComparisonMethod::Dunnett;
+    if (const auto control = args.Option("control")) {
+        if (!dunnett)
+            throw UsageError("--control is for --comparisons dunnett");
+        options.control = *control;
+    } else if (dunnett) {
+        throw UsageError("--comparisons dunnett needs --control LABEL (the control treatment)");
+    }
+    if (const auto alternative = args.Option("alternative")) {
+        if (!dunnett)
+            throw UsageError("--alternative is for --comparisons dunnett");
+        const auto side = AlternativeNamed(*alternative);
+        if (!side)
+            throw UsageError("--alternative takes two-sided, greater or less, not " + Quote(*alternative));
+        options.alternative = *side;
+    }
+    options.polynomial = args.Flag("polynomial");
+    options.contrasts = args.Repeated("contrast");
+    if (const auto adjust = args.Option("contrast-adjust")) {
+        if (options.contrasts.empty())
+            throw UsageError("--contrast-adjust is for --contrast");
+        const auto adjustment = ContrastAdjustmentNamed(*adjust);
+        if (!adjustment)
+            throw UsageError("--contrast-adjust takes none, bonferroni, holm or scheffe, not " + Quote(*adjust));
+        options.contrastAdjustment = *adjustment;
+    }
+    return options;
+}
+
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
 int EmitHtml(const std::string& path, const std::string& title, const AnalysisResult& result)
@@ -162,6 +204,9 @@ int Analyse(const Arguments& args, const Context& given)
     if (*test != TestKind::Anova && (summary || residualChart))
         throw UsageError(std::string(summary ? "--summary" : "--residual-chart") +
                          " is for the analysis of variance (--test anova)");
+    const ComparisonOptions comparisons = ComparisonOptionsOf(args);
+    if (*test != TestKind::Anova && comparisons.Any())
+        throw UsageError("--comparisons, --polynomial and --contrast are for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
 
@@ -187,9 +232,17 @@ int Analyse(const Arguments& args, const Context& given)
     request.test = *test;
     request.alpha = alpha;
     request.pValueBlock = args.Flag("p-values");
+    // JSON carries every cheap p-value; the randomization, which may take
+    // long, only when --p-values asks for it.
     request.pValues = json;
+    request.randomization.run = request.pValueBlock;
+    if (args.Option("permutations") && !request.pValueBlock)
+        throw UsageError("--permutations is for the randomization p-value of --p-values");
+    if (args.Option("permutations"))
+        request.randomization.draws = static_cast<std::uint64_t>(args.IntOption("permutations", 0, 1, kMostPermutations));
     request.summaryBlock = summary;
     request.summary = json || residualChart;
+    request.comparisons = comparisons;
     request.decimalSeparator = context.decimalSeparator;
     request.cacheFolder = UserCacheFolder();
     StageProgress progress(context);
@@ -197,8 +250,13 @@ int Analyse(const Arguments& args, const Context& given)
     request.progress.report = [&progress](double done) { progress.Report(done); };
     const AnalysisResult result = ls::Analyse(request);
     progress.End();
+    if (result.optionError)
+        throw UsageError(*result.optionError);
     if (result.refusal) {
-        Complain(context, args.Positional().front() + ": " + *result.refusal);
+        std::string why = args.Positional().front() + ": " + *result.refusal;
+        if (result.affordablePermutations)
+            why += " (--permutations " + std::to_string(*result.affordablePermutations) + ")";
+        Complain(context, why);
         return kExitRefused;
     }
     const ReportLines lines = result.Lines();
@@ -207,7 +265,7 @@ int Analyse(const Arguments& args, const Context& given)
         WriteFileReplacing(*residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
-                                              result.figures ? &*result.figures : nullptr),
+                                              result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
         return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), result);

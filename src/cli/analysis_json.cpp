@@ -69,6 +69,8 @@ QJsonObject Randomization(const RandomizationPValue& r)
     QJsonObject object;
     object["p_value"] = Number(r.pValue);
     object["permutations"] = static_cast<qint64>(r.permutations);
+    // Permuted layouts that leave the treatments inestimable: out of the count.
+    object["excluded"] = static_cast<qint64>(r.excluded);
     object["exact"] = r.exact;
     object["standard_error"] = Number(r.standardError);
     object["smallest_p"] = Number(r.smallestP);
@@ -271,11 +273,116 @@ QJsonArray Means(const TestEvidence& e, const std::vector<std::string>& labels)
     return array;
 }
 
+QJsonArray NumberArray(const std::vector<double>& values)
+{
+    QJsonArray array;
+    for (const double x : values)
+        array.append(Number(x));
+    return array;
+}
+
+QString TreatmentText(const std::vector<std::string>& labels, int t)
+{
+    return QString::fromStdString(t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1]
+                                                                                   : std::to_string(t));
+}
+
+// The comparisons by the method asked for, the polynomial and the user
+// contrasts: every figure at full precision.
+void AddComparisons(QJsonObject& object, const ComparisonOutcome& c, const std::vector<std::string>& labels)
+{
+    if (c.set) {
+        const ComparisonSet& set = *c.set;
+        QJsonObject block;
+        block["method"] = QString::fromStdString(ComparisonMethodName(set.method));
+        block["alpha"] = Number(set.alpha);
+        block["critical"] = Number(set.critical);
+        if (set.method == ComparisonMethod::Dunnett) {
+            block["control"] = TreatmentText(labels, set.control);
+            block["alternative"] = QString::fromStdString(AlternativeName(set.alternative));
+            block["probability_error"] = Number(set.probabilityError);
+        }
+        QJsonArray pairs;
+        for (const PairComparison& p : set.pairs) {
+            QJsonObject pair;
+            pair["a"] = TreatmentText(labels, p.a);
+            pair["b"] = TreatmentText(labels, p.b);
+            pair["difference"] = Number(p.difference);
+            pair["se"] = Number(p.se);
+            pair["statistic"] = Number(p.statistic);
+            pair["lower"] = Number(p.lower);
+            pair["upper"] = Number(p.upper);
+            pair["least_significant"] = Number(p.leastSignificant);
+            pair["p_adjusted"] = Number(p.pAdjusted);
+            pair["differs"] = p.differs;
+            if (set.method == ComparisonMethod::Duncan || set.method == ComparisonMethod::Snk)
+                pair["span"] = p.span;
+            pairs.append(pair);
+        }
+        block["pairs"] = pairs;
+        if (!c.letters.empty())
+            block["groups"] = Texts(c.letters);
+        object["multiple_comparisons"] = block;
+    }
+    if (c.polynomial) {
+        QJsonObject block;
+        block["doses"] = NumberArray(c.polynomial->doses);
+        QJsonArray terms;
+        for (const PolynomialTerm& t : c.polynomial->terms) {
+            QJsonObject term;
+            term["degree"] = t.degree;
+            term["estimate"] = Number(t.estimate);
+            term["se"] = Number(t.se);
+            term["ss"] = Number(t.ss);
+            term["f"] = Number(t.f);
+            term["p_value"] = Number(t.pValue);
+            terms.append(term);
+        }
+        block["terms"] = terms;
+        QJsonArray deviations;
+        for (const PolynomialDeviation& d : c.polynomial->deviations) {
+            QJsonObject deviation;
+            deviation["from_degree"] = d.degree;
+            deviation["df"] = d.df;
+            deviation["ss"] = Number(d.ss);
+            deviation["f"] = Number(d.f);
+            deviation["p_value"] = Number(d.pValue);
+            deviations.append(deviation);
+        }
+        block["deviations"] = deviations;
+        block["describing_degree"] = c.polynomial->describingDegree;
+        object["polynomial_contrasts"] = block;
+    }
+    if (c.contrasts) {
+        static const char* const kAdjustments[] = {"none", "bonferroni", "holm", "scheffe"};
+        QJsonObject block;
+        block["adjustment"] = kAdjustments[static_cast<int>(c.contrasts->adjustment)];
+        block["critical"] = Number(c.contrasts->critical);
+        block["orthogonal"] = c.contrasts->orthogonal;
+        QJsonArray contrasts;
+        for (const ContrastResult& r : c.contrasts->contrasts) {
+            QJsonObject contrast;
+            contrast["name"] = QString::fromStdString(r.name);
+            contrast["coefficients"] = NumberArray(r.coefficients);
+            contrast["estimate"] = Number(r.estimate);
+            contrast["se"] = Number(r.se);
+            contrast["t"] = Number(r.t);
+            contrast["lower"] = Number(r.lower);
+            contrast["upper"] = Number(r.upper);
+            contrast["ss"] = Number(r.ss);
+            contrast["p_value"] = Number(r.pValue);
+            contrasts.append(contrast);
+        }
+        block["contrasts"] = contrasts;
+        object["contrasts"] = block;
+    }
+}
+
 } // namespace
 
 std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, const std::vector<std::string>& labels,
                          const ReportLines& report, const std::vector<std::string>& warnings,
-                         const PaperFigures* figures)
+                         const PaperFigures* figures, const ComparisonOutcome* comparisons)
 {
     QJsonObject object;
     object["test"] = TestName(e.test);
@@ -292,8 +399,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
         object["p_value_approximation"] = Number(*e.pApproximation);
     if (e.pExact)
         object["p_exact"] = Number(*e.pExact);
-    if (e.randomization)
-        object["randomization"] = Randomization(*e.randomization);
+    // null: not computed (--p-values asks for it, unless the decision rested on it).
+    object["randomization"] = e.randomization ? QJsonValue(Randomization(*e.randomization)) : QJsonValue();
     if (e.test == TestKind::Anova) {
         object["sources"] = e.field ? FieldSources(*e.field) : Sources(e.anova, e.n);
         object["means"] = e.field ? Means(*e.field, labels) : Means(e, labels);
@@ -307,6 +414,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
         object["summary"] = Summary(figures->summary, labels);
         object["diagnostics"] = Diagnostics(figures->diagnostics);
     }
+    if (comparisons)
+        AddComparisons(object, *comparisons, labels);
     object["report"] = Texts(report);
     object["warnings"] = Texts(warnings);
     // One line, LF-terminated: one object per run for scripts to read.

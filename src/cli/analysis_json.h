@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "core/analysis/evidence.h"
+#include "core/pipeline/comparison_request.h"
 #include "core/summary/summary_report.h"
 
 #include <optional>
@@ -17,7 +18,8 @@ namespace ls::cli {
 // Non-finite numbers are null.
 std::string AnalysisJson(const TestEvidence& evidence, const TreatmentLayout& layout,
                          const std::vector<std::string>& labels, const ReportLines& report,
-                         const std::vector<std::string>& warnings, const PaperFigures* figures = nullptr);
+                         const std::vector<std::string>& warnings, const PaperFigures* figures = nullptr,
+                         const ComparisonOutcome* comparisons = nullptr);
 
 // Prints the JSON text, or writes it as UTF-8 to --output (a JSON file is
 // UTF-8 whatever the report files use).

@@ -23,7 +23,7 @@
 namespace ls::cli {
 
 Arguments::Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valued,
-                     const std::vector<std::string>& flags)
+                     const std::vector<std::string>& flags, const std::vector<std::string>& repeatable)
 {
     auto known = [](const std::vector<std::string>& list, const std::string& name) {
         return std::find(list.begin(), list.end(), name) != list.end();
@@ -41,18 +41,30 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::vector<st
                 flags_.push_back(name);
                 continue;
             }
-            if (!known(valued, name))
+            if (!known(valued, name) && !known(repeatable, name))
                 throw UsageError("unknown option " + Quote("--" + name));
             if (!value) {
                 if (k + 1 >= words.size())
                     throw UsageError("option " + Quote("--" + name) + " needs a value");
                 value = words[++k];
             }
-            options_[name] = *value;
+            if (known(repeatable, name))
+                repeated_.emplace_back(name, *value);
+            else
+                options_[name] = *value;
         } else {
             positional_.push_back(word);
         }
     }
+}
+
+std::vector<std::string> Arguments::Repeated(const std::string& name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [option, value] : repeated_)
+        if (option == name)
+            values.push_back(value);
+    return values;
 }
 
 std::optional<std::string> Arguments::Option(const std::string& name) const
@@ -134,8 +146,13 @@ std::string UsageText()
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
            "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
            "                          [--columns shared|within] [--p-values] [--summary]\n"
+           "                          [--permutations N]\n"
            "                          [--format text|json] [--output REPORT|REPORT.html]\n"
            "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
+           "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
+           "                          [--control LABEL] [--alternative two-sided|greater|less]\n"
+           "                          [--polynomial] [--contrast \"NAME: c1,c2,...\"]...\n"
+           "                          [--contrast-adjust none|bonferroni|holm|scheffe]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
            "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
@@ -173,7 +190,12 @@ std::string UsageText()
            "the blocks \"Resumen\" and \"Diagnóstico\" of the analysis of variance and\n"
            "--residual-chart writes its residual charts; --output REPORT.html writes one HTML\n"
            "page; --format json prints one JSON object with the figures, the p-values and the\n"
-           "report.\n";
+           "report. --comparisons adds the pairwise comparisons by that method (dunnett:\n"
+           "each treatment against --control), --polynomial the orthogonal polynomial\n"
+           "contrasts of treatments that are doses, --contrast a contrast of the treatment\n"
+           "means (repeatable; one coefficient per treatment, summing to 0). The JSON has\n"
+           "the randomization p-value only with --p-values; --permutations N takes it from\n"
+           "N random permutations instead of every one (up to 7 x 7) or 100,000.\n";
 }
 
 namespace {
@@ -243,9 +265,11 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return kExitOk;
         }
         if (command == "analyse")
-            return Analyse(Arguments(words, {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
-                                             "columns"},
-                                     {"p-values", "summary"}),
+            return Analyse(Arguments(words,
+                                     {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
+                                      "columns", "comparisons", "control", "alternative", "contrast-adjust",
+                                      "permutations"},
+                                     {"p-values", "summary", "polynomial"}, {"contrast"}),
                            context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);

@@ -31,12 +31,15 @@ struct ProgramError : std::runtime_error {
 // The words after the command: positional arguments and "--name value" options.
 class Arguments {
 public:
-    // `valued` lists the options that take a value, `flags` those that do not.
+    // `valued` lists the options that take a value, `flags` those that do
+    // not, `repeatable` the valued options that may be given more than once.
     Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valued,
-              const std::vector<std::string>& flags = {});
+              const std::vector<std::string>& flags = {}, const std::vector<std::string>& repeatable = {});
 
     const std::vector<std::string>& Positional() const { return positional_; }
     std::optional<std::string> Option(const std::string& name) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> Repeated(const std::string& name) const;
     bool Flag(const std::string& name) const;
 
     // Parsed option values; throw UsageError when malformed or out of [low, high].
@@ -47,6 +50,7 @@ public:
 private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> options_;
+    std::vector<std::pair<std::string, std::string>> repeated_;
     std::vector<std::string> flags_;
 };
 

@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include "../cli/cli_run.h"
+
 #include "app/analysis_window.h"
 #include "app/data_grid.h"
 #include "app/distribution_window.h"
@@ -86,7 +88,7 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
     EXPECT_EQ(window->ApproachGroup()->ItemIndex(), 0);
     EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
     EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 95%");
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): 5 %");
     EXPECT_EQ(window->Alpha(), 0.05);
     EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR");
     EXPECT_FALSE(window->ExactButton()->isEnabled());
@@ -133,19 +135,19 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
     EXPECT_EQ(window->TestGroup()->title(), "Prueba");
 
-    window->LevelBar()->setValue(90);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 90%");
+    window->LevelBar()->setValue(6);
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): 10 %");
     EXPECT_EQ(window->Alpha(), 0.1);
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
     Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
-    window->LevelBar()->setValue(1);
-    EXPECT_EQ(window->Alpha(), 0.99);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de Significancia: 1%");
+    window->LevelBar()->setValue(0);
+    EXPECT_EQ(window->Alpha(), 0.001);
+    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): " + QLocale().toString(0.1) + " %");
     Analyse(window);
-    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.99)));
+    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.001)));
 }
 
 // However the approach changes (a screen reader's toggle action, the program,
@@ -453,15 +455,17 @@ TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
         Qt::Key key;
         const char* level;
         double alpha;
-    } keys[] = {{"Right", Qt::Key_Right, "96%", 0.04},   {"Up", Qt::Key_Up, "96%", 0.04},
-                {"Left", Qt::Key_Left, "94%", 0.06},     {"Down", Qt::Key_Down, "94%", 0.06},
-                {"PageUp", Qt::Key_PageUp, "96%", 0.04}, {"PageDown", Qt::Key_PageDown, "94%", 0.06}};
+    } keys[] = {{"Right", Qt::Key_Right, "10 %", 0.1},   {"Up", Qt::Key_Up, "10 %", 0.1},
+                {"Left", Qt::Key_Left, "2,5 %", 0.025},  {"Down", Qt::Key_Down, "2,5 %", 0.025},
+                {"PageUp", Qt::Key_PageUp, "10 %", 0.1}, {"PageDown", Qt::Key_PageDown, "2,5 %", 0.025}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
-        window->LevelBar()->setValue(95);
+        window->LevelBar()->setValue(5);
+        ASSERT_EQ(window->Alpha(), 0.05);
         window->LevelBar()->setFocus();
         QTest::keyClick(window->LevelBar(), k.key);
-        EXPECT_EQ(window->LevelLabel()->text(), QStringLiteral("Nivel de Significancia: ") + k.level);
+        EXPECT_EQ(window->LevelLabel()->text(),
+                  QStringLiteral("Nivel de significancia (alfa): ") + QString(k.level).replace(',', QLocale().decimalPoint()));
         EXPECT_DOUBLE_EQ(window->Alpha(), k.alpha);
     }
 }
@@ -500,6 +504,50 @@ TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
     EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
     WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
     EXPECT_EQ(window->Report()->toPlainText(), without);
+}
+
+// Alpha is set as users state it, and the report shown follows it at once:
+// at each level it is the tool's report at that --alpha, and so is what
+// "Exportar" writes. "Mostrar resumen" refreshes it the same way.
+TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
+{
+    const QString data = WriteFile("cuatro.asc", kSquare4);
+    AnalysisWindow* window = Open(data);
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int position;
+        const char* shown;
+        const char* cliAlpha;
+    } levels[] = {{5, "5 %", "0.05"}, {0, "0,1 %", "0.001"}, {2, "1 %", "0.01"}, {8, "20 %", "0.2"}};
+    const QString exported = Path("reporte.txt");
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.shown);
+        if (level.position == window->LevelBar()->value())
+            Analyse(window);
+        else
+            WaitForAnalysis(window, [&] { window->LevelBar()->setValue(level.position); });
+        EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): " +
+                                                    QString(level.shown).replace(',', QLocale().decimalPoint()));
+        const auto cli = cli::testing::RunCli({"analyse", data.toStdString(), "--test", "anova", "--alpha", level.cliAlpha});
+        ASSERT_EQ(cli.code, 0) << cli.err;
+        const std::string shown = window->Report()->toPlainText().toStdString() + "\n";
+        EXPECT_EQ(shown, cli.out);
+        EXPECT_EQ(window->Report()->textCursor().position(), 0) << "shown from its top";
+
+        dialogs.saveAnswers = {exported};
+        window->ExportAction()->trigger();
+        std::vector<std::string> lines;
+        for (std::size_t from = 0, to; (to = cli.out.find('\n', from)) != std::string::npos; from = to + 1)
+            lines.push_back(cli.out.substr(from, to - from));
+        EXPECT_EQ(ReadFile(exported), TextFileBytes(lines));
+    }
+
+    WaitForAnalysis(window, [window] { window->SummaryBox()->setChecked(true); });
+    EXPECT_TRUE(window->Report()->toPlainText().contains("Resumen"));
+    const auto summary = cli::testing::RunCli({"analyse", data.toStdString(), "--test", "anova", "--alpha", "0.2", "--summary"});
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", summary.out);
+    dialogs.ExpectAllAnswered();
 }
 
 // The analysis report and the power log take no typing, and Tab moves on

@@ -79,7 +79,7 @@ TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWi
     EXPECT_EQ(window->Report()->toPlainText(), before);
     EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
     EXPECT_FALSE(mainWindow->CancelButton()->isVisible());
-    EXPECT_EQ(mainWindow->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
+    EXPECT_EQ(mainWindow->StatusText(), "Análisis cancelado: el reporte sigue siendo el del último análisis.");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Usable again: the next analysis runs and reports.

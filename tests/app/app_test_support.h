@@ -50,6 +50,9 @@ public:
         QString text;
     };
 
+    // Every test starts without a chart size remembered from another.
+    ScriptedDialogs() { QSettings(kSettingsName, kSettingsName).remove(QStringLiteral("graficos")); }
+
     // A null QString (kCancel) cancels the dialog.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
@@ -57,6 +60,8 @@ public:
     // File types chosen in the save dialogs that report one (indices into
     // the filter); without an answer, the type the name's extension matches.
     std::deque<int> saveFilterAnswers;
+    // Sizes typed into the chart save dialogs; without one, the size offered.
+    std::deque<ImageSize> imageSizeAnswers;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
@@ -74,11 +79,16 @@ public:
     std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override
     {
         std::optional<SaveChoice> choice = Dialogs::SaveFile(parent, options);
-        // A cancelled dialog uses up its type answer too.
+        // A cancelled dialog uses up its type and size answers too.
         if (!saveFilterAnswers.empty()) {
             if (choice)
                 choice->filterIndex = saveFilterAnswers.front();
             saveFilterAnswers.pop_front();
+        }
+        if (options.imageSize && !imageSizeAnswers.empty()) {
+            if (choice)
+                choice->imageSize = imageSizeAnswers.front();
+            imageSizeAnswers.pop_front();
         }
         return choice;
     }
@@ -99,6 +109,7 @@ public:
         EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left";
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
+        EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
     }
 
 private:

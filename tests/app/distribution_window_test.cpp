@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtCharts/QLineSeries>
@@ -234,6 +235,58 @@ TEST_F(DistributionWindowTest, SavesEitherChartAsSvgOrPdfNamingItsLineInTheLegen
     }
 }
 
+// A chart is saved at the size chosen in its save dialog, not the window's:
+// after a cancelled dialog, SVG, PDF and PNG at 16 x 10 cm (the size for a
+// page first offered), then at another size typed in, which the next dialog
+// offers in its turn. Vector files keep the centimetres; the bitmap has the
+// pixels the resolution gives them.
+TEST_F(DistributionWindowTest, ChartsAreSavedAtTheSizeChosenInTheDialog)
+{
+    DistributionWindow window;
+    window.SetDistribution(BuildExactDistribution(SequenceC, 3), QStringLiteral("C"), QStringLiteral("c"));
+    window.Draw();
+    window.resize(420, 300); // no relation to the sizes saved
+    window.show();
+    QApplication::processEvents();
+
+    const ImageSize standard;
+    const ImageSize typed{20.0, 8.0, 150};
+    dialogs.saveAnswers = {kCancel,           Path("a.svg"), Path("a.pdf"), Path("a.png"),
+                           Path("b.svg"), Path("b.pdf"), Path("b.png")};
+    dialogs.imageSizeAnswers = {standard, standard, standard, standard, typed, typed, typed};
+    for (int k = 0; k < 7; ++k)
+        window.SaveProbabilityChart();
+    dialogs.ExpectAllAnswered();
+    ASSERT_EQ(dialogs.saveDialogs.size(), 7u);
+    EXPECT_EQ(dialogs.saveDialogs[0].imageSize, standard) << "16 x 10 cm at 300 dpi to begin with";
+    EXPECT_EQ(dialogs.saveDialogs[5].imageSize, typed) << "the size last chosen is offered again";
+
+    const auto number = [](const QByteArray& bytes, const char* pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(QString::fromLatin1(pattern)).match(QString::fromLatin1(bytes));
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    };
+    const struct {
+        const char* prefix;
+        ImageSize size;
+    } cases[] = {{"a", standard}, {"b", typed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const QString base = QString::fromLatin1(c.prefix);
+        const QByteArray svg = FileBytes(dir.filePath(base + ".svg"));
+        EXPECT_NEAR(number(svg, R"(<svg[^>]*\swidth="([0-9.]+)mm")"), c.size.widthCm * 10, 0.5);
+        EXPECT_NEAR(number(svg, R"(<svg[^>]*\sheight="([0-9.]+)mm")"), c.size.heightCm * 10, 0.5);
+        const QByteArray pdf = FileBytes(dir.filePath(base + ".pdf"));
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))")).match(QString::fromLatin1(pdf));
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_NEAR(box.captured(1).toDouble(), c.size.widthCm / 2.54 * 72, 1.0);
+        EXPECT_NEAR(box.captured(2).toDouble(), c.size.heightCm / 2.54 * 72, 1.0);
+        const QImage png(dir.filePath(base + ".png"), "PNG");
+        EXPECT_EQ(png.size(), QSize(qRound(c.size.widthCm / 2.54 * c.size.dpi), qRound(c.size.heightCm / 2.54 * c.size.dpi)));
+        EXPECT_EQ(png.dotsPerMeterX(), qRound(c.size.dpi / 0.0254));
+    }
+}
+
 TEST_F(DistributionWindowTest, SavesEitherChartAsBitmapUnderTheShortenedName)
 {
     DistributionWindow window;
@@ -254,7 +307,10 @@ TEST_F(DistributionWindowTest, SavesEitherChartAsBitmapUnderTheShortenedName)
     } saved[] = {{"resumen.bmp", window.ProbabilityChart()}, {"acumulada.bmp", window.CumulativeChart()}};
     for (const auto& s : saved) {
         EXPECT_TRUE(FileBytes(Path(s.file)).startsWith("BM")) << s.file;
-        EXPECT_EQ(QImage(Path(s.file), "BMP"), s.chart->RenderImage(s.chart->viewport()->size())) << s.file;
+        // At the standard size for a page, 16 x 10 cm at 300 dpi, whatever the window's size.
+        const QImage image(Path(s.file), "BMP");
+        EXPECT_EQ(image.size(), QSize(1890, 1181)) << s.file;
+        EXPECT_EQ(image, QImage::fromData(s.chart->EncodeAt("BMP", ImageSize{}), "BMP")) << s.file;
     }
 
     ASSERT_EQ(dialogs.saveDialogs.size(), 3u);

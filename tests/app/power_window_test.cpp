@@ -564,8 +564,11 @@ TEST_F(PowerWindowTest, ChartSavesAsABitmapUnderTheShortenedName)
     EXPECT_EQ(options.defaultSuffix, QStringLiteral("bmp"));
     EXPECT_TRUE(options.confirmOverwrite);
 
-    // Before any study: the empty chart with its titles and initial axes.
-    const QImage empty = StudyChartImage({}, window.PowerChart()->size());
+    // Before any study: the empty chart with its titles and initial axes, at
+    // the standard size for a page.
+    Chart fresh;
+    DrawPowerStudy(fresh, {}, window.PowerChart()->size());
+    const QImage empty = QImage::fromData(fresh.EncodeAt("BMP", ImageSize{}), "BMP");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QStringList before = Files();
@@ -578,7 +581,7 @@ TEST_F(PowerWindowTest, ChartSavesAsABitmapUnderTheShortenedName)
         EXPECT_TRUE(bytes.startsWith("BM"));
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
-        EXPECT_EQ(image.size(), window.PowerChart()->PictureSize(window.PowerChart()->size()));
+        EXPECT_EQ(image.size(), QSize(1890, 1181));
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), empty.convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(window.PowerChart()->Range(), QRectF(QPointF(0, 0), QPointF(10, 10)));
@@ -614,13 +617,12 @@ TEST_F(PowerWindowTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     }
     EXPECT_TRUE(FileBytes(Path("vectorial.pdf")).startsWith("%PDF-"));
 
-    // The bitmaps at the chart's size and at twice it, with the legend strip
-    // below the chart: its red and green swatches (25 x 9, twice each way in
-    // print).
+    // The bitmaps at the standard size for a page (16 x 10 cm at 300 dpi,
+    // twice each way for print) whatever the window's size, with the legend
+    // strip at the bottom: its red and green swatches (25 x 9 at 96 dpi).
     const QSize size = window.PowerChart()->size();
     const int strip = window.PowerChart()->PictureSize(size).height() - size.height();
     EXPECT_GT(strip, 30);
-    EXPECT_EQ(window.PowerChart()->PictureSize(size).width(), size.width());
     const struct {
         const char* name;
         int scale;
@@ -628,10 +630,14 @@ TEST_F(PowerWindowTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
         const QImage image(Path(p.name), "PNG");
-        ASSERT_EQ(image.size(), (size + QSize(0, strip)) * p.scale);
-        const QRect legend(0, size.height() * p.scale, image.width(), strip * p.scale);
-        EXPECT_GE(CountColour(image, legend, QColor(255, 0, 0)), 23 * 7 * p.scale * p.scale);
-        EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), 23 * 7 * p.scale * p.scale);
+        ASSERT_EQ(image.size(), QSize(1890, 1181) * p.scale);
+        EXPECT_EQ(image.dotsPerMeterX(), qRound(300 * p.scale / 0.0254));
+        const double ratio = 300.0 * p.scale / 96.0;
+        const int stripPixels = qRound(strip * ratio);
+        const QRect legend(0, image.height() - stripPixels, image.width(), stripPixels);
+        const int swatch = static_cast<int>(23 * 7 * ratio * ratio * 0.8);
+        EXPECT_GE(CountColour(image, legend, QColor(255, 0, 0)), swatch);
+        EXPECT_GE(CountColour(image, legend, QColor(0, 128, 0)), swatch);
     }
     // The window's own chart shows no legend: the panel below it does.
     const QImage shown = window.PowerChart()->grab().toImage();

@@ -1,6 +1,7 @@
 #include "core/pipeline/analysis_pipeline.h"
 
 #include "core/analysis/field_evidence.h"
+#include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
 #include "core/report/analysis_document.h"
 
@@ -43,10 +44,17 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
     }
     if (WantsPValues(request)) {
         Begin(request, AnalysisStage::PValues);
-        if (request.field.empty())
-            AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress);
-        else
-            AddFieldPValues(result.evidence, request.field, request.progress);
+        try {
+            if (request.field.empty())
+                AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress,
+                           request.randomization);
+            else
+                AddFieldPValues(result.evidence, request.field, request.progress, request.randomization);
+        } catch (const RandomizationTooCostly& tooCostly) {
+            result.refusal = tooCostly.what();
+            result.affordablePermutations = tooCostly.affordable;
+            return false;
+        }
     }
     return true;
 }
@@ -63,6 +71,8 @@ bool AnalysisResult::Has(ReportBlock::Kind kind) const
 
 ReportLines AnalysisResult::Lines() const
 {
+    if (optionError)
+        return {*optionError};
     if (refusal)
         return {*refusal};
     ReportLines lines;
@@ -76,6 +86,8 @@ ReportLines AnalysisResult::Lines() const
 
 Document AnalysisResult::AsDocument() const
 {
+    if (optionError)
+        return {Preformatted({*optionError})};
     if (refusal)
         return {Preformatted({*refusal})};
     Document document;
@@ -90,6 +102,15 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     result.layout = request.layout;
     result.labels = request.labels;
     result.decimalSeparator = request.decimalSeparator;
+    if (request.comparisons.Any()) {
+        const int treatments = request.field.empty() ? request.layout.Size() : request.field.front().layout.Size();
+        if (request.test != TestKind::Anova) {
+            result.optionError = "las comparaciones y los contrastes son del análisis de varianza";
+            return result;
+        }
+        if ((result.optionError = CheckComparisonOptions(request.comparisons, request.labels, treatments)))
+            return result;
+    }
     if (!RunTheTest(request, result))
         return result;
     const TestEvidence& evidence = result.evidence;
@@ -98,10 +119,21 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     if (request.pValueBlock)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels),
                                  PValueDocument(evidence, request.labels, separator)});
+    if (request.comparisons.Any()) {
+        result.comparisons = RunComparisons(request.comparisons, evidence, request.labels, separator);
+        result.blocks.push_back({ReportBlock::Kind::Comparisons, TextLines(result.comparisons.document),
+                                 result.comparisons.document});
+    }
     if (WantsSummary(request)) {
         result.figures = request.field.empty()
                              ? SummariseAnalysis(request.sample, request.layout, evidence.anova, evidence.alpha)
                              : SummariseFieldAnalysis(*evidence.field, request.field, evidence.alpha);
+        // The letters of the summary follow the method of the comparisons.
+        if (!result.comparisons.letters.empty()) {
+            for (TreatmentMean& mean : result.figures->summary.means)
+                mean.group = result.comparisons.letters[mean.treatment - 1];
+            result.figures->summary.groupsBy = ComparisonMethodCaption(result.comparisons.set->method);
+        }
         if (request.summaryBlock)
             result.blocks.push_back(
                 {ReportBlock::Kind::Summary, SummaryBlock(*result.figures, request.labels, evidence.alpha, separator),

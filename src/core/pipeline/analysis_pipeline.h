@@ -8,6 +8,7 @@
 // field of the request and a block or a field of the result.
 
 #include "core/analysis/evidence.h"
+#include "core/pipeline/comparison_request.h"
 #include "core/parallel/progress.h"
 #include "core/square/field.h"
 #include "core/square/layout.h"
@@ -49,11 +50,18 @@ struct AnalysisRequest {
     // them below the report as "Valores p" (and so computes them).
     bool pValues = false;
     bool pValueBlock = false;
+    // With the p-values: which randomization p-value (none, the default, or
+    // a Monte Carlo estimate from a number of draws).
+    RandomizationOptions randomization;
     // The analysis of variance's summary and residuals (for the residual
     // charts); `summaryBlock` also shows "Resumen" and "Diagnóstico" (and so
     // computes them). Other tests have none.
     bool summary = false;
     bool summaryBlock = false;
+
+    // The analysis of variance's comparisons beyond today's Tukey table:
+    // another method, contrasts, polynomial contrasts (none by default).
+    ComparisonOptions comparisons;
 
     char decimalSeparator = '.';
     // Where the exact 4 x 4 tables of C and M are kept (built when missing).
@@ -67,19 +75,29 @@ struct AnalysisRequest {
 // One block of the report: its lines (the pane, the text file, the tool's
 // output) and the same as a document (the HTML page).
 struct ReportBlock {
-    enum class Kind { Test, PValues, Summary };
+    enum class Kind { Test, PValues, Comparisons, Summary };
     Kind kind = Kind::Test;
     ReportLines lines;
     Document document;
 };
 
 struct AnalysisResult {
-    // Field data the least squares cannot fit: why, in Spanish, and nothing
-    // else below. The fronts show it as the report or refuse with it.
+    // Field data the least squares cannot fit, or a randomization above its
+    // cost bound: why, in Spanish, and nothing else below. The fronts show it
+    // as the report or refuse with it.
     std::optional<std::string> refusal;
+    // A randomization refused for its cost: the most permutations that fit.
+    std::optional<std::uint64_t> affordablePermutations;
     TestEvidence evidence; // the figures behind every block; its alpha is the request's
     // The analysis of variance's summary and diagnostics when asked for.
     std::optional<PaperFigures> figures;
+    // The comparisons and contrasts asked for (none when not, or without an
+    // error variance).
+    ComparisonOutcome comparisons;
+    // Options the data cannot serve (an unknown control, a contrast of the
+    // wrong length, doses that are not numbers): why, in Spanish; nothing
+    // was analysed.
+    std::optional<std::string> optionError;
     std::vector<ReportBlock> blocks; // in the order the report shows them
     TreatmentLayout layout;
     std::vector<std::string> labels;

@@ -41,6 +41,9 @@ struct AnovaSummary {
     double omegaSquared = 0.0;      // of the treatments
     RelativeEfficiency efficiency;
     std::vector<TreatmentMean> means; // treatment t at t - 1
+    // The method whose letters the means carry when not Tukey's (Tukey-Kramer's
+    // with least squares): its name as the report writes it.
+    std::string groupsBy;
 };
 
 RelativeEfficiency RelativeEfficiencies(const AnovaTable& anova, int n);

@@ -94,6 +94,11 @@ struct Writer {
         if (!Grouped(s))
             return "Sin varianza del error no hay comparaciones de Tukey ni grupos de medias.";
         const std::string at = "(alpha = " + FloatToStr(alpha, separator) + ").";
+        if (!s.groupsBy.empty())
+            return std::string(s.leastSquares ? "Medias de mínimos cuadrados; las que tienen una letra en común no "
+                                                "difieren según "
+                                              : "Las medias con una letra en común no difieren según ") +
+                   s.groupsBy + " " + at;
         if (s.leastSquares)
             return "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según Tukey-Kramer " + at;
         return "Las medias con una letra en común no difieren según Tukey " + at;

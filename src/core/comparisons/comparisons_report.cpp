@@ -1,0 +1,232 @@
+#include "core/comparisons/comparisons_report.h"
+
+#include "core/text/format.h"
+#include "core/text/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ls {
+
+namespace {
+
+std::string Name(const std::vector<std::string>& labels, int t)
+{
+    return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+}
+
+// Figures in the data's units to four decimals; an infinite bound of a
+// one-sided interval as R writes it.
+std::string Units(double x, char separator)
+{
+    if (std::isinf(x))
+        return x > 0 ? "Inf" : "-Inf";
+    return FourDecimals(x, separator);
+}
+
+std::string Alpha(double alpha, char separator) { return "alpha = " + FloatToStr(alpha, separator); }
+
+// Column widths that fit the widest cell and two blanks.
+std::vector<int> Widths(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<int> widths;
+    for (std::size_t c = 0; c + 1 < header.size(); ++c) {
+        int width = CharacterCount(header[c]);
+        for (const auto& row : rows)
+            width = std::max(width, CharacterCount(row[c]));
+        widths.push_back(width + 2);
+    }
+    return widths;
+}
+
+DocumentBlock MakeTable(std::vector<std::string> header, std::vector<std::vector<std::string>> rows)
+{
+    std::vector<int> widths = Widths(header, rows);
+    return Table(std::move(header), std::move(rows), std::move(widths));
+}
+
+std::string WhatItControls(const ComparisonSet& set, char separator)
+{
+    switch (set.method) {
+    case ComparisonMethod::Lsd:
+        return "Sin ajuste: controla el error de cada comparación, no el de la familia.";
+    case ComparisonMethod::Duncan:
+        return "Por rangos ordenados: un rango de p medias se juzga al nivel de protección 1 - (1 - alpha)^(p - 1).";
+    case ComparisonMethod::Snk:
+        return "Por rangos ordenados: cada rango de p medias se juzga con el rango estudentizado de p medias al nivel alpha.";
+    case ComparisonMethod::Dunnett:
+        return "Controla el error de la familia de comparaciones con el control (t multivariada, probabilidades con "
+               "error absoluto menor que " +
+               FourSignificant(set.probabilityError, separator) + ").";
+    default:
+        return "Controla el error de la familia de comparaciones.";
+    }
+}
+
+std::string DunnettSide(Alternative alternative)
+{
+    switch (alternative) {
+    case Alternative::Greater:
+        return "mayor que el control";
+    case Alternative::Less:
+        return "menor que el control";
+    case Alternative::TwoSided:
+        break;
+    }
+    return "bilateral";
+}
+
+} // namespace
+
+Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison& in,
+                             const std::vector<double>& displayMeans, const std::vector<std::string>& letters,
+                             const std::vector<std::string>& labels, char separator)
+{
+    Document document;
+    const bool dunnett = set.method == ComparisonMethod::Dunnett;
+    const bool stepwise = set.method == ComparisonMethod::Duncan || set.method == ComparisonMethod::Snk;
+    if (dunnett)
+        document.push_back(Heading("Comparaciones con el control " + Name(labels, set.control) + ": Dunnett, " +
+                                   DunnettSide(set.alternative) + " (" + Alpha(set.alpha, separator) + ")"));
+    else
+        document.push_back(Heading("Comparaciones múltiples: " + ComparisonMethodCaption(set.method) + " (" +
+                                   Alpha(set.alpha, separator) + ")"));
+    std::vector<std::string> text{"Cuadrado medio del error = " + FourSignificant(in.msError, separator) + " con " +
+                                      std::to_string(in.errorDf) + " grados de libertad.",
+                                  WhatItControls(set, separator)};
+    if (std::isfinite(set.critical) && !stepwise)
+        text.push_back("Valor crítico: " + FourSignificant(set.critical, separator) +
+                       (set.method == ComparisonMethod::Tukey ? " (rango estudentizado / raíz de 2)" : "") + ".");
+    document.push_back(Paragraphs(text));
+
+    std::vector<std::string> header{"Par", "Diferencia", "Error estándar"};
+    if (stepwise)
+        header.insert(header.end(), {"Medias en el rango", "Rango mínimo significativo"});
+    else if (set.hasIntervals)
+        header.insert(header.end(), {"Inferior", "Superior", "Diferencia mínima significativa"});
+    header.push_back(set.method == ComparisonMethod::Lsd ? "p" : "p ajustado");
+    header.push_back("Difieren");
+    std::vector<std::vector<std::string>> rows;
+    for (const PairComparison& pair : set.pairs) {
+        std::vector<std::string> row{Name(labels, pair.a) + " - " + Name(labels, pair.b),
+                                     Units(pair.difference, separator), Units(pair.se, separator)};
+        if (stepwise) {
+            row.push_back(std::to_string(pair.span));
+            row.push_back(Units(pair.leastSignificant, separator));
+        } else if (set.hasIntervals) {
+            row.push_back(Units(pair.lower, separator));
+            row.push_back(Units(pair.upper, separator));
+            row.push_back(Units(pair.leastSignificant, separator));
+        }
+        row.push_back(PValueInColumn(pair.pAdjusted, separator));
+        row.push_back(pair.differs ? "sí" : "no");
+        rows.push_back(std::move(row));
+    }
+    document.push_back(MakeTable(std::move(header), std::move(rows)));
+
+    if (!dunnett && !letters.empty()) {
+        std::vector<std::vector<std::string>> means;
+        std::vector<int> order(displayMeans.size());
+        for (std::size_t t = 0; t < order.size(); ++t)
+            order[t] = static_cast<int>(t);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return displayMeans[x] > displayMeans[y]; });
+        for (const int t : order)
+            means.push_back({Name(labels, t + 1), Units(displayMeans[t], separator), letters[t]});
+        document.push_back(MakeTable({"Tratamiento", "Media", "Grupo"}, std::move(means)));
+        document.push_back(Paragraphs({"Las medias con una letra en común no difieren según " +
+                                       ComparisonMethodCaption(set.method) + " (" + Alpha(set.alpha, separator) +
+                                       ")."}));
+    }
+    return document;
+}
+
+Document PolynomialDocument(const PolynomialAnalysis& poly, double alpha, const std::vector<std::string>& labels,
+                            char separator)
+{
+    static const char* const kDegrees[] = {"Lineal", "Cuadrático", "Cúbico", "Cuártico"};
+    const auto degreeName = [](int d) {
+        return d <= 4 ? std::string(kDegrees[d - 1]) : "Grado " + std::to_string(d);
+    };
+    static const char* const kLowerDegrees[] = {"lineal", "cuadrático", "cúbico", "cuártico"};
+    const auto degreeWord = [](int d) { return d <= 4 ? std::string(kLowerDegrees[d - 1]) : "de grado " + std::to_string(d); };
+    Document document;
+    std::string doses;
+    for (std::size_t t = 0; t < poly.doses.size(); ++t)
+        doses += (t ? "; " : "") + Name(labels, static_cast<int>(t) + 1);
+    document.push_back(Heading("Contrastes polinomiales ortogonales (dosis " + doses + ")"));
+    std::vector<std::vector<std::string>> rows;
+    for (const PolynomialTerm& term : poly.terms)
+        rows.push_back({degreeName(term.degree), Units(term.estimate, separator), Units(term.se, separator), "1",
+                        FourSignificant(term.ss, separator), FourSignificant(term.f, separator),
+                        PValueInColumn(term.pValue, separator)});
+    document.push_back(
+        MakeTable({"Término", "Estimación", "Error estándar", "gl", "Suma de cuadrados", "F", "p"}, std::move(rows)));
+    std::vector<std::vector<std::string>> deviations;
+    for (const PolynomialDeviation& d : poly.deviations)
+        deviations.push_back({"Desvío del grado " + std::to_string(d.degree), std::to_string(d.df),
+                              FourSignificant(d.ss, separator), FourSignificant(d.f, separator),
+                              PValueInColumn(d.pValue, separator)});
+    document.push_back(MakeTable({"Fuente", "gl", "Suma de cuadrados", "F", "p"}, std::move(deviations)));
+    std::string sentence;
+    if (poly.describingDegree == 0) {
+        sentence = "Con " + Alpha(alpha, separator) + " no se detecta tendencia: las medias no difieren de una constante.";
+    } else {
+        sentence = "Con " + Alpha(alpha, separator) + " la respuesta se describe por un polinomio de grado " +
+                   std::to_string(poly.describingDegree) + " (" + degreeWord(poly.describingDegree) + ")";
+        if (poly.describingDegree < static_cast<int>(poly.terms.size()))
+            sentence += ": el desvío de ese grado no es significativo (p = " +
+                        FourSignificant(poly.deviations[poly.describingDegree].pValue, separator) + ").";
+        else
+            sentence += ": ningún grado menor describe las medias.";
+    }
+    document.push_back(Paragraphs({sentence}));
+    return document;
+}
+
+Document ContrastsDocument(const ContrastSet& set, const MeansForComparison& in, char separator)
+{
+    static const char* const kAdjustments[] = {"sin ajuste", "ajuste de Bonferroni", "ajuste de Holm",
+                                               "ajuste de Scheffé"};
+    Document document;
+    document.push_back(Heading("Contrastes (" + std::string(kAdjustments[static_cast<int>(set.adjustment)]) + ", " +
+                               Alpha(set.alpha, separator) + ")"));
+    const bool intervals = std::isfinite(set.critical);
+    std::vector<std::string> header{"Contraste", "Coeficientes", "Estimación", "Error estándar", "t"};
+    if (intervals)
+        header.insert(header.end(), {"Inferior", "Superior"});
+    if (set.orthogonal)
+        header.push_back("Suma de cuadrados");
+    header.push_back(set.adjustment == ContrastAdjustment::None ? "p" : "p ajustado");
+    std::vector<std::vector<std::string>> rows;
+    for (const ContrastResult& c : set.contrasts) {
+        std::string coefficients;
+        for (std::size_t i = 0; i < c.coefficients.size(); ++i)
+            coefficients += (i ? "; " : "") + FourSignificant(c.coefficients[i], separator);
+        std::vector<std::string> row{c.name, coefficients, Units(c.estimate, separator), Units(c.se, separator),
+                                     FourSignificant(c.t, separator)};
+        if (intervals) {
+            row.push_back(Units(c.lower, separator));
+            row.push_back(Units(c.upper, separator));
+        }
+        if (set.orthogonal)
+            row.push_back(FourSignificant(c.ss, separator));
+        row.push_back(PValueInColumn(c.pValue, separator));
+        rows.push_back(std::move(row));
+    }
+    document.push_back(MakeTable(std::move(header), std::move(rows)));
+    std::vector<std::string> notes{"t con " + std::to_string(in.errorDf) + " grados de libertad del error."};
+    if (!set.orthogonal && set.contrasts.size() > 1)
+        notes.push_back("Los contrastes no son ortogonales entre sí: sus sumas de cuadrados no se suman y no se "
+                        "muestran.");
+    document.push_back(Paragraphs(notes));
+    return document;
+}
+
+Document NoComparisonsDocument()
+{
+    return {Heading("Comparaciones"),
+            Paragraphs({"Sin varianza del error (o sin grados de libertad del error) las comparaciones y los "
+                        "contrastes no están definidos."})};
+}
+
+} // namespace ls
