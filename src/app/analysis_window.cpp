@@ -3,12 +3,16 @@
 #include "app/comparison_panel.h"
 
 #include "app/accessibility.h"
+#include "app/analysis_worker.h"
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
+#include "app/report_export.h"
 #include "app/report_pane.h"
 #include "app/table_messages.h"
 #include "app/work_thread.h"
@@ -24,7 +28,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QRadioButton>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -39,8 +42,6 @@
 #include <QScrollBar>
 #include <QSettings>
 
-#include "core/report/analysis_document.h"
-#include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -151,7 +152,7 @@ QFont ReportFont()
 }
 
 AnalysisWindow::AnalysisWindow(QWidget* parent)
-    : ChildWindow(parent), worker_(new QFutureWatcher<AnalysisOutcome>(this))
+    : ChildWindow(parent), worker_(new AnalysisWorker(this))
 {
     setWindowTitle(QStringLiteral("Análisis"));
     setWindowIcon(MenuIcon(1));
@@ -190,8 +191,7 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
 
 AnalysisWindow::~AnalysisWindow()
 {
-    stop_ = true;
-    worker_->waitForFinished();
+    worker_->Stop();
 }
 
 QToolBar* AnalysisWindow::CreateToolBar()
@@ -454,7 +454,8 @@ void AnalysisWindow::ConnectCommands()
     // An emptied cell makes field data of a whole square.
     connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
-    connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
+    connect(worker_, &AnalysisWorker::Finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
+    connect(worker_, &AnalysisWorker::Progress, this, &AnalysisWindow::WorkProgress);
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
     connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
@@ -472,7 +473,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -483,7 +484,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;
@@ -721,34 +722,23 @@ void AnalysisWindow::Analyse()
         request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
     request.cacheFolder = UserCacheFolder();
-    stop_ = false;
-    // The worker reports from its own thread; the window hears it on its own.
-    request.progress.cancel = &stop_;
-    request.progress.report = [this](double done) {
-        QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
-    };
     emit WorkStarted();
-    worker_->setFuture(QtConcurrent::run(&WorkThread(), [request = std::move(request)] {
-        AnalysisOutcome outcome;
-        try {
-            outcome.result = ls::Analyse(request);
-        } catch (const Cancelled&) {
-            outcome.cancelled = true;
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    }));
+    worker_->Start(std::move(request));
+}
+
+bool AnalysisWindow::Busy() const
+{
+    return worker_->Busy();
 }
 
 void AnalysisWindow::CancelWork()
 {
-    stop_ = true;
+    worker_->Cancel();
 }
 
 void AnalysisWindow::ShowOutcome()
 {
-    const AnalysisOutcome outcome = worker_->result();
+    const AnalysisOutcome outcome = worker_->Outcome();
     emit WorkEnded();
     if (outcome.error) {
         emit StatusMessage(kHint);
@@ -802,48 +792,7 @@ void AnalysisWindow::ShowOutcome()
 
 void AnalysisWindow::ExportReport()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Exportar");
-    options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
-    const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(window(), options);
-    if (!choice)
-        return;
-    const QString* path = &choice->fileName;
-    if (path->endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
-        WriteFileReplacing(LocalPath(*path), HtmlReport());
-        return;
-    }
-    QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
-    // The text of a pane ending in a line break holds no further line.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        bytes.push_back(line.toStdString());
-    WriteTextFile(LocalPath(*path), bytes);
-}
-
-// The report of the last analysis as the pane first showed it, its tables
-// as tables and, with the summary, the residual charts inline; before any
-// analysis, the pane's text.
-std::string AnalysisWindow::HtmlReport() const
-{
-    const std::string title = windowTitle().toStdString();
-    if (!shown_) {
-        std::vector<std::string> lines;
-        for (const QString& line : report_->toPlainText().split(QLatin1Char('\n')))
-            lines.push_back(line.toStdString());
-        return HtmlPage(title, {Preformatted(lines)});
-    }
-    Document document = shown_->AsDocument();
-    if (shown_->Has(ReportBlock::Kind::Summary))
-        document.push_back(
-            SvgFigure(EncodeResidualCharts(ResidualPoints(shown_->figures->diagnostics), "SVG").toStdString()));
-    return HtmlPage(title, document);
+    app::ExportReport(window(), windowTitle().toStdString(), shown_ ? &*shown_ : nullptr, *report_);
 }
 
 void AnalysisWindow::ShowExactDistribution()
@@ -860,8 +809,7 @@ void AnalysisWindow::ShowResiduals()
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
     if (Busy()) {
-        stop_ = true;
-        worker_->waitForFinished();
+        worker_->Stop();
         emit WorkEnded();
     }
     emit StatusMessage(kReady);

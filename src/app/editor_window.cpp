@@ -4,8 +4,11 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/file_dialog_options.h"
 #include "app/keys.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
 #include "core/design/design.h"
@@ -321,7 +324,7 @@ bool EditorWindow::LoadFile(const QString& path)
     bool accepted = false;
     {
         const Programmatic program(this);
-        if (IsLongCsvPath(path)) {
+        if (IsLongCsvPath(path.toStdString())) {
             accepted = LoadLongCsv(path);
         } else {
             const TableHeader header = DataGrid::ReadHeader(path);
@@ -453,7 +456,7 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && !AscLoss()))
+    if (IsLongCsvPath(fileName_.toStdString()) || (IsTablePath(fileName_.toStdString()) && !AscLoss()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
@@ -493,9 +496,9 @@ bool EditorWindow::SaveTo(const QString& path)
     const Programmatic program(this);
     QString refusal;
     const std::optional<FormatLoss> ascLoss = AscLoss();
-    if (IsLongCsvPath(path))
+    if (IsLongCsvPath(path.toStdString()))
         SaveLongCsv(path);
-    else if (!IsTablePath(path))
+    else if (!IsTablePath(path.toStdString()))
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
