@@ -62,6 +62,8 @@ struct Context {
     std::vector<std::string>* warnings = nullptr;
     // Standard error is a terminal: a long computation may show its progress.
     bool errIsTerminal = false;
+    // The sheet of a workbook to read (--sheet); the first when empty.
+    std::string sheet;
 };
 
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
