@@ -27,6 +27,9 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUndoCommand>
@@ -63,6 +66,7 @@ constexpr int FirstWidth = 536;
 constexpr int FirstHeight = 320;
 constexpr int RowNameWidth = 80;
 constexpr int ValueWidth = 64;
+constexpr int ReferenceWidth = 150;
 
 QWidget* Panel(const QString& heading, QWidget* grid)
 {
@@ -196,18 +200,37 @@ QWidget* EditorWindow::CreateGrids()
     observationsGrid_->Model()->SetLostPlotsAllowed(true);
     layoutGrid_ = CreateLayoutGrid();
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
-    splitter->addWidget(CreateDesignPanel());
-    // The data panel as wide as a 3 x 3 square needs, so it shows whole at
-    // the window's first size; the reference takes the rest.
-    const int dataWidth = RowNameWidth + 3 * ValueWidth + 2 * observationsGrid_->frameWidth() + 2 * PanelMargin;
-    splitter->setSizes({dataWidth, FirstWidth - dataWidth});
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    return splitter;
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
+    splitter_->addWidget(CreateDesignPanel());
+    // FitPanes gives the data what the square needs; the reference takes
+    // what the window gains or loses.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    FitPanes();
+    return splitter_;
 }
+
+// The data panel as wide as the square's columns need, so a 5 x 5 shows
+// whole without scrolling sideways, but never more than two thirds of the
+// width: the reference beside it stays in sight. The reference takes the rest.
+void EditorWindow::FitPanes()
+{
+    const int columns = std::max(observationsGrid_->NrOfColumns(), 3);
+    int needed = std::max(observationsGrid_->verticalHeader()->sizeHint().width(), RowNameWidth) +
+                 2 * observationsGrid_->frameWidth() + 2 * PanelMargin;
+    for (int k = 0; k < columns; ++k)
+        needed += std::max(observationsGrid_->columnWidth(k), ValueWidth);
+    if (observationsGrid_->NrOfRows() > 6)
+        needed += observationsGrid_->verticalScrollBar()->sizeHint().width();
+    const int total = splitter_->width() > 0 ? splitter_->width() : FirstWidth;
+    // The reference keeps at least the room of a 3 x 3 square's numbers.
+    const int data = std::max(std::min(needed, total - ReferenceWidth), std::min(needed, total / 2));
+    splitter_->setSizes({data, total - data});
+}
+
+
 
 void EditorWindow::CreateMenu()
 {
@@ -290,6 +313,7 @@ void EditorWindow::NewSquare(int n)
     layoutGrid_->SetSize(n, n);
     NameAndFormat(n);
     FillCyclicLayout();
+    FitPanes();
 }
 
 bool EditorWindow::LoadFile(const QString& path)
@@ -314,6 +338,7 @@ bool EditorWindow::LoadFile(const QString& path)
     if (accepted) {
         RememberFileContents();
         StartHistory(true);
+        FitPanes();
     }
     return accepted;
 }
@@ -557,6 +582,7 @@ void EditorWindow::Restore(const Snapshot& snapshot)
         AdoptFileNames();
     }
     current_ = snapshot;
+    FitPanes();
 }
 
 void EditorWindow::Record(const QString& text, int merge)
@@ -923,11 +949,48 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
     if (!table)
         return false;
-    const int n = table->layout.Size();
-    labels_ = table->labels;
-    squares_ = SquareSelection(AllSquares(*table));
-    squareNames_ = table->squareNames;
-    fileNames_ = table->names;
+    squaresOrigin_ = QStringLiteral("Diseño del archivo");
+    AdoptLongTable(*table);
+    fileName_ = path;
+    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    return true;
+}
+
+void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
+{
+    LongTable table;
+    const std::vector<TreatmentLayout> layouts = RandomLayouts(n, squares, seed);
+    table.sample = LatinSquareSample(n);
+    table.layout = layouts.front();
+    table.labels = NumberLabels(n);
+    for (std::size_t k = 1; k < layouts.size(); ++k)
+        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
+    // Named as the long CSV of the plan names them.
+    if (squares > 1)
+        for (int k = 1; k <= squares; ++k)
+            table.squareNames.push_back(std::to_string(k));
+    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
+                         .arg(squares)
+                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
+                         .arg(seed);
+    {
+        const Programmatic program(this);
+        AdoptLongTable(table);
+    }
+    fileName_.clear();
+    fileDigest_.clear();
+    setWindowTitle(QStringLiteral("Editor[*]"));
+    // A new document, unsaved, as NewTable's.
+    StartHistory(false);
+}
+
+void EditorWindow::AdoptLongTable(const LongTable& table)
+{
+    const int n = table.layout.Size();
+    labels_ = table.labels;
+    squares_ = SquareSelection(AllSquares(table));
+    squareNames_ = table.squareNames;
+    fileNames_ = table.names;
     layoutGrid_->SetSize(n, n);
     SetSizeControl(n);
     ShowSquare();
@@ -941,9 +1004,6 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     squareLabel_->setVisible(squares_.Count() > 1);
     if (squares_.Count() == 1)
         squares_ = {};
-    fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
-    return true;
 }
 
 // The names shown go with the plots, unless they are the ones a file
@@ -975,7 +1035,7 @@ void EditorWindow::ShowSquare()
                                                            columnNameEdit_->text().toStdString()));
     NameAndFormat(n);
     observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(square.layout, QStringLiteral("Diseño del archivo"));
+    SetLayout(square.layout, squaresOrigin_);
     AdoptFileNames();
 }
 

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QSplitter;
 class QToolButton;
 class QUndoStack;
 
@@ -66,6 +67,10 @@ public:
     void DrawRandomDesign();
     // The plan of `seed`, the one `latinsquare-cli design --seed` prints.
     void DrawDesign(std::uint64_t seed);
+    // A new plan of `squares` n x n squares for `seed`, the one
+    // `latinsquare-cli design --size n --squares S --seed` prints, with
+    // empty responses (shown as zeros) and not yet saved.
+    void ShowPlan(int n, int squares, std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
     // Writes the square to `path` in the format its extension names and
@@ -130,6 +135,7 @@ private:
     void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
+    void FitPanes();
     void CreateMenu();
     void ConnectCommands();
     void CreateUndoStack();
@@ -169,6 +175,8 @@ private:
     // A message box and true when the layout shown is no Latin square.
     bool RefuseBrokenLayout();
     bool LoadLongCsv(const QString& path);
+    // The squares of a long table into the grids, the first one shown.
+    void AdoptLongTable(const LongTable& table);
     void SaveLongCsv(const QString& path);
 
 public:
@@ -221,6 +229,7 @@ private:
     QComboBox* squareChoice_ = nullptr;
     QLabel* squareLabel_ = nullptr;
     QString layoutOrigin_;
+    QString squaresOrigin_; // what the design status says of the squares of a long table
     QUndoStack* undoStack_ = nullptr;
     Snapshot current_; // the document as the last undo step left it
     int programmatic_ = 0;
@@ -234,6 +243,7 @@ private:
     QLineEdit* columnNameEdit_ = nullptr;
     DataGrid* observationsGrid_ = nullptr;
     DataGrid* layoutGrid_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* loadAction_ = nullptr;
     QAction* saveAction_ = nullptr;

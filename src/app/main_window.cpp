@@ -12,7 +12,9 @@
 #include "app/keys.h"
 #include "app/layout_view.h"
 #include "app/pictures.h"
+#include "app/planning_window.h"
 #include "app/settings.h"
+#include "core/design/design.h"
 #include "app/power_window.h"
 
 #include <QAction>
@@ -186,6 +188,9 @@ void MainWindow::CreateFileMenu()
     Connect(analysisAction_, &MainWindow::OpenAnalysis);
     powerAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
     Connect(powerAction_, &MainWindow::NewPowerStudy);
+    planningAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Planificación..."));
+    planningAction_->setObjectName(QStringLiteral("planningAction"));
+    Connect(planningAction_, &MainWindow::NewPlanning);
 
     QMenu* editorMenu = fileMenu_->addMenu(QStringLiteral("&Editor"));
     newEditorAction_ = editorMenu->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
@@ -242,6 +247,9 @@ void MainWindow::CreateToolBar()
     toolBar_->addSeparator();
     QAction* newPower = toolBar_->addAction(MenuIcon(2), QStringLiteral("Nueva Potencia"));
     Connect(newPower, &MainWindow::NewPowerStudy);
+    QAction* newPlanning = toolBar_->addAction(MenuIcon(2), QStringLiteral("Planificación"));
+    newPlanning->setObjectName(QStringLiteral("planningToolAction"));
+    Connect(newPlanning, &MainWindow::NewPlanning);
 }
 
 void MainWindow::SetAboutDialog(AboutBox* about)
@@ -467,6 +475,21 @@ void MainWindow::ShowResiduals(const std::vector<ResidualPoint>& points)
 void MainWindow::NewPowerStudy()
 {
     AddChild(new PowerWindow);
+}
+
+void MainWindow::NewPlanning()
+{
+    auto* planning = new PlanningWindow;
+    connect(planning, &PlanningWindow::PlanAsked, this,
+            [this](int n, int squares) { Guarded(this, [&] { ShowPlan(n, squares); }); });
+    AddChild(planning);
+}
+
+void MainWindow::ShowPlan(int n, int squares)
+{
+    std::unique_ptr<EditorWindow> editor = CreateEditor();
+    editor->ShowPlan(n, squares, SeedFromSystem());
+    AddChild(editor.release());
 }
 
 void MainWindow::NewEditor()

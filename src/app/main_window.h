@@ -76,12 +76,14 @@ public:
     // Menu and tool-bar commands.
     void OpenAnalysis();
     void NewPowerStudy();
+    void NewPlanning();
     void NewEditor();
     void OpenFile();
     void ShowAbout();
 
     QAction* AnalysisAction() const { return analysisAction_; }
     QAction* PowerAction() const { return powerAction_; }
+    QAction* PlanningAction() const { return planningAction_; }
     QAction* NewEditorAction() const { return newEditorAction_; }
     QAction* OpenAction() const { return openAction_; }
     QAction* QuitAction() const { return quitAction_; }
@@ -127,9 +129,12 @@ private:
     std::unique_ptr<AnalysisWindow> CreateAnalysis();
     void ShowDistribution(const ExactDistribution& distribution, const QString& title, const QString& kind);
     void ShowResiduals(const std::vector<ResidualPoint>& points);
+    // A new editor with the plan of `squares` n x n squares, drawn from a fresh seed.
+    void ShowPlan(int n, int squares);
 
     QAction* analysisAction_ = nullptr;
     QAction* powerAction_ = nullptr;
+    QAction* planningAction_ = nullptr;
     QAction* newEditorAction_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* quitAction_ = nullptr;

@@ -18,6 +18,10 @@ namespace ls::cli {
 
 namespace {
 
+// The most permutations --permutations takes: a billion, far above any
+// precision a p-value needs; the cost bound refuses what would take long.
+constexpr int kMostPermutations = 1'000'000'000;
+
 // Below 3 columns some degrees of freedom vanish; far above 6 the tests
 // still work but a typo in a header should not start a long computation.
 
@@ -223,7 +227,14 @@ int Analyse(const Arguments& args, const Context& given)
     request.test = *test;
     request.alpha = alpha;
     request.pValueBlock = args.Flag("p-values");
+    // JSON carries every cheap p-value; the randomization, which may take
+    // long, only when --p-values asks for it.
     request.pValues = json;
+    request.randomization.run = request.pValueBlock;
+    if (args.Option("permutations") && !request.pValueBlock)
+        throw UsageError("--permutations is for the randomization p-value of --p-values");
+    if (args.Option("permutations"))
+        request.randomization.draws = static_cast<std::uint64_t>(args.IntOption("permutations", 0, 1, kMostPermutations));
     request.summaryBlock = summary;
     request.summary = json || residualChart;
     request.comparisons = comparisons;
@@ -237,7 +248,10 @@ int Analyse(const Arguments& args, const Context& given)
     if (result.optionError)
         throw UsageError(*result.optionError);
     if (result.refusal) {
-        Complain(context, args.Positional().front() + ": " + *result.refusal);
+        std::string why = args.Positional().front() + ": " + *result.refusal;
+        if (result.affordablePermutations)
+            why += " (--permutations " + std::to_string(*result.affordablePermutations) + ")";
+        Complain(context, why);
         return kExitRefused;
     }
     const ReportLines lines = result.Lines();

@@ -69,6 +69,8 @@ QJsonObject Randomization(const RandomizationPValue& r)
     QJsonObject object;
     object["p_value"] = Number(r.pValue);
     object["permutations"] = static_cast<qint64>(r.permutations);
+    // Permuted layouts that leave the treatments inestimable: out of the count.
+    object["excluded"] = static_cast<qint64>(r.excluded);
     object["exact"] = r.exact;
     object["standard_error"] = Number(r.standardError);
     object["smallest_p"] = Number(r.smallestP);
@@ -397,8 +399,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
         object["p_value_approximation"] = Number(*e.pApproximation);
     if (e.pExact)
         object["p_exact"] = Number(*e.pExact);
-    if (e.randomization)
-        object["randomization"] = Randomization(*e.randomization);
+    // null: not computed (--p-values asks for it, unless the decision rested on it).
+    object["randomization"] = e.randomization ? QJsonValue(Randomization(*e.randomization)) : QJsonValue();
     if (e.test == TestKind::Anova) {
         object["sources"] = e.field ? FieldSources(*e.field) : Sources(e.anova, e.n);
         object["means"] = e.field ? Means(*e.field, labels) : Means(e, labels);

@@ -146,6 +146,7 @@ std::string UsageText()
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
            "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
            "                          [--columns shared|within] [--p-values] [--summary]\n"
+           "                          [--permutations N]\n"
            "                          [--format text|json] [--output REPORT|REPORT.html]\n"
            "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
@@ -194,7 +195,9 @@ std::string UsageText()
            "report. --comparisons adds the pairwise comparisons by that method (dunnett:\n"
            "each treatment against --control), --polynomial the orthogonal polynomial\n"
            "contrasts of treatments that are doses, --contrast a contrast of the treatment\n"
-           "means (repeatable; one coefficient per treatment, summing to 0).\n";
+           "means (repeatable; one coefficient per treatment, summing to 0). The JSON has\n"
+           "the randomization p-value only with --p-values; --permutations N takes it from\n"
+           "N random permutations instead of every one (up to 7 x 7) or 100,000.\n";
 }
 
 namespace {
@@ -266,7 +269,8 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         if (command == "analyse")
             return Analyse(Arguments(words,
                                      {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
-                                      "columns", "comparisons", "control", "alternative", "contrast-adjust", "sheet"},
+                                      "columns", "comparisons", "control", "alternative", "contrast-adjust",
+                                      "permutations", "sheet"},
                                      {"p-values", "summary", "polynomial"}, {"contrast"}),
                            context);
         if (command == "exact")

@@ -42,12 +42,9 @@ int Design(const Arguments& args, const Context& context)
         seed = SeedFromSystem();
         Complain(context, "seed " + std::to_string(seed));
     }
-    // One generator draws the squares one after the other: the first is the
-    // plan of one square for the same seed.
-    DesignGenerator generator(seed);
     std::vector<FieldSquare> squares;
-    for (int k = 0; k < count; ++k)
-        squares.push_back({LatinSquareSample(n), generator.Draw(n), {}});
+    for (TreatmentLayout& layout : RandomLayouts(n, count, seed))
+        squares.push_back({LatinSquareSample(n), std::move(layout), {}});
     const std::vector<std::string> plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
                                                      : LongCsvLines(squares, {}, NumberLabels(n), false);
     if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {

@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
 
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
     EXPECT_EQ(archivo, QStringList({"&Abrir Archivo...", "&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...",
-                                    "&Editor", "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
+                                    "&Planificación...", "&Editor", "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
     EXPECT_EQ(mainWindow->NewEditorAction()->shortcut(), QKeySequence("Ctrl+N"));
     // The standard keys first (the menu shows the first), the program's own beside them.
     EXPECT_EQ(mainWindow->OpenAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+O"), QKeySequence("Ctrl+A")}));
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     QStringList buttons;
     for (QAction* action : mainWindow->MainToolBar()->actions())
         buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia"}));
+    EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia", "Planificación"}));
 }
 
 TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)

@@ -45,8 +45,8 @@ TEST(AnalyseField, JsonCarriesTheTableEstimatesMeansAndComparisonsAsRGivesThem)
     for (const std::size_t k : {std::size_t{12}, std::size_t{3}}) {
         const ls::testing::FieldCase& c = ls::testing::FieldCases()[k];
         const ls::testing::ReferenceFit& r = ls::testing::ReferenceFits()[k];
-        const auto run = RunCli({"analyse", FieldCsv(dir, k), "--test", "anova", "--format", "json", "--columns",
-                                 c.blocking.columns == ls::Blocking::Shared ? "shared" : "within"});
+        const auto run = RunCli({"analyse", FieldCsv(dir, k), "--test", "anova", "--format", "json", "--p-values",
+                                 "--columns", c.blocking.columns == ls::Blocking::Shared ? "shared" : "within"});
         ASSERT_EQ(run.code, 0) << run.err;
         const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
         EXPECT_EQ(json["squares"].toInt(), c.squares);

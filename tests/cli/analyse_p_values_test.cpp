@@ -147,7 +147,13 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
             EXPECT_EQ(json["critical"].toDouble(), *expected.critical);
         }
         EXPECT_EQ(json.contains("p_exact"), k >= 3);
-        const QJsonObject randomization = json["randomization"].toObject();
+        // No randomization without --p-values, but for the one behind
+        // Zimmerman's decision.
+        EXPECT_EQ(json["randomization"].isNull(), k != 2);
+        const QJsonObject randomization =
+            Json(RunCli({"analyse", file, "--test", kTests[k], "--format", "json", "--p-values", "--alpha", "0.1"}))
+                ["randomization"]
+                    .toObject();
         EXPECT_EQ(randomization["p_value"].toDouble(), expected.randomization->pValue);
         EXPECT_EQ(randomization["permutations"].toInteger(), 36);
         EXPECT_TRUE(randomization["exact"].toBool());
@@ -253,25 +259,32 @@ TEST(AnalysePValues, SizeFourGivesTheExactSequencePValueFromTheCache)
     }
 }
 
-TEST(AnalysePValues, AboveSixTheRandomizationIsAMonteCarloEstimateWithItsError)
+// Exact up to n = 7; above, a Monte Carlo estimate with its error.
+TEST(AnalysePValues, AboveSevenTheRandomizationIsAMonteCarloEstimateWithItsError)
 {
     const ScratchCache cache;
-    std::vector<std::vector<double>> rows(7, std::vector<double>(7));
-    for (int i = 0; i < 7; ++i)
-        for (int j = 0; j < 7; ++j)
-            rows[i][j] = (i * 5 + j * 3) % 7 + 0.1 * i * j;
-    const std::string path = cache.Folder().Write("seven.csv", LongCsv(rows));
-    const auto r = RunCli({"analyse", path, "--test", "bennett", "--p-values", "--decimal-separator", ","});
-    ASSERT_EQ(r.code, 0) << r.err;
-    const std::string& line = r.lines.back();
-    EXPECT_EQ(line.rfind("Aleatorización (100000 permutaciones de filas y columnas, error estándar 0,", 0), 0u)
-        << line;
-    const QJsonObject json = Json(RunCli({"analyse", path, "--test", "bennett", "--format", "json"}));
-    const QJsonObject randomization = json["randomization"].toObject();
-    EXPECT_FALSE(randomization["exact"].toBool());
-    EXPECT_EQ(randomization["permutations"].toInteger(), 100000);
-    const double p = randomization["p_value"].toDouble();
-    EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), std::sqrt(p * (1 - p) / 100000));
+    for (const int n : {7, 8}) {
+        SCOPED_TRACE(n);
+        std::vector<std::vector<double>> rows(n, std::vector<double>(n));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                rows[i][j] = (i * 5 + j * 3) % 7 + 0.1 * i * j;
+        const std::string path = cache.Folder().Write("square.csv", LongCsv(rows));
+        const auto r = RunCli({"analyse", path, "--test", "bennett", "--p-values", "--decimal-separator", ","});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string& line = r.lines.back();
+        const std::string expected = n == 7 ? "Aleatorización (25401600 permutaciones de filas y columnas, exacto): p = "
+                                            : "Aleatorización (100000 permutaciones de filas y columnas, error estándar 0,";
+        EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+        const QJsonObject json =
+            Json(RunCli({"analyse", path, "--test", "bennett", "--format", "json", "--p-values"}));
+        const QJsonObject randomization = json["randomization"].toObject();
+        EXPECT_EQ(randomization["exact"].toBool(), n == 7);
+        EXPECT_EQ(randomization["permutations"].toInteger(), n == 7 ? 25401600 : 100000);
+        EXPECT_EQ(randomization["excluded"].toInteger(), 0);
+        const double p = randomization["p_value"].toDouble();
+        EXPECT_DOUBLE_EQ(randomization["standard_error"].toDouble(), n == 7 ? 0.0 : std::sqrt(p * (1 - p) / 100000));
+    }
 }
 
 TEST(AnalysePValues, JsonGivesTheLongCsvsLayoutAndLabels)
@@ -292,6 +305,53 @@ TEST(AnalysePValues, JsonGivesTheLongCsvsLayoutAndLabels)
     EXPECT_EQ(json["treatments"].toArray(), QJsonArray({"abono", "control", "riego"}));
     EXPECT_EQ(json["layout"].toArray(), QJsonArray({QJsonArray{1, 2, 3}, QJsonArray{3, 1, 2}, QJsonArray{2, 3, 1}}));
     EXPECT_EQ(json["comparisons"].toArray().size(), 3);
+}
+
+// --permutations N: a Monte Carlo estimate from N draws, at any size; a
+// count that would cost more than the bound is refused before it starts
+// (exit 3) with the number that would fit; the option needs --p-values.
+TEST(AnalysePValues, PermutationsAskForAnEstimateWithinTheCostBound)
+{
+    const ScratchCache cache;
+    std::vector<std::vector<double>> rows(20, std::vector<double>(20));
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            rows[i][j] = (i * 7 + j * 3) % 11 + 0.25 * ((i + j) % 20);
+    const std::string twenty = cache.Folder().Write("twenty.csv", LongCsv(rows));
+    const std::string three = kTables + "worked-example.asc";
+    const struct {
+        std::string file;
+        std::vector<std::string> options;
+        int code;
+        const char* says; // the last line of the output (exit 0) or part of the error
+    } cases[] = {
+        {three, {"--p-values", "--permutations", "2000"}, 0,
+         "Aleatorización (2000 permutaciones de filas y columnas, error estándar "},
+        {twenty, {"--p-values", "--permutations", "1000"}, 0,
+         "Aleatorización (1000 permutaciones de filas y columnas, error estándar "},
+        {twenty, {"--p-values", "--permutations", "1000000000"}, 3, "más que el límite de 10 minutos"},
+        {three, {"--p-values", "--permutations", "0"}, 2, "--permutations"},
+        {three, {"--p-values", "--permutations", "many"}, 2, "--permutations"},
+        {three, {"--permutations", "2000"}, 2, "--p-values"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"analyse", c.file, "--test", "bennett"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(words.back());
+        const auto r = RunCli(words);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 0) {
+            ASSERT_FALSE(r.lines.empty());
+            EXPECT_EQ(r.lines.back().rfind(c.says, 0), 0u) << r.lines.back();
+        } else {
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+        if (c.code == 3) {
+            // The refusal names a count that fits.
+            EXPECT_NE(r.err.find("(--permutations "), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
 }
 
 TEST(AnalysePValues, RefusesAnUnknownFormat)

@@ -180,12 +180,15 @@ std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separat
     if (e.decidedBy != DecidedBy::Randomization || !e.randomization || e.randomization->distribution.empty())
         return std::nullopt;
     const RandomizationPValue& r = *e.randomization;
-    const std::vector<double>& values = r.distribution;
-    const double largest = values.back();
-    const auto first =
-        std::partition_point(values.begin(), values.end(), [largest](double x) { return !AtLeastObserved(x, largest); });
-    const std::uint64_t atLargest = static_cast<std::uint64_t>(values.end() - first);
-    const std::uint64_t size = values.size();
+    const std::vector<RandomizationValue>& values = r.distribution;
+    const double largest = values.back().value;
+    const auto first = std::partition_point(values.begin(), values.end(), [largest](const RandomizationValue& x) {
+        return !AtLeastObserved(x.value, largest);
+    });
+    // The distribution keeps each distinct value once with its count.
+    const auto countOf = [](std::uint64_t sum, const RandomizationValue& x) { return sum + x.count; };
+    const std::uint64_t atLargest = std::accumulate(first, values.end(), std::uint64_t{0}, countOf);
+    const std::uint64_t size = std::accumulate(values.begin(), values.end(), std::uint64_t{0}, countOf);
     SmallestP smallest;
     if (r.exact && r.smallestP > e.alpha) {
         // The layout's own bound: the permutations that only renumber its
@@ -267,7 +270,7 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
 }
 
 void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder, const Progress& progress)
+                const std::string& cacheFolder, const Progress& progress, const RandomizationOptions& options)
 {
     const bool sequence = e.test == TestKind::C || e.test == TestKind::M;
     if (sequence && e.sequence.exact)
@@ -276,8 +279,10 @@ void AddPValues(TestEvidence& e, const LatinSquareSample& sample, const Treatmen
         const ExactTablesFour& tables = SharedExactTablesFour(cacheFolder, progress);
         e.pExact = (e.test == TestKind::C ? tables.c : tables.m).UpperTail(e.statistic);
     }
-    if (!e.randomization) // not already behind the decision
-        e.randomization = RandomizationTest(e.test, sample, layout, progress);
+    if (!e.randomization && options.run) // not already behind the decision
+        e.randomization = options.draws ? RandomizationEstimate(e.test, sample, layout, *options.draws,
+                                                                kRandomizationSeed, progress)
+                                        : RandomizationTest(e.test, sample, layout, progress);
     if (e.test == TestKind::Anova) {
         const AnovaTable& table = e.anova;
         // Tukey's intervals need an error variance, as the F tests do; they

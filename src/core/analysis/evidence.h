@@ -23,9 +23,18 @@ enum class TestKind { Anova, Bennett, Zimmerman, C, M };
 // distribution (where the approximation cannot reject).
 enum class DecidedBy { Approximation, Exact, Randomization };
 
+// One distinct value of a randomization distribution and how many of its
+// permutations give it.
+struct RandomizationValue {
+    double value = 0.0;
+    std::uint64_t count = 0;
+    bool operator==(const RandomizationValue&) const = default;
+};
+
 // The randomization p-value: the share of the row-and-column permutations of
 // the layout whose statistic is at least the observed one, over all (n!)^2
-// of them (exact) or a Monte Carlo sample with its standard error.
+// of them (exact) or a Monte Carlo sample with its standard error, the
+// permuted layouts that leave the treatments inestimable left out.
 struct RandomizationPValue {
     double pValue = 0.0;
     std::uint64_t permutations = 0;
@@ -35,10 +44,16 @@ struct RandomizationPValue {
     // only renumbers the treatments gives the observed statistic). Monte
     // Carlo: not a number.
     double smallestP = std::numeric_limits<double>::quiet_NaN();
-    // One square: the statistic under every permutation visited (exact) or
-    // drawn, then also the observed one (Monte Carlo), ascending; what the
-    // randomization critical value is read from.
-    std::vector<double> distribution;
+    // Permutations (exact) or draws (Monte Carlo) whose layout leaves the
+    // treatments inestimable from the plots observed: their statistic is not
+    // a number, so they are left out of the count and of the distribution.
+    std::uint64_t excluded = 0;
+    // One square: every distinct value of the statistic under the
+    // permutations (exact, each with how many of the permutations give it) or
+    // the draws and the observed layout (Monte Carlo, each with how many
+    // draws gave it), ascending; what the randomization critical value is
+    // read from.
+    std::vector<RandomizationValue> distribution;
 };
 
 // One test's report and the evidence behind and beyond its verdict.
@@ -82,12 +97,23 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
                      char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {},
                      std::uint64_t monteCarloDraws = 0);
 
+// Which randomization p-value the p-values take: none at all (`run` false:
+// the cheap p-values only, unless the decision already rested on one), the
+// default (exact for one square up to kLargestExactRandomization, else
+// kRandomizationDraws drawn), or a Monte Carlo estimate from `draws`.
+struct RandomizationOptions {
+    bool run = true;
+    std::optional<std::uint64_t> draws;
+};
+
 // The exact n = 4 p-value (tables from the cache folder), the randomization
 // p-value and Tukey's comparisons (from evidence.anova), for the sample and
 // layout that RunTest was given. The randomization, the long part, reports
-// to `progress` and stops (throwing Cancelled) when it asks.
+// to `progress` and stops (throwing Cancelled) when it asks; above its cost
+// bound it throws RandomizationTooCostly before it starts.
 void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                const std::string& cacheFolder, const Progress& progress = {});
+                const std::string& cacheFolder, const Progress& progress = {},
+                const RandomizationOptions& options = {});
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.

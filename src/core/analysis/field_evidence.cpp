@@ -237,9 +237,14 @@ TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares
     return e;
 }
 
-void AddFieldPValues(TestEvidence& e, const std::vector<FieldSquare>& squares, const Progress& progress)
+void AddFieldPValues(TestEvidence& e, const std::vector<FieldSquare>& squares, const Progress& progress,
+                     const RandomizationOptions& options)
 {
-    e.randomization = FieldRandomizationTest(e.test, squares, e.blocking, progress);
+    if (!options.run)
+        return;
+    e.randomization = options.draws ? FieldRandomizationEstimate(e.test, squares, e.blocking, *options.draws,
+                                                                 kRandomizationSeed, progress)
+                                    : FieldRandomizationTest(e.test, squares, e.blocking, progress);
 }
 
 } // namespace ls

@@ -27,7 +27,9 @@ std::optional<std::string> FieldRefusal(TestKind test);
 TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
                           const std::vector<std::string>& labels, double alpha, char decimalSeparator);
 
-// The randomization p-value within squares.
-void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {});
+// The randomization p-value within squares, as `options` asks (see
+// AddPValues); throws RandomizationTooCostly above the cost bound.
+void AddFieldPValues(TestEvidence& evidence, const std::vector<FieldSquare>& squares, const Progress& progress = {},
+                     const RandomizationOptions& options = {});
 
 } // namespace ls

@@ -58,6 +58,9 @@ std::string RandomizationLine(const RandomizationPValue& r, char separator)
     // them all.
     if (r.exact && r.smallestP > 0.0)
         line += "; el menor valor p posible es 1/" + std::to_string(std::llround(1.0 / r.smallestP));
+    if (r.excluded > 0)
+        line += "; " + std::to_string(r.excluded) + " de " + std::to_string(r.permutations) +
+                " diseños permutados no permiten estimar los tratamientos y se excluyen";
     return line;
 }
 

@@ -16,7 +16,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ls {
@@ -260,76 +262,275 @@ std::vector<int> NthPermutation(int n, std::uint64_t k)
 
 int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
 
-// The values of the blocks one after the other, ascending.
-// Sorted by Boost's spreadsort (a radix sort on the doubles' bits, Ross
-// 2002), several times faster than a comparison sort on the 518,400 values
-// of a 6 x 6 square, which would otherwise take a good part of the count.
-std::vector<double> Joined(const std::vector<std::vector<double>>& blocks)
+// Two ascending runs of distinct values with their counts as one, the
+// counts of a value in both added.
+std::vector<RandomizationValue> Merged(std::vector<RandomizationValue> a, std::vector<RandomizationValue> b)
 {
-    std::vector<double> all;
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    std::vector<RandomizationValue> both;
+    both.reserve(a.size() + b.size());
+    auto x = a.begin();
+    auto y = b.begin();
+    while (x != a.end() && y != b.end()) {
+        if (x->value < y->value)
+            both.push_back(*x++);
+        else if (y->value < x->value)
+            both.push_back(*y++);
+        else {
+            both.push_back({x->value, x->count + y->count});
+            ++x;
+            ++y;
+        }
+    }
+    both.insert(both.end(), x, a.end());
+    both.insert(both.end(), y, b.end());
+    return both;
+}
+
+// The values one worker has scored, as distinct values with their counts.
+// The latest values wait unsorted until there are as many of them as there
+// are distinct values already folded (and at least a few thousand), so the
+// sorting is shared over the run and the memory stays within about twice
+// the distinct values, however many permutations are scored. The pending
+// values are sorted by Boost's spreadsort (a radix sort on the doubles'
+// bits, Ross 2002), several times faster than a comparison sort here.
+class Tally {
+public:
+    void Add(double value) { pending_.push_back(value); }
+    // Between blocks of work.
+    void Settle()
+    {
+        if (pending_.size() >= std::max(kLeastPending, runs_.size()))
+            Fold();
+    }
+    std::size_t Pending() const { return pending_.size(); }
+    std::vector<RandomizationValue> Take()
+    {
+        Fold();
+        std::vector<double>().swap(pending_);
+        return std::move(runs_);
+    }
+
+private:
+    static constexpr std::size_t kLeastPending = std::size_t{1} << 14;
+
+    void Fold()
+    {
+        if (pending_.empty())
+            return;
+        boost::sort::spreadsort::spreadsort(pending_.begin(), pending_.end());
+        std::vector<RandomizationValue> fresh;
+        for (const double value : pending_) {
+            if (!fresh.empty() && fresh.back().value == value)
+                ++fresh.back().count;
+            else
+                fresh.push_back({value, 1});
+        }
+        pending_.clear();
+        runs_ = Merged(std::move(runs_), std::move(fresh));
+    }
+
+    std::vector<RandomizationValue> runs_;
+    std::vector<double> pending_;
+};
+
+// What each thread keeps of its own while it scores: built on that thread
+// the first time it takes a block, so that its scratch space comes from that
+// thread's own allocations and no two threads write to one cache line for
+// every permutation (the whole object is aligned to a line of its own).
+template <class Score, class Scratch>
+struct alignas(64) Worker {
+    Worker(const Score& prototype, const Scratch& scratch) : score(prototype), scratch(scratch) {}
+    Score score;
+    Scratch scratch;
+    Tally tally;
+    std::uint64_t hits = 0;     // at least the observed statistic
+    std::uint64_t excluded = 0; // not a number: the treatments inestimable
+};
+
+template <class Score, class Scratch>
+using Workers = std::vector<std::optional<Worker<Score, Scratch>>>;
+
+template <class Score, class Scratch>
+Worker<Score, Scratch>& WorkerOf(Workers<Score, Scratch>& workers, int worker, const Score& prototype,
+                                 const Scratch& scratch)
+{
+    std::optional<Worker<Score, Scratch>>& slot = workers[static_cast<std::size_t>(worker)];
+    if (!slot)
+        slot.emplace(prototype, scratch);
+    return *slot;
+}
+
+// Ascending runs merged into one, two at a time.
+std::vector<RandomizationValue> MergedPairwise(std::vector<std::vector<RandomizationValue>> parts)
+{
+    while (parts.size() > 1) {
+        std::vector<std::vector<RandomizationValue>> next;
+        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            next.push_back(Merged(std::move(parts[k]), std::move(parts[k + 1])));
+        if (parts.size() % 2 == 1)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return parts.empty() ? std::vector<RandomizationValue>{} : std::move(parts.front());
+}
+
+// Below this many values in all, merging on one thread costs less than
+// starting threads for it.
+constexpr std::size_t kParallelMergeFrom = std::size_t{1} << 16;
+
+// Ascending runs merged into one on `threads` threads: the range of values
+// is cut at values spread evenly through the longest run, and each stretch
+// of every run between two cuts merged on its own; equal values always fall
+// in one stretch.
+std::vector<RandomizationValue> MergedAll(std::vector<std::vector<RandomizationValue>> parts, int threads)
+{
+    std::size_t total = 0;
+    const std::vector<RandomizationValue>* longest = nullptr;
+    for (const auto& part : parts) {
+        total += part.size();
+        if (!longest || part.size() > longest->size())
+            longest = &part;
+    }
+    if (threads <= 1 || parts.size() <= 1 || total < kParallelMergeFrom)
+        return MergedPairwise(std::move(parts));
+    const std::size_t stretches = static_cast<std::size_t>(threads);
+    std::vector<double> cuts;
+    for (std::size_t k = 1; k < stretches; ++k)
+        cuts.push_back((*longest)[k * longest->size() / stretches].value);
+    const auto below = [](const RandomizationValue& x, double v) { return x.value < v; };
+    std::vector<std::vector<RandomizationValue>> merged(stretches);
+    ForEachBlock(stretches, threads, {}, [&](std::uint64_t k, int) {
+        std::vector<std::vector<RandomizationValue>> pieces;
+        for (const auto& part : parts) {
+            const auto from = k == 0 ? part.begin() : std::lower_bound(part.begin(), part.end(), cuts[k - 1], below);
+            const auto to = k + 1 == stretches ? part.end() : std::lower_bound(from, part.end(), cuts[k], below);
+            if (from != to)
+                pieces.emplace_back(from, to);
+        }
+        merged[k] = MergedPairwise(std::move(pieces));
+    });
+    parts.clear();
+    std::vector<RandomizationValue> all;
     std::size_t size = 0;
-    for (const std::vector<double>& block : blocks)
-        size += block.size();
+    for (const auto& piece : merged)
+        size += piece.size();
     all.reserve(size);
-    for (const std::vector<double>& block : blocks)
-        all.insert(all.end(), block.begin(), block.end());
-    boost::sort::spreadsort::spreadsort(all.begin(), all.end());
+    for (auto& piece : merged) {
+        all.insert(all.end(), piece.begin(), piece.end());
+        std::vector<RandomizationValue>().swap(piece);
+    }
     return all;
 }
 
-// (b + 1) / (m + 1) with b of the m draws at least the observed statistic,
-// and its binomial standard error.
-RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws)
+// The workers' figures summed and their tallies merged into one.
+struct Gathered {
+    std::uint64_t hits = 0;
+    std::uint64_t excluded = 0;
+    std::vector<RandomizationValue> values;
+};
+
+template <class Score, class Scratch>
+Gathered Gather(Workers<Score, Scratch>& workers, int threads)
 {
-    const double p = static_cast<double>(hits + 1) / static_cast<double>(draws + 1);
+    Gathered gathered;
+    std::vector<Worker<Score, Scratch>*> ran;
+    std::size_t pending = 0;
+    for (auto& worker : workers)
+        if (worker) {
+            gathered.hits += worker->hits;
+            gathered.excluded += worker->excluded;
+            pending += worker->tally.Pending();
+            ran.push_back(&*worker);
+        }
+    std::vector<std::vector<RandomizationValue>> parts(ran.size());
+    // Each worker's last values sorted, on every thread when there are many.
+    const auto take = [&](std::uint64_t k, int) { parts[k] = ran[k]->tally.Take(); };
+    if (pending < kParallelMergeFrom)
+        for (std::size_t k = 0; k < ran.size(); ++k)
+            take(k, 0);
+    else
+        ForEachBlock(ran.size(), threads, {}, take);
+    gathered.values = MergedAll(std::move(parts), threads);
+    return gathered;
+}
+
+// (b + 1) / (m + 1) with b of the m draws that could be scored at least the
+// observed statistic, and its binomial standard error; not a number when no
+// draw could be scored.
+RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws, std::uint64_t excluded)
+{
+    const std::uint64_t scored = draws - excluded;
+    if (scored == 0) {
+        RandomizationPValue undefined = Undefined(draws, false);
+        undefined.excluded = excluded;
+        return undefined;
+    }
+    const double p = static_cast<double>(hits + 1) / static_cast<double>(scored + 1);
     RandomizationPValue result;
     result.pValue = p;
     result.permutations = draws;
+    result.excluded = excluded;
     result.exact = false;
-    result.standardError = std::sqrt(p * (1.0 - p) / static_cast<double>(draws));
+    result.standardError = std::sqrt(p * (1.0 - p) / static_cast<double>(scored));
     return result;
 }
 
 // One block per row permutation, all column permutations inside it; the
-// blocks' counts are whole numbers, so their sum does not depend on how the
-// threads shared them.
+// workers' counts are whole numbers and their tallies are merged by value,
+// so neither depends on how the threads shared the blocks.
 template <class Score>
 RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& layout, int threads,
                                const Progress& progress)
 {
     Score first = prototype;
     const double observed = Observed(first, layout);
-    if (std::isnan(observed))
-        return Undefined(PermutationCount(layout.Size()), true);
     const int n = layout.Size();
+    if (std::isnan(observed))
+        return Undefined(PermutationCount(n), true);
     const Symmetries symmetries = LayoutSymmetries(layout);
-    const std::uint64_t blocks = Factorial(n);
-    const int workers = ThreadsFor(threads);
-    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
-    std::vector<std::uint64_t> atLeast(blocks, 0);
-    std::vector<std::vector<double>> values(blocks);
-    ForEachBlock(blocks, workers, progress, [&](std::uint64_t block, int worker) {
+    const int count = ThreadsFor(threads);
+    const RowsPermuted rowsPermuted(layout);
+    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
+    ForEachBlock(Factorial(n), count, progress, [&](std::uint64_t block, int w) {
         const std::vector<int> rows = NthPermutation(n, block);
         if (!symmetries.leastOfOrbit[rows[0]])
             return;
-        Score& score = scorers[worker];
-        const int* rowsFirst = permuted[worker].With(rows);
+        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+        const int* rowsFirst = worker.scratch.With(rows);
         std::vector<int> columns = Identity(n);
         std::uint64_t hits = 0;
+        std::uint64_t excluded = 0;
         do {
-            const double value = score(rowsFirst, columns.data());
+            const double value = worker.score(rowsFirst, columns.data());
+            if (std::isnan(value)) {
+                ++excluded;
+                continue;
+            }
             hits += AtLeastObserved(value, observed) ? 1 : 0;
-            values[block].push_back(value);
+            worker.tally.Add(value);
         } while (std::next_permutation(columns.begin(), columns.end()));
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
+        worker.tally.Settle();
     });
+    Gathered gathered = Gather(workers, count);
+    // Each permutation visited stands for the symmetries' count of them.
+    const std::uint64_t weight = static_cast<std::uint64_t>(symmetries.count);
+    std::uint64_t scored = 0;
+    for (RandomizationValue& v : gathered.values) {
+        scored += v.count;
+        v.count *= weight;
+    }
     RandomizationPValue result;
-    result.distribution = Joined(values);
-    const std::uint64_t hits = std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0});
-    const std::uint64_t visited = result.distribution.size();
-    result.pValue = static_cast<double>(hits) / static_cast<double>(visited);
-    result.permutations = visited * static_cast<std::uint64_t>(symmetries.count);
+    result.distribution = std::move(gathered.values);
+    result.permutations = (scored + gathered.excluded) * weight;
+    result.excluded = gathered.excluded * weight;
+    result.pValue = scored == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                : static_cast<double>(gathered.hits) / static_cast<double>(scored);
     result.exact = true;
     result.standardError = 0.0;
     result.smallestP = static_cast<double>(AutotopismCount(layout)) / static_cast<double>(PermutationCount(n));
@@ -362,36 +563,25 @@ private:
     std::vector<std::uint64_t> limit_;
 };
 
-// The Monte Carlo draws shuffle the rows and the columns of the one before
-// them with one generator, so draw k depends on every draw before it and on
-// how many words each rejection took. To share them among threads and still
-// visit exactly the permutations of the one-threaded order, one pass on the
-// calling thread only shuffles (a small share of the work: no scoring) and
-// keeps the generator and both orders where each block of draws begins;
-// each block is then scored from there on any thread.
-constexpr std::uint64_t kDrawsPerBlock = 1000;
+// The Monte Carlo draws come in blocks of a fixed size, each block from a
+// generator of its own seeded with the run's seed and the block's number
+// (through the standard seed sequence, which spreads neighbouring seeds over
+// the generator's whole state), its row and column orders starting from
+// the identity and each draw shuffling those of the draw before. A block
+// depends on nothing but its number, so the blocks are scored on any thread
+// in any order with no pass over the draws before them, and the figures are
+// the same for every number of threads.
+constexpr std::uint64_t kDrawsPerBlock = 500;
+constexpr double kBlockSeconds = 0.02;
 
-struct DrawStart {
-    std::mt19937_64 engine;
-    std::vector<int> rows;
-    std::vector<int> columns;
-};
-
-std::vector<DrawStart> DrawStarts(int n, std::uint64_t draws, std::uint64_t seed, const Progress& progress)
+std::mt19937_64 BlockEngine(std::uint64_t seed, std::uint64_t block)
 {
-    DrawStart at{std::mt19937_64(seed), Identity(n), Identity(n)};
-    const Shuffler shuffle(n);
-    std::vector<DrawStart> starts;
-    for (std::uint64_t k = 0; k < draws; ++k) {
-        if (k % kDrawsPerBlock == 0) {
-            progress.ThrowIfStopRequested();
-            starts.push_back(at);
-        }
-        shuffle(at.rows, at.engine);
-        shuffle(at.columns, at.engine);
-    }
-    return starts;
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                           static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(block >> 32)};
+    return std::mt19937_64(sequence);
 }
+
+std::uint64_t BlocksOf(std::uint64_t draws) { return (draws + kDrawsPerBlock - 1) / kDrawsPerBlock; }
 
 template <class Score>
 RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layout, std::uint64_t draws,
@@ -401,31 +591,37 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
     const double observed = Observed(first, layout);
     if (std::isnan(observed))
         return Undefined(draws, false);
-    std::vector<DrawStart> starts = DrawStarts(layout.Size(), draws, seed, progress);
-    const int workers = ThreadsFor(threads);
-    std::vector<Score> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<RowsPermuted> permuted(static_cast<std::size_t>(workers), RowsPermuted(layout));
-    std::vector<std::uint64_t> atLeast(starts.size(), 0);
-    std::vector<std::vector<double>> values(starts.size() + 1, std::vector<double>{});
-    values.back().push_back(observed);
-    const Shuffler shuffle(layout.Size());
-    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
-        DrawStart& at = starts[block];
-        Score& score = scorers[worker];
+    const int n = layout.Size();
+    const int count = ThreadsFor(threads);
+    const RowsPermuted rowsPermuted(layout);
+    const Shuffler shuffle(n);
+    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
+    ForEachBlock(BlocksOf(draws), count, progress, [&](std::uint64_t block, int w) {
+        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+        std::mt19937_64 engine = BlockEngine(seed, block);
+        std::vector<int> rows = Identity(n);
+        std::vector<int> columns = Identity(n);
         const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
         std::uint64_t hits = 0;
+        std::uint64_t excluded = 0;
         for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
-            shuffle(at.rows, at.engine);
-            shuffle(at.columns, at.engine);
-            const double value = score(permuted[worker].With(at.rows), at.columns.data());
+            shuffle(rows, engine);
+            shuffle(columns, engine);
+            const double value = worker.score(worker.scratch.With(rows), columns.data());
+            if (std::isnan(value)) {
+                ++excluded;
+                continue;
+            }
             hits += AtLeastObserved(value, observed) ? 1 : 0;
-            values[block].push_back(value);
+            worker.tally.Add(value);
         }
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
+        worker.tally.Settle();
     });
-    RandomizationPValue result =
-        MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
-    result.distribution = Joined(values);
+    Gathered gathered = Gather(workers, count);
+    RandomizationPValue result = MonteCarloPValue(gathered.hits, draws, gathered.excluded);
+    result.distribution = Merged(std::move(gathered.values), {{observed, 1}});
     return result;
 }
 
@@ -501,24 +697,27 @@ private:
     std::vector<int> treatments_;
 };
 
-// Where a block of the field's draws begins: the generator and each
-// square's row and column orders, as for one square above.
-struct FieldDrawStart {
-    std::mt19937_64 engine;
+// Each square's row and column orders in one block of the field's draws.
+struct FieldOrders {
     std::vector<std::vector<int>> rows, columns;
 };
 
-void ShuffleField(FieldDrawStart& at, const Shuffler& shuffle)
+FieldOrders IdentityOrders(std::size_t squares, int n)
+{
+    return {std::vector<std::vector<int>>(squares, Identity(n)), std::vector<std::vector<int>>(squares, Identity(n))};
+}
+
+void ShuffleField(FieldOrders& at, std::mt19937_64& engine, const Shuffler& shuffle)
 {
     for (std::size_t s = 0; s < at.rows.size(); ++s) {
-        shuffle(at.rows[s], at.engine);
-        shuffle(at.columns[s], at.engine);
+        shuffle(at.rows[s], engine);
+        shuffle(at.columns[s], engine);
     }
 }
 
 // The treatment of every plot of the field when each square's layout has
 // its rows and its columns permuted.
-void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldDrawStart& at, std::vector<int>& out)
+void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldOrders& at, std::vector<int>& out)
 {
     const int n = squares.front().Size();
     for (std::size_t s = 0; s < squares.size(); ++s)
@@ -527,45 +726,51 @@ void FieldTreatments(const std::vector<FieldSquare>& squares, const FieldDrawSta
                 out[(s * n + i) * n + j] = squares[s].layout.At(at.rows[s][i] + 1, at.columns[s][j] + 1);
 }
 
+// The field's draws in blocks from generators of their own, as for one
+// square above, `perBlock` draws to a block.
 template <class FieldScore>
 RandomizationPValue EstimateField(const FieldScore& prototype, const std::vector<FieldSquare>& squares,
-                                  std::uint64_t draws, std::uint64_t seed, int threads, const Progress& progress)
+                                  std::uint64_t draws, std::uint64_t seed, std::uint64_t perBlock, int threads,
+                                  const Progress& progress)
 {
     const int n = squares.front().Size();
     const std::size_t plots = squares.size() * n * n;
-    FieldDrawStart at{std::mt19937_64(seed), std::vector<std::vector<int>>(squares.size(), Identity(n)),
-                      std::vector<std::vector<int>>(squares.size(), Identity(n))};
     std::vector<int> treatments(plots);
-    FieldTreatments(squares, at, treatments);
+    FieldTreatments(squares, IdentityOrders(squares.size(), n), treatments);
     FieldScore first = prototype;
     const double observed = first(treatments.data());
     if (std::isnan(observed))
         return Undefined(draws, false);
     const Shuffler shuffle(n);
-    std::vector<FieldDrawStart> starts;
-    for (std::uint64_t k = 0; k < draws; ++k) {
-        if (k % kDrawsPerBlock == 0) {
-            progress.ThrowIfStopRequested();
-            starts.push_back(at);
-        }
-        ShuffleField(at, shuffle);
-    }
-    const int workers = ThreadsFor(threads);
-    std::vector<FieldScore> scorers(static_cast<std::size_t>(workers), prototype);
-    std::vector<std::vector<int>> layouts(static_cast<std::size_t>(workers), std::vector<int>(plots));
-    std::vector<std::uint64_t> atLeast(starts.size(), 0);
-    ForEachBlock(starts.size(), workers, progress, [&](std::uint64_t block, int worker) {
-        FieldDrawStart& from = starts[block];
-        const std::uint64_t end = std::min(draws, (block + 1) * kDrawsPerBlock);
+    const int count = ThreadsFor(threads);
+    Workers<FieldScore, std::vector<int>> workers(static_cast<std::size_t>(count));
+    ForEachBlock((draws + perBlock - 1) / perBlock, count, progress, [&](std::uint64_t block, int w) {
+        auto& worker = WorkerOf(workers, w, prototype, treatments);
+        std::mt19937_64 engine = BlockEngine(seed, block);
+        FieldOrders at = IdentityOrders(squares.size(), n);
+        const std::uint64_t end = std::min(draws, (block + 1) * perBlock);
         std::uint64_t hits = 0;
-        for (std::uint64_t k = block * kDrawsPerBlock; k < end; ++k) {
-            ShuffleField(from, shuffle);
-            FieldTreatments(squares, from, layouts[worker]);
-            hits += AtLeastObserved(scorers[worker](layouts[worker].data()), observed) ? 1 : 0;
+        std::uint64_t excluded = 0;
+        for (std::uint64_t k = block * perBlock; k < end; ++k) {
+            ShuffleField(at, engine, shuffle);
+            FieldTreatments(squares, at, worker.scratch);
+            const double value = worker.score(worker.scratch.data());
+            if (std::isnan(value))
+                ++excluded;
+            else
+                hits += AtLeastObserved(value, observed) ? 1 : 0;
         }
-        atLeast[block] = hits;
+        worker.hits += hits;
+        worker.excluded += excluded;
     });
-    return MonteCarloPValue(std::accumulate(atLeast.begin(), atLeast.end(), std::uint64_t{0}), draws);
+    std::uint64_t hits = 0;
+    std::uint64_t excluded = 0;
+    for (const auto& worker : workers)
+        if (worker) {
+            hits += worker->hits;
+            excluded += worker->excluded;
+        }
+    return MonteCarloPValue(hits, draws, excluded);
 }
 
 // Runs `count` with the field scorer of the test (the analysis of variance
@@ -579,23 +784,114 @@ RandomizationPValue WithFieldScorer(TestKind test, const std::vector<FieldSquare
     return count(AdjustedTreatmentF(squares, blocking));
 }
 
+// The scratch space every thread's copy of a scorer keeps: the adjusted F's
+// m x m system grows with the square of the lost plots, the rest is small.
+std::size_t ScratchBytes(const FieldBennettScorer&) { return 0; }
+std::size_t ScratchBytes(const AdjustedTreatmentF& score) { return score.ScratchBytes(); }
+
+// What the threads' scratch space may take in all: more threads than fit in
+// it are not started, so the memory does not grow with the cores.
+constexpr std::size_t kScratchBudgetBytes = std::size_t{128} << 20;
+
+template <class FieldScore>
+int FieldThreads(int threads, const FieldScore& score)
+{
+    const int wanted = ThreadsFor(threads);
+    const std::size_t each = ScratchBytes(score);
+    if (each == 0)
+        return wanted;
+    return static_cast<int>(std::clamp<std::size_t>(kScratchBudgetBytes / each, 1, static_cast<std::size_t>(wanted)));
+}
+
+// One core's seconds per permutation, measured on this kind of machine for
+// the kernels above: the treatment sums over the plots, and for the
+// adjusted F the m x m system formed (m^2) and factored (m^3 / 3 multiply-adds).
+double SecondsPerPermutation(TestKind test, std::uint64_t plots, std::uint64_t lost)
+{
+    const double m = static_cast<double>(lost);
+    double seconds = 5e-8 + 2e-9 * static_cast<double>(plots);
+    if (test == TestKind::Anova && lost > 0)
+        seconds += 1e-9 * m * m + 3e-11 * m * m * m;
+    return seconds;
+}
+
+// Throws RandomizationTooCostly before a count that would take more than
+// the bound.
+void CheckCost(TestKind test, std::uint64_t plots, std::uint64_t lost, std::uint64_t permutations)
+{
+    const double each = SecondsPerPermutation(test, plots, lost);
+    const double seconds = each * static_cast<double>(permutations);
+    if (seconds <= kRandomizationCpuLimitSeconds)
+        return;
+    const auto affordable = static_cast<std::uint64_t>(kRandomizationCpuLimitSeconds / each);
+    throw RandomizationTooCostly(seconds, permutations, lost, affordable);
+}
+
+std::uint64_t PlotsOf(const std::vector<FieldSquare>& squares)
+{
+    const auto n = static_cast<std::uint64_t>(squares.front().Size());
+    return squares.size() * n * n;
+}
+
 } // namespace
+
+namespace {
+
+// Minutes as the refusal says them: whole minutes, hours above two hours.
+std::string Duration(double seconds)
+{
+    const double minutes = seconds / 60.0;
+    if (minutes >= 120.0)
+        return std::to_string(std::llround(minutes / 60.0)) + " horas";
+    return std::to_string(std::max<long long>(1, std::llround(minutes))) + " minutos";
+}
+
+std::string CostMessage(double seconds, std::uint64_t permutations, std::uint64_t lost, std::uint64_t affordable)
+{
+    std::string message = "la aleatorización costaría unos " + Duration(seconds) + " de CPU (" +
+                          std::to_string(permutations) + " permutaciones de filas y columnas";
+    if (lost > 0)
+        message += " con " + std::to_string(lost) + " parcelas perdidas";
+    message += "), más que el límite de " + Duration(kRandomizationCpuLimitSeconds) + "; con " +
+               std::to_string(affordable) + " permutaciones o menos cabe en él";
+    return message;
+}
+
+} // namespace
+
+RandomizationTooCostly::RandomizationTooCostly(double seconds, std::uint64_t permutations, std::uint64_t lost,
+                                               std::uint64_t affordable)
+    : std::runtime_error(CostMessage(seconds, permutations, lost, affordable)), cpuSeconds(seconds),
+      permutations(permutations), affordable(affordable)
+{
+}
+
+double RandomizationCpuSeconds(TestKind test, const std::vector<FieldSquare>& squares, std::uint64_t permutations)
+{
+    return SecondsPerPermutation(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares))) *
+           static_cast<double>(permutations);
+}
 
 std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha)
 {
-    const std::vector<double>& values = randomization.distribution;
-    const double size = static_cast<double>(values.size());
+    const std::vector<RandomizationValue>& values = randomization.distribution;
+    // above[k]: how many values are at values[k] or above it.
+    std::vector<std::uint64_t> above(values.size() + 1, 0);
+    for (std::size_t k = values.size(); k-- > 0;)
+        above[k] = above[k + 1] + values[k].count;
+    const double size = static_cast<double>(above.front());
     std::optional<double> critical;
     // From the largest value down, while the tail stays within alpha.
     for (std::size_t k = values.size(); k-- > 0;) {
-        const double v = values[k];
-        const auto first =
-            std::partition_point(values.begin(), values.end(), [v](double x) { return !AtLeastObserved(x, v); });
-        const double tail = static_cast<double>(values.end() - first) / size;
+        const double v = values[k].value;
+        const auto first = std::partition_point(values.begin(), values.end(),
+                                                [v](const RandomizationValue& x) { return !AtLeastObserved(x.value, v); });
+        const std::size_t from = static_cast<std::size_t>(first - values.begin());
+        const double tail = static_cast<double>(above[from]) / size;
         if (tail > alpha)
             break;
         critical = v;
-        k = static_cast<std::size_t>(first - values.begin()); // the values counting as equal to v are done
+        k = from; // the values counting as equal to v are done
     }
     return critical;
 }
@@ -631,8 +927,11 @@ std::uint64_t AutotopismCount(const TreatmentLayout& layout)
 RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout,
                                       const Progress& progress, int threads)
 {
-    if (layout.Size() > kLargestExactRandomization)
+    const int n = layout.Size();
+    if (n > kLargestExactRandomization)
         return RandomizationEstimate(test, sample, layout, kRandomizationDraws, kRandomizationSeed, progress, threads);
+    CheckCost(test, static_cast<std::uint64_t>(n) * n, 0,
+              PermutationCount(n) / static_cast<std::uint64_t>(LayoutSymmetries(layout).count));
     return WithScorer(test, sample, layout.Size(),
                       [&](auto& score) { return CountEvery(score, layout, threads, progress); });
 }
@@ -644,9 +943,12 @@ RandomizationPValue FieldRandomizationTest(TestKind test, const std::vector<Fiel
     if (squares.size() > 1 || n > kLargestExactRandomization)
         return FieldRandomizationEstimate(test, squares, blocking, kRandomizationDraws, kRandomizationSeed, progress,
                                           threads);
+    const TreatmentLayout& layout = squares.front().layout;
+    CheckCost(test, PlotsOf(squares), static_cast<std::uint64_t>(LostCount(squares)),
+              PermutationCount(n) / static_cast<std::uint64_t>(LayoutSymmetries(layout).count));
     return WithFieldScorer(test, squares, blocking, [&](auto score) {
-        return CountEvery(OneSquareScorer<decltype(score)>(std::move(score), n), squares.front().layout, threads,
-                          progress);
+        const int workers = FieldThreads(threads, score);
+        return CountEvery(OneSquareScorer<decltype(score)>(std::move(score), n), layout, workers, progress);
     });
 }
 
@@ -654,8 +956,16 @@ RandomizationPValue FieldRandomizationEstimate(TestKind test, const std::vector<
                                                FieldBlocking blocking, std::uint64_t draws, std::uint64_t seed,
                                                const Progress& progress, int threads)
 {
+    const auto lost = static_cast<std::uint64_t>(LostCount(squares));
+    CheckCost(test, PlotsOf(squares), lost, draws);
+    // A draw that solves a large system is worth a block of its own: blocks
+    // of about kBlockSeconds each keep every thread busy however few the
+    // draws. The size depends on the field alone, never on the threads.
+    const double each = SecondsPerPermutation(test, PlotsOf(squares), lost);
+    const auto perBlock = static_cast<std::uint64_t>(
+        std::clamp(std::floor(kBlockSeconds / each), 1.0, static_cast<double>(kDrawsPerBlock)));
     return WithFieldScorer(test, squares, blocking, [&](auto score) {
-        return EstimateField(score, squares, draws, seed, threads, progress);
+        return EstimateField(score, squares, draws, seed, perBlock, FieldThreads(threads, score), progress);
     });
 }
 
@@ -663,6 +973,8 @@ RandomizationPValue RandomizationEstimate(TestKind test, const LatinSquareSample
                                           const TreatmentLayout& layout, std::uint64_t draws, std::uint64_t seed,
                                           const Progress& progress, int threads)
 {
+    const auto n = static_cast<std::uint64_t>(layout.Size());
+    CheckCost(test, n * n, 0, draws);
     return WithScorer(test, sample, layout.Size(),
                       [&](auto& score) { return Estimate(score, layout, draws, seed, threads, progress); });
 }

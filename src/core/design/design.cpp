@@ -236,4 +236,13 @@ std::size_t ReducedSquareCount(int n)
     return ReducedSquares(n).size();
 }
 
+std::vector<TreatmentLayout> RandomLayouts(int n, int squares, std::uint64_t seed)
+{
+    DesignGenerator generator(seed);
+    std::vector<TreatmentLayout> layouts;
+    for (int k = 0; k < squares; ++k)
+        layouts.push_back(generator.Draw(n));
+    return layouts;
+}
+
 } // namespace ls

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace ls {
 
@@ -37,6 +38,10 @@ constexpr int kLargestExactDesign = 6;
 
 // The plan for one seed: DesignGenerator(seed).Draw(n).
 TreatmentLayout RandomLayout(int n, std::uint64_t seed);
+
+// The plan of `squares` squares for one seed: one generator draws them one
+// after the other, so the first is RandomLayout(n, seed).
+std::vector<TreatmentLayout> RandomLayouts(int n, int squares, std::uint64_t seed);
 
 // A seed from the operating system's entropy source.
 std::uint64_t SeedFromSystem();

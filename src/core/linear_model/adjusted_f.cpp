@@ -83,48 +83,54 @@ private:
 } // namespace
 
 AdjustedTreatmentF::AdjustedTreatmentF(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
-    : n_(squares.front().Size()), squares_(static_cast<int>(squares.size())), plots_(squares_ * n_ * n_)
 {
-    if (squares_ < 2)
+    auto fixed = std::make_shared<Fixed>();
+    Fixed& f = *fixed;
+    f.n = squares.front().Size();
+    f.squares = static_cast<int>(squares.size());
+    f.plots = f.squares * f.n * f.n;
+    const int n = f.n;
+    if (f.squares < 2)
         blocking = {};
-    errorDf_ = CompleteErrorDf(n_, squares_, blocking) - LostCount(squares);
+    f.errorDf = CompleteErrorDf(n, f.squares, blocking) - LostCount(squares);
     // Centred on the observed mean, so no large value rides through the sums.
     double mean = 0.0;
     int observed = 0;
-    for (int a = 0; a < plots_; ++a) {
-        const Place p = PlaceOf(a, n_);
+    for (int a = 0; a < f.plots; ++a) {
+        const Place p = PlaceOf(a, n);
         const FieldSquare& square = squares[p.square];
         if (square.Lost(p.row + 1, p.column + 1)) {
-            lost_.push_back(a);
+            f.lost.push_back(a);
         } else {
             mean += square.sample.y(p.row + 1, p.column + 1);
             ++observed;
         }
     }
     mean /= observed;
-    y0_.assign(plots_, 0.0);
-    for (int a = 0; a < plots_; ++a) {
-        const Place p = PlaceOf(a, n_);
+    f.y0.assign(f.plots, 0.0);
+    for (int a = 0; a < f.plots; ++a) {
+        const Place p = PlaceOf(a, n);
         if (!squares[p.square].Lost(p.row + 1, p.column + 1))
-            y0_[a] = squares[p.square].sample.y(p.row + 1, p.column + 1) - mean;
+            f.y0[a] = squares[p.square].sample.y(p.row + 1, p.column + 1) - mean;
     }
 
-    const Blocks blocks(n_, squares_, blocking);
-    const std::vector<double> fit = blocks.Fit(y0_);
-    for (int a = 0; a < plots_; ++a)
-        blockResidualSquares_ += y0_[a] * (y0_[a] - fit[a]);
-    const int m = static_cast<int>(lost_.size());
-    blockResidualAtLost_.resize(m);
-    blockResidualLost_.resize(m, m);
+    const Blocks blocks(n, f.squares, blocking);
+    const std::vector<double> fit = blocks.Fit(f.y0);
+    for (int a = 0; a < f.plots; ++a)
+        f.blockResidualSquares += f.y0[a] * (f.y0[a] - fit[a]);
+    const int m = static_cast<int>(f.lost.size());
+    f.blockResidualAtLost.resize(m);
+    f.blockResidualLost.resize(m, m);
     for (int k = 0; k < m; ++k) {
-        blockResidualAtLost_(k) = y0_[lost_[k]] - fit[lost_[k]];
+        f.blockResidualAtLost(k) = f.y0[f.lost[k]] - fit[f.lost[k]];
         for (int l = 0; l < m; ++l)
-            blockResidualLost_(k, l) = (k == l ? 1.0 : 0.0) - blocks.Hat(lost_[k], lost_[l]);
+            f.blockResidualLost(k, l) = (k == l ? 1.0 : 0.0) - blocks.Hat(f.lost[k], f.lost[l]);
     }
-    blocksOnlyRss_ = blockResidualSquares_;
+    f.blocksOnlyRss = f.blockResidualSquares;
     if (m > 0)
-        blocksOnlyRss_ -= blockResidualAtLost_.dot(blockResidualLost_.ldlt().solve(blockResidualAtLost_));
-    totals_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+        f.blocksOnlyRss -= f.blockResidualAtLost.dot(f.blockResidualLost.ldlt().solve(f.blockResidualAtLost));
+    fixed_ = std::move(fixed);
+    totals_.assign(static_cast<std::size_t>(n) + 1, 0.0);
     r_.resize(m);
     // Sized once, and the solver set up on it: a copy of the scorer (one per
     // thread) then copies a solver whose state is defined.
@@ -132,32 +138,41 @@ AdjustedTreatmentF::AdjustedTreatmentF(const std::vector<FieldSquare>& squares, 
     solver_.compute(system_);
 }
 
+std::size_t AdjustedTreatmentF::ScratchBytes() const
+{
+    // The system and the solver's factor, m x m each, and the vectors.
+    const std::size_t m = fixed_->lost.size();
+    return (2 * m * m + 4 * m + totals_.size()) * sizeof(double);
+}
+
 double AdjustedTreatmentF::operator()(const int* treatments)
 {
+    const Fixed& f = *fixed_;
+    const int n = f.n;
     std::fill(totals_.begin(), totals_.end(), 0.0);
-    for (int a = 0; a < plots_; ++a)
-        totals_[treatments[a]] += y0_[a];
-    const double replicates = static_cast<double>(squares_) * n_;
+    for (int a = 0; a < f.plots; ++a)
+        totals_[treatments[a]] += f.y0[a];
+    const double replicates = static_cast<double>(f.squares) * n;
     const double grand = [&] {
         double g = 0.0;
-        for (int t = 1; t <= n_; ++t)
+        for (int t = 1; t <= n; ++t)
             g += totals_[t];
         return g;
     }();
     double treatmentSquares = 0.0;
-    for (int t = 1; t <= n_; ++t)
+    for (int t = 1; t <= n; ++t)
         treatmentSquares += totals_[t] * totals_[t];
-    const double all = static_cast<double>(plots_);
-    double rss = blockResidualSquares_ - (treatmentSquares / replicates - grand * grand / all);
+    const double all = static_cast<double>(f.plots);
+    double rss = f.blockResidualSquares - (treatmentSquares / replicates - grand * grand / all);
 
-    const int m = static_cast<int>(lost_.size());
+    const int m = static_cast<int>(f.lost.size());
     if (m > 0) {
         for (int k = 0; k < m; ++k) {
-            const int tk = treatments[lost_[k]];
-            r_(k) = blockResidualAtLost_(k) - (totals_[tk] / replicates - grand / all);
+            const int tk = treatments[f.lost[k]];
+            r_(k) = f.blockResidualAtLost(k) - (totals_[tk] / replicates - grand / all);
             for (int l = 0; l < m; ++l)
-                system_(k, l) = blockResidualLost_(k, l) -
-                                ((tk == treatments[lost_[l]] ? 1.0 / replicates : 0.0) - 1.0 / all);
+                system_(k, l) = f.blockResidualLost(k, l) -
+                                ((tk == treatments[f.lost[l]] ? 1.0 / replicates : 0.0) - 1.0 / all);
         }
         solver_.compute(system_);
         // Singular: some treatment's plots are all lost, or confounded with
@@ -167,8 +182,8 @@ double AdjustedTreatmentF::operator()(const int* treatments)
             return std::numeric_limits<double>::quiet_NaN();
         rss -= r_.dot(solver_.solve(r_));
     }
-    const double adjusted = blocksOnlyRss_ - rss;
-    return (adjusted / (n_ - 1)) / (rss / errorDf_);
+    const double adjusted = f.blocksOnlyRss - rss;
+    return (adjusted / (n - 1)) / (rss / f.errorDf);
 }
 
 } // namespace ls

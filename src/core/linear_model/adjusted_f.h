@@ -4,6 +4,8 @@
 
 #include <Eigen/Dense>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ls {
@@ -42,15 +44,26 @@ public:
     // estimated from the plots observed.
     double operator()(const int* treatments);
 
+    // The lost plots (m), and the bytes of the scratch space that each copy
+    // keeps for its m x m solve; what does not depend on the layout is
+    // shared by every copy, read-only, so copies for more threads cost only
+    // this.
+    int LostPlots() const { return static_cast<int>(fixed_->lost.size()); }
+    std::size_t ScratchBytes() const;
+
 private:
-    int n_, squares_, plots_;
-    int errorDf_;
-    std::vector<double> y0_;
-    std::vector<int> lost_;            // the plots lost, in plot order
-    double blockResidualSquares_ = 0.0; // y0' R_B y0
-    double blocksOnlyRss_ = 0.0;        // RSS0
-    Eigen::VectorXd blockResidualAtLost_; // (R_B y0)_M
-    Eigen::MatrixXd blockResidualLost_;   // (R_B)_MM
+    // Worked out once from the observations, the same for every layout.
+    struct Fixed {
+        int n = 0, squares = 0, plots = 0;
+        int errorDf = 0;
+        std::vector<double> y0;
+        std::vector<int> lost;              // the plots lost, in plot order
+        double blockResidualSquares = 0.0;  // y0' R_B y0
+        double blocksOnlyRss = 0.0;         // RSS0
+        Eigen::VectorXd blockResidualAtLost; // (R_B y0)_M
+        Eigen::MatrixXd blockResidualLost;   // (R_B)_MM
+    };
+    std::shared_ptr<const Fixed> fixed_;
     // Scratch, kept between calls.
     std::vector<double> totals_;
     Eigen::VectorXd r_;

@@ -1,6 +1,7 @@
 #include "core/pipeline/analysis_pipeline.h"
 
 #include "core/analysis/field_evidence.h"
+#include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
 #include "core/report/analysis_document.h"
 
@@ -43,10 +44,17 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
     }
     if (WantsPValues(request)) {
         Begin(request, AnalysisStage::PValues);
-        if (request.field.empty())
-            AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress);
-        else
-            AddFieldPValues(result.evidence, request.field, request.progress);
+        try {
+            if (request.field.empty())
+                AddPValues(result.evidence, request.sample, request.layout, request.cacheFolder, request.progress,
+                           request.randomization);
+            else
+                AddFieldPValues(result.evidence, request.field, request.progress, request.randomization);
+        } catch (const RandomizationTooCostly& tooCostly) {
+            result.refusal = tooCostly.what();
+            result.affordablePermutations = tooCostly.affordable;
+            return false;
+        }
     }
     return true;
 }

@@ -50,6 +50,9 @@ struct AnalysisRequest {
     // them below the report as "Valores p" (and so computes them).
     bool pValues = false;
     bool pValueBlock = false;
+    // With the p-values: which randomization p-value (none, the default, or
+    // a Monte Carlo estimate from a number of draws).
+    RandomizationOptions randomization;
     // The analysis of variance's summary and residuals (for the residual
     // charts); `summaryBlock` also shows "Resumen" and "Diagnóstico" (and so
     // computes them). Other tests have none.
@@ -79,9 +82,12 @@ struct ReportBlock {
 };
 
 struct AnalysisResult {
-    // Field data the least squares cannot fit: why, in Spanish, and nothing
-    // else below. The fronts show it as the report or refuse with it.
+    // Field data the least squares cannot fit, or a randomization above its
+    // cost bound: why, in Spanish, and nothing else below. The fronts show it
+    // as the report or refuse with it.
     std::optional<std::string> refusal;
+    // A randomization refused for its cost: the most permutations that fit.
+    std::optional<std::uint64_t> affordablePermutations;
     TestEvidence evidence; // the figures behind every block; its alpha is the request's
     // The analysis of variance's summary and diagnostics when asked for.
     std::optional<PaperFigures> figures;

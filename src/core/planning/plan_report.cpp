@@ -68,6 +68,21 @@ std::string Right(const std::string& text, std::size_t width)
 
 } // namespace
 
+std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const PlanResult& result, char separator)
+{
+    const std::string target = FloatToStr(request.settings.targetPower, separator);
+    std::vector<std::string> lines;
+    if (result.plan.smallestSquares)
+        lines.push_back("Cuadrados necesarios para una potencia de " + target + ": " +
+                        std::to_string(*result.plan.smallestSquares));
+    else
+        lines.push_back("Ni " + std::to_string(kMostPlanSquares) + " cuadrados alcanzan una potencia de " + target);
+    lines.push_back("Menor diferencia detectable con " + std::to_string(result.inverseSquares) +
+                    (result.inverseSquares == 1 ? " cuadrado" : " cuadrados") + " y potencia " + target + ": " +
+                    GeneralFormat(result.smallestDifference, 4, separator));
+    return lines;
+}
+
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result, char separator)
 {
     const PlanSettings& s = request.settings;
@@ -91,14 +106,8 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
                         Right(FourSignificant(line.critical, separator), 12) +
                         Right(FixedFour(line.power, separator), 11));
     lines.push_back("");
-    if (result.plan.smallestSquares)
-        lines.push_back("Cuadrados necesarios para una potencia de " + target + ": " +
-                        std::to_string(*result.plan.smallestSquares));
-    else
-        lines.push_back("Ni " + std::to_string(kMostPlanSquares) + " cuadrados alcanzan una potencia de " + target);
-    lines.push_back("Menor diferencia detectable con " + std::to_string(result.inverseSquares) +
-                    (result.inverseSquares == 1 ? " cuadrado" : " cuadrados") + " y potencia " + target + ": " +
-                    GeneralFormat(result.smallestDifference, 4, separator));
+    for (std::string& line : PlanConclusionLines(request, result, separator))
+        lines.push_back(std::move(line));
     lines.push_back("");
     lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
                     "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F crítica).");

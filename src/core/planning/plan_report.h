@@ -39,6 +39,11 @@ PlanResult RunPlan(const PlanRequest& request);
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result,
                                          char decimalSeparator);
 
+// The two lines below the table: the smallest number of squares that
+// reaches the target power, and the smallest difference detectable.
+std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const PlanResult& result,
+                                             char decimalSeparator);
+
 // The table as CSV with a header: squares, treatment df, error df, lambda,
 // critical F, power; full precision, '.' decimals.
 std::vector<std::string> PlanCsvLines(const PlanResult& result);

@@ -1,6 +1,7 @@
 #include "core/planning/planning.h"
 
 #include <Eigen/Dense>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/non_central_f.hpp>
 #include <boost/math/tools/roots.hpp>
@@ -37,6 +38,11 @@ PlannedDesign FieldDesign(const std::vector<FieldSquare>& squares, FieldBlocking
 }
 
 namespace {
+
+// Boost's series for the noncentral F counts its Poisson terms in an int
+// from lambda / 2; beyond this noncentrality the power comes from the limit
+// form in NoncentralFPower instead.
+constexpr double kLargestSeriesNoncentrality = 1e9;
 
 // Eigenvalues below this share of the largest are taken for zero: the
 // information matrix of a connected design has entries of the order of the
@@ -180,6 +186,17 @@ double NoncentralFPower(int treatmentDf, int errorDf, double lambda, double alph
     const double critical = quantile(complement(central, alpha));
     if (lambda <= 0)
         return cdf(complement(central, critical));
+    if (lambda > kLargestSeriesNoncentrality) {
+        // Far out the noncentral chi-square of the numerator is sharp about
+        // its mean lambda + df1 (relative spread sqrt(2 (df1 + 2 lambda)) /
+        // lambda, below 1e-4 here), so the test rejects when the error's
+        // central chi-square W (df2) stays below df2 (lambda + df1) / (c df1).
+        if (!std::isfinite(lambda))
+            return 1.0;
+        const boost::math::chi_squared_distribution<double> error(errorDf);
+        const double bound = errorDf * ((lambda + treatmentDf) / (critical * treatmentDf));
+        return std::isfinite(bound) ? cdf(error, bound) : 1.0;
+    }
     const boost::math::non_central_f_distribution<double> shifted(treatmentDf, errorDf, lambda);
     return cdf(complement(shifted, critical));
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace ls {
 namespace {
@@ -67,6 +68,119 @@ TEST(FieldRandomization, ExactCountIsTheBruteForceEnumeration)
     EXPECT_EQ(exact.permutations, 576u);
     EXPECT_DOUBLE_EQ(exact.pValue, atLeast / 576.0);
     EXPECT_EQ(FieldRandomizationTest(TestKind::Anova, squares, {}, {}, 1).pValue, exact.pValue);
+}
+
+// Lost plots on a transversal of the layout: where a permutation puts one
+// treatment on every one of them, that treatment has no observed plot and
+// the layout is inestimable. The brute force refits every permutation and
+// leaves out those the fit refuses; the exact count must do the same, and
+// the Monte Carlo estimate must leave them out of its denominator too.
+TEST(FieldRandomization, InestimableLayoutsAreLeftOut)
+{
+    // The Klein square and the cyclic 5 x 5 square have transversals (the
+    // cyclic 4 x 4 square has none).
+    const TreatmentLayout klein = *TreatmentLayout::FromRows({{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}).layout;
+    const struct {
+        TreatmentLayout layout;
+        bool oneMore; // one lost plot more, off the transversal
+    } cases[] = {{klein, false}, {klein, true}, {TreatmentLayout::Cyclic(5), false}};
+    for (const auto& c : cases) {
+        const TreatmentLayout& layout = c.layout;
+        const int n = layout.Size();
+        SCOPED_TRACE("n=" + std::to_string(n) + (c.oneMore ? ", one more lost" : ""));
+        // The first transversal of the layout: one plot of each treatment,
+        // one in each row and column.
+        std::vector<int> across(n);
+        std::iota(across.begin(), across.end(), 0);
+        const auto isTransversal = [&] {
+            std::vector<bool> seen(n + 1, false);
+            for (int i = 0; i < n; ++i)
+                seen[layout.At(i + 1, across[i] + 1)] = true;
+            return std::count(seen.begin(), seen.end(), true) == n;
+        };
+        while (!isTransversal())
+            ASSERT_TRUE(std::next_permutation(across.begin(), across.end()));
+        FieldSquare square{LatinSquareSample(n), layout, std::vector<bool>(static_cast<std::size_t>(n) * n, false)};
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                square.sample.SetY(i + 1, j + 1, testing::FieldObservation(0, i, j, layout.At(i + 1, j + 1), n));
+        std::vector<std::pair<int, int>> lost;
+        for (int i = 0; i < n; ++i)
+            lost.emplace_back(i, across[i]);
+        if (c.oneMore)
+            lost.emplace_back(0, (across[0] + 1) % n);
+        for (const auto& [i, j] : lost) {
+            square.lost[i * n + j] = true;
+            square.sample.SetY(i + 1, j + 1, 0.0);
+        }
+        const std::vector<FieldSquare> squares{square};
+        const double observed = RefittedF(squares, {});
+        std::vector<int> rows(n), columns(n);
+        std::iota(rows.begin(), rows.end(), 0);
+        std::uint64_t atLeast = 0, all = 0, singular = 0;
+        do {
+            std::iota(columns.begin(), columns.end(), 0);
+            do {
+                ++all;
+                try {
+                    atLeast += AtLeastObserved(RefittedF({Permuted(squares[0], rows, columns)}, {}), observed) ? 1 : 0;
+                } catch (const ModelRefused&) {
+                    ++singular;
+                }
+            } while (std::next_permutation(columns.begin(), columns.end()));
+        } while (std::next_permutation(rows.begin(), rows.end()));
+        // The fixture shows the fault: some layouts are inestimable.
+        ASSERT_GT(singular, 0u);
+        ASSERT_LT(singular, all);
+
+        for (const int threads : {1, 3}) {
+            const RandomizationPValue exact = FieldRandomizationTest(TestKind::Anova, squares, {}, {}, threads);
+            EXPECT_TRUE(exact.exact);
+            EXPECT_EQ(exact.permutations, all);
+            EXPECT_EQ(exact.excluded, singular);
+            EXPECT_DOUBLE_EQ(exact.pValue, static_cast<double>(atLeast) / static_cast<double>(all - singular));
+        }
+        const RandomizationPValue estimate = FieldRandomizationEstimate(TestKind::Anova, squares, {}, 40000, 5);
+        const double share = static_cast<double>(singular) / static_cast<double>(all);
+        EXPECT_NEAR(static_cast<double>(estimate.excluded) / 40000.0, share, 4 * std::sqrt(share * (1 - share) / 40000));
+        const double p = static_cast<double>(atLeast) / static_cast<double>(all - singular);
+        EXPECT_NEAR(estimate.pValue, p, 4 * estimate.standardError + 1e-4);
+        EXPECT_DOUBLE_EQ(estimate.standardError,
+                         std::sqrt(estimate.pValue * (1 - estimate.pValue) / static_cast<double>(40000 - estimate.excluded)));
+    }
+}
+
+// A 30 x 30 square with 600 of its 900 plots lost: each draw of the
+// analysis of variance solves a 600 x 600 system, and 100,000 of them are
+// above the bound, so the count is refused before it starts, with a number
+// of draws that fits. Bennett's test needs no solve and runs.
+TEST(FieldRandomization, CostAboveTheBoundIsRefusedBeforeItStarts)
+{
+    FieldCase field{30, 1, {}, {}};
+    for (int cell = 0; cell < 900; ++cell)
+        if (cell % 3 != 0)
+            field.lost.push_back({0, cell / 30, cell % 30});
+    ASSERT_EQ(field.lost.size(), 600u);
+    const std::vector<FieldSquare> squares = FieldSquares(field);
+    try {
+        FieldRandomizationTest(TestKind::Anova, squares, {});
+        ADD_FAILURE() << "not refused";
+    } catch (const RandomizationTooCostly& refused) {
+        EXPECT_GT(refused.cpuSeconds, kRandomizationCpuLimitSeconds);
+        EXPECT_EQ(refused.permutations, kRandomizationDraws);
+        EXPECT_GT(refused.affordable, 0u);
+        EXPECT_LT(refused.affordable, kRandomizationDraws);
+        EXPECT_LE(RandomizationCpuSeconds(TestKind::Anova, squares, refused.affordable), kRandomizationCpuLimitSeconds);
+        const std::string message = refused.what();
+        EXPECT_NE(message.find("con 600 parcelas perdidas"), std::string::npos) << message;
+        EXPECT_NE(message.find("más que el límite de 10 minutos"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::to_string(refused.affordable) + " permutaciones o menos"), std::string::npos)
+            << message;
+    }
+    EXPECT_THROW(FieldRandomizationEstimate(TestKind::Anova, squares, {}, 1'000'000, 1), RandomizationTooCostly);
+    const RandomizationPValue bennett = FieldRandomizationTest(TestKind::Bennett, squares, {});
+    EXPECT_EQ(bennett.permutations, kRandomizationDraws);
+    EXPECT_GT(bennett.pValue, 0.0);
 }
 
 // The closed-form F equals the refitted one, layout after layout, with

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -236,33 +237,176 @@ TEST(Randomization, MonteCarloAboveSixAgreesWithALongReferenceRun)
 
 namespace {
 
-// The counts of permutations at least as extreme as observed that the
-// one-threaded Monte Carlo gave before the draws were shared among threads:
-// 100,000 draws on the cyclic 8 x 8 layout, and 2,500 draws (the last block
-// of draws a short one) with seed 99 on the 8 x 8 layout drawn with seed 3.
+// Brute force at n = 7: every one of the 25,401,600 row-and-column
+// permutations, none skipped for a symmetry of the layout, each statistic
+// from the permuted layout's treatment sums of a fixed number per cell (the
+// observations for the analysis of variance, whose F is written out here
+// from its sums of squares; the doubled whole-square ranks for Bennett's).
+// The first row's seven choices run on seven threads. The shares of
+// permutations at least the observed statistic, one per statistic.
+template <class FromSums>
+std::vector<double> BruteForceSeven(const TreatmentLayout& layout, const std::vector<std::vector<double>>& perCell,
+                                    const std::vector<FromSums>& statistics)
+{
+    constexpr int n = 7;
+    const std::size_t tests = statistics.size();
+    int grid[n][n];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            grid[i][j] = layout.At(i + 1, j + 1);
+    // The statistics of the layout whose cell (i, j) is grid[rows[i]][columns[j]].
+    const auto score = [&](const int* rows, const int* columns, double* sums, double* out) {
+        std::fill(sums, sums + tests * (n + 1), 0.0);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const int t = grid[rows[i]][columns[j]];
+                for (std::size_t k = 0; k < tests; ++k)
+                    sums[k * (n + 1) + t] += perCell[k][i * n + j];
+            }
+        for (std::size_t k = 0; k < tests; ++k)
+            out[k] = statistics[k](sums + k * (n + 1));
+    };
+    const int identity[n] = {0, 1, 2, 3, 4, 5, 6};
+    std::vector<double> observed(tests), scratch(tests * (n + 1));
+    score(identity, identity, scratch.data(), observed.data());
+    std::vector<std::vector<std::uint64_t>> atLeast(n, std::vector<std::uint64_t>(tests, 0));
+    std::vector<std::uint64_t> all(n, 0);
+    std::vector<std::thread> threads;
+    for (int first = 0; first < n; ++first)
+        threads.emplace_back([&, first] {
+            std::vector<double> sums(tests * (n + 1)), values(tests);
+            int rows[n];
+            rows[0] = first;
+            for (int r = 0, k = 1; r < n; ++r)
+                if (r != first)
+                    rows[k++] = r;
+            do {
+                int columns[n];
+                std::copy(identity, identity + n, columns);
+                do {
+                    score(rows, columns, sums.data(), values.data());
+                    for (std::size_t k = 0; k < tests; ++k)
+                        atLeast[first][k] += ls::AtLeastObserved(values[k], observed[k]) ? 1 : 0;
+                    ++all[first];
+                } while (std::next_permutation(columns, columns + n));
+            } while (std::next_permutation(rows + 1, rows + n));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    const double total = std::accumulate(all.begin(), all.end(), 0.0);
+    EXPECT_EQ(total, 25401600.0);
+    std::vector<double> shares(tests, 0.0);
+    for (std::size_t k = 0; k < tests; ++k) {
+        for (int first = 0; first < n; ++first)
+            shares[k] += static_cast<double>(atLeast[first][k]);
+        shares[k] /= total;
+    }
+    return shares;
+}
+
+TEST(Randomization, ExactAtSevenAgreesWithABruteForceEnumeration)
+{
+    constexpr int n = 7;
+    LatinSquareSample distinct(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            distinct.SetY(i, j, 10.0 + 0.4 * ls::TreatmentOf(i, j, n) + 2.0 * std::sin(1.3 * i * n + 0.7 * j));
+    const struct {
+        const char* name;
+        LatinSquareSample sample;
+        TreatmentLayout layout;
+    } cases[] = {
+        {"distinct, cyclic", distinct, TreatmentLayout::Cyclic(n)},
+        {"ties, cyclic", Tied(n, 13, 5), TreatmentLayout::Cyclic(n)},
+        {"ties, drawn layout", Tied(n, 17, 4), ls::RandomLayout(n, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y;
+        double grand = 0.0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                y.push_back(c.sample.y(i, j));
+                grand += c.sample.y(i, j);
+            }
+        const double mean = grand / (n * n);
+        double total = 0.0, rows = 0.0, columns = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double row = 0.0, column = 0.0;
+            for (int j = 0; j < n; ++j) {
+                total += (y[i * n + j] - mean) * (y[i * n + j] - mean);
+                row += y[i * n + j];
+                column += y[j * n + i];
+            }
+            rows += (row / n - mean) * (row / n - mean) * n;
+            columns += (column / n - mean) * (column / n - mean) * n;
+        }
+        const ls::WholeSquareRanking ranking = ls::WholeSquareRanks(c.sample, n);
+        const std::vector<double> twiceRank(ranking.twiceRank.begin(), ranking.twiceRank.end());
+        const std::vector<std::function<double(const double*)>> statistics{
+            [&](const double* sums) {
+                double treatments = 0.0;
+                for (int t = 1; t <= n; ++t)
+                    treatments += (sums[t] / n - mean) * (sums[t] / n - mean) * n;
+                const double error = total - rows - columns - treatments;
+                return (treatments / (n - 1)) / (error / ((n - 1) * (n - 2)));
+            },
+            [&](const double* sums) {
+                int whole[n + 1];
+                std::copy(sums, sums + n + 1, whole);
+                return ls::BennettFromRankSums(whole, n, ranking.tieTerm);
+            }};
+        const std::vector<double> shares = BruteForceSeven(c.layout, {y, twiceRank}, statistics);
+        const double anova = shares[0];
+        const double rank = shares[1];
+        // Neither at its floor nor at 1: the count has a tail to get wrong.
+        EXPECT_GT(anova, 0.001);
+        EXPECT_LT(anova, 0.999);
+        for (const auto& [test, expected] : {std::pair{TestKind::Anova, anova}, std::pair{TestKind::Bennett, rank}}) {
+            SCOPED_TRACE(Name(test));
+            const ls::RandomizationPValue r = ls::RandomizationTest(test, c.sample, c.layout);
+            EXPECT_TRUE(r.exact);
+            EXPECT_EQ(r.permutations, 25401600u);
+            EXPECT_EQ(r.excluded, 0u);
+            EXPECT_DOUBLE_EQ(r.pValue, expected);
+            std::uint64_t counted = 0;
+            for (const ls::RandomizationValue& v : r.distribution)
+                counted += v.count;
+            EXPECT_EQ(counted, r.permutations);
+        }
+    }
+}
+
+// Each block of draws comes from its own generator, so the estimate is the
+// same on any number of threads: 100,000 draws on the cyclic 8 x 8 layout,
+// and 2,750 draws (the last block a short one) with seed 99 on the 8 x 8
+// layout drawn with seed 3; the distribution too, value for value.
 TEST(Randomization, SameMonteCarloFiguresOnAnyNumberOfThreads)
 {
-    const struct {
-        TestKind test;
-        double cyclic;
-        double drawn;
-    } cases[] = {
-        {TestKind::Anova, 3869, 1251},   {TestKind::Bennett, 5605, 1224}, {TestKind::Zimmerman, 2157, 1109},
-        {TestKind::C, 6243, 1320},       {TestKind::M, 5465, 1264},
-    };
     const LatinSquareSample sample = EightByEight();
     const TreatmentLayout drawn = ls::RandomLayout(8, 3);
-    for (const auto& c : cases)
-        for (const int threads : {1, 2, 3, 8}) {
-            SCOPED_TRACE(std::string(Name(c.test)) + ", threads " + std::to_string(threads));
-            const ls::RandomizationPValue cyclic =
-                ls::RandomizationTest(c.test, sample, TreatmentLayout::Cyclic(8), {}, threads);
-            EXPECT_EQ(cyclic.pValue, (c.cyclic + 1) / 100001);
-            const ls::RandomizationPValue estimate =
-                ls::RandomizationEstimate(c.test, sample, drawn, 2500, 99, {}, threads);
-            EXPECT_EQ(estimate.pValue, (c.drawn + 1) / 2501);
-            EXPECT_EQ(estimate.permutations, 2500u);
+    for (const TestKind test : kTests) {
+        const ls::RandomizationPValue cyclic = ls::RandomizationTest(test, sample, TreatmentLayout::Cyclic(8), {}, 1);
+        const ls::RandomizationPValue estimate = ls::RandomizationEstimate(test, sample, drawn, 2750, 99, {}, 1);
+        EXPECT_EQ(estimate.permutations, 2750u);
+        std::uint64_t counted = 0;
+        for (const ls::RandomizationValue& v : estimate.distribution)
+            counted += v.count;
+        EXPECT_EQ(counted, 2751u); // the draws and the observed layout
+        for (const int threads : {2, 3, 8, 16}) {
+            SCOPED_TRACE(std::string(Name(test)) + ", threads " + std::to_string(threads));
+            const ls::RandomizationPValue many =
+                ls::RandomizationTest(test, sample, TreatmentLayout::Cyclic(8), {}, threads);
+            EXPECT_EQ(many.pValue, cyclic.pValue);
+            EXPECT_EQ(many.distribution, cyclic.distribution);
+            const ls::RandomizationPValue other = ls::RandomizationEstimate(test, sample, drawn, 2750, 99, {}, threads);
+            EXPECT_EQ(other.pValue, estimate.pValue);
+            EXPECT_EQ(other.distribution, estimate.distribution);
         }
+        // Another seed draws other permutations.
+        EXPECT_NE(ls::RandomizationEstimate(test, sample, drawn, 2750, 100, {}, 1).distribution,
+                  estimate.distribution);
+    }
 }
 
 TEST(Randomization, ExactCountIsTheSameOnAnyNumberOfThreads)
@@ -350,7 +494,12 @@ TEST(Randomization, SmallestPValueComesFromTheLayoutsAutotopisms)
         // A strong effect reaches it.
         EXPECT_NEAR(r.pValue, c.smallest, 1e-15);
         ASSERT_FALSE(r.distribution.empty());
-        EXPECT_EQ(r.permutations % r.distribution.size(), 0u);
+        std::uint64_t counted = 0;
+        for (const ls::RandomizationValue& v : r.distribution)
+            counted += v.count;
+        EXPECT_EQ(counted, r.permutations);
+        EXPECT_TRUE(std::is_sorted(r.distribution.begin(), r.distribution.end(),
+                                   [](const auto& a, const auto& b) { return a.value < b.value; }));
     }
     EXPECT_TRUE(std::isnan(ls::RandomizationEstimate(TestKind::Anova, EightByEight(), TreatmentLayout::Cyclic(8), 100, 1)
                                .smallestP));
@@ -361,7 +510,7 @@ TEST(Randomization, SmallestPValueComesFromTheLayoutsAutotopisms)
 TEST(Randomization, CriticalValueIsTheSmallestWithATailWithinAlpha)
 {
     ls::RandomizationPValue r;
-    r.distribution = {1, 2, 2, 3 * (1 - 1e-15), 3, 4, 5, 6, 7, 8};
+    r.distribution = {{1, 1}, {2, 2}, {3 * (1 - 1e-15), 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}};
     const struct {
         double alpha;
         std::optional<double> critical;

@@ -106,7 +106,7 @@ TEST(CDecision, HoldsItsLevelOnNullSquaresWithASmallMonteCarlo)
 TEST(CDecision, AboveSizeFourTheRandomizationDecidesAndTheNormalStaysBeside)
 {
     std::mt19937 engine(7);
-    for (const int n : {5, 6, 7}) {
+    for (const int n : {5, 6, 7, 8}) {
         SCOPED_TRACE(n);
         // A strong effect: each treatment's plots lie together in the order.
         LatinSquareSample sample(n);
@@ -116,7 +116,7 @@ TEST(CDecision, AboveSizeFourTheRandomizationDecidesAndTheNormalStaysBeside)
                 sample.SetY(i, j, 10.0 * ls::TreatmentOf(i, j, n) + noise(engine));
         const TestEvidence e = ls::RunTest(TestKind::C, sample, TreatmentLayout::Cyclic(n), 0.05, '.');
         EXPECT_EQ(e.decidedBy, DecidedBy::Randomization);
-        EXPECT_EQ(e.randomization->exact, n <= 6);
+        EXPECT_EQ(e.randomization->exact, n <= 7); // every permutation up to 7 x 7
         EXPECT_TRUE(e.reject);
         EXPECT_EQ(e.pValue, e.randomization->pValue);
         ASSERT_TRUE(e.pApproximation.has_value());

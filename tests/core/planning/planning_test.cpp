@@ -175,6 +175,30 @@ TEST(Planning, TheInverseGivesBackTheTargetPower)
     EXPECT_EQ(NoncentralityForPower(2, 2, 0.01, 0.05), 0.0);
 }
 
+// Past the reach of the series the limit form takes over without a jump,
+// and an effect huge against sigma gives power 1 instead of an error.
+TEST(Planning, HugeNoncentralitiesKeepTheirPower)
+{
+    const struct {
+        int df1, df2;
+        double alpha;
+    } cases[] = {{2, 2, 1e-12}, {4, 12, 1e-15}, {9, 72, 0.05}};
+    for (const auto& c : cases) {
+        const double below = NoncentralFPower(c.df1, c.df2, 0.999e9, c.alpha);
+        const double above = NoncentralFPower(c.df1, c.df2, 1.001e9, c.alpha);
+        EXPECT_GE(above, below) << c.df1 << " " << c.df2;
+        EXPECT_NEAR(above, below, 1e-3 * (1 - below) + 1e-12) << c.df1 << " " << c.df2;
+    }
+    // With df2 = 2 and alpha 1e-12 the critical F is near 1e12: even this
+    // lambda leaves the power well below 1.
+    EXPECT_LT(NoncentralFPower(2, 2, 1e9, 1e-12), 0.9);
+    PlanEffect huge;
+    huge.difference = 1e150;
+    EXPECT_EQ(DesignPower(CompleteSquaresInformation(3, 1, {}), huge, 1.0, 0.05).power, 1.0);
+    huge.difference = 1e300;
+    EXPECT_EQ(DesignPower(CompleteSquaresInformation(3, 1, {}), huge, 1e-300, 0.05).power, 1.0);
+}
+
 TEST(Planning, EffectsThatDoNotFitTheDesignAreRefused)
 {
     const TreatmentInformation four = CompleteSquaresInformation(4, 1, {});

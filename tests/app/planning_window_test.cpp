@@ -1,0 +1,184 @@
+#include "app_test_support.h"
+
+#include "../core/planning/planning_r_reference.h"
+#include "app/chart.h"
+#include "app/planning_window.h"
+#include "core/design/design.h"
+#include "system_locale/decimal_separator.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ls::app::testing {
+namespace {
+
+using PlanningWindowTest = AppTest;
+
+class PlanningInputs {
+public:
+    explicit PlanningInputs(PlanningWindow* window) : window_(window) {}
+
+    template <class Widget> Widget* Find(const char* name) const
+    {
+        auto* widget = window_->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString Cell(int row, int column) const { return Find<QTableWidget>("planTable")->item(row, column)->text(); }
+    int Rows() const { return Find<QTableWidget>("planTable")->rowCount(); }
+    QString Summary() const { return Find<QLabel>("planSummary")->text(); }
+
+private:
+    PlanningWindow* window_;
+};
+
+PlanningWindow* OpenPlanning(AppTest& test)
+{
+    test.mainWindow->PlanningAction()->trigger();
+    const auto windows = test.WindowsOf<PlanningWindow>();
+    EXPECT_EQ(windows.size(), 1);
+    return windows.isEmpty() ? nullptr : windows.constLast();
+}
+
+// A few of R's cases keyed in as a user would, one per effect form and
+// choice of rows and columns: the table shows R's power to its four decimals.
+TEST_F(PlanningWindowTest, TheInputsGiveRsPowerInTheTable)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    const PlanningInputs in(window);
+    in.Find<QSpinBox>("squaresSpin")->setValue(6);
+    int checked = 0;
+    for (std::size_t k = 0; k < std::size(ls::testing::kPowerReferences); k += 37) {
+        const auto& ref = ls::testing::kPowerReferences[k];
+        SCOPED_TRACE(std::to_string(k));
+        in.Find<QSpinBox>("planSizeSpin")->setValue(ref.n);
+        in.Find<QDoubleSpinBox>("sigmaSpin")->setValue(ls::testing::kReferenceSigma);
+        in.Find<QDoubleSpinBox>("alphaSpin")->setValue(ref.alpha);
+        in.Find<QComboBox>("rowsChoice")->setCurrentIndex(std::string(ref.rows) == "within" ? 0 : 1);
+        in.Find<QComboBox>("columnsChoice")->setCurrentIndex(std::string(ref.columns) == "within" ? 0 : 1);
+        const std::string kind = ref.kind;
+        in.Find<QComboBox>("effectKind")->setCurrentIndex(kind == "difference" ? 0 : kind == "means" ? 1 : 2);
+        // The decimal comma is taken as well.
+        in.Find<QLineEdit>("effectEdit")->setText(QString::fromUtf8(ref.effect).replace('.', ','));
+        ASSERT_EQ(in.Rows(), 6) << in.Summary().toStdString();
+        const int row = ref.squares - 1;
+        EXPECT_EQ(in.Cell(row, 2).toInt(), ref.errorDf);
+        const double shown = in.Cell(row, 5).replace(',', '.').toDouble();
+        EXPECT_NEAR(shown, ref.power, 0.5e-4 + 1e-12);
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+}
+
+TEST_F(PlanningWindowTest, ACoefficientOfVariationAndAMeanStandForSigma)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    const PlanningInputs in(window);
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
+    in.Find<QLineEdit>("effectEdit")->setText("2");
+    in.Find<QDoubleSpinBox>("sigmaSpin")->setValue(1.5);
+    const std::vector<std::string> bySigma = window->ReportLines();
+    EXPECT_FALSE(in.Find<QDoubleSpinBox>("meanSpin")->isEnabled());
+    in.Find<QComboBox>("sigmaKind")->setCurrentIndex(1);
+    EXPECT_TRUE(in.Find<QDoubleSpinBox>("meanSpin")->isEnabled());
+    in.Find<QDoubleSpinBox>("meanSpin")->setValue(10);
+    in.Find<QDoubleSpinBox>("sigmaSpin")->setValue(15); // per cent
+    ASSERT_TRUE(window->Result());
+    const std::vector<std::string> byVariation = window->ReportLines();
+    ASSERT_EQ(byVariation.size(), bySigma.size());
+    EXPECT_EQ(byVariation, bySigma);
+    in.Find<QDoubleSpinBox>("meanSpin")->setValue(0);
+    EXPECT_FALSE(window->Result());
+    EXPECT_TRUE(in.Summary().contains("la media general no puede ser 0"));
+}
+
+TEST_F(PlanningWindowTest, InputsThatMakeNoPlanSayWhyAndDrawNothing)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    const PlanningInputs in(window);
+    ASSERT_TRUE(window->Result());
+    const struct {
+        int effect;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {0, "0", "mayor que 0"},
+        {0, "x", "mayor que 0"},
+        {2, "-0,2", "mayor que 0"},
+        {1, "10; 11; 12", "Escriba 4 medias"},
+        {1, "10; 11; doce; 13", "«doce» no es un número"},
+        {1, "5;5;5;5", "todas iguales"},
+    };
+    for (const auto& c : cases) {
+        in.Find<QComboBox>("effectKind")->setCurrentIndex(c.effect);
+        in.Find<QLineEdit>("effectEdit")->setText(QString::fromUtf8(c.text));
+        EXPECT_FALSE(window->Result()) << c.text;
+        EXPECT_EQ(in.Rows(), 0) << c.text;
+        EXPECT_TRUE(in.Summary().contains(QString::fromUtf8(c.says))) << in.Summary().toStdString();
+        EXPECT_FALSE(in.Find<QPushButton>("drawPlanButton")->isEnabled()) << c.text;
+        EXPECT_TRUE(window->findChild<Chart*>("planChart")->Marks().empty()) << c.text;
+    }
+    in.Find<QLineEdit>("effectEdit")->setText("10; 11; 12; 13");
+    EXPECT_TRUE(window->Result());
+    EXPECT_TRUE(in.Find<QPushButton>("drawPlanButton")->isEnabled());
+}
+
+// The smallest number of squares is offered for the plan, stands out in the
+// table, and the button draws exactly that plan (the one `design --squares
+// S --seed` prints for the seed the editor names) into a new editor.
+TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    const PlanningInputs in(window);
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
+    in.Find<QLineEdit>("effectEdit")->setText("1,2");
+    ASSERT_TRUE(window->Result());
+    ASSERT_TRUE(window->Result()->plan.smallestSquares);
+    const int smallest = *window->Result()->plan.smallestSquares;
+    ASSERT_GT(smallest, 1);
+    EXPECT_EQ(in.Find<QSpinBox>("planSquaresSpin")->value(), smallest);
+    EXPECT_TRUE(in.Find<QTableWidget>("planTable")->item(smallest - 1, 5)->font().bold());
+    EXPECT_FALSE(in.Find<QTableWidget>("planTable")->item(0, 5)->font().bold());
+    EXPECT_TRUE(in.Summary().contains(QStringLiteral("Cuadrados necesarios para una potencia de 0") +
+                                      QChar::fromLatin1(ReportDecimalSeparator()) + QStringLiteral("8: ") +
+                                      QString::number(smallest)))
+        << in.Summary().toStdString();
+    // The chart: the curve through every line, and the target line.
+    EXPECT_EQ(window->findChild<Chart*>("planChart")->Marks().front().points.size(),
+              static_cast<qsizetype>(window->Result()->plan.lines.size()));
+
+    const int editorsBefore = WindowsOf<EditorWindow>().size();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    const auto editors = WindowsOf<EditorWindow>();
+    ASSERT_EQ(editors.size(), editorsBefore + 1);
+    EditorWindow* editor = editors.constLast();
+    EXPECT_EQ(editor->SquareChoice()->count(), smallest);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    const QRegularExpressionMatch seed =
+        QRegularExpression(QStringLiteral("semilla (\\d+)")).match(editor->DesignStatus()->text());
+    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+    const std::vector<TreatmentLayout> expected =
+        RandomLayouts(5, smallest, std::strtoull(seed.captured(1).toLatin1().constData(), nullptr, 10));
+    for (int k = 0; k < smallest; ++k) {
+        editor->SquareChoice()->setCurrentIndex(k);
+        Settle();
+        EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)]) << "square " << k + 1;
+    }
+}
+
+} // namespace
+} // namespace ls::app::testing
