@@ -471,7 +471,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path) || IsWorkbookPath(path)) {
         LoadSquare(path);
         return;
     }
@@ -482,7 +482,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path) || IsWorkbookPath(path)) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;

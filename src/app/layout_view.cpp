@@ -1,5 +1,7 @@
 #include "app/layout_view.h"
 
+#include "workbook/workbook.h"
+
 #include "app/data_grid.h"
 #include "app/table_messages.h"
 #include "core/files/input_file.h"
@@ -71,6 +73,20 @@ bool IsTablePath(const QString& path)
 
 namespace {
 const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+const QString kWorkbookFilter = QStringLiteral("Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
+}
+
+bool IsWorkbookPath(const QString& path)
+{
+    return workbook::IsWorkbookPath(path.toStdString());
+}
+
+FileDialogOptions AnalysisOpenOptions(const QString& title)
+{
+    FileDialogOptions options = TableFileOptions(title);
+    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
+                     QLatin1Char('|') + kLongCsvFilter + QLatin1Char('|') + kWorkbookFilter;
+    return options;
 }
 
 FileDialogOptions TableOrLongCsvOptions(const QString& title)
@@ -104,6 +120,23 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
 {
     std::string bytes;
     QString reason;
+    if (IsWorkbookPath(path)) {
+        // The first sheet, read with the tool's own rules.
+        workbook::Sheet sheet;
+        LongTable table;
+        auto error = workbook::ReadSheet(LocalPath(path), {}, sheet);
+        if (!error)
+            error = workbook::SheetAsLongTable(sheet, content, table);
+        if (!error && (fieldData || IsOneCompleteSquare(table)))
+            return table;
+        reason = error ? QString::fromStdString(error->message)
+                       : QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                                 QStringLiteral("El libro «%1» no se puede leer: %2").arg(path, reason), QMessageBox::Ok);
+        return std::nullopt;
+    }
     switch (ReadWholeFile(LocalPath(path), kMaxCsvBytes, bytes)) {
     case WholeFile::Read: {
         LongTable table;

@@ -32,6 +32,10 @@ DataGrid* CreateLayoutGrid();
 // Whether the file is a long CSV or a table file by its name: ".csv" or
 // ".asc", in any case.
 bool IsLongCsvPath(const QString& path);
+// An .xlsx or .ods workbook: read as the long form (or a square as a table);
+// only the analysis window opens one.
+bool IsWorkbookPath(const QString& path);
+FileDialogOptions AnalysisOpenOptions(const QString& title);
 bool IsTablePath(const QString& path);
 
 // The open dialog of the windows that read both forms, every file they
