@@ -154,7 +154,7 @@ std::string UsageText()
            "                          [--polynomial] [--contrast \"NAME: c1,c2,...\"]...\n"
            "                          [--contrast-adjust none|bonferroni|holm|scheffe] [--sheet NAME]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
-           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
+           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv|PLAN.xlsx]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
