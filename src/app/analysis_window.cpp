@@ -1,6 +1,7 @@
 #include "app/analysis_window.h"
 
 #include "app/comparison_panel.h"
+#include "workbook/workbook.h"
 
 #include "app/accessibility.h"
 #include "app/analysis_worker.h"
@@ -8,6 +9,8 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
 #include "app/report_export.h"
@@ -471,7 +474,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path) || IsWorkbookPath(path)) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -482,7 +485,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path) || IsWorkbookPath(path)) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;

@@ -11,6 +11,7 @@
 #include "core/square/square_selection.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
 #include <QString>
 
