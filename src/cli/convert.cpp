@@ -148,7 +148,7 @@ int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string&
     } else {
         LongTable table;
         std::ostringstream quiet;
-        const Context silent{quiet, quiet, context.decimalSeparator, nullptr, false, context.sheet};
+        const Context silent{quiet, quiet, context.decimalSeparator, nullptr, false, context.files, context.sheet};
         if (ReadLongCsvForCli(in, LongCsvContent::DataAndLayout, silent, table) == kExitOk) {
             lines = Lines(LongCsvText(table));
         } else {
@@ -158,7 +158,7 @@ int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string&
             lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names);
         }
     }
-    workbook::WriteLongWorkbook(out, lines);
+    KeepFile(context, out, workbook::LongWorkbookBytes(lines));
     return kExitOk;
 }
 
@@ -179,6 +179,8 @@ int Convert(const Arguments& args, const Context& context)
         return ConvertToWorkbook(in, inFormat, out, reading);
     if (wantLong && outFormat != Format::Csv)
         throw UsageError("--long writes a long CSV: OUT must end in .csv");
+    if (outFormat != Format::StandardOutput)
+        RefuseSameFiles({{"IN", in}}, {{"OUT", out}});
 
     Input input;
     if (const int code = ReadInput(in, inFormat, reading, input); code != kExitOk)
@@ -198,13 +200,13 @@ int Convert(const Arguments& args, const Context& context)
 
     switch (outFormat) {
     case Format::Asc:
-        SaveTable(input.table, out);
+        KeepFile(context, out, TableFileText(input.table, out));
         break;
     case Format::Csv:
         if (const auto& table = input.withLayout)
-            WriteFileReplacing(out, LongCsvText(*table));
+            KeepFile(context, out, LongCsvText(*table));
         else
-            WriteFileReplacing(out, TableCsvText(input.table));
+            KeepFile(context, out, TableCsvText(input.table));
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(input.table, out));

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 
@@ -215,8 +221,25 @@ std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent
     return std::nullopt;
 }
 
-void WriteLongWorkbook(const std::string& path, const std::vector<std::string>& csvLines)
+std::string LongWorkbookBytes(const std::vector<std::string>& csvLines)
 {
+    // libxlsxwriter writes only to a file: one in a folder of our own, read
+    // back and removed, so the target itself is written by the caller's one
+    // safe writer.
+    std::string folder = (std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR"))
+                                                                          : std::string("/tmp")) +
+                         "/latinsquare-xlsx-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        throw std::runtime_error("no se puede crear una carpeta temporal para el libro");
+    const std::string path = folder + "/libro.xlsx";
+    struct Cleanup {
+        std::string folder, path;
+        ~Cleanup()
+        {
+            std::remove(path.c_str());
+            rmdir(folder.c_str());
+        }
+    } cleanup{folder, path};
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book)
         throw std::runtime_error("no se puede crear el libro");
@@ -264,6 +287,8 @@ void WriteLongWorkbook(const std::string& path, const std::vector<std::string>& 
     worksheet_set_column(sheet, 0, 8, 14, nullptr);
     if (workbook_close(book) != LXW_NO_ERROR)
         throw std::runtime_error("no se puede escribir el libro");
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 } // namespace ls::workbook

@@ -66,9 +66,10 @@ std::string CellReference(int row, int column);
 // refused with the sheet and the cell ("Hoja «Ensayo», celda C7: …").
 std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent content, LongTable& table);
 
-// Writes the plan or the data as one sheet of the long form, the header bold
-// and frozen; without responses the respuesta column is left empty for the
-// field crew. Throws std::runtime_error when the file cannot be written.
-void WriteLongWorkbook(const std::string& path, const std::vector<std::string>& csvLines);
+// The plan or the data as the bytes of an .xlsx of one sheet of the long
+// form, the header bold and frozen; without responses the respuesta column
+// is left empty for the field crew. The caller writes them as every file is
+// written. Throws std::runtime_error when the workbook cannot be made.
+std::string LongWorkbookBytes(const std::vector<std::string>& csvLines);
 
 } // namespace ls::workbook
