@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
             AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
             analysis->ApproachGroup()->Button(2)->click();
             Analyse(analysis);
-            analysis->ExactButton()->click();
+            Find<QToolButton>(analysis, "exactButton")->click();
         },
         [&] { mainWindow->NewEditor(); },
     };
