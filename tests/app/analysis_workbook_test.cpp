@@ -19,7 +19,7 @@ TEST_F(AppTest, AnalysisWindowOpensWorkbooks)
     for (const char* name : {"two-squares-lost-plot.xlsx", "two-squares-lost-plot.ods"}) {
         const std::string path = std::string(LATINSQUARE_TEST_DATA) + "/workbook/" + name;
         dialogs.openAnswers.push_back(QString::fromStdString(path));
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         AnalysisWindow* window = WindowsOf<AnalysisWindow>().constLast();
         window->PValueBox()->setChecked(false);
         window->SummaryBox()->setChecked(false);
@@ -32,7 +32,7 @@ TEST_F(AppTest, AnalysisWindowOpensWorkbooks)
     const QString broken = WriteFile("roto.xlsx", "PK no es un libro");
     dialogs.openAnswers.push_back(broken);
     dialogs.messageAnswers.push_back(QMessageBox::Ok);
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     EXPECT_EQ(static_cast<int>(WindowsOf<AnalysisWindow>().size()), before);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages.back().text.contains("no se puede leer")) << dialogs.messages.back().text.toStdString();
