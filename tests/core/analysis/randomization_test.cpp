@@ -458,7 +458,7 @@ TEST(Randomization, ReportsProgressAndStopsWhenAsked)
     };
     // On one thread the stop is seen at the next block; the second run finds
     // it set before it starts.
-    for (const TreatmentLayout& square : {layout, TreatmentLayout::Cyclic(6)}) {
+    for (const TreatmentLayout& square : {layout, TreatmentLayout::Cyclic(6), TreatmentLayout::Cyclic(7)}) {
         stop = false;
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 1), ls::Cancelled);
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 3), ls::Cancelled);
