@@ -3,12 +3,16 @@
 #include "app/comparison_panel.h"
 
 #include "app/accessibility.h"
+#include "app/analysis_worker.h"
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/radio_group.h"
+#include "app/report_export.h"
 #include "app/report_pane.h"
 #include "app/table_messages.h"
 #include "app/work_thread.h"
@@ -24,7 +28,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QRadioButton>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -34,12 +37,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 
-#include "core/report/analysis_document.h"
-#include "core/text/document.h"
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -150,13 +152,14 @@ QFont ReportFont()
 }
 
 AnalysisWindow::AnalysisWindow(QWidget* parent)
-    : ChildWindow(parent), worker_(new QFutureWatcher<AnalysisOutcome>(this))
+    : ChildWindow(parent), worker_(new AnalysisWorker(this))
 {
     setWindowTitle(QStringLiteral("Análisis"));
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter_ = new QSplitter(Qt::Vertical);
+    QSplitter* splitter = splitter_;
     splitter->setHandleWidth(8);
     splitter->addWidget(CreateDataArea());
     auto* reportPane = new QWidget;
@@ -171,7 +174,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     reportLayout->addWidget(staleNote_);
     reportLayout->addWidget(CreateReport(), 1);
     splitter->addWidget(reportPane);
-    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->setSizes({360, 176});
     splitter->setChildrenCollapsible(false);
 
@@ -187,8 +191,7 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
 
 AnalysisWindow::~AnalysisWindow()
 {
-    stop_ = true;
-    worker_->waitForFinished();
+    worker_->Stop();
 }
 
 QToolBar* AnalysisWindow::CreateToolBar()
@@ -334,7 +337,7 @@ void AnalysisWindow::ShowWhetherCurrent()
 }
 
 // The heading and the grid with the layout below them, the options on
-// their right (or below, see ArrangeDataArea), scrolled together.
+// their right, scrolled together.
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
@@ -352,14 +355,16 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     heading->setFont(bold);
     auto* dataColumn = new QVBoxLayout;
     dataColumn->addWidget(heading);
-    dataColumn->addWidget(observationsGrid_, 1);
-    dataColumn->addWidget(CreateLayoutPanel(), 1);
+    dataColumn->addWidget(observationsGrid_);
+    dataColumn->addWidget(CreateLayoutPanel());
+    // The grids are as high as their rows; the report below takes the rest.
+    dataColumn->addStretch(1);
 
     auto* dataArea = new QWidget;
     dataArrangement_ = new QBoxLayout(QBoxLayout::LeftToRight, dataArea);
     dataArrangement_->addLayout(dataColumn, 1);
     options_ = CreateOptions();
-    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft);
+    dataArrangement_->addWidget(options_, 0, Qt::AlignLeft | Qt::AlignTop);
     dataScroller_ = new QScrollArea;
     dataScroller_->setWidgetResizable(true);
     dataScroller_->setWidget(dataArea);
@@ -367,9 +372,9 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     return dataScroller_;
 }
 
-// The data grid comes first: the options stand on its right while the
-// whole grid fits beside them, and below the layout when it does not (a
-// tiled window), where the area scrolls down to them.
+// The options stand on the grids' right while the whole data grid fits
+// beside them, and above the grids when it does not (a tiled window): never
+// below them, where they were out of sight.
 void AnalysisWindow::ArrangeDataArea()
 {
     const int gridWidth = observationsGrid_->verticalHeader()->minimumWidth() + observationsGrid_->horizontalHeader()->length() +
@@ -380,7 +385,7 @@ void AnalysisWindow::ArrangeDataArea()
     // Less the room a vertical scroll bar would take, so its coming and going does not flip the arrangement.
     const int room =
         dataScroller_->contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop;
     if (direction != dataArrangement_->direction())
         dataArrangement_->setDirection(direction);
 }
@@ -391,15 +396,33 @@ void AnalysisWindow::KeepDataRowsInSight()
 {
     for (DataGrid* grid : {observationsGrid_, layoutGrid_}) {
         const int rows = std::min(grid->NrOfRows(), 6);
-        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
-                               rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+        const int frame = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+        const int row = grid->verticalHeader()->defaultSectionSize();
+        grid->setMinimumHeight(frame + rows * row);
+        // No higher than all its rows and a scroll bar need: the space below
+        // a square goes to the report.
+        grid->setMaximumHeight(frame + grid->NrOfRows() * row +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
     }
+    FitReportPane();
+}
+
+// The data as high as they need, up to three fifths of the window: the
+// report pane takes the rest of the height.
+void AnalysisWindow::FitReportPane()
+{
+    const int total = std::max(splitter_->height(), height() - 40);
+    const int data = std::min(dataScroller_->widget()->sizeHint().height() + 2 * dataScroller_->frameWidth(),
+                              total * 3 / 5);
+    splitter_->setSizes({data, std::max(total - data, 0)});
 }
 
 void AnalysisWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     ArrangeDataArea();
+    if (event->oldSize().height() != event->size().height())
+        FitReportPane();
 }
 
 QPlainTextEdit* AnalysisWindow::CreateReport()
@@ -431,7 +454,8 @@ void AnalysisWindow::ConnectCommands()
     // An emptied cell makes field data of a whole square.
     connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
-    connect(worker_, &QFutureWatcher<AnalysisOutcome>::finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
+    connect(worker_, &AnalysisWorker::Finished, this, GuardedSlot(this, &AnalysisWindow::ShowOutcome));
+    connect(worker_, &AnalysisWorker::Progress, this, &AnalysisWindow::WorkProgress);
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
     connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
@@ -449,7 +473,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -460,7 +484,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path)) {
+    if (IsLongCsvPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;
@@ -698,34 +722,23 @@ void AnalysisWindow::Analyse()
         request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
     request.cacheFolder = UserCacheFolder();
-    stop_ = false;
-    // The worker reports from its own thread; the window hears it on its own.
-    request.progress.cancel = &stop_;
-    request.progress.report = [this](double done) {
-        QMetaObject::invokeMethod(this, [this, done] { emit WorkProgress(done); }, Qt::QueuedConnection);
-    };
     emit WorkStarted();
-    worker_->setFuture(QtConcurrent::run(&WorkThread(), [request = std::move(request)] {
-        AnalysisOutcome outcome;
-        try {
-            outcome.result = ls::Analyse(request);
-        } catch (const Cancelled&) {
-            outcome.cancelled = true;
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    }));
+    worker_->Start(std::move(request));
+}
+
+bool AnalysisWindow::Busy() const
+{
+    return worker_->Busy();
 }
 
 void AnalysisWindow::CancelWork()
 {
-    stop_ = true;
+    worker_->Cancel();
 }
 
 void AnalysisWindow::ShowOutcome()
 {
-    const AnalysisOutcome outcome = worker_->result();
+    const AnalysisOutcome outcome = worker_->Outcome();
     emit WorkEnded();
     if (outcome.error) {
         emit StatusMessage(kHint);
@@ -779,48 +792,7 @@ void AnalysisWindow::ShowOutcome()
 
 void AnalysisWindow::ExportReport()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Exportar");
-    options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
-    const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(window(), options);
-    if (!choice)
-        return;
-    const QString* path = &choice->fileName;
-    if (path->endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
-        WriteFileReplacing(LocalPath(*path), HtmlReport());
-        return;
-    }
-    QStringList lines = report_->toPlainText().split(QLatin1Char('\n'));
-    // The text of a pane ending in a line break holds no further line.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        bytes.push_back(line.toStdString());
-    WriteTextFile(LocalPath(*path), bytes);
-}
-
-// The report of the last analysis as the pane first showed it, its tables
-// as tables and, with the summary, the residual charts inline; before any
-// analysis, the pane's text.
-std::string AnalysisWindow::HtmlReport() const
-{
-    const std::string title = windowTitle().toStdString();
-    if (!shown_) {
-        std::vector<std::string> lines;
-        for (const QString& line : report_->toPlainText().split(QLatin1Char('\n')))
-            lines.push_back(line.toStdString());
-        return HtmlPage(title, {Preformatted(lines)});
-    }
-    Document document = shown_->AsDocument();
-    if (shown_->Has(ReportBlock::Kind::Summary))
-        document.push_back(
-            SvgFigure(EncodeResidualCharts(ResidualPoints(shown_->figures->diagnostics), "SVG").toStdString()));
-    return HtmlPage(title, document);
+    app::ExportReport(window(), windowTitle().toStdString(), shown_ ? &*shown_ : nullptr, *report_);
 }
 
 void AnalysisWindow::ShowExactDistribution()
@@ -837,8 +809,7 @@ void AnalysisWindow::ShowResiduals()
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
     if (Busy()) {
-        stop_ = true;
-        worker_->waitForFinished();
+        worker_->Stop();
         emit WorkEnded();
     }
     emit StatusMessage(kReady);

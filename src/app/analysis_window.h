@@ -11,12 +11,10 @@
 #include "core/square/square_selection.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
-#include <QFutureWatcher>
 #include <QString>
 
-#include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,23 +27,17 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QComboBox;
 
 namespace ls::app {
 
+class AnalysisWorker;
 class ComparisonPanel;
-
 class DataGrid;
 class RadioGroup;
-
-// What an analysis run on the worker thread hands back.
-struct AnalysisOutcome {
-    std::optional<AnalysisResult> result; // none when stopped or failed
-    bool cancelled = false;
-    std::exception_ptr error;
-};
 
 // The analysis window: the observations of one table file, the choice of
 // approach, test and significance, and the report of the last test.
@@ -69,7 +61,7 @@ public:
     // Stops a running analysis; the report stays as it was.
     void CancelWork() override;
     // Whether an analysis is running on the worker thread.
-    bool Busy() const { return worker_->isRunning(); }
+    bool Busy() const;
 
     // Control events and commands.
     void ChooseApproach();
@@ -152,11 +144,10 @@ private:
     void RefreshReport();
     void ShowWhetherCurrent();
     void ShowLevel();
-    // The report as a self-contained HTML page, for "Exportar" to a .html name.
-    std::string HtmlReport() const;
     QWidget* CreateLayoutPanel();
     void ArrangeDataArea();
     void KeepDataRowsInSight();
+    void FitReportPane();
     // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
     // false when the file was refused.
     bool LoadSquare(const QString& path);
@@ -197,10 +188,10 @@ private:
     TreatmentLayout layout_;
     bool reported_ = false; // the report pane shows an analysis, not its first text
     QBoxLayout* dataArrangement_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QScrollArea* dataScroller_ = nullptr;
     QGroupBox* options_ = nullptr;
-    QFutureWatcher<AnalysisOutcome>* worker_;
-    std::atomic<bool> stop_ = false;
+    AnalysisWorker* worker_;
     DataGrid* observationsGrid_ = nullptr;
     DataGrid* layoutGrid_ = nullptr;
     RadioGroup* approachGroup_ = nullptr;

@@ -4,8 +4,11 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/file_dialog_options.h"
 #include "app/keys.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
+#include "core/files/file_kind.h"
 #include "app/pictures.h"
 #include "app/table_messages.h"
 #include "core/design/design.h"
@@ -27,6 +30,9 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUndoCommand>
@@ -63,6 +69,7 @@ constexpr int FirstWidth = 536;
 constexpr int FirstHeight = 320;
 constexpr int RowNameWidth = 80;
 constexpr int ValueWidth = 64;
+constexpr int ReferenceWidth = 150;
 
 QWidget* Panel(const QString& heading, QWidget* grid)
 {
@@ -196,18 +203,37 @@ QWidget* EditorWindow::CreateGrids()
     observationsGrid_->Model()->SetLostPlotsAllowed(true);
     layoutGrid_ = CreateLayoutGrid();
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
-    splitter->addWidget(CreateDesignPanel());
-    // The data panel as wide as a 3 x 3 square needs, so it shows whole at
-    // the window's first size; the reference takes the rest.
-    const int dataWidth = RowNameWidth + 3 * ValueWidth + 2 * observationsGrid_->frameWidth() + 2 * PanelMargin;
-    splitter->setSizes({dataWidth, FirstWidth - dataWidth});
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    return splitter;
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
+    splitter_->addWidget(CreateDesignPanel());
+    // FitPanes gives the data what the square needs; the reference takes
+    // what the window gains or loses.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    FitPanes();
+    return splitter_;
 }
+
+// The data panel as wide as the square's columns need, so a 5 x 5 shows
+// whole without scrolling sideways, but never more than two thirds of the
+// width: the reference beside it stays in sight. The reference takes the rest.
+void EditorWindow::FitPanes()
+{
+    const int columns = std::max(observationsGrid_->NrOfColumns(), 3);
+    int needed = std::max(observationsGrid_->verticalHeader()->sizeHint().width(), RowNameWidth) +
+                 2 * observationsGrid_->frameWidth() + 2 * PanelMargin;
+    for (int k = 0; k < columns; ++k)
+        needed += std::max(observationsGrid_->columnWidth(k), ValueWidth);
+    if (observationsGrid_->NrOfRows() > 6)
+        needed += observationsGrid_->verticalScrollBar()->sizeHint().width();
+    const int total = splitter_->width() > 0 ? splitter_->width() : FirstWidth;
+    // The reference keeps at least the room of a 3 x 3 square's numbers.
+    const int data = std::max(std::min(needed, total - ReferenceWidth), std::min(needed, total / 2));
+    splitter_->setSizes({data, total - data});
+}
+
+
 
 void EditorWindow::CreateMenu()
 {
@@ -290,6 +316,7 @@ void EditorWindow::NewSquare(int n)
     layoutGrid_->SetSize(n, n);
     NameAndFormat(n);
     FillCyclicLayout();
+    FitPanes();
 }
 
 bool EditorWindow::LoadFile(const QString& path)
@@ -297,7 +324,7 @@ bool EditorWindow::LoadFile(const QString& path)
     bool accepted = false;
     {
         const Programmatic program(this);
-        if (IsLongCsvPath(path)) {
+        if (IsLongCsvPath(path.toStdString())) {
             accepted = LoadLongCsv(path);
         } else {
             const TableHeader header = DataGrid::ReadHeader(path);
@@ -314,6 +341,7 @@ bool EditorWindow::LoadFile(const QString& path)
     if (accepted) {
         RememberFileContents();
         StartHistory(true);
+        FitPanes();
     }
     return accepted;
 }
@@ -428,7 +456,7 @@ bool EditorWindow::SaveTable()
 {
     if (RefuseBrokenLayout())
         return false;
-    if (IsLongCsvPath(fileName_) || (IsTablePath(fileName_) && !AscLoss()))
+    if (IsLongCsvPath(fileName_.toStdString()) || (IsTablePath(fileName_.toStdString()) && !AscLoss()))
         return SaveTo(fileName_);
     const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), SaveOptions());
     return path && SaveTo(*path);
@@ -468,9 +496,9 @@ bool EditorWindow::SaveTo(const QString& path)
     const Programmatic program(this);
     QString refusal;
     const std::optional<FormatLoss> ascLoss = AscLoss();
-    if (IsLongCsvPath(path))
+    if (IsLongCsvPath(path.toStdString()))
         SaveLongCsv(path);
-    else if (!IsTablePath(path))
+    else if (!IsTablePath(path.toStdString()))
         refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
@@ -557,6 +585,7 @@ void EditorWindow::Restore(const Snapshot& snapshot)
         AdoptFileNames();
     }
     current_ = snapshot;
+    FitPanes();
 }
 
 void EditorWindow::Record(const QString& text, int merge)
@@ -805,246 +834,6 @@ QWidget* EditorWindow::CreateDesignPanel()
     layout->addWidget(buttons);
     layout->addWidget(designStatus_);
     return panel;
-}
-
-void EditorWindow::CreateDesignMenu()
-{
-    menu_->addSeparator();
-    randomDesignAction_ = menu_->addAction(QStringLiteral("Aleatori&zar diseño"));
-    editDesignAction_ = menu_->addAction(QStringLiteral("&Editar diseño"));
-    editDesignAction_->setCheckable(true);
-    saveCsvAction_ = menu_->addAction(QStringLiteral("Guardar como CS&V..."));
-    // The buttons beside the grid are the same commands, under the grid's
-    // heading by their verbs alone; the tool tip and the accessible name
-    // keep the whole command.
-    randomDesignAction_->setIconText(QStringLiteral("Aleatorizar"));
-    editDesignAction_->setIconText(QStringLiteral("Editar"));
-    randomDesignButton_->setDefaultAction(randomDesignAction_);
-    editDesignButton_->setDefaultAction(editDesignAction_);
-    randomDesignButton_->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
-    editDesignButton_->setAccessibleName(QStringLiteral("Editar diseño"));
-}
-
-void EditorWindow::ConnectDesignCommands()
-{
-    connect(randomDesignAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::DrawRandomDesign));
-    connect(editDesignAction_, &QAction::toggled, this, GuardedSlot(this, &EditorWindow::SetLayoutEditable));
-    connect(saveCsvAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveLongCsvAs));
-    connect(layoutGrid_, &DataGrid::Changed, this, &EditorWindow::CheckEditedLayout);
-}
-
-void EditorWindow::DrawRandomDesign()
-{
-    if (HoldsObservations() &&
-        !Ask(QStringLiteral("El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las "
-                            "parcelas ya medidas. ¿Desea sortear otro diseño?\n\n"
-                            "Editor > Deshacer (Ctrl+Z) recupera el diseño actual.")))
-        return;
-    DrawDesign(SeedFromSystem());
-}
-
-void EditorWindow::DrawDesign(std::uint64_t seed)
-{
-    const int n = layoutGrid_->NrOfColumns();
-    if (!IsSupportedSize(n)) {
-        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de %1 a %2 tratamientos.")
-                                   .arg(kSmallestSquare)
-                                   .arg(kLargestSquare));
-        return;
-    }
-    {
-        const Programmatic program(this);
-        SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
-    }
-    Record(QStringLiteral("el sorteo del diseño"));
-}
-
-void EditorWindow::SetLayoutEditable()
-{
-    layoutGrid_->SetEditable(editDesignAction_->isChecked());
-}
-
-void EditorWindow::SetLayout(const TreatmentLayout& layout, const QString& origin)
-{
-    fillingLayout_ = true;
-    ShowLayout(*layoutGrid_, layout);
-    fillingLayout_ = false;
-    layoutOrigin_ = origin;
-    shownRows_ = TreatmentRows(*layoutGrid_);
-    CheckDesign();
-}
-
-void EditorWindow::CheckEditedLayout()
-{
-    std::vector<std::vector<int>> rows = TreatmentRows(*layoutGrid_);
-    if (rows == shownRows_)
-        return; // names or decimals, not the layout
-    shownRows_ = std::move(rows);
-    if (!fillingLayout_)
-        layoutOrigin_ = QStringLiteral("Diseño editado");
-    CheckDesign();
-    if (!fillingLayout_ && programmatic_ == 0)
-        Record(QStringLiteral("la edición del diseño"));
-}
-
-void EditorWindow::CheckDesign()
-{
-    const LayoutProblem problem = MarkBrokenCells(*layoutGrid_);
-    const bool broken = !problem.message.empty();
-    designStatus_->setText(broken ? QString::fromStdString(problem.message) : layoutOrigin_);
-    designStatus_->setStyleSheet(broken ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
-    if (broken)
-        emit StatusMessage(QString::fromStdString(problem.message));
-    else if (layoutBroken_)
-        ChildActivated(); // mended: the editor's hint again
-    layoutBroken_ = broken;
-}
-
-std::optional<TreatmentLayout> EditorWindow::Layout() const
-{
-    return TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_)).layout;
-}
-
-bool EditorWindow::RefuseBrokenLayout()
-{
-    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
-    if (checked.layout)
-        return false;
-    CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Editor"),
-                             QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
-                                            "guardar.")
-                                 .arg(QString::fromStdString(checked.problem.message)),
-                             QMessageBox::Ok);
-    return true;
-}
-
-bool EditorWindow::LoadLongCsv(const QString& path)
-{
-    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
-    if (!table)
-        return false;
-    squaresOrigin_ = QStringLiteral("Diseño del archivo");
-    AdoptLongTable(*table);
-    fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
-    return true;
-}
-
-void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
-{
-    LongTable table;
-    const std::vector<TreatmentLayout> layouts = RandomLayouts(n, squares, seed);
-    table.sample = LatinSquareSample(n);
-    table.layout = layouts.front();
-    table.labels = NumberLabels(n);
-    for (std::size_t k = 1; k < layouts.size(); ++k)
-        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
-    // Named as the long CSV of the plan names them.
-    if (squares > 1)
-        for (int k = 1; k <= squares; ++k)
-            table.squareNames.push_back(std::to_string(k));
-    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
-                         .arg(squares)
-                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
-                         .arg(seed);
-    {
-        const Programmatic program(this);
-        AdoptLongTable(table);
-    }
-    fileName_.clear();
-    fileDigest_.clear();
-    setWindowTitle(QStringLiteral("Editor[*]"));
-    // A new document, unsaved, as NewTable's.
-    StartHistory(false);
-}
-
-void EditorWindow::AdoptLongTable(const LongTable& table)
-{
-    const int n = table.layout.Size();
-    labels_ = table.labels;
-    squares_ = SquareSelection(AllSquares(table));
-    squareNames_ = table.squareNames;
-    fileNames_ = table.names;
-    layoutGrid_->SetSize(n, n);
-    SetSizeControl(n);
-    ShowSquare();
-    {
-        const QSignalBlocker blocker(squareChoice_);
-        squareChoice_->clear();
-        for (const std::string& name : squareNames_)
-            squareChoice_->addItem(QString::fromStdString(name));
-    }
-    squareChoice_->setVisible(squares_.Count() > 1);
-    squareLabel_->setVisible(squares_.Count() > 1);
-    if (squares_.Count() == 1)
-        squares_ = {};
-}
-
-// The names shown go with the plots, unless they are the ones a file
-// without names is shown with.
-void EditorWindow::SaveLongCsv(const QString& path)
-{
-    const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
-    if (squares_.Empty()) {
-        WriteFileReplacing(LocalPath(path),
-                           LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,
-                                       labels_, true, names));
-        return;
-    }
-    StoreShownSquare();
-    WriteFileReplacing(LocalPath(path), LongCsvText(squares_.Squares(), squareNames_, labels_, true, names));
-}
-
-bool EditorWindow::HasFieldData() const
-{
-    return !squares_.Empty() || HasLostPlots(observationsGrid_->Table());
-}
-
-// The grids show one square of several; the reference follows it.
-void EditorWindow::ShowSquare()
-{
-    const FieldSquare& square = squares_.ShownSquare();
-    const int n = square.Size();
-    observationsGrid_->Model()->Replace(FieldSquareAsTable(square, rowNameEdit_->text().toStdString(),
-                                                           columnNameEdit_->text().toStdString()));
-    NameAndFormat(n);
-    observationsGrid_->Model()->Modify([this](NumericTable& table) { NameRowsAndColumns(table, fileNames_); });
-    SetLayout(square.layout, squaresOrigin_);
-    AdoptFileNames();
-}
-
-void EditorWindow::StoreShownSquare()
-{
-    if (const std::optional<TreatmentLayout> layout = Layout())
-        squares_.Keep(FieldSquareFromTable(observationsGrid_->Table(), *layout));
-}
-
-// Another square: the one shown is kept as it stands, with its layout, when
-// that layout is a Latin square; otherwise the choice waits for it.
-void EditorWindow::ChooseSquare()
-{
-    const int index = squareChoice_->currentIndex();
-    if (index < 0 || index >= squares_.Count() || index == squares_.Shown())
-        return;
-    if (RefuseBrokenLayout()) {
-        const QSignalBlocker blocker(squareChoice_);
-        squareChoice_->setCurrentIndex(squares_.Shown());
-        return;
-    }
-    const Programmatic program(this);
-    const std::optional<TreatmentLayout> layout = Layout();
-    squares_.SwitchTo(index, layout ? FieldSquareFromTable(observationsGrid_->Table(), *layout) : squares_.ShownSquare());
-    ShowSquare();
-    // Looking at another square is no change of the document.
-    current_ = Capture();
-}
-
-void EditorWindow::SaveLongCsvAs()
-{
-    if (RefuseBrokenLayout())
-        return;
-    if (const std::optional<QString> path = CurrentDialogs().SaveFileName(window(), LongCsvSaveOptions()))
-        SaveTo(*path);
 }
 
 } // namespace ls::app

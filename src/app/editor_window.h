@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QSplitter;
 class QToolButton;
 class QUndoStack;
 
@@ -134,6 +135,7 @@ private:
     void StoreShownSquare();
     QWidget* CreateOptions();
     QWidget* CreateGrids();
+    void FitPanes();
     void CreateMenu();
     void ConnectCommands();
     void CreateUndoStack();
@@ -241,6 +243,7 @@ private:
     QLineEdit* columnNameEdit_ = nullptr;
     DataGrid* observationsGrid_ = nullptr;
     DataGrid* layoutGrid_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* loadAction_ = nullptr;
     QAction* saveAction_ = nullptr;

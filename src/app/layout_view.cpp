@@ -1,8 +1,6 @@
 #include "app/layout_view.h"
 
 #include "app/data_grid.h"
-#include "app/table_messages.h"
-#include "core/files/input_file.h"
 
 #include <cmath>
 
@@ -57,81 +55,6 @@ DataGrid* CreateLayoutGrid()
     grid->SetRowHeight(24);
     grid->FitToHeadings();
     return grid;
-}
-
-bool IsLongCsvPath(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
-}
-
-bool IsTablePath(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".asc"), Qt::CaseInsensitive);
-}
-
-namespace {
-const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
-}
-
-FileDialogOptions TableOrLongCsvOptions(const QString& title)
-{
-    FileDialogOptions options = TableFileOptions(title);
-    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv|") + options.filter +
-                     QLatin1Char('|') + kLongCsvFilter;
-    return options;
-}
-
-FileDialogOptions TableOrLongCsvSaveOptions()
-{
-    FileDialogOptions options = TableFileOptions(QStringLiteral("Guardar"));
-    options.filter += QLatin1Char('|') + kLongCsvFilter;
-    options.confirmOverwrite = true;
-    return options;
-}
-
-FileDialogOptions LongCsvSaveOptions()
-{
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar como CSV");
-    options.filter = kLongCsvFilter;
-    options.defaultSuffix = QStringLiteral("csv");
-    options.confirmOverwrite = true;
-    return options;
-}
-
-std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
-                                         bool fieldData)
-{
-    std::string bytes;
-    QString reason;
-    switch (ReadWholeFile(LocalPath(path), kMaxCsvBytes, bytes)) {
-    case WholeFile::Read: {
-        LongTable table;
-        const auto error = ReadLongCsv(bytes, content, table);
-        if (!error && (fieldData || IsOneCompleteSquare(table)))
-            return table;
-        if (!error) {
-            // Lost plots would show as zeros here: the command line analyses them.
-            reason = QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
-            break;
-        }
-        reason = QStringLiteral("línea %1: %2").arg(error->line).arg(QString::fromStdString(error->message));
-        break;
-    }
-    case WholeFile::TooLarge:
-        reason = QStringLiteral("es demasiado grande para un cuadrado");
-        break;
-    case WholeFile::NotRegular:
-        reason = QStringLiteral("no es un archivo normal");
-        break;
-    }
-    // The layout's own messages are sentences that end in a full stop.
-    if (!reason.endsWith(QLatin1Char('.')))
-        reason += QLatin1Char('.');
-    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
-                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
-                             QMessageBox::Ok);
-    return std::nullopt;
 }
 
 } // namespace ls::app

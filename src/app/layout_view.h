@@ -1,15 +1,8 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "core/square/layout.h"
-#include "core/files/long_csv.h"
 
-#include <QString>
-
-#include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace ls::app {
 
@@ -28,24 +21,5 @@ LayoutProblem MarkBrokenCells(DataGrid& grid);
 
 // A read-only grid of treatment numbers, as the windows show a layout.
 DataGrid* CreateLayoutGrid();
-
-// Whether the file is a long CSV or a table file by its name: ".csv" or
-// ".asc", in any case.
-bool IsLongCsvPath(const QString& path);
-bool IsTablePath(const QString& path);
-
-// The open dialog of the windows that read both forms, every file they
-// read shown first; the save dialog of a square that either form holds,
-// the table file first; and the save dialog of the long CSV.
-FileDialogOptions TableOrLongCsvOptions(const QString& title);
-FileDialogOptions TableOrLongCsvSaveOptions();
-FileDialogOptions LongCsvSaveOptions();
-
-// Reads a long CSV for a window; a refused file shows its line and reason
-// in a message box (caption "Abrir Archivo") and gives nothing. Throws
-// IoError when the file cannot be opened or read.
-// fieldData: whether the window takes lost plots and several squares.
-std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
-                                         bool fieldData = false);
 
 } // namespace ls::app

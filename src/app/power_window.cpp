@@ -57,6 +57,14 @@ const struct {
 } kLevels[] = {{0.90, QStringLiteral("90%")}, {0.95, QStringLiteral("95%")}, {0.98, QStringLiteral("98%")},
                {0.99, QStringLiteral("99%")}};
 
+// The items of the distribution menu, top to bottom.
+const struct {
+    DataDistribution code;
+    QString item;
+} kDistributionItems[] = {{kUniformData, QStringLiteral("Uniforme")},
+                          {kExponentialData, QStringLiteral("Exponencial")},
+                          {kTriangularData, QStringLiteral("Triangular")}};
+
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
 
@@ -200,11 +208,11 @@ void PowerWindow::CreatePopups()
     }
     distributionMenu_ = new QMenu(this);
     auto* distributions = new QActionGroup(distributionMenu_);
-    for (int k = 0; k < static_cast<int>(std::size(kPowerDistributions)); ++k) {
-        QAction* item = distributionMenu_->addAction(QString::fromUtf8(kPowerDistributions[k].item), this,
+    for (int k = 0; k < static_cast<int>(std::size(kDistributionItems)); ++k) {
+        QAction* item = distributionMenu_->addAction(kDistributionItems[k].item, this,
                                                      [this, k] { ChooseDistribution(k); });
         item->setCheckable(true);
-        item->setChecked(kPowerDistributions[k].code == settings_.distribution);
+        item->setChecked(kDistributionItems[k].code == settings_.distribution);
         distributions->addAction(item);
     }
 }
@@ -313,9 +321,9 @@ void PowerWindow::ChooseLevel(int item)
 
 void PowerWindow::ChooseDistribution(int item)
 {
-    settings_.distribution = kPowerDistributions[item].code;
+    settings_.distribution = kDistributionItems[item].code;
     distributionMenu_->actions().at(item)->setChecked(true);
-    const QString caption = QString::fromUtf8(kPowerDistributions[item].caption);
+    const QString caption = QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);
 }

@@ -7,11 +7,13 @@
 #include "cli/residual_chart_option.h"
 #include "cli/test_names.h"
 
+#include "core/files/file_kind.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
+#include "core/text/report_lines.h"
 
 namespace ls::cli {
 
@@ -72,7 +74,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!HasExtension(path, ".csv"))
+    if (!IsLongCsvPath(path))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");

@@ -4,6 +4,7 @@
 #include "core/analysis/evidence.h"
 #include "core/pipeline/comparison_request.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
 #include <optional>
 #include <string>

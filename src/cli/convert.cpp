@@ -4,6 +4,7 @@
 #include "core/text/codepage.h"
 #include "core/text/text.h"
 #include "core/files/csv.h"
+#include "core/files/file_kind.h"
 #include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
 #include "core/files/table.h"
@@ -19,9 +20,9 @@ enum class Format { Asc, Csv, StandardOutput };
 
 Format FormatOf(const std::string& path, const char* role)
 {
-    if (HasExtension(path, ".asc"))
+    if (IsTablePath(path))
         return Format::Asc;
-    if (HasExtension(path, ".csv"))
+    if (IsLongCsvPath(path))
         return Format::Csv;
     throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc or .csv");
 }

@@ -6,7 +6,7 @@
 #include "core/random/fatal_error.h"
 #include "core/power/power.h"
 #include "core/power/power_csv.h"
-#include "core/square/sample.h"
+#include "core/text/report_lines.h"
 
 #include <cstdlib>
 #include <iostream>

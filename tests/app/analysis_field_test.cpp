@@ -10,6 +10,7 @@
 #include "core/analysis/field_evidence.h"
 #include "core/files/long_csv.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QCheckBox>

@@ -17,6 +17,7 @@
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
 #include "core/files/text_file.h"
+#include "core/text/report_lines.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QAccessible>

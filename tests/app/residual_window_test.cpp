@@ -7,6 +7,7 @@
 #include "app/residual_window.h"
 #include "core/statistics/anova.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 #include "system_locale/decimal_separator.h"
 #include "../svg_check.h"
 

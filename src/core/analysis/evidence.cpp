@@ -10,6 +10,7 @@
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
+#include "core/statistics/test_verdict.h"
 #include "core/text/format.h"
 
 #include <algorithm>

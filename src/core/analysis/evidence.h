@@ -7,6 +7,7 @@
 #include "core/square/sample.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/statistics/tukey.h"
+#include "core/text/report_lines.h"
 
 #include <cstdint>
 #include <limits>

@@ -5,6 +5,8 @@
 #include "core/statistics/distributions.h"
 #include "core/statistics/bennett.h"
 #include "core/text/format.h"
+#include "core/text/report_lines.h"
+#include "core/statistics/test_verdict.h"
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 #include "core/text/text.h"
 #include "core/statistics/zimmerman.h"
+#include "core/text/report_lines.h"
 
 #include <algorithm>
 #include <cmath>

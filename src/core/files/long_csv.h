@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/files/csv.h"
+#include "core/files/input_file.h"
 #include "core/square/field.h"
+#include "core/square/grid.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
-#include "core/files/table.h"
 
 #include <optional>
 #include <string>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace ls {
-
-// The names of the rows 1 .. n and the columns 1 .. n of a square (the
-// long CSV's `nombre_fila` and `nombre_columna`, a table's row and column
-// names); each list empty when not given, an empty name where one row or
-// column has none.
-struct PlotNames {
-    std::vector<std::string> rows;
-    std::vector<std::string> columns;
-    bool operator==(const PlotNames&) const = default;
-};
 
 // A square in the long form R and the spreadsheets use: one record per plot
 // with its row, its column, its treatment and its response; optionally the
@@ -79,33 +70,21 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // names the file line, the table is left as it was.
 std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table);
 
+// A long CSV file read whole and parsed, as the programs open one: `read`
+// tells whether the file was a regular file of at most kMaxCsvBytes (only
+// then is it parsed), `error` why the parser refused it; the table is set
+// only when both went well.
+struct LongCsvFile {
+    WholeFile read = WholeFile::Read;
+    std::optional<CsvError> error;
+    std::optional<LongTable> table;
+};
+// Throws IoError when the file cannot be opened or read.
+LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content);
+
 // Whether the first record of the bytes names the row, column and treatment
 // columns of the long form (a table CSV names its columns otherwise).
 bool HasLongCsvHeader(std::string_view bytes);
-
-// The observations as a table of n columns and rows named "<prefix> k", as
-// the editor names a new square's.
-NumericTable SampleAsTable(const LatinSquareSample& sample, const std::string& rowPrefix,
-                           const std::string& columnPrefix);
-// The table's rows and columns given the names there are (an empty name
-// leaves the table's own); and a table's names as plot names, the rows'
-// (columns') left out when each is "<prefix> k", the name SampleAsTable
-// gives, so that a file without names gains none.
-void NameRowsAndColumns(NumericTable& table, const PlotNames& names);
-PlotNames NamesOf(const NumericTable& table, const std::string& rowPrefix, const std::string& columnPrefix);
-
-// One square of a field as a table, its lost plots not a number (NaN), so a
-// grid can show them as lost; and back, a value that is not a number being
-// a lost plot.
-NumericTable FieldSquareAsTable(const FieldSquare& square, const std::string& rowPrefix,
-                                const std::string& columnPrefix);
-FieldSquare FieldSquareFromTable(const NumericTable& table, const TreatmentLayout& layout);
-// Whether any value of the table is not a number: a lost plot, which an
-// .asc table cannot hold.
-bool HasLostPlots(const NumericTable& table);
-
-// "1" .. "n", the labels of treatments given as numbers.
-std::vector<std::string> NumberLabels(int n);
 
 // The records of the long form, header first, row by row and column by
 // column within the row; without a sample the responses are left empty.

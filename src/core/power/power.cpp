@@ -9,6 +9,7 @@
 #include "core/statistics/sequence_m.h"
 #include "core/random/runtime_random.h"
 #include "core/random/uniform_detail.h"
+#include "core/text/report_lines.h"
 
 #include <algorithm>
 #include <atomic>

@@ -25,19 +25,17 @@ struct PowerRow {
 };
 
 // A distribution a study draws its data from: the name the command line
-// takes, the item of the power window's menu, and the caption the window's
-// button and the log show (UTF-8).
+// takes and the caption the study's log shows (UTF-8).
 struct PowerDistribution {
     DataDistribution code;
     const char* name;
-    const char* item;
     const char* caption;
 };
 
 inline constexpr PowerDistribution kPowerDistributions[] = {
-    {kUniformData, "uniform", "Uniforme", "Distribución Uniforme"},
-    {kExponentialData, "exponential", "Exponencial", "Distribución Exponencial"},
-    {kTriangularData, "triangular", "Triangular", "Distribución Triangular [0,1]"},
+    {kUniformData, "uniform", "Distribución Uniforme"},
+    {kExponentialData, "exponential", "Distribución Exponencial"},
+    {kTriangularData, "triangular", "Distribución Triangular [0,1]"},
 };
 
 // The entry of kPowerDistributions for `code`.

@@ -9,6 +9,7 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/statistics/treatment_sequence.h"
+#include "core/text/report_lines.h"
 
 #include <cstdint>
 #include <vector>

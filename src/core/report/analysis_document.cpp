@@ -2,6 +2,7 @@
 
 #include "core/statistics/distributions.h"
 #include "core/text/format.h"
+#include "core/text/report_lines.h"
 
 #include <algorithm>
 #include <cmath>

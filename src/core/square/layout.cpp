@@ -104,4 +104,12 @@ std::vector<std::pair<int, int>> CellsBreakingTheSquare(const std::vector<std::v
     return cells;
 }
 
+std::vector<std::string> NumberLabels(int n)
+{
+    std::vector<std::string> labels;
+    for (int t = 1; t <= n; ++t)
+        labels.push_back(std::to_string(t));
+    return labels;
+}
+
 } // namespace ls

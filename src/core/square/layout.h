@@ -57,4 +57,7 @@ struct TreatmentLayout::Checked {
 // in its column. Empty exactly when FromRows accepts the grid.
 std::vector<std::pair<int, int>> CellsBreakingTheSquare(const std::vector<std::vector<int>>& rows);
 
+// "1" .. "n", the labels of treatments given as numbers.
+std::vector<std::string> NumberLabels(int n);
+
 } // namespace ls

@@ -2,14 +2,9 @@
 
 #include "core/square/matrix.h"
 
-#include <string>
 #include <vector>
 
 namespace ls {
-
-// Lines of a test's report, UTF-8 text without line breaks. Converted to the
-// single-byte file encoding only when written to a file.
-using ReportLines = std::vector<std::string>;
 
 // The observations of one n x n Latin square. y(i, j) is the observation in
 // row i and column j, stored as the table cell (column j, row i); a cell
@@ -24,14 +19,6 @@ struct LatinSquareSample {
 
     int n = 0;
     Matrix values;
-};
-
-// A test's statistic, the critical value its report compares it with and
-// the decision the report states.
-struct TestVerdict {
-    double statistic = 0.0;
-    double critical = 0.0;
-    bool reject = false;
 };
 
 // Builds a sample of size rows.size() from its rows, each listed left to right.

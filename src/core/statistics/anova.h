@@ -5,6 +5,8 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/report_lines.h"
+#include "core/statistics/test_verdict.h"
 
 #include <optional>
 #include <vector>

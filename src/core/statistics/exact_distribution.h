@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/square/sample.h"
+#include "core/text/report_lines.h"
 
 #include <cstdint>
 #include <string>

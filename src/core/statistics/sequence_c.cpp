@@ -3,6 +3,7 @@
 #include "core/statistics/distributions.h"
 #include "core/text/format.h"
 #include "core/random/runtime_random.h"
+#include "core/text/report_lines.h"
 
 #include <cmath>
 #include <limits>

@@ -3,6 +3,7 @@
 #include "core/statistics/distributions.h"
 #include "core/text/format.h"
 #include "core/statistics/zimmerman.h"
+#include "core/text/report_lines.h"
 
 #include <limits>
 

@@ -7,6 +7,7 @@
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/report_lines.h"
 
 #include <functional>
 #include <string>

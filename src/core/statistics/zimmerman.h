@@ -7,6 +7,8 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/statistics/randomization_decision.h"
+#include "core/text/report_lines.h"
+#include "core/statistics/test_verdict.h"
 
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "core/summary/diagnostics.h"
 #include "core/summary/summary.h"
 #include "core/text/document.h"
+#include "core/text/report_lines.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,14 @@
+#include "core/files/io_error.h"
 #include "core/files/long_csv.h"
+
+#include "../../temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -337,3 +343,42 @@ TEST(LongCsv, RowAndColumnNamesAreReadAndWrittenBack)
 }
 
 } // namespace ls
+
+namespace {
+
+// The file reader: only a regular file of at most kMaxCsvBytes is parsed,
+// and the table comes back only when the parser takes it.
+TEST(ReadLongCsvFile, ReadsParsesOrSaysWhyNot)
+{
+    TempDir dir;
+    const std::string good = std::string(LATINSQUARE_TEST_DATA) + "/long_csv/worked-example.csv";
+    const ls::LongCsvFile read = ls::ReadLongCsvFile(good, ls::LongCsvContent::DataAndLayout);
+    EXPECT_EQ(read.read, ls::WholeFile::Read);
+    EXPECT_FALSE(read.error);
+    ASSERT_TRUE(read.table);
+    EXPECT_EQ(read.table->sample.n, 3);
+
+    const ls::LongCsvFile refused = ls::ReadLongCsvFile(
+        std::string(LATINSQUARE_TEST_DATA) + "/long_csv/not-latin.csv", ls::LongCsvContent::DataAndLayout);
+    EXPECT_EQ(refused.read, ls::WholeFile::Read);
+    ASSERT_TRUE(refused.error);
+    EXPECT_GT(refused.error->line, 0);
+    EXPECT_FALSE(refused.table);
+
+    // One byte over the limit, as a sparse file: refused before parsing.
+    const std::string large = dir.Path("large.csv");
+    std::filesystem::resize_file(dir.Write("large.csv", "fila"), ls::kMaxCsvBytes + 1);
+    const ls::LongCsvFile tooLarge = ls::ReadLongCsvFile(large, ls::LongCsvContent::DataAndLayout);
+    EXPECT_EQ(tooLarge.read, ls::WholeFile::TooLarge);
+    EXPECT_FALSE(tooLarge.error);
+    EXPECT_FALSE(tooLarge.table);
+
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.csv").c_str(), 0600), 0);
+    const ls::LongCsvFile pipe = ls::ReadLongCsvFile(dir.Path("pipe.csv"), ls::LongCsvContent::DataAndLayout);
+    EXPECT_EQ(pipe.read, ls::WholeFile::NotRegular);
+    EXPECT_FALSE(pipe.table);
+
+    EXPECT_THROW(ls::ReadLongCsvFile(dir.Path("missing.csv"), ls::LongCsvContent::DataAndLayout), ls::IoError);
+}
+
+} // namespace

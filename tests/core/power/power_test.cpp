@@ -11,6 +11,7 @@
 #include "core/power/simulated_sample.h"
 #include "core/random/uniform.h"
 #include "core/statistics/zimmerman.h"
+#include "core/text/report_lines.h"
 
 #include "../../generator_position.h"
 

@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 #include "core/square/layout.h"
 #include "core/text/text.h"
+#include "core/text/report_lines.h"
 #include "../layout_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "core/statistics/bennett.h"
 #include "core/text/format.h"
 #include "core/square/layout.h"
+#include "core/text/report_lines.h"
 #include "../layout_fixtures.h"
 
 #include "../rank_test_fixtures.h"

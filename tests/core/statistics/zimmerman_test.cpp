@@ -2,6 +2,7 @@
 #include "core/text/format.h"
 #include "core/square/layout.h"
 #include "core/statistics/zimmerman.h"
+#include "core/text/report_lines.h"
 
 #include "../rank_test_fixtures.h"
 

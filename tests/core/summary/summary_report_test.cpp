@@ -1,5 +1,6 @@
 #include "core/statistics/anova.h"
 #include "core/summary/summary_report.h"
+#include "core/text/report_lines.h"
 
 #include <gtest/gtest.h>
 

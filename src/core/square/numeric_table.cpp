@@ -1,4 +1,4 @@
-#include "core/files/table.h"
+#include "core/square/numeric_table.h"
 
 #include "core/text/text.h"
 

@@ -1,0 +1,41 @@
+#include "app/long_csv_open.h"
+
+#include "app/data_grid.h"
+#include "app/dialogs.h"
+
+namespace ls::app {
+
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
+                                         bool fieldData)
+{
+    LongCsvFile file = ls::ReadLongCsvFile(LocalPath(path), content);
+    QString reason;
+    switch (file.read) {
+    case WholeFile::Read: {
+        if (file.table && (fieldData || IsOneCompleteSquare(*file.table)))
+            return std::move(file.table);
+        if (file.table) {
+            // Lost plots would show as zeros here: the command line analyses them.
+            reason = QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+            break;
+        }
+        reason = QStringLiteral("línea %1: %2").arg(file.error->line).arg(QString::fromStdString(file.error->message));
+        break;
+    }
+    case WholeFile::TooLarge:
+        reason = QStringLiteral("es demasiado grande para un cuadrado");
+        break;
+    case WholeFile::NotRegular:
+        reason = QStringLiteral("no es un archivo normal");
+        break;
+    }
+    // The layout's own messages are sentences that end in a full stop.
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
+                             QMessageBox::Ok);
+    return std::nullopt;
+}
+
+} // namespace ls::app

@@ -1,0 +1,59 @@
+#include "app/report_export.h"
+
+#include "app/data_grid.h"
+#include "app/dialogs.h"
+#include "app/residual_chart.h"
+#include "core/files/text_file.h"
+#include "core/text/document.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace ls::app {
+
+std::string HtmlReport(const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
+{
+    if (!shown) {
+        std::vector<std::string> lines;
+        for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        return HtmlPage(title, {Preformatted(lines)});
+    }
+    Document document = shown->AsDocument();
+    if (shown->Has(ReportBlock::Kind::Summary))
+        document.push_back(
+            SvgFigure(EncodeResidualCharts(ResidualPoints(shown->figures->diagnostics), "SVG").toStdString()));
+    return HtmlPage(title, document);
+}
+
+void ExportReport(QWidget* parent, const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Exportar");
+    options.fileName = QStringLiteral("reporte.txt");
+    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(parent, options);
+    if (!choice)
+        return;
+    const QString& path = choice->fileName;
+    if (path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+        WriteFileReplacing(LocalPath(path), HtmlReport(title, shown, pane));
+        return;
+    }
+    QStringList lines = pane.toPlainText().split(QLatin1Char('\n'));
+    // The text of a pane ending in a line break holds no further line.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    std::vector<std::string> bytes;
+    bytes.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines)
+        bytes.push_back(line.toStdString());
+    WriteTextFile(LocalPath(path), bytes);
+}
+
+} // namespace ls::app
