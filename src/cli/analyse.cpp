@@ -65,6 +65,11 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                               " columns");
         return kExitRefused;
     }
+    // An .asc table is one square: a plan of several would lay it out by
+    // its first square alone, and the others would be dropped unseen.
+    if (!plan.others.empty())
+        throw UsageError("--layout takes the plan of one square; " + Quote(*layoutPath) + " holds " +
+                         std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
     return kExitOk;
@@ -137,12 +142,13 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& args)
 
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
-int EmitHtml(const std::string& path, const std::string& title, const AnalysisResult& result)
+int EmitHtml(const Context& context, const std::string& path, const std::string& title,
+             const AnalysisResult& result)
 {
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
         document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
-    WriteFileReplacing(path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document));
     return kExitOk;
 }
 
@@ -204,6 +210,17 @@ int Analyse(const Arguments& args, const Context& given)
         throw UsageError("--comparisons, --polynomial and --contrast are for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
+    {
+        std::vector<NamedPath> inputs{{"FILE", args.Positional().front()}};
+        if (const auto layout = args.Option("layout"))
+            inputs.push_back({"--layout", *layout});
+        std::vector<NamedPath> outputs;
+        if (output)
+            outputs.push_back({"--output", *output});
+        if (residualChart)
+            outputs.push_back({"--residual-chart", *residualChart});
+        RefuseSameFiles(inputs, outputs);
+    }
 
     std::vector<std::string> warnings;
     Context context = given;
@@ -255,15 +272,16 @@ int Analyse(const Arguments& args, const Context& given)
         return kExitRefused;
     }
     const ReportLines lines = result.Lines();
-    // The chart first: a chart that cannot be drawn leaves no report behind.
+    // The chart and the report are written together once both are drawn:
+    // neither is left behind when the other fails.
     if (residualChart)
-        WriteFileReplacing(*residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
                                               result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
-        return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), result);
+        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);
     return EmitLines(context, lines, output);
 }
 

@@ -118,6 +118,8 @@ int Convert(const Arguments& args, const Context& context)
     const bool wantLong = args.Flag("long");
     if (wantLong && outFormat != Format::Csv)
         throw UsageError("--long writes a long CSV: OUT must end in .csv");
+    if (outFormat != Format::StandardOutput)
+        RefuseSameFiles({{"IN", in}}, {{"OUT", out}});
 
     Input input;
     if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
@@ -137,13 +139,13 @@ int Convert(const Arguments& args, const Context& context)
 
     switch (outFormat) {
     case Format::Asc:
-        SaveTable(input.table, out);
+        KeepFile(context, out, TableFileText(input.table, out));
         break;
     case Format::Csv:
         if (const auto& table = input.withLayout)
-            WriteFileReplacing(out, LongCsvText(*table));
+            KeepFile(context, out, LongCsvText(*table));
         else
-            WriteFileReplacing(out, TableCsvText(input.table));
+            KeepFile(context, out, TableCsvText(input.table));
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(input.table, out));

@@ -25,7 +25,9 @@ std::string DescribeLoadStop(const LoadResult& result)
     else
         where = "row " + std::to_string(stop.row) + ", column " + std::to_string(stop.column);
     where += " (line " + std::to_string(stop.line) + "): ";
-    where += stop.endOfFile ? "the file ends before it" : "not a number";
+    where += stop.endOfFile ? "the file ends before it"
+             : stop.cut    ? "the file ends inside it, without its line end"
+                           : "not a number";
     return where + "; the cells from there on are 0";
 }
 

@@ -42,6 +42,10 @@ struct LoadStop {
     int column = 0;
     int line = 0;
     bool endOfFile = false; // the file ended before the token
+    // The file ended inside the token, with no white space after it: the
+    // file was cut there, and the token may be part of a longer number
+    // ("1.0538000E+0" of "1.0538000E+0001"), so its cell is not read.
+    bool cut = false;
 };
 
 struct LoadResult {

@@ -279,9 +279,12 @@ bool ReadCellName(TableBytes& in, LoadResult& result, int row, int column, std::
 bool ReadCellNumber(TableBytes& in, LoadResult& result, int code, int row, int column, double& number)
 {
     const Token token = ReadToken(in);
-    if (token.present && table_detail::ParseNumber(token.text, number))
+    // Every token the writer puts ends with white space, the last with its
+    // line end: one the file ends inside may have lost its last digits.
+    const bool cut = token.present && in.Peek() < 0;
+    if (token.present && !cut && table_detail::ParseNumber(token.text, number))
         return true;
-    Stop(result, code, LoadStop{row, column, token.line, !token.present});
+    Stop(result, code, LoadStop{row, column, token.line, !token.present, cut});
     return false;
 }
 

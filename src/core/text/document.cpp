@@ -80,7 +80,19 @@ std::vector<std::string> TextLines(const Document& document)
 std::string HtmlEscaped(const std::string& text)
 {
     std::string escaped;
-    for (const char c : text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        const auto byte = static_cast<unsigned char>(c);
+        // Control characters (C0, DEL, and C1 as UTF-8 0xC2 0x80..0x9F) are
+        // left out: a label with a terminal escape or a BEL reaches nobody
+        // through the page.
+        if (byte < 0x20 || byte == 0x7F)
+            continue;
+        if (byte == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[k + 1]) < 0xA0) {
+            ++k;
+            continue;
+        }
         switch (c) {
         case '&': escaped += "&amp;"; break;
         case '<': escaped += "&lt;"; break;

@@ -84,10 +84,31 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
+Utf8Survey SurveyUtf8(std::string_view bytes)
+{
+    Utf8Survey survey;
+    for (std::size_t k = 0; k < bytes.size();) {
+        const std::size_t length = Utf8CharacterAt(bytes, k);
+        if (length == 0 && survey.firstBad == std::string_view::npos)
+            survey.firstBad = k;
+        survey.multibyte = survey.multibyte || length > 1;
+        if (survey.multibyte && survey.firstBad != std::string_view::npos)
+            break;
+        k += length == 0 ? 1 : length;
+    }
+    return survey;
+}
 
 std::string InputExcerpt(std::string_view text) { return Printable(text, kExcerptCharacters); }
 
 std::string OneLine(std::string_view text) { return Printable(text, std::string_view::npos); }
+
+std::vector<std::string> PrintableLines(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        line = OneLine(line);
+    return lines;
+}
 
 std::string StripBlanks(std::string_view text, std::string_view blanks)
 {
