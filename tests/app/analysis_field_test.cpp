@@ -30,7 +30,7 @@ public:
     AnalysisWindow* Open(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;

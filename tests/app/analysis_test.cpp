@@ -45,7 +45,7 @@ public:
     AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
@@ -103,7 +103,7 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
 TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 {
     dialogs.openAnswers = {kCancel};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -160,6 +160,7 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     const auto toggleAction = [](RadioGroup* group, int item) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(group->Button(item));
         ASSERT_TRUE(button && button->actionInterface());
+        EXPECT_EQ(button->role(), QAccessible::RadioButton) << "a radio button, not a check box, to a screen reader";
         button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };
     const auto setChecked = [](RadioGroup* group, int item) { group->Button(item)->setChecked(true); };
@@ -554,7 +555,7 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
 TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
 {
     AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
     PowerWindow* power = WindowsOf<PowerWindow>().constLast();
     const struct {
         const char* name;

@@ -20,7 +20,11 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
+#include <QAction>
 
 #include <cstdlib>
 #include <deque>
@@ -246,7 +250,7 @@ public:
     // A new editor from the menu, sized n x n.
     EditorWindow* NewEditor(int n)
     {
-        mainWindow->NewEditorAction()->trigger();
+        Named<QAction>("newEditorAction")->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
         editor->SizeSpin()->setValue(n);
         return editor;
@@ -255,6 +259,15 @@ public:
     {
         mainWindow->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
         Settle();
+    }
+
+    // The main window's part of that object name: its menu commands, tool
+    // bar and status line controls, as a user finds them.
+    template <class Part> Part* Named(const char* name) const
+    {
+        Part* part = mainWindow->findChild<Part*>(QString::fromLatin1(name));
+        EXPECT_NE(part, nullptr) << "no " << name;
+        return part;
     }
 
     // Closes `child` as its close box does (its questions answered by the

@@ -33,7 +33,7 @@ public:
     {
         dialogs.openAnswers.push_back(path);
         const int before = static_cast<int>(WindowsOf<EditorWindow>().size());
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         const auto editors = WindowsOf<EditorWindow>();
         return editors.size() > before ? editors.constLast() : nullptr;
     }
@@ -249,7 +249,7 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(0)->Layout(), RandomLayout(4, 42));
     dialogs.openAnswers = {Path("drawn.csv")};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), RandomLayout(4, 42)) << "reopened with its layout";
     dialogs.ExpectAllAnswered();
@@ -311,7 +311,7 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
                               "4,1,4,13\n4,2,3,14\n4,3,2,15\n4,4,1,16\n";
     const QString path = WriteFile("klein.csv", klein);
     dialogs.openAnswers = {path};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
@@ -323,7 +323,7 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
 
     // A table file beside it means the cyclic square.
     dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
 }

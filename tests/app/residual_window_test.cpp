@@ -33,7 +33,7 @@ public:
     AnalysisWindow* Open()
     {
         dialogs.openAnswers.push_back(WriteFile("cinco.asc", kSquare5));
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
