@@ -1,6 +1,7 @@
 #include "app/analysis_window.h"
 
 #include "app/comparison_panel.h"
+#include "workbook/workbook.h"
 
 #include "app/accessibility.h"
 #include "app/analysis_worker.h"
@@ -452,7 +453,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -463,7 +464,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;

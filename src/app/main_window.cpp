@@ -444,8 +444,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 
 void MainWindow::OpenAnalysis()
 {
-    const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, AnalysisOpenOptions(QStringLiteral("Abrir")));
     if (!path)
         return;
     std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();

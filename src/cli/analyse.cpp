@@ -13,6 +13,7 @@
 #include "core/files/text_file.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
+#include "workbook/workbook.h"
 #include "core/text/report_lines.h"
 
 namespace ls::cli {
@@ -79,7 +80,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!IsLongCsvPath(path))
+    if (!IsLongCsvPath(path) && !workbook::IsWorkbookPath(path))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -225,6 +226,7 @@ int Analyse(const Arguments& args, const Context& given)
     std::vector<std::string> warnings;
     Context context = given;
     context.warnings = &warnings;
+    context.sheet = args.Option("sheet").value_or("");
     Square square;
     if (const int code = ReadSquare(args, context, square); code != kExitOk)
         return code;

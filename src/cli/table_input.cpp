@@ -1,5 +1,7 @@
 #include "cli/table_input.h"
 
+#include "workbook/workbook.h"
+
 #include "core/files/csv.h"
 #include "core/files/input_file.h"
 #include "core/files/io_error.h"
@@ -85,6 +87,17 @@ int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvC
 
 int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table)
 {
+    if (workbook::IsWorkbookPath(path)) {
+        workbook::Sheet sheet;
+        auto error = workbook::ReadSheet(path, context.sheet, sheet);
+        if (!error)
+            error = workbook::SheetAsLongTable(sheet, content, table);
+        if (error) {
+            Complain(context, path + ": " + error->message);
+            return kExitRefused;
+        }
+        return kExitOk;
+    }
     std::string bytes;
     if (const int code = ReadCsvFileForCli(path, context, bytes); code != kExitOk)
         return code;
