@@ -190,9 +190,12 @@ QToolBar* AnalysisWindow::CreateToolBar()
     toolBar->setFixedHeight(33);
     NameOverflowButton(toolBar);
     analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    analyseButton_->setObjectName(QStringLiteral("analyseButton"));
     exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    exactButton_->setObjectName(QStringLiteral("exactButton"));
     exactButton_->setEnabled(false);
     residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_->setObjectName(QStringLiteral("residualButton"));
     residualButton_->setEnabled(false);
     toolBar->addSeparator();
     toolBar->addWidget(analyseButton_);
@@ -216,7 +219,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
     levelLabel_ = new QLabel;
+    levelLabel_->setObjectName(QStringLiteral("levelLabel"));
     levelBar_ = new QScrollBar(Qt::Horizontal);
+    levelBar_->setObjectName(QStringLiteral("levelBar"));
     levelBar_->setRange(0, static_cast<int>(std::size(kLevels)) - 1);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(1);
@@ -421,6 +426,7 @@ void AnalysisWindow::CreateMenu()
 {
     menu_ = new QMenu(QStringLiteral("Aná&lisis"), this);
     exportAction_ = menu_->addAction(QStringLiteral("&Exportar..."));
+    exportAction_->setObjectName(QStringLiteral("exportAction"));
     exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
@@ -704,8 +710,6 @@ void AnalysisWindow::Analyse()
 
 QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
 QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
-QComboBox* AnalysisWindow::RowsChoice() const { return squareOptions_->RowsChoice(); }
-QComboBox* AnalysisWindow::ColumnsChoice() const { return squareOptions_->ColumnsChoice(); }
 
 bool AnalysisWindow::Busy() const
 {

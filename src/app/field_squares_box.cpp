@@ -30,6 +30,8 @@ FieldSquaresBox::FieldSquaresBox(QWidget* parent)
       rowsChoice_(BlockingChoice(QStringLiteral("Filas"))), columnsChoice_(BlockingChoice(QStringLiteral("Columnas")))
 {
     squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
+    rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
+    columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
     form->addRow(QStringLiteral("Filas:"), rowsChoice_);

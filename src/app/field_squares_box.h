@@ -31,8 +31,6 @@ public:
     FieldBlocking Blocking() const;
 
     QComboBox* SquareChoice() const { return squareChoice_; }
-    QComboBox* RowsChoice() const { return rowsChoice_; }
-    QComboBox* ColumnsChoice() const { return columnsChoice_; }
 
 signals:
     // Another square was chosen in "Cuadrado:".

@@ -319,16 +319,41 @@ QString ShownTitle(const QWidget* window)
     return title;
 }
 
-// The area places a new window by its own rule, which may put part of it
-// out of sight: it is moved, and made smaller if need be, to show whole.
+// The area places a new window by its own rule, which may put it over the
+// others or part of it out of sight: it is made smaller if need be to show
+// whole, and put where it covers least of the other windows (the first such
+// place from the top left), so that a new window does not hide the work.
 void MainWindow::FitIntoArea(QMdiSubWindow* window)
 {
     const QRect area = area_->viewport()->rect();
     QRect frame = window->geometry();
     frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
-    frame.moveLeft(std::max(0, std::min(frame.left(), area.width() - frame.width())));
-    frame.moveTop(std::max(0, std::min(frame.top(), area.height() - frame.height())));
-    window->setGeometry(frame);
+    QList<QRect> others;
+    for (const QMdiSubWindow* other : area_->subWindowList())
+        if (other != window && other->isVisible() && !other->isMinimized() && !other->isMaximized())
+            others << other->geometry();
+    const auto covered = [&others](const QRect& place) {
+        qint64 total = 0;
+        for (const QRect& other : others) {
+            const QRect both = place.intersected(other);
+            if (!both.isEmpty())
+                total += static_cast<qint64>(both.width()) * both.height();
+        }
+        return total;
+    };
+    constexpr int Step = 16;
+    QRect best(QPoint(0, 0), frame.size());
+    qint64 least = covered(best);
+    for (int top = 0; least > 0 && top + frame.height() <= area.height(); top += Step)
+        for (int left = 0; least > 0 && left + frame.width() <= area.width(); left += Step) {
+            const QRect place(QPoint(left, top), frame.size());
+            const qint64 cover = covered(place);
+            if (cover < least) {
+                least = cover;
+                best = place;
+            }
+        }
+    window->setGeometry(best);
 }
 
 QList<ChildWindow*> MainWindow::Children() const

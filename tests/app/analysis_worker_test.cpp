@@ -62,7 +62,7 @@ TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWi
 
     window->PValueBox()->setChecked(true);
     WaitForAnalysis(window, [&] {
-        window->AnalyseButton()->click();
+        Find<QToolButton>(window, "analyseButton")->click();
         EXPECT_TRUE(window->Busy());
         EXPECT_EQ(mainWindow->StatusText(), "Analizando, Espere...");
         // The window answers meanwhile: the progress moves, and a click on

@@ -44,6 +44,15 @@ namespace ls::app::testing {
 
 inline const QString kCancel;
 
+// The part of `window` of that object name, as a user finds it by what it
+// is, not by an accessor of the window's class.
+template <class Part> Part* Find(const QObject* window, const char* name)
+{
+    Part* part = window->findChild<Part*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << "no " << name;
+    return part;
+}
+
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.
 class ScriptedDialogs : public Dialogs {
@@ -206,7 +215,7 @@ template <class Start> void WaitForAnalysis(AnalysisWindow* window, Start start)
 // "Analizar", as the user clicks it, and the wait for its report.
 inline void Analyse(AnalysisWindow* window)
 {
-    WaitForAnalysis(window, [window] { window->AnalyseButton()->click(); });
+    WaitForAnalysis(window, [window] { Find<QToolButton>(window, "analyseButton")->click(); });
 }
 
 // A main window with scripted dialogs and a temporary folder for files.

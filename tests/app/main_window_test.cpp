@@ -146,6 +146,28 @@ TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
     dialogs.ExpectAllAnswered();
 }
 
+// A new window goes where it hides none of the others while there is room
+// for it, and inside the area whatever happens.
+TEST_F(MainWindowTest, ANewWindowOpensInAFreePlace)
+{
+    mainWindow->resize(1300, 900);
+    Settle();
+    const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+    for (int k = 0; k < 3; ++k)
+        mainWindow->NewEditor();
+    const QList<QMdiSubWindow*> windows = mainWindow->DocumentArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    for (int a = 0; a < windows.size(); ++a) {
+        EXPECT_TRUE(area.contains(windows[a]->geometry()));
+        for (int b = a + 1; b < windows.size(); ++b)
+            EXPECT_FALSE(windows[a]->geometry().intersects(windows[b]->geometry()))
+                << a << " and " << b << " overlap";
+    }
+    // No free place left for a fourth: it still shows whole.
+    mainWindow->NewPowerStudy();
+    EXPECT_TRUE(area.contains(mainWindow->DocumentArea()->subWindowList().constLast()->geometry()));
+}
+
 TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
 {
     mainWindow->NewEditor();
@@ -294,7 +316,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
             AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
             analysis->ApproachGroup()->Button(2)->click();
             Analyse(analysis);
-            analysis->ExactButton()->click();
+            Find<QToolButton>(analysis, "exactButton")->click();
         },
         [&] { mainWindow->NewEditor(); },
     };
