@@ -283,8 +283,13 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     const ObservedFit::Model& full = observedFit.Of(all, true);
     step();
     if (full.rank < parameters) {
+        // A level without data (a whole row or column lost): refused where
+        // the treatments cannot all be estimated, else fitted without that
+        // level by the dense factorisation, which drops it as R's lm does.
         const unsigned blocks = all & ~CompleteDesign::Bit(ModelTerm::Treatments);
-        RefuseInestimable(full.rank - observedFit.Of(blocks).rank < n - 1);
+        if (full.rank - observedFit.Of(blocks).rank < n - 1)
+            RefuseInestimable(true);
+        return FitLinearModelDense(squares, blocking);
     }
 
     const int m = fit.lost;
