@@ -40,7 +40,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                     Square& square)
 {
     NumericTable table;
-    if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
+    if (const int code = LoadTableForCli(path, context, table, true); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
     // A table with more or fewer rows than columns is no Latin square: read
@@ -52,9 +52,15 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
         return kExitRefused;
     }
     square.sample = LatinSquareSample(n, table.Values());
+    // Cells the reader could not read are lost plots, for the least squares.
+    const auto unreadAreLost = [&square, &table] {
+        if (HasLostPlots(table))
+            square.field = {FieldSquareFromTable(table, square.layout)};
+    };
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
         square.labels = NumberLabels(n);
+        unreadAreLost();
         return kExitOk;
     }
     LongTable plan;
@@ -73,6 +79,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                          std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
+    unreadAreLost();
     return kExitOk;
 }
 

@@ -33,7 +33,7 @@ std::string DescribeLoadStop(const LoadResult& result)
     return where + "; the cells from there on are 0";
 }
 
-int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table)
+int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table, bool unreadAreLost)
 {
     try {
         if (ReadTableHeader(path).code != kTableOk) {
@@ -47,7 +47,15 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
             Complain(context, kRefusedTable);
             return kExitRefused;
         }
-        if (result.partial)
+        if (result.partial && unreadAreLost && result.code != kBadFirstLine) {
+            const int lost = MarkUnreadAsLost(loaded, result.stop);
+            std::string where = DescribeLoadStop(result);
+            where.erase(where.rfind("; the cells from there on are 0"));
+            Warn(context, "the table was read only in part: " + where + "; " +
+                              (lost == 1 ? std::string("that cell was not read and is a lost plot")
+                                         : "the " + std::to_string(lost) +
+                                               " cells from there on were not read and are lost plots"));
+        } else if (result.partial)
             Warn(context, "the table was read only in part: " + DescribeLoadStop(result));
         table = std::move(loaded);
         return kExitOk;

@@ -380,9 +380,11 @@ TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 3, columna 2 "
-                                        "(línea 8 del archivo). Las celdas siguientes quedan en 0.");
+                                        "(línea 8 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
     EXPECT_EQ(window->ObservationsGrid()->Value(1, 3), 7.0);
-    EXPECT_EQ(window->ObservationsGrid()->Value(3, 3), 0.0);
+    // The unread cells hold no observation: lost plots, not 0.
+    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(2, 3)));
+    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(3, 3)));
 }
 
 TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)

@@ -162,14 +162,20 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     EXPECT_EQ(reopened->DesignStatus()->text(), "Diseño del archivo");
     EXPECT_EQ(reopened->Saved(), 1);
 
-    // A plan from `design` opens with its responses at 0, labels and all.
+    // A plan from `design` opens with every plot lost (no observation yet,
+    // never a 0), labels and all, and saves as the plan it is.
     const QString labelled = WriteFile("labels.csv", "row,column,treatment\n1,1,B\n1,2,A\n1,3,C\n2,1,A\n2,2,C\n2,3,B\n"
                                                      "3,1,C\n3,2,B\n3,3,A\n");
-    const EditorWindow* plan = OpenInEditor(labelled);
+    EditorWindow* plan = OpenInEditor(labelled);
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
     EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_EQ(plan->ObservationsGrid()->Value(3, 3), 0.0);
+    EXPECT_TRUE(std::isnan(plan->ObservationsGrid()->Value(3, 3)));
+    const QString again = Path("plan-again.csv");
+    dialogs.saveAnswers = {again};
+    plan->SaveCsvAction()->trigger();
+    EXPECT_EQ(ReadFile(again), "fila,columna,tratamiento,respuesta\r\n1,1,B,\r\n1,2,A,\r\n1,3,C,\r\n2,1,A,\r\n"
+                               "2,2,C,\r\n2,3,B,\r\n3,1,C,\r\n3,2,B,\r\n3,3,A,\r\n");
 }
 
 TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseIt)

@@ -383,10 +383,11 @@ TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 2, columna 3 "
-                                        "(línea 7 del archivo). Las celdas siguientes quedan en 0.");
+                                        "(línea 7 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
     EXPECT_EQ(editor->ObservationsGrid()->Value(2, 2), 5.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 2), 0.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 3), 0.0);
+    // The cells the read never reached are lost plots, not 0.
+    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(3, 2)));
+    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(1, 3)));
     EXPECT_EQ(editor->Saved(), 1);
     EXPECT_EQ(editor->FileName(), path);
 }
