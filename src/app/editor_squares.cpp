@@ -5,7 +5,9 @@
 
 #include "app/data_grid.h"
 #include "app/dialogs.h"
+#include "app/file_dialog_options.h"
 #include "app/layout_view.h"
+#include "app/long_csv_open.h"
 #include "app/table_messages.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
