@@ -1,6 +1,7 @@
 #include "app/analysis_window.h"
 
 #include "app/comparison_panel.h"
+#include "workbook/workbook.h"
 
 #include "app/accessibility.h"
 #include "app/analysis_worker.h"
@@ -201,9 +202,12 @@ QToolBar* AnalysisWindow::CreateToolBar()
     toolBar->setFixedHeight(33);
     NameOverflowButton(toolBar);
     analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    analyseButton_->setObjectName(QStringLiteral("analyseButton"));
     exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    exactButton_->setObjectName(QStringLiteral("exactButton"));
     exactButton_->setEnabled(false);
     residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_->setObjectName(QStringLiteral("residualButton"));
     residualButton_->setEnabled(false);
     toolBar->addSeparator();
     toolBar->addWidget(analyseButton_);
@@ -227,7 +231,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
     levelLabel_ = new QLabel;
+    levelLabel_->setObjectName(QStringLiteral("levelLabel"));
     levelBar_ = new QScrollBar(Qt::Horizontal);
+    levelBar_->setObjectName(QStringLiteral("levelBar"));
     levelBar_->setRange(0, static_cast<int>(std::size(kLevels)) - 1);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(1);
@@ -269,7 +275,9 @@ QGroupBox* AnalysisWindow::CreateSquareOptions()
     squareChoice_ = new QComboBox;
     squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
     rowsChoice_ = BlockingChoice(QStringLiteral("Filas"));
+    rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
     columnsChoice_ = BlockingChoice(QStringLiteral("Columnas"));
+    columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));
     auto* form = new QFormLayout(squareOptions_);
     form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
     form->addRow(QStringLiteral("Filas:"), rowsChoice_);
@@ -441,6 +449,7 @@ void AnalysisWindow::CreateMenu()
 {
     menu_ = new QMenu(QStringLiteral("Aná&lisis"), this);
     exportAction_ = menu_->addAction(QStringLiteral("&Exportar..."));
+    exportAction_->setObjectName(QStringLiteral("exportAction"));
     exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
@@ -473,7 +482,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -484,7 +493,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;

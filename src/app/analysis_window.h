@@ -89,21 +89,13 @@ public:
     DataGrid* LayoutGrid() const { return layoutGrid_; }
     RadioGroup* ApproachGroup() const { return approachGroup_; }
     RadioGroup* TestGroup() const { return testGroup_; }
-    QLabel* LevelLabel() const { return levelLabel_; }
-    QScrollBar* LevelBar() const { return levelBar_; }
     QCheckBox* PValueBox() const { return pValueBox_; }
     QCheckBox* SummaryBox() const { return summaryBox_; }
     QPlainTextEdit* Report() const { return report_; }
-    QToolButton* AnalyseButton() const { return analyseButton_; }
-    QToolButton* ExactButton() const { return exactButton_; }
-    QToolButton* ResidualButton() const { return residualButton_; }
-    QAction* ExportAction() const { return exportAction_; }
     // Field data: the square shown when a file has several, and whether
     // their rows and columns are the same units in every square.
     QGroupBox* SquareOptions() const { return squareOptions_; }
     QComboBox* SquareChoice() const { return squareChoice_; }
-    QComboBox* RowsChoice() const { return rowsChoice_; }
-    QComboBox* ColumnsChoice() const { return columnsChoice_; }
     void ChooseSquare();
     // Lost plots or several squares: analysed by least squares, and the
     // tests that need one whole square are not offered.

@@ -41,13 +41,13 @@ void DrawPlan(Chart& chart, const std::vector<PlanLine>& lines, double targetPow
     chart.SetRange(QRectF(QPointF(first - margin, 0.0), QPointF(last + margin, 1.0)));
 }
 
-void RenderPlanChart(const std::vector<PlanLine>& lines, double targetPower, const std::string& path,
-                     const char* format, const QSize& size)
+QByteArray EncodePlanChart(const std::vector<PlanLine>& lines, double targetPower, const char* format,
+                           const QSize& size)
 {
     Chart chart;
     chart.resize(size);
     DrawPlan(chart, lines, targetPower);
-    chart.SaveImageAt(path, format);
+    return chart.Encode(format);
 }
 
 } // namespace ls::app

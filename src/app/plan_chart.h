@@ -2,6 +2,7 @@
 
 #include "core/planning/planning.h"
 
+#include <QByteArray>
 #include <QSize>
 
 #include <string>
@@ -19,9 +20,9 @@ inline constexpr QSize PlanChartSize(800, 500);
 // and legend set, the range fitted.
 void DrawPlan(Chart& chart, const std::vector<PlanLine>& lines, double targetPower);
 
-// Writes the chart of a plan to `path` (the file name's bytes) in `format`
-// ("PNG", "BMP", "SVG" or "PDF"). Needs a QApplication; throws ls::IoError.
-void RenderPlanChart(const std::vector<PlanLine>& lines, double targetPower, const std::string& path,
-                     const char* format, const QSize& size = PlanChartSize);
+// The chart of a plan encoded as `format` ("PNG", "BMP", "SVG" or "PDF");
+// empty when it cannot be encoded. Needs a QApplication.
+QByteArray EncodePlanChart(const std::vector<PlanLine>& lines, double targetPower, const char* format,
+                           const QSize& size = PlanChartSize);
 
 } // namespace ls::app

@@ -60,12 +60,11 @@ void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize
         plotter.Draw(row);
 }
 
-void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
-                      const QSize& size)
+QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size)
 {
     Chart chart;
     DrawPowerStudy(chart, rows, size);
-    chart.SaveImageAt(path, format);
+    return chart.Encode(format);
 }
 
 } // namespace ls::app

@@ -2,6 +2,7 @@
 
 #include "core/power/power.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QPointF>
 #include <QSize>
@@ -51,10 +52,8 @@ inline constexpr QSize PowerChartSize(800, 500);
 // Draws a whole study on an empty chart, resized to `size`.
 void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize& size = PowerChartSize);
 
-// Writes the chart of a whole study to `path` (the file name's bytes) in
-// `format` ("PNG", "BMP", "SVG" or "PDF"), replacing the file only once it is complete.
-// Needs a QApplication; throws ls::IoError.
-void RenderPowerChart(const std::vector<PowerRow>& rows, const std::string& path, const char* format,
-                      const QSize& size = PowerChartSize);
+// The chart of a whole study encoded as `format` ("PNG", "BMP", "SVG" or
+// "PDF"); empty when it cannot be encoded. Needs a QApplication.
+QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size = PowerChartSize);
 
 } // namespace ls::app

@@ -42,9 +42,13 @@ QString PartialReadText(const LoadResult& result)
     } else {
         where = stop.endOfFile
                     ? QStringLiteral("el archivo termina antes de la fila %1, columna %2").arg(stop.row).arg(stop.column)
-                    : QStringLiteral("valor no válido en la fila %1, columna %2").arg(stop.row).arg(stop.column);
+                : stop.cut ? QStringLiteral("el archivo termina dentro del valor de la fila %1, columna %2, sin su fin "
+                                            "de línea")
+                                 .arg(stop.row)
+                                 .arg(stop.column)
+                           : QStringLiteral("valor no válido en la fila %1, columna %2").arg(stop.row).arg(stop.column);
     }
-    return QStringLiteral("El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes quedan en 0.")
+    return QStringLiteral("El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.")
         .arg(where)
         .arg(stop.line);
 }

@@ -13,6 +13,7 @@
 #include "core/files/text_file.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
+#include "workbook/workbook.h"
 #include "core/text/report_lines.h"
 
 namespace ls::cli {
@@ -39,7 +40,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                     Square& square)
 {
     NumericTable table;
-    if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
+    if (const int code = LoadTableForCli(path, context, table, true); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
     // A table with more or fewer rows than columns is no Latin square: read
@@ -51,9 +52,15 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
         return kExitRefused;
     }
     square.sample = LatinSquareSample(n, table.Values());
+    // Cells the reader could not read are lost plots, for the least squares.
+    const auto unreadAreLost = [&square, &table] {
+        if (HasLostPlots(table))
+            square.field = {FieldSquareFromTable(table, square.layout)};
+    };
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
         square.labels = NumberLabels(n);
+        unreadAreLost();
         return kExitOk;
     }
     LongTable plan;
@@ -65,8 +72,14 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                               " columns");
         return kExitRefused;
     }
+    // An .asc table is one square: a plan of several would lay it out by
+    // its first square alone, and the others would be dropped unseen.
+    if (!plan.others.empty())
+        throw UsageError("--layout takes the plan of one square; " + Quote(*layoutPath) + " holds " +
+                         std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
+    unreadAreLost();
     return kExitOk;
 }
 
@@ -74,7 +87,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!IsLongCsvPath(path))
+    if (!IsLongCsvPath(path) && !workbook::IsWorkbookPath(path))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -137,12 +150,13 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& args)
 
 // `--output REPORT.html`: the report as one self-contained UTF-8 page, its
 // tables as tables and, with the summary, the residual charts as SVG.
-int EmitHtml(const std::string& path, const std::string& title, const AnalysisResult& result)
+int EmitHtml(const Context& context, const std::string& path, const std::string& title,
+             const AnalysisResult& result)
 {
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
         document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
-    WriteFileReplacing(path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document));
     return kExitOk;
 }
 
@@ -204,10 +218,22 @@ int Analyse(const Arguments& args, const Context& given)
         throw UsageError("--comparisons, --polynomial and --contrast are for the analysis of variance (--test anova)");
     const auto output = args.Option("output");
     const bool html = !json && output && HasExtension(*output, ".html");
+    {
+        std::vector<NamedPath> inputs{{"FILE", args.Positional().front()}};
+        if (const auto layout = args.Option("layout"))
+            inputs.push_back({"--layout", *layout});
+        std::vector<NamedPath> outputs;
+        if (output)
+            outputs.push_back({"--output", *output});
+        if (residualChart)
+            outputs.push_back({"--residual-chart", *residualChart});
+        RefuseSameFiles(inputs, outputs);
+    }
 
     std::vector<std::string> warnings;
     Context context = given;
     context.warnings = &warnings;
+    context.sheet = args.Option("sheet").value_or("");
     Square square;
     if (const int code = ReadSquare(args, context, square); code != kExitOk)
         return code;
@@ -255,15 +281,16 @@ int Analyse(const Arguments& args, const Context& given)
         return kExitRefused;
     }
     const ReportLines lines = result.Lines();
-    // The chart first: a chart that cannot be drawn leaves no report behind.
+    // The chart and the report are written together once both are drawn:
+    // neither is left behind when the other fails.
     if (residualChart)
-        WriteFileReplacing(*residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
                                               result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
-        return EmitHtml(*output, "Reporte del análisis - " + args.Positional().front(), result);
+        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);
     return EmitLines(context, lines, output);
 }
 

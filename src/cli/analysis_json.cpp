@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstdio>
 
 namespace ls::cli {
 
@@ -29,6 +30,30 @@ QJsonValue Text(const std::string& text)
 {
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return QString(decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+}
+
+// Qt escapes the C0 controls of a string; DEL and the C1 controls (U+0080
+// to U+009F, which some terminals obey as escapes) it writes raw. They can
+// stand only inside strings, where \u escapes mean the same characters.
+std::string WithControlsEscaped(const std::string& json)
+{
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t k = 0; k < json.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(json[k]);
+        const auto next = k + 1 < json.size() ? static_cast<unsigned char>(json[k + 1]) : 0;
+        if (byte == 0x7F) {
+            out += "\\u007f";
+        } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            out += escape;
+            ++k;
+        } else {
+            out += json[k];
+        }
+    }
+    return out;
 }
 
 QJsonArray Texts(const std::vector<std::string>& texts)
@@ -419,13 +444,13 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["report"] = Texts(report);
     object["warnings"] = Texts(warnings);
     // One line, LF-terminated: one object per run for scripts to read.
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    return WithControlsEscaped(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString()) + "\n";
 }
 
 int EmitJson(const Context& context, const std::string& json, const std::optional<std::string>& output)
 {
     if (output) {
-        WriteFileReplacing(*output, json);
+        KeepFile(context, *output, json);
         return kExitOk;
     }
     context.out << json;

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <new>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -37,12 +39,19 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::vector<st
                 value = name.substr(eq + 1);
                 name = name.substr(0, eq);
             }
+            // Given twice, an option would leave the user guessing which of
+            // the two counts (--alpha 0.05 --alpha 0.5, --test anova --test c).
+            const bool repeated = options_.count(name) > 0 || known(flags_, name);
             if (known(flags, name) && !value) {
+                if (repeated)
+                    throw UsageError("option " + Quote("--" + name) + " is given more than once");
                 flags_.push_back(name);
                 continue;
             }
             if (!known(valued, name) && !known(repeatable, name))
                 throw UsageError("unknown option " + Quote("--" + name));
+            if (repeated)
+                throw UsageError("option " + Quote("--" + name) + " is given more than once");
             if (!value) {
                 if (k + 1 >= words.size())
                     throw UsageError("option " + Quote("--" + name) + " needs a value");
@@ -128,11 +137,34 @@ void Warn(const Context& context, const std::string& message)
 
 std::string Quote(std::string_view input) { return "'" + InputExcerpt(input) + "'"; }
 
+void KeepFile(const Context& context, const std::string& path, std::string bytes)
+{
+    if (context.files)
+        context.files->Add(path, std::move(bytes));
+    else
+        WriteFileReplacing(path, bytes);
+}
+
+void RefuseSameFiles(const std::vector<NamedPath>& inputs, const std::vector<NamedPath>& outputs)
+{
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const NamedPath& output = outputs[k];
+        for (const NamedPath& input : inputs)
+            if (SameFile(output.path, input.path))
+                throw UsageError(output.role + " " + Quote(output.path) + " is the same file as " + input.role + " " +
+                                 Quote(input.path) + ", which writing it would destroy");
+        for (std::size_t other = 0; other < k; ++other)
+            if (SameFile(output.path, outputs[other].path))
+                throw UsageError(output.role + " " + Quote(output.path) + " is the same file as " +
+                                 outputs[other].role + " " + Quote(outputs[other].path));
+    }
+}
+
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output)
 {
     if (output) {
-        WriteTextFile(*output, lines);
+        KeepFile(context, *output, TextFileBytes(lines));
         return kExitOk;
     }
     for (const auto& line : lines)
@@ -152,9 +184,9 @@ std::string UsageText()
            "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
            "                          [--control LABEL] [--alternative two-sided|greater|less]\n"
            "                          [--polynomial] [--contrast \"NAME: c1,c2,...\"]...\n"
-           "                          [--contrast-adjust none|bonferroni|holm|scheffe]\n"
+           "                          [--contrast-adjust none|bonferroni|holm|scheffe] [--sheet NAME]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
-           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
+           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv|PLAN.xlsx]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
@@ -164,10 +196,12 @@ std::string UsageText()
            "                       [--rows shared|within] [--columns shared|within]\n"
            "                       [--alpha A] [--format text|json|csv]\n"
            "                       [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
-           "  latinsquare-cli convert IN OUT [--long]\n"
+           "  latinsquare-cli convert IN OUT [--long] [--sheet NAME]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
-           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files. A long CSV,\n"
+           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files; FILE and IN\n"
+           "may also be .xlsx or .ods workbooks (the first sheet, or --sheet NAME), and OUT\n"
+           "and design's --output an .xlsx plan sheet. A long CSV,\n"
            "one record per plot with the columns fila,columna,tratamiento,respuesta (or\n"
            "row,column,treatment,response), carries its own treatment layout; treatments are\n"
            "numbers 1..n or labels. analyse takes it directly, and for an .asc FILE\n"
@@ -204,6 +238,7 @@ namespace {
 char TakeDecimalSeparator(std::vector<std::string>& words)
 {
     char separator = 0;
+    bool given = false;
     for (std::size_t k = 0; k < words.size(); ++k) {
         std::string value;
         std::size_t span = 0;
@@ -218,6 +253,9 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
         } else {
             continue;
         }
+        if (given)
+            throw UsageError("option '--decimal-separator' is given more than once");
+        given = true;
         if (value != "." && value != ",")
             throw UsageError("--decimal-separator takes '.' or ',', not " + Quote(value));
         separator = value[0];
@@ -226,6 +264,10 @@ char TakeDecimalSeparator(std::vector<std::string>& words)
     }
     return separator ? separator : ReportDecimalSeparator();
 }
+
+// Said for a std::bad_alloc wherever it comes from: the one line a user
+// sees instead of an abort, naming what could not be done.
+std::string OutOfMemory(const std::string& what) { return "no hay memoria suficiente para " + what; }
 
 std::string SystemReason(const IoError& error)
 {
@@ -249,12 +291,13 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
 {
     std::ostream& out = context.out;
     std::ostream& err = context.err;
+    std::string command;
     try {
         std::vector<std::string> words = args;
         context.decimalSeparator = TakeDecimalSeparator(words);
         if (words.empty())
             throw UsageError("no command given");
-        const std::string command = words.front();
+        command = words.front();
         words.erase(words.begin());
         if (command == "--help" || command == "-h" || command == "help") {
             out << UsageText();
@@ -268,7 +311,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Analyse(Arguments(words,
                                      {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
                                       "columns", "comparisons", "control", "alternative", "contrast-adjust",
-                                      "permutations"},
+                                      "permutations", "sheet"},
                                      {"p-values", "summary", "polynomial"}, {"contrast"}),
                            context);
         if (command == "exact")
@@ -277,7 +320,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
-            return Convert(Arguments(words, {}, {"long"}), context);
+            return Convert(Arguments(words, {"sheet"}, {"long"}), context);
         if (command == "plan")
             return Plan(Arguments(words, {"size", "sd", "difference", "means", "effect-size", "squares", "power", "rows",
                                           "columns", "alpha", "format", "chart"}),
@@ -295,16 +338,44 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
     } catch (const ProgramError& e) {
         Complain(context, e.what());
         return kExitIo;
+    } catch (const std::bad_alloc&) {
+        Complain(context, OutOfMemory(command.empty() ? std::string("leer la orden") : "la orden " + Quote(command)));
+        return kExitIo;
+    } catch (const std::exception& e) {
+        Complain(context, "error interno: " + std::string(e.what()));
+        return kExitIo;
+    } catch (...) {
+        Complain(context, "error interno");
+        return kExitIo;
     }
+}
+
+// The files of a run that ended well, written together.
+int WriteKeptFiles(Context& context, FileBatch& files)
+{
+    try {
+        files.Commit();
+        return kExitOk;
+    } catch (const IoError& e) {
+        Complain(context, e.path() + ": " + SystemReason(e));
+    } catch (const std::bad_alloc&) {
+        Complain(context, OutOfMemory("escribir los archivos"));
+    }
+    return kExitIo;
 }
 
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
-    Context context{out, err, '.'};
+    Context context{out, err, '.', nullptr, false, nullptr, {}};
     context.errIsTerminal = errIsTerminal;
-    return CheckStandardOutput(context, RunCommand(args, context));
+    FileBatch files;
+    context.files = &files;
+    const int code = CheckStandardOutput(context, RunCommand(args, context));
+    if (code != kExitOk)
+        return code;
+    return WriteKeptFiles(context, files);
 }
 
 } // namespace ls::cli

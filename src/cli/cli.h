@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ls {
+class FileBatch;
+}
+
 namespace ls::cli {
 
 enum ExitCode : int {
@@ -62,10 +66,31 @@ struct Context {
     std::vector<std::string>* warnings = nullptr;
     // Standard error is a terminal: a long computation may show its progress.
     bool errIsTerminal = false;
+    // The files the command writes, kept until it has ended well: Run
+    // writes them all together then (FileBatch), so a run that fails leaves
+    // none of them behind.
+    FileBatch* files = nullptr;
+    // The sheet of a workbook to read (--sheet); the first when empty.
+    std::string sheet;
 };
 
+// Adds a file to the run's output (Context::files): written by Run, once
+// the command has ended with exit 0 and standard output has taken all.
+void KeepFile(const Context& context, const std::string& path, std::string bytes);
+
+// Refuses (UsageError, exit 2) an output that is the same file as one of
+// the inputs, or as another output: writing it would destroy the data the
+// run reads, or one output would overwrite the other. Each output is named
+// by its option ("--output", "OUT").
+struct NamedPath {
+    std::string role;
+    std::string path;
+};
+void RefuseSameFiles(const std::vector<NamedPath>& inputs, const std::vector<NamedPath>& outputs);
+
 // Writes report lines to standard output (UTF-8, LF) or, with --output, to a
-// Windows-1252 file with CR LF line ends. Returns the exit code; a failure of
+// Windows-1252 file with CR LF line ends (UTF-8 after a byte-order mark when
+// Windows-1252 cannot hold them), kept for the end of the run (KeepFile). Returns the exit code; a failure of
 // standard output is reported by Run once the command ends.
 int EmitLines(const Context& context, const std::vector<std::string>& lines,
               const std::optional<std::string>& output);

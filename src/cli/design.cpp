@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "workbook/workbook.h"
 
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
@@ -33,6 +34,12 @@ int Design(const Arguments& args, const Context& context)
                          std::to_string(kLargestSquare) + ")");
     const int n = args.IntOption("size", kSmallestSquare, kSmallestSquare, kLargestSquare);
     const int count = args.IntOption("squares", 1, 1, kMostDesignSquares);
+    // A plan is a long CSV: it holds no more plots than the reader takes,
+    // or analyse would refuse the plan design wrote.
+    if (static_cast<long long>(count) * n * n > kMaxLongCsvPlots)
+        throw UsageError("a plan holds at most " + std::to_string(kMaxLongCsvPlots) + " plots; " +
+                         std::to_string(count) + " squares of " + std::to_string(n) + " x " + std::to_string(n) +
+                         " have " + std::to_string(static_cast<long long>(count) * n * n));
     std::uint64_t seed = 0;
     if (const auto text = args.Option("seed")) {
         seed = SeedOption(*text);
@@ -46,6 +53,10 @@ int Design(const Arguments& args, const Context& context)
         squares.push_back({LatinSquareSample(n), std::move(layout), {}});
     const std::vector<std::string> plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
                                                      : LongCsvLines(squares, {}, NumberLabels(n), false);
+    if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {
+        KeepFile(context, *output, workbook::LongWorkbookBytes(plan));
+        return kExitOk;
+    }
     return EmitLines(context, plan, args.Option("output"));
 }
 

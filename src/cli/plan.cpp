@@ -166,7 +166,7 @@ int Plan(const Arguments& args, const Context& context)
     // The plan is out before the chart module and Qt load.
     context.out.flush();
     if (chart)
-        WritePlanChart(*chart, chartFormat, result.plan.lines, settings.targetPower);
+        WritePlanChart(context, *chart, chartFormat, result.plan.lines, settings.targetPower);
     return kExitOk;
 }
 

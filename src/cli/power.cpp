@@ -57,6 +57,14 @@ int Power(const Arguments& args, const Context& context)
     if (!args.Positional().empty())
         throw UsageError("power takes no file, only options");
     PowerChartOption chart(args);
+    {
+        std::vector<NamedPath> outputs;
+        if (const auto output = args.Option("output"))
+            outputs.push_back({"--output", *output});
+        if (const auto path = args.Option("chart"))
+            outputs.push_back({"--chart", *path});
+        RefuseSameFiles({}, outputs);
+    }
 
     PowerSettings settings;
     settings.n = args.IntOption("size", 3, 3, 6);
@@ -99,7 +107,7 @@ int Power(const Arguments& args, const Context& context)
     // once, past the flush of the buffered standard output: the log or the
     // table must be out before.
     context.out.flush();
-    chart.Write();
+    chart.Write(context);
     return kExitOk;
 }
 

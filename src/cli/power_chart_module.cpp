@@ -75,15 +75,6 @@ void WithWidgets(Draw draw)
     draw();
 }
 
-void Render(const LsPowerChartRow* rows, std::size_t count, const char* path, const char* format)
-{
-    std::vector<ls::PowerRow> study;
-    study.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
-    WithWidgets([&] { ls::app::RenderPowerChart(study, path, format); });
-}
-
 // The failures of a drawing, for the caller across the boundary.
 template <class Draw>
 int Guarded(Draw draw, LsPowerChartFailure* failure)
@@ -103,11 +94,24 @@ int Guarded(Draw draw, LsPowerChartFailure* failure)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int latinsquare_render_power_chart_v1(
-    const LsPowerChartRow* rows, size_t count, const char* path, const char* format, LsPowerChartFailure* failure)
+extern "C" __attribute__((visibility("default"))) int latinsquare_encode_power_chart_v1(
+    const LsPowerChartRow* rows, size_t count, const char* format, LsChartBytes sink, void* context,
+    LsPowerChartFailure* failure)
 {
-    static_assert(std::is_same_v<LsRenderPowerChart, decltype(&latinsquare_render_power_chart_v1)>);
-    return Guarded([&] { Render(rows, count, path, format); }, failure);
+    static_assert(std::is_same_v<LsEncodePowerChart, decltype(&latinsquare_encode_power_chart_v1)>);
+    return Guarded(
+        [&] {
+            std::vector<ls::PowerRow> study;
+            study.reserve(count);
+            for (std::size_t k = 0; k < count; ++k)
+                study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
+            QByteArray bytes;
+            WithWidgets([&] { bytes = ls::app::EncodePowerChart(study, format); });
+            if (bytes.isEmpty())
+                throw std::runtime_error(std::string("the power chart could not be encoded as ") + format);
+            sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
+        },
+        failure);
 }
 
 extern "C" __attribute__((visibility("default"))) int latinsquare_render_residual_chart_v1(
@@ -129,11 +133,11 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_render_residua
         failure);
 }
 
-extern "C" __attribute__((visibility("default"))) int latinsquare_render_plan_chart_v1(
-    const LsPlanChartPoint* points, size_t count, double targetPower, const char* path, const char* format,
-    LsPowerChartFailure* failure)
+extern "C" __attribute__((visibility("default"))) int latinsquare_encode_plan_chart_v1(
+    const LsPlanChartPoint* points, size_t count, double targetPower, const char* format, LsChartBytes sink,
+    void* context, LsPowerChartFailure* failure)
 {
-    static_assert(std::is_same_v<LsRenderPlanChart, decltype(&latinsquare_render_plan_chart_v1)>);
+    static_assert(std::is_same_v<LsEncodePlanChart, decltype(&latinsquare_encode_plan_chart_v1)>);
     return Guarded(
         [&] {
             std::vector<ls::PlanLine> lines;
@@ -143,7 +147,11 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_render_plan_ch
                 line.power = points[k].power;
                 lines.push_back(line);
             }
-            WithWidgets([&] { ls::app::RenderPlanChart(lines, targetPower, path, format); });
+            QByteArray bytes;
+            WithWidgets([&] { bytes = ls::app::EncodePlanChart(lines, targetPower, format); });
+            if (bytes.isEmpty())
+                throw std::runtime_error(std::string("the plan chart could not be encoded as ") + format);
+            sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
         },
         failure);
 }

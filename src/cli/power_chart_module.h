@@ -28,11 +28,14 @@ struct LsPowerChartFailure {
     char message[512];
 };
 
-// Draws the chart of `count` rows and writes it to `path` as `format`
-// ("SVG", "PDF", "PNG" or "BMP"). Returns 0 on success; otherwise fills
-// `failure` and returns -1.
-typedef int (*LsRenderPowerChart)(const LsPowerChartRow* rows, size_t count, const char* path,
-                                  const char* format, LsPowerChartFailure* failure);
+// Draws the chart of `count` rows, encodes it as `format` ("SVG", "PDF",
+// "PNG" or "BMP") and hands the bytes to `sink`, so the caller writes the
+// file with the rest of its output. Returns 0 on success; otherwise fills `failure` (its `error`
+// 0) and returns -1.
+// Receives the encoded picture; `context` is the caller's.
+typedef void (*LsChartBytes)(const char* bytes, size_t size, void* context);
+typedef int (*LsEncodePowerChart)(const LsPowerChartRow* rows, size_t count, const char* format, LsChartBytes sink,
+                                  void* context, LsPowerChartFailure* failure);
 
 // One plot of an analysis of variance for the residual charts: the same
 // fields as ls::app::ResidualPoint.
@@ -42,8 +45,6 @@ struct LsResidualPoint {
     double standardized;
 };
 
-// Receives the encoded picture; `context` is the caller's.
-typedef void (*LsChartBytes)(const char* bytes, size_t size, void* context);
 
 // Draws the normal Q-Q plot and the residuals against the fitted values of
 // `count` plots side by side, encodes them as `format` ("SVG", "PDF", "PNG"
@@ -59,16 +60,17 @@ struct LsPlanChartPoint {
 };
 
 // Draws the chart of a plan (power against the number of squares, the
-// target power across) and writes it to `path` as `format`. Returns 0 on
-// success; otherwise fills `failure` as LsRenderPowerChart does and returns -1.
-typedef int (*LsRenderPlanChart)(const LsPlanChartPoint* points, size_t count, double targetPower,
-                                 const char* path, const char* format, LsPowerChartFailure* failure);
+// target power across), encodes it as `format` and hands the bytes to
+// `sink`. Returns 0 on success; otherwise fills `failure` (its `error` 0)
+// and returns -1.
+typedef int (*LsEncodePlanChart)(const LsPlanChartPoint* points, size_t count, double targetPower,
+                                 const char* format, LsChartBytes sink, void* context, LsPowerChartFailure* failure);
 
 } // extern "C"
 
 // The module's file and its entry point. The version in the name keeps a
 // module from another build of this boundary from being called.
 #define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
-#define LS_POWER_CHART_ENTRY "latinsquare_render_power_chart_v1"
+#define LS_ENCODE_POWER_CHART_ENTRY "latinsquare_encode_power_chart_v1"
 #define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"
-#define LS_PLAN_CHART_ENTRY "latinsquare_render_plan_chart_v1"
+#define LS_ENCODE_PLAN_CHART_ENTRY "latinsquare_encode_plan_chart_v1"

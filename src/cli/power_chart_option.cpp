@@ -2,7 +2,6 @@
 
 #include "cli/chart_module_loader.h"
 #include "cli/power_chart_module.h"
-#include "core/files/io_error.h"
 
 #include <string>
 #include <vector>
@@ -11,13 +10,12 @@ namespace ls::cli {
 
 namespace {
 
-// The module reports an ls::IoError's operation by its number.
-IoError::Operation FailedOperation(int operation)
+void Keep(const char* bytes, size_t size, void* context) { static_cast<std::string*>(context)->assign(bytes, size); }
+
+[[noreturn]] void ThrowChartFailure(LsPowerChartFailure& failure, const char* what)
 {
-    if (operation < static_cast<int>(IoError::Operation::Open) ||
-        operation > static_cast<int>(IoError::Operation::Rename))
-        return IoError::Operation::Write;
-    return static_cast<IoError::Operation>(operation);
+    failure.message[sizeof failure.message - 1] = '\0';
+    throw ProgramError(std::string("cannot draw the ") + what + ": " + failure.message);
 }
 
 } // namespace
@@ -39,42 +37,34 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
     };
 }
 
-namespace {
-
-[[noreturn]] void ThrowChartFailure(LsPowerChartFailure& failure, const std::string& path)
+void WritePlanChart(const Context& context, const std::string& path, const char* format,
+                    const std::vector<PlanLine>& lines, double targetPower)
 {
-    failure.message[sizeof failure.message - 1] = '\0';
-    if (failure.error != 0)
-        throw IoError(FailedOperation(failure.operation), path, failure.error);
-    throw ProgramError(std::string("cannot load the chart module: ") + failure.message);
-}
-
-} // namespace
-
-void WritePlanChart(const std::string& path, const char* format, const std::vector<PlanLine>& lines,
-                    double targetPower)
-{
-    const auto render = reinterpret_cast<LsRenderPlanChart>(ChartModuleEntry(LS_PLAN_CHART_ENTRY));
+    const auto encode = reinterpret_cast<LsEncodePlanChart>(ChartModuleEntry(LS_ENCODE_PLAN_CHART_ENTRY));
     std::vector<LsPlanChartPoint> points;
     for (const PlanLine& line : lines)
         points.push_back({line.squares, line.power});
+    std::string bytes;
     LsPowerChartFailure failure{};
-    if (render(points.data(), points.size(), targetPower, path.c_str(), format, &failure) != 0)
-        ThrowChartFailure(failure, path);
+    if (encode(points.data(), points.size(), targetPower, format, Keep, &bytes, &failure) != 0)
+        ThrowChartFailure(failure, "plan chart");
+    KeepFile(context, path, std::move(bytes));
 }
 
-void PowerChartOption::Write() const
+void PowerChartOption::Write(const Context& context) const
 {
     if (!Wanted())
         return;
-    const auto render = reinterpret_cast<LsRenderPowerChart>(ChartModuleEntry(LS_POWER_CHART_ENTRY));
+    const auto encode = reinterpret_cast<LsEncodePowerChart>(ChartModuleEntry(LS_ENCODE_POWER_CHART_ENTRY));
     std::vector<LsPowerChartRow> rows;
     rows.reserve(rows_.size());
     for (const PowerRow& row : rows_)
         rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
+    std::string bytes;
     LsPowerChartFailure failure{};
-    if (render(rows.data(), rows.size(), path_->c_str(), format_, &failure) != 0)
-        ThrowChartFailure(failure, *path_);
+    if (encode(rows.data(), rows.size(), format_, Keep, &bytes, &failure) != 0)
+        ThrowChartFailure(failure, "power chart");
+    KeepFile(context, *path_, std::move(bytes));
 }
 
 } // namespace ls::cli

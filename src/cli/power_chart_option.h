@@ -23,11 +23,11 @@ public:
     // A row sink for the study that keeps the rows for the chart and then
     // hands each to `next` (which may be empty).
     PowerRowSink RowSink(PowerRowSink next = nullptr);
-    // Draws the rows kept and writes the file, if a chart was asked for.
-    // The chart module and Qt's widgets load only here, always offscreen.
-    // Throws ls::IoError, or ProgramError when the module cannot be loaded
-    // or cannot draw.
-    void Write() const;
+    // Draws the rows kept and keeps the file for the end of the run
+    // (KeepFile), if a chart was asked for. The chart module and Qt's
+    // widgets load only here, always offscreen. Throws ProgramError when the
+    // module cannot be loaded or cannot draw.
+    void Write(const Context& context) const;
 
 private:
     std::optional<std::string> path_;
@@ -36,9 +36,9 @@ private:
 };
 
 // `plan --chart FILE`: the plan window's chart of power against the number
-// of squares, written through the chart module as `format` (ChartFormat).
-// Throws as PowerChartOption::Write.
-void WritePlanChart(const std::string& path, const char* format, const std::vector<PlanLine>& lines,
-                    double targetPower);
+// of squares, drawn through the chart module as `format` (ChartFormat) and
+// kept for the end of the run (KeepFile). Throws as PowerChartOption::Write.
+void WritePlanChart(const Context& context, const std::string& path, const char* format,
+                    const std::vector<PlanLine>& lines, double targetPower);
 
 } // namespace ls::cli

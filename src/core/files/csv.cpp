@@ -5,6 +5,7 @@
 #include "core/text/text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <climits>
 #include <vector>
 
@@ -24,8 +25,45 @@ std::string Number(double value)
 
 namespace csv_detail {
 
-std::string Field(const std::string& text)
+namespace {
+
+// The line, counted from 1 as the parser counts them, of the byte at `at`.
+int LineAt(std::string_view bytes, std::size_t at)
 {
+    long long line = 1;
+    for (std::size_t k = 0; k < at && k < bytes.size(); ++k)
+        line += bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n'));
+    return line > INT_MAX ? INT_MAX : static_cast<int>(line);
+}
+
+} // namespace
+
+bool StartsLikeFormula(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    switch (text.front()) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-': {
+        double number = 0;
+        return !table_detail::ParseNumber(StripBlanks(text, " \t"), number);
+    }
+    case '\'':
+        // An apostrophe the writer would put: one more keeps it.
+        return StartsLikeFormula(text.substr(1));
+    default:
+        return false;
+    }
+}
+
+std::string Field(const std::string& given)
+{
+    const std::string text = StartsLikeFormula(given) ? "'" + given : given;
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string out = "\"";
@@ -93,13 +131,20 @@ std::string CsvParser::ReadField()
         }
         if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n')
             throw CsvError{line_, "text after the closing quote of a field"};
-        return field;
+        return WithoutFormulaGuard(std::move(field));
     }
     while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
         if (text_[pos_] == '"')
             throw CsvError{line_, "a quote inside a field that does not begin with one"};
         field += text_[pos_++];
     }
+    return WithoutFormulaGuard(std::move(field));
+}
+
+std::string WithoutFormulaGuard(std::string field)
+{
+    if (field.size() > 1 && field.front() == '\'' && StartsLikeFormula(std::string_view(field).substr(1)))
+        field.erase(0, 1);
     return field;
 }
 
@@ -107,8 +152,17 @@ std::string_view AsUtf8(std::string_view bytes, std::string& converted)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    if (IsUtf8(bytes))
+    const Utf8Survey survey = SurveyUtf8(bytes);
+    if (survey.firstBad == std::string_view::npos)
         return bytes;
+    // Text with well-formed characters of several bytes is UTF-8: read as
+    // Windows-1252 instead, every such character would silently become two
+    // or three others ("Ñame" as "Ã‘ame"), so a stray byte is refused.
+    if (survey.multibyte) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[survey.firstBad]));
+        throw CsvError{LineAt(bytes, survey.firstBad), std::string("byte ") + byte + " no válido en UTF-8"};
+    }
     converted = Cp1252ToUtf8(bytes);
     return converted;
 }
@@ -137,9 +191,8 @@ std::string TableCsvText(const NumericTable& table)
 std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table)
 {
     std::string converted;
-    bytes = AsUtf8(bytes, converted);
-
     try {
+        bytes = AsUtf8(bytes, converted);
         CsvParser parser(bytes);
         std::vector<std::string> fields;
         int line = 0;

@@ -21,8 +21,8 @@ struct CsvError {
     std::string message;
 };
 
-// Reads a table from CSV bytes (UTF-8, or Windows-1252 when they are not
-// valid UTF-8; CR LF or LF line ends; empty lines skipped). On an error the
+// Reads a table from CSV bytes (UTF-8, or Windows-1252 when they hold no
+// UTF-8 character of several bytes, see AsUtf8; CR LF or LF line ends; empty lines skipped). On an error the
 // table is left as it was. Row attributes and the comment are not part of
 // the format: they come back as 0 and empty.
 std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table);
@@ -39,11 +39,22 @@ CsvError CsvTooLarge(std::string_view firstBytes);
 // (long_csv.h) share.
 namespace csv_detail {
 
-// The field as written: between quotes, with its quotes doubled, when it
-// holds a comma, a quote or a line end.
+// The field as written: after an apostrophe when it begins as a
+// spreadsheet formula would (StartsLikeFormula), then between quotes, with
+// its quotes doubled, when it holds a comma, a quote or a line end.
 std::string Field(const std::string& text);
-// The text without a leading byte-order mark, as UTF-8: bytes that are not
-// valid UTF-8 are taken as Windows-1252 and converted into `converted`.
+// Whether a spreadsheet could take the text for a formula and run it: it
+// begins with '=', '+', '@', a tab or a CR, or with '-' and is no number
+// (the OWASP rule on CSV injection); or it is such a text after
+// apostrophes, so that the writer's apostrophe is told from the text's own.
+bool StartsLikeFormula(std::string_view text);
+// A field as read, without the apostrophe Field put before a formula.
+std::string WithoutFormulaGuard(std::string field);
+// The text without a leading byte-order mark, as UTF-8: bytes without a
+// single well-formed character of several bytes that are not valid UTF-8
+// are taken as Windows-1252 and converted into `converted`; UTF-8 with a
+// byte that belongs to no character throws CsvError naming its line ("byte
+// 0xFF no válido en UTF-8").
 std::string_view AsUtf8(std::string_view bytes, std::string& converted);
 
 // Splits UTF-8 text into records of fields, with the line each record

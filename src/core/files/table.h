@@ -42,6 +42,10 @@ struct LoadStop {
     int column = 0;
     int line = 0;
     bool endOfFile = false; // the file ended before the token
+    // The file ended inside the token, with no white space after it: the
+    // file was cut there, and the token may be part of a longer number
+    // ("1.0538000E+0" of "1.0538000E+0001"), so its cell is not read.
+    bool cut = false;
 };
 
 struct LoadResult {
@@ -49,6 +53,13 @@ struct LoadResult {
     bool partial = false; // the header was accepted but the body was not read whole
     LoadStop stop;
 };
+
+// The cells a load that stopped at `stop` never read, in a table of the
+// file's size, set to not a number: they hold no observation, so they are
+// lost plots, never a 0 that an analysis would take for one. A stop in the
+// column names leaves every cell unread; one at a row's attribute or name
+// (column 0) leaves that whole row unread. Returns how many there were.
+int MarkUnreadAsLost(NumericTable& table, const LoadStop& stop);
 
 // Reads and checks the four header lines. Throws IoError when the file cannot be opened.
 TableHeader ReadTableHeader(const std::string& path);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -279,9 +280,12 @@ bool ReadCellName(TableBytes& in, LoadResult& result, int row, int column, std::
 bool ReadCellNumber(TableBytes& in, LoadResult& result, int code, int row, int column, double& number)
 {
     const Token token = ReadToken(in);
-    if (token.present && table_detail::ParseNumber(token.text, number))
+    // Every token the writer puts ends with white space, the last with its
+    // line end: one the file ends inside may have lost its last digits.
+    const bool cut = token.present && in.Peek() < 0;
+    if (token.present && !cut && table_detail::ParseNumber(token.text, number))
         return true;
-    Stop(result, code, LoadStop{row, column, token.line, !token.present});
+    Stop(result, code, LoadStop{row, column, token.line, !token.present, cut});
     return false;
 }
 
@@ -350,6 +354,16 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
 }
 
 } // namespace
+
+int MarkUnreadAsLost(NumericTable& table, const LoadStop& stop)
+{
+    const double lost = std::numeric_limits<double>::quiet_NaN();
+    int count = 0;
+    for (int i = std::max(stop.row, 1); i <= table.NrOfRows(); ++i)
+        for (int j = i == stop.row ? std::max(stop.column, 1) : 1; j <= table.NrOfColumns(); ++j, ++count)
+            table.SetValue(j, i, lost);
+    return count;
+}
 
 TableHeader ReadTableHeaderFromBytes(std::string_view bytes)
 {

@@ -3,14 +3,19 @@
 #include "core/text/codepage.h"
 #include "core/files/io_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <iterator>
 #include <mutex>
 #include <pthread.h>
@@ -107,13 +112,55 @@ private:
 
 void (*gTemporaryCreatedHook)(const char*) = nullptr;
 
+constexpr char kTemporaryPrefix[] = ".latinsquare-";
+constexpr std::size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+// Older than this, a temporary belongs to no save still running: a save
+// takes seconds, and one ended by SIGKILL or a crash had no chance to
+// remove its own.
+constexpr std::time_t kStaleTemporarySeconds = 24 * 60 * 60;
+
+// A name mkstemp gives from kTemporaryPrefix: the prefix and six letters
+// or digits, nothing else.
+bool IsTemporaryName(const char* name)
+{
+    if (std::strncmp(name, kTemporaryPrefix, kTemporaryPrefixLength) != 0)
+        return false;
+    const char* tail = name + kTemporaryPrefixLength;
+    std::size_t length = 0;
+    for (; tail[length] != '\0'; ++length)
+        if (!std::isalnum(static_cast<unsigned char>(tail[length])))
+            return false;
+    return length == 6;
+}
+
+// Removes the user's own temporaries of this program in `folder` that are
+// more than a day old: what saves killed outright (SIGKILL, a power cut)
+// left behind, which nothing else would ever remove.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir.get());
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || now - info.st_mtime < kStaleTemporarySeconds)
+            continue;
+        ::unlinkat(fd, entry->d_name, 0);
+    }
+}
+
 // A temporary beside the file it will replace, removed unless it was
 // renamed into place, also when a signal ends the process meanwhile.
 class Temporary {
 public:
     explicit Temporary(const std::string& folder, const std::string& target)
     {
-        std::string pattern = folder + "/.latinsquare-XXXXXX";
+        std::string pattern = folder + "/" + kTemporaryPrefix + "XXXXXX";
         if (pattern.size() >= PATH_MAX)
             throw IoError(IoError::Operation::Create, target, ENAMETOOLONG);
         // No cleaned signal may reach this thread between creating the file
@@ -369,53 +416,162 @@ void SyncFolder(const std::string& folder, const std::string& path)
         throw IoError(IoError::Operation::Write, path, error);
 }
 
-void ReplaceAtomically(const std::string& path, const Target& target, const std::string& bytes)
+// The new content of one regular file, complete on disk in a temporary
+// beside it, waiting to be renamed into place.
+class PreparedReplace {
+public:
+    PreparedReplace(const std::string& path, const Target& target, const std::string& bytes)
+        : path_(path), file_(target.file), existed_(target.exists)
+    {
+        const std::string folder = FolderOf(target.file);
+        RemoveStaleTemporaries(folder);
+        temp_ = std::make_unique<Temporary>(folder, path);
+        // A replaced file keeps its permission bits, never its set-ID or
+        // sticky bits; a new one gets the usual ones.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(temp_->fd(), target.exists ? (target.mode & 0777) : (0666 & ~mask));
+
+        WriteAll(temp_->fd(), bytes, path);
+        if (::fsync(temp_->fd()) != 0 && errno != EINVAL)
+            throw IoError(IoError::Operation::Write, path, errno);
+        if (!temp_->Close())
+            throw IoError(IoError::Operation::Write, path, errno);
+    }
+
+    void Rename()
+    {
+        if (::rename(temp_->path().c_str(), file_.c_str()) != 0)
+            throw IoError(IoError::Operation::Rename, path_, errno);
+        temp_->Kept();
+        renamed_ = true;
+    }
+    void Sync() const { SyncFolder(FolderOf(file_), path_); }
+    // Takes back a rename when a later file of the same batch failed: a
+    // file the batch created goes again; a file it replaced stays replaced,
+    // complete.
+    void Undo() const
+    {
+        if (renamed_ && !existed_)
+            ::unlink(file_.c_str());
+    }
+
+private:
+    std::string path_;
+    std::string file_;
+    bool existed_ = false;
+    bool renamed_ = false;
+    std::unique_ptr<Temporary> temp_;
+};
+
+// A file that stands and that the user may not write is refused as a
+// shell's redirection refuses it ("Permission denied"), although the folder
+// would let a rename replace it: its mode says it is not to change.
+void CheckWritable(const std::string& path, const Target& target)
 {
-    const SaveSignals signals;
-    Temporary temp(FolderOf(target.file), path);
+    if (target.exists && ::faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        throw IoError(IoError::Operation::Open, path, EACCES);
+}
 
-    // A replaced file keeps its permission bits, never its set-ID or sticky
-    // bits; a new one gets the usual ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(temp.fd(), target.exists ? (target.mode & 0777) : (0666 & ~mask));
-
-    WriteAll(temp.fd(), bytes, path);
-    if (::fsync(temp.fd()) != 0 && errno != EINVAL)
-        throw IoError(IoError::Operation::Write, path, errno);
-    if (!temp.Close())
-        throw IoError(IoError::Operation::Write, path, errno);
-    if (::rename(temp.path().c_str(), target.file.c_str()) != 0)
-        throw IoError(IoError::Operation::Rename, path, errno);
-    temp.Kept();
-    SyncFolder(FolderOf(target.file), path);
+// Resolves every link of a path that may not exist yet: the real path of
+// what exists, else the real folder and the name, a dangling link at the
+// end followed to where it points.
+std::string ResolvedPath(std::string path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::string next = LinkText(path);
+        if (next.empty())
+            break;
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!::realpath(FolderOf(path).c_str(), resolved))
+        return path;
+    return std::string(resolved) + (std::strcmp(resolved, "/") == 0 ? "" : "/") + name;
 }
 
 } // namespace
 
 void SetTemporaryCreatedHook(void (*hook)(const char* temporary)) { gTemporaryCreatedHook = hook; }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    const bool firstThere = ::stat(a.c_str(), &first) == 0;
+    const bool secondThere = ::stat(b.c_str(), &second) == 0;
+    if (firstThere && secondThere)
+        return S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (firstThere != secondThere)
+        return false;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
 void ReplaceByRename(const std::string& path, const std::string& bytes)
 {
     struct stat info {};
     const bool regular = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    ReplaceAtomically(path, {path, false, regular, regular ? info.st_mode : 0}, bytes);
+    const SaveSignals signals;
+    PreparedReplace replace(path, {path, false, regular, regular ? info.st_mode : 0}, bytes);
+    replace.Rename();
+    replace.Sync();
+}
+
+void FileBatch::Add(std::string path, std::string bytes) { files_.push_back({std::move(path), std::move(bytes)}); }
+
+void FileBatch::Commit()
+{
+    std::vector<std::pair<std::string, Target>> targets;
+    for (const auto& [path, bytes] : files_) {
+        Target target = TargetOf(path);
+        if (!target.direct)
+            CheckWritable(path, target);
+        targets.emplace_back(path, std::move(target));
+    }
+    const SaveSignals signals;
+    // Every regular file complete in its temporary first; then what goes
+    // into a device or a pipe, which cannot be taken back; the renames last,
+    // so a failure before them leaves no file of the batch behind.
+    std::vector<std::unique_ptr<PreparedReplace>> replaces;
+    for (std::size_t k = 0; k < files_.size(); ++k)
+        if (!targets[k].second.direct)
+            replaces.push_back(std::make_unique<PreparedReplace>(files_[k].first, targets[k].second, files_[k].second));
+    for (std::size_t k = 0; k < files_.size(); ++k)
+        if (targets[k].second.direct)
+            WriteDirectly(targets[k].second.file, files_[k].second);
+    for (std::size_t k = 0; k < replaces.size(); ++k) {
+        try {
+            replaces[k]->Rename();
+        } catch (const IoError&) {
+            for (std::size_t done = 0; done < k; ++done)
+                replaces[done]->Undo();
+            throw;
+        }
+    }
+    for (const auto& replace : replaces)
+        replace->Sync();
+    files_.clear();
 }
 
 void WriteFileReplacing(const std::string& path, const std::string& bytes)
 {
-    const Target target = TargetOf(path);
-    if (target.direct)
-        WriteDirectly(target.file, bytes);
-    else
-        ReplaceAtomically(path, target, bytes);
+    FileBatch batch;
+    batch.Add(path, bytes);
+    batch.Commit();
 }
 
 std::string TextFileBytes(const std::vector<std::string>& lines)
 {
-    std::string bytes;
+    // Windows-1252 while it holds every character; else the whole file is
+    // UTF-8 after a byte-order mark, by which editors and spreadsheets know
+    // it, rather than a file where 日本 and 中国 are both "??".
+    const bool fits = std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return FitsCp1252(line); });
+    std::string bytes = fits ? "" : "\xEF\xBB\xBF";
     for (const auto& line : lines) {
-        bytes += Utf8ToCp1252(line);
+        bytes += fits ? Utf8ToCp1252(line) : line;
         bytes += "\r\n";
     }
     return bytes;

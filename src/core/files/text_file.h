@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ls {
@@ -18,10 +19,35 @@ namespace ls {
 // through a link (/dev/null, /dev/stdout), is written into, never replaced
 // and never truncated; the process's own standard output or error is
 // written through its descriptor. Anything else (a folder, a socket, a dangling link) is
-// refused. A save ended by SIGTERM, SIGINT or SIGHUP removes its temporary
-// first; one over the file-size limit fails with EFBIG. Throws IoError
+// refused, and so is a file the user may not write (EACCES, as a shell's
+// redirection refuses it). A save ended by SIGTERM, SIGINT or SIGHUP removes
+// its temporary first; one over the file-size limit fails with EFBIG. A save
+// removes the user's temporaries of this program more than a day old that
+// it finds in the folder (left by a save killed outright). Throws IoError
 // naming `path`.
 void WriteFileReplacing(const std::string& path, const std::string& bytes);
+
+// The files of one run, written together by the rule above once all are
+// known: every regular file complete in its temporary first, then what goes
+// into devices and pipes, the renames last. A failure before the renames
+// leaves no file of the batch written; one at a rename takes back the files
+// the batch had created (a replaced file stays replaced, complete).
+class FileBatch {
+public:
+    void Add(std::string path, std::string bytes);
+    bool Empty() const { return files_.empty(); }
+    // Throws IoError naming the file's path; the batch is empty afterwards
+    // on success.
+    void Commit();
+
+private:
+    std::vector<std::pair<std::string, std::string>> files_;
+};
+
+// Whether two paths name one regular file: the same device and inode, or,
+// for a file not there yet, the same path once every link is resolved. A
+// device or a pipe is no file an output could destroy: never the same.
+bool SameFile(const std::string& a, const std::string& b);
 
 // Puts `bytes` at `path` by the atomic replace alone, whatever stands there
 // at that moment (a link or a pipe is replaced, not followed or opened), so
@@ -32,7 +58,9 @@ void ReplaceByRename(const std::string& path, const std::string& bytes);
 // written into it; lets a test stop a save there. Null by default.
 void SetTemporaryCreatedHook(void (*hook)(const char* temporary));
 
-// Lines (UTF-8) as a Windows-1252 text file, CR LF after every line.
+// Lines (UTF-8) as a Windows-1252 text file, CR LF after every line; when
+// Windows-1252 cannot hold every character of them, as UTF-8 after a
+// byte-order mark instead, so nothing is written as '?'.
 std::string TextFileBytes(const std::vector<std::string>& lines);
 void WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
 

@@ -4,6 +4,7 @@
 #include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
 #include "core/report/analysis_document.h"
+#include "core/text/text.h"
 
 #include <iterator>
 #include <utility>
@@ -74,14 +75,16 @@ ReportLines AnalysisResult::Lines() const
     if (optionError)
         return {*optionError};
     if (refusal)
-        return {*refusal};
+        return PrintableLines({*refusal});
     ReportLines lines;
     for (const ReportBlock& block : blocks) {
         if (&block != &blocks.front())
             lines.emplace_back();
         lines.insert(lines.end(), block.lines.begin(), block.lines.end());
     }
-    return lines;
+    // A label or a name from the file is shown, never obeyed: no line break
+    // or terminal escape of its own reaches the report.
+    return PrintableLines(std::move(lines));
 }
 
 Document AnalysisResult::AsDocument() const

@@ -105,7 +105,7 @@ struct AnalysisResult {
 
     bool Has(ReportBlock::Kind kind) const;
     // The report: the blocks' lines, one empty line between two blocks (the
-    // refusal alone when refused).
+    // refusal alone when refused), each made printable (PrintableLines).
     ReportLines Lines() const;
     // The report as a document for the HTML page: the blocks' documents.
     Document AsDocument() const;

@@ -2,6 +2,7 @@
 
 #include "core/text/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -99,6 +100,14 @@ std::string Utf8ToCp1252(std::string_view utf8)
         k += length;
     }
     return out;
+}
+
+bool FitsCp1252(std::string_view utf8)
+{
+    // Only a character that turns into a '?' it was not is lost.
+    const std::string bytes = Utf8ToCp1252(utf8);
+    const auto questions = [](std::string_view text) { return std::count(text.begin(), text.end(), '?'); };
+    return questions(bytes) == questions(utf8);
 }
 
 } // namespace ls

@@ -2,10 +2,6 @@
 
 namespace ls {
 
-namespace {
-
-// The length of the well-formed UTF-8 character at bytes[k], 0 when the
-// bytes there are not one.
 std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t k)
 {
     const auto lead = static_cast<unsigned char>(bytes[k]);
@@ -18,6 +14,8 @@ std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t k)
             return 0;
     return length;
 }
+
+namespace {
 
 // C0 controls, DEL and the C1 controls (U+0080 to U+009F, 0xC2 0x80..0x9F).
 bool IsControl(std::string_view character)
@@ -84,10 +82,31 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
+Utf8Survey SurveyUtf8(std::string_view bytes)
+{
+    Utf8Survey survey;
+    for (std::size_t k = 0; k < bytes.size();) {
+        const std::size_t length = Utf8CharacterAt(bytes, k);
+        if (length == 0 && survey.firstBad == std::string_view::npos)
+            survey.firstBad = k;
+        survey.multibyte = survey.multibyte || length > 1;
+        if (survey.multibyte && survey.firstBad != std::string_view::npos)
+            break;
+        k += length == 0 ? 1 : length;
+    }
+    return survey;
+}
 
 std::string InputExcerpt(std::string_view text) { return Printable(text, kExcerptCharacters); }
 
 std::string OneLine(std::string_view text) { return Printable(text, std::string_view::npos); }
+
+std::vector<std::string> PrintableLines(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        line = OneLine(line);
+    return lines;
+}
 
 std::string StripBlanks(std::string_view text, std::string_view blanks)
 {

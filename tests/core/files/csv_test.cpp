@@ -102,3 +102,56 @@ TEST(Csv, SizeLimits)
 }
 
 } // namespace
+
+namespace {
+
+// A cell a spreadsheet would run as a formula goes out after an apostrophe
+// and comes back without it; a text's own apostrophe stays its own.
+TEST(Csv, FormulaCellsAreWrittenDisarmedAndReadBackUnchanged)
+{
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+SUM(A1:A2)", "'+SUM(A1:A2)"},
+        {"+7", "'+7"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"-A1", "'-A1"},
+        {"-", "'-"},
+        {"\tT", "'\tT"},
+        {"\rT", "\"'\rT\""},
+        {"'=A1", "''=A1"},
+        {"''+1x", "'''+1x"},
+        // Numbers and other text as they are.
+        {"-5", "-5"},
+        {"-1.5e3", "-1.5e3"},
+        {"'quoted", "'quoted"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ls::csv_detail::Field(c.text), c.written) << c.text;
+        const std::string record = c.written + "," + c.written + "\r\n";
+        ls::csv_detail::CsvParser parser(record);
+        std::vector<std::string> fields;
+        int line = 0;
+        ASSERT_TRUE(parser.Next(fields, line)) << c.text;
+        EXPECT_EQ(fields, (std::vector<std::string>{c.text, c.text})) << c.text;
+    }
+}
+
+TEST(Csv, Utf8WithAStrayByteIsRefusedAtItsLine)
+{
+    NumericTable table;
+    const auto error = ls::ReadCsvTable(",A\r\n\xC3\x91" "ame,1\r\nB\xFF,2\r\n", table);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 3);
+    EXPECT_EQ(error->message, "byte 0xFF no v\xC3\xA1lido en UTF-8");
+    // Without any character of several bytes the bytes are Windows-1252.
+    ASSERT_FALSE(ls::ReadCsvTable(",A\r\n\xD1" "ame,1\r\n", table));
+    EXPECT_EQ(table.RowName(1), "\xC3\x91" "ame");
+}
+
+} // namespace

@@ -353,6 +353,35 @@ TEST(LoadTable, FixturesGiveTheirCodes)
     }
 }
 
+// A file cut anywhere in its last value, or just before its line end,
+// loses that cell: it is never read as the shorter number left
+// ("1.3500000E+0" for 1.3500000E+0001, 1.35 for 13.5).
+TEST(LoadTable, AFileCutInItsLastValueLosesThatCell)
+{
+    const std::string whole = ReadBytes(TestData("table/worked-example.asc"));
+    ASSERT_EQ(whole.substr(whole.size() - 18), " 1.3500000E+0001\r\n");
+    for (std::size_t cut = 0; cut <= 18; ++cut) {
+        SCOPED_TRACE(cut);
+        NumericTable table;
+        const LoadResult result = LoadBytes(table, whole.substr(0, whole.size() - cut));
+        if (cut <= 1) { // the CR still ends the value
+            EXPECT_EQ(result.code, ls::kTableOk);
+            EXPECT_EQ(table.Value(3, 3), 13.5);
+            continue;
+        }
+        EXPECT_TRUE(result.partial);
+        EXPECT_EQ(result.code, ls::kBadValue);
+        EXPECT_EQ(result.stop.row, 3);
+        EXPECT_EQ(result.stop.column, 3);
+        EXPECT_EQ(result.stop.line, 8);
+        // Cut to the blank before it, the value is missing, not cut.
+        EXPECT_EQ(result.stop.cut, cut < 17);
+        EXPECT_EQ(result.stop.endOfFile, cut >= 17);
+        EXPECT_EQ(table.Value(3, 3), 0.0);
+        EXPECT_EQ(table.Value(2, 3), 12.0);
+    }
+}
+
 TEST(LoadTable, WorkedExampleAndHeader)
 {
     const ls::TableHeader header = ls::ReadTableHeader(TestData("table/worked-example.asc"));
@@ -432,7 +461,7 @@ TEST(LoadTable, HostileSizesStayBounded)
     EXPECT_EQ(result.stop.line, 5);
     EXPECT_EQ(table.Value(1, 1), 1.0);
     // The largest table accepted, announced by a file that holds one value.
-    result = LoadBytes(table, Header(1000, 1000) + "5");
+    result = LoadBytes(table, Header(1000, 1000) + "5\r\n");
     EXPECT_EQ(result.code, ls::kBadValue);
     EXPECT_TRUE(result.stop.endOfFile);
     EXPECT_EQ(table.NrOfColumns(), 1000);
@@ -474,7 +503,7 @@ TEST(LoadTable, NumberTokensOfAnyLengthAreNumbers)
             ASSERT_EQ(std::from_chars(first, c.token.data() + c.token.size(), expected).ec, std::errc());
         }
         NumericTable table;
-        const LoadResult result = LoadBytes(table, Header(1, 1) + c.token);
+        const LoadResult result = LoadBytes(table, Header(1, 1) + c.token + "\r\n");
         EXPECT_EQ(result.code, ls::kTableOk) << c.token.substr(0, 40);
         EXPECT_EQ(table.Value(1, 1), expected) << c.token.substr(0, 40);
         EXPECT_EQ(std::signbit(table.Value(1, 1)), std::signbit(expected)) << c.token.substr(0, 40);
@@ -483,7 +512,8 @@ TEST(LoadTable, NumberTokensOfAnyLengthAreNumbers)
                                "e" + zeros, zeros + "e1e1", zeros + ",5", "--" + zeros};
     for (const std::string& token : bad) {
         NumericTable table;
-        EXPECT_EQ(LoadBytes(table, Header(1, 1) + token).code, ls::kBadValue) << token.substr(token.size() - 10);
+        EXPECT_EQ(LoadBytes(table, Header(1, 1) + token + "\r\n").code, ls::kBadValue)
+            << token.substr(token.size() - 10);
     }
 }
 

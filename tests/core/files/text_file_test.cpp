@@ -318,6 +318,76 @@ TEST(WriteFileReplacing, LinksPlantedInAStickyFolderByAnotherUserAreRefused)
 // The replace only renames a new file into place: whatever stands at the
 // path (a pipe without a reader, a link) is replaced, never opened or
 // followed.
+// The files of one run go out together: a failure at any of them, before
+// the renames, leaves none written and no temporary behind.
+TEST(FileBatch, AFailureAnywhereWritesNoneOfTheFiles)
+{
+    TempDir dir;
+    const std::string kept = dir.Write("kept.txt", "old");
+    const struct {
+        const char* failing; // the file that cannot be written
+        int error;
+    } cases[] = {
+        {"missing/x.txt", ENOENT},
+        {"/dev/full", ENOSPC},
+        {"folder", EISDIR},
+    };
+    fs::create_directory(dir.Path("folder"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        ls::FileBatch batch;
+        batch.Add(dir.Path("new.txt"), "new");
+        batch.Add(kept, "replaced");
+        batch.Add(c.failing[0] == '/' ? c.failing : dir.Path(c.failing), "x");
+        try {
+            batch.Commit();
+            ADD_FAILURE() << "committed";
+        } catch (const ls::IoError& error) {
+            EXPECT_EQ(error.error(), c.error);
+        }
+        EXPECT_FALSE(fs::exists(dir.Path("new.txt")));
+        EXPECT_EQ(ReadBytes(kept), "old");
+        EXPECT_EQ(Temporaries(dir.Folder()), 0);
+    }
+    ls::FileBatch batch;
+    batch.Add(dir.Path("new.txt"), "new");
+    batch.Add(kept, "replaced");
+    batch.Commit();
+    EXPECT_EQ(ReadBytes(dir.Path("new.txt")), "new");
+    EXPECT_EQ(ReadBytes(kept), "replaced");
+    EXPECT_TRUE(batch.Empty());
+}
+
+TEST(SameFile, SameInodeOrSamePathOnceLinksAreResolved)
+{
+    TempDir dir;
+    const std::string file = dir.Write("data.csv", "x");
+    dir.Write("copy.csv", "x");
+    ASSERT_EQ(::link(file.c_str(), dir.Path("hard.csv").c_str()), 0);
+    fs::create_symlink(file, dir.Path("soft.csv"));
+    fs::create_symlink(dir.Path("absent.csv"), dir.Path("dangling.csv"));
+    fs::create_directory(dir.Path("sub"));
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {file, file, true},
+        {file, dir.Path("hard.csv"), true},
+        {file, dir.Path("soft.csv"), true},
+        {file, dir.Path("sub/../data.csv"), true},
+        {file, dir.Path("copy.csv"), false},
+        {dir.Path("absent.csv"), dir.Path("sub/../absent.csv"), true},
+        {dir.Path("absent.csv"), dir.Path("dangling.csv"), true},
+        {dir.Path("absent.csv"), dir.Path("other.csv"), false},
+        {file, dir.Path("absent.csv"), false},
+        {"/dev/null", "/dev/null", false}, // a device is no file an output destroys
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ls::SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(ls::SameFile(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
+}
+
 TEST(ReplaceByRename, ReplacesWhateverStandsThereWithoutOpeningIt)
 {
     TempDir dir;

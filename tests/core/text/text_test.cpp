@@ -22,22 +22,32 @@ TEST(Text, CountsAndCutsWholeUtf8Characters)
 
 TEST(Text, TellsWellFormedUtf8FromOtherBytes)
 {
+    constexpr std::size_t kNone = std::string_view::npos;
     const struct {
         std::string bytes;
         bool utf8;
+        bool multibyte;        // a well-formed character of several bytes
+        std::size_t firstBad;  // the first byte of no character
     } cases[] = {
-        {"", true},
-        {"plain", true},
-        {"a\xC3\xB1\xE2\x82\xAC\xF0\x9D\x84\x9E", true},
-        {"\xF1", false},             // Windows-1252 ñ
-        {"\xC0\x80", false},         // an overlong NUL
-        {"\xC3", false},             // cut short at the end
-        {"\xE2\x82" "a", false},     // cut short by a plain byte
-        {"\x80", false},             // a continuation without a lead
-        {"\xF5\x80\x80\x80", false}, // beyond U+10FFFF
+        {"", true, false, kNone},
+        {"plain", true, false, kNone},
+        {"a\xC3\xB1\xE2\x82\xAC\xF0\x9D\x84\x9E", true, true, kNone},
+        {"\xF1", false, false, 0},             // Windows-1252 ñ
+        {"\xC0\x80", false, false, 0},         // an overlong NUL
+        {"\xC3", false, false, 0},             // cut short at the end
+        {"\xE2\x82" "a", false, false, 0},     // cut short by a plain byte
+        {"\x80", false, false, 0},             // a continuation without a lead
+        {"\xF5\x80\x80\x80", false, false, 0}, // beyond U+10FFFF
+        {"\xC3\x91" "ame,\xFF", false, true, 6}, // UTF-8 with one stray byte
+        {"x\xFF \xC3\x91", false, true, 1},    // the stray byte first
+        {"\xD1" "ame \xE9", false, false, 0},   // Windows-1252 throughout
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ls::IsUtf8(c.bytes), c.utf8) << testing::PrintToString(c.bytes);
+        const ls::Utf8Survey survey = ls::SurveyUtf8(c.bytes);
+        EXPECT_EQ(survey.multibyte, c.multibyte) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(survey.firstBad, c.firstBad) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(Text, StripsTheChosenBlanksAtBothEndsOnly)
