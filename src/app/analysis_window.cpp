@@ -8,6 +8,7 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/field_squares_box.h"
 #include "app/layout_view.h"
 #include "app/long_csv_open.h"
 #include "core/files/file_kind.h"
@@ -108,19 +109,6 @@ void ReserveWidthForEveryApproach(RadioGroup* tests)
 // Why the tests that need one whole square are not offered.
 const QString kNeedsOneSquare = QStringLiteral("Necesita un cuadrado completo: los datos tienen parcelas perdidas o "
                                                "varios cuadrados.");
-
-QComboBox* BlockingChoice(const QString& name)
-{
-    auto* choice = new QComboBox;
-    choice->addItems({QStringLiteral("propias de cada cuadrado"), QStringLiteral("comunes a los cuadrados")});
-    choice->setAccessibleName(name);
-    return choice;
-}
-
-Blocking BlockingOf(const QComboBox* choice)
-{
-    return choice->currentIndex() == 1 ? Blocking::Shared : Blocking::Within;
-}
 
 const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
 
@@ -269,20 +257,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
 }
 
 // Shown only for a file of several squares.
-QGroupBox* AnalysisWindow::CreateSquareOptions()
+FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 {
-    squareOptions_ = new QGroupBox(QStringLiteral("Cuadrados"));
-    squareChoice_ = new QComboBox;
-    squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
-    rowsChoice_ = BlockingChoice(QStringLiteral("Filas"));
-    rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
-    columnsChoice_ = BlockingChoice(QStringLiteral("Columnas"));
-    columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));
-    auto* form = new QFormLayout(squareOptions_);
-    form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
-    form->addRow(QStringLiteral("Filas:"), rowsChoice_);
-    form->addRow(QStringLiteral("Columnas:"), columnsChoice_);
-    squareOptions_->setVisible(false);
+    squareOptions_ = new FieldSquaresBox;
     return squareOptions_;
 }
 
@@ -459,7 +436,7 @@ void AnalysisWindow::ConnectCommands()
     connect(analyseButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::Analyse));
     connect(exactButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowExactDistribution));
     connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
-    connect(squareChoice_, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &AnalysisWindow::ChooseSquare));
+    connect(squareOptions_, &FieldSquaresBox::SquareChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseSquare));
     // An emptied cell makes field data of a whole square.
     connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
@@ -540,23 +517,19 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
 
 void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names)
 {
-    squares_ = SquareSelection(std::move(squares));
-    const QSignalBlocker blocker(squareChoice_);
-    squareChoice_->clear();
-    for (std::size_t k = 0; k < names.size(); ++k)
-        squareChoice_->addItem(QString::fromStdString(names[k]));
-    squareOptions_->setVisible(squares_.Count() > 1);
-    if (!squares_.Empty())
+    squareOptions_->Use(std::move(squares), names);
+    if (!squareOptions_->Squares().Empty())
         ShowSquare();
     OfferTestsForTheData();
 }
 
 void AnalysisWindow::ShowSquare()
 {
-    NumericTable table = FieldSquareAsTable(squares_.ShownSquare(), "Fila", "Col");
+    const FieldSquare& square = squareOptions_->Squares().ShownSquare();
+    NumericTable table = FieldSquareAsTable(square, "Fila", "Col");
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
-    UseLayout(squares_.ShownSquare().layout);
+    UseLayout(square.layout);
 }
 
 FieldSquare AnalysisWindow::EditedSquare() const
@@ -566,18 +539,18 @@ FieldSquare AnalysisWindow::EditedSquare() const
 
 void AnalysisWindow::ChooseSquare()
 {
-    if (squares_.SwitchTo(squareChoice_->currentIndex(), EditedSquare()))
+    if (squareOptions_->SwitchToChosen(EditedSquare()))
         ShowSquare();
 }
 
 std::vector<FieldSquare> AnalysisWindow::CurrentSquares() const
 {
-    return squares_.With(EditedSquare());
+    return squareOptions_->Squares().With(EditedSquare());
 }
 
 bool AnalysisWindow::HasFieldData() const
 {
-    if (squares_.Count() > 1 || HasLostPlots(observationsGrid_->Table()))
+    if (squareOptions_->Squares().Count() > 1 || HasLostPlots(observationsGrid_->Table()))
         return true;
     return false;
 }
@@ -717,7 +690,7 @@ void AnalysisWindow::Analyse()
     request.layout = layout_;
     if (HasFieldData()) {
         request.field = CurrentSquares();
-        request.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
+        request.blocking = squareOptions_->Blocking();
     }
     request.labels = labels_.empty() ? NumberLabels(n) : labels_;
     request.test = ChosenTest();
@@ -734,6 +707,9 @@ void AnalysisWindow::Analyse()
     emit WorkStarted();
     worker_->Start(std::move(request));
 }
+
+QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
+QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
 
 bool AnalysisWindow::Busy() const
 {
