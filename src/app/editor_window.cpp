@@ -161,11 +161,27 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     UpdateSavedState();
 }
 
+// The undo stack is a child, destroyed after this window has become a plain
+// QWidget: what it says while it goes must not reach this class's slots.
+EditorWindow::~EditorWindow()
+{
+    disconnect(undoStack_, nullptr, this, nullptr);
+}
+
 void EditorWindow::CreateUndoStack()
 {
     undoStack_ = new QUndoStack(this);
     connect(undoStack_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateSavedState);
     connect(undoStack_, &QUndoStack::indexChanged, this, &EditorWindow::UpdateSavedState);
+}
+
+// The undo stack is a child, deleted by ~QWidget after this destructor has
+// run; clearing itself it signals a change, which must not reach a window
+// that is no longer an EditorWindow.
+EditorWindow::~EditorWindow()
+{
+    if (undoStack_)
+        undoStack_->disconnect(this);
 }
 
 QWidget* EditorWindow::CreateOptions()
