@@ -175,15 +175,6 @@ void EditorWindow::CreateUndoStack()
     connect(undoStack_, &QUndoStack::indexChanged, this, &EditorWindow::UpdateSavedState);
 }
 
-// The undo stack is a child, deleted by ~QWidget after this destructor has
-// run; clearing itself it signals a change, which must not reach a window
-// that is no longer an EditorWindow.
-EditorWindow::~EditorWindow()
-{
-    if (undoStack_)
-        undoStack_->disconnect(this);
-}
-
 QWidget* EditorWindow::CreateOptions()
 {
     auto* options = new QGroupBox(QStringLiteral("Opciones de Datos"));
