@@ -23,6 +23,8 @@ struct CriticalValues {
     double critM = 0.0;
     double meanC = 0.0; // null moments of C, used for n >= 4 only
     double sdC = 0.0;
+    bool classicalF = false; // whether the study judges the classical F test
+    double critF = 0.0;      // its critical value, F(n - 1, (n - 1)(n - 2)) at the level
 };
 
 // The first value at which the running sum of the probabilities, from the
@@ -79,6 +81,11 @@ public:
     Statistics ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
                                     const void* context);
 
+    // Whether the classical analysis of variance of the sample (rowMajor as
+    // in Compute) rejects equal treatments against `critF`, as its report
+    // decides (TreatmentsRejected).
+    bool ClassicalFRejects(const double* rowMajor, double critF);
+
 private:
     int n_;
     WantedStatistics wanted_;
@@ -94,9 +101,11 @@ struct Rejections {
     std::int64_t m = 0;
     std::int64_t b = 0;
     std::int64_t z = 0;
+    std::int64_t f = 0;
 
     Rejections& operator+=(const Rejections& other)
     {
+        f += other.f;
         c += other.c;
         m += other.m;
         b += other.b;
@@ -109,7 +118,8 @@ struct Rejections {
 Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n);
 
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
-ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
+// The row's lines of the log; `classicalF` adds the F column's line.
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF = false);
 
 // Runs the trials of all differences from `uniform`, each sample on the
 // uniform values the one-threaded order gives it, and hands each

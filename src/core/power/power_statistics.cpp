@@ -11,6 +11,7 @@
 
 #include "core/power/power_detail.h"
 
+#include "core/statistics/anova.h"
 #include "core/statistics/bennett.h"
 #include "core/statistics/randomization_decision.h"
 #include "core/random/instruction_set.h"
@@ -603,6 +604,14 @@ Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double
             values_[static_cast<std::size_t>(cell)] = exact(context, cell);
         return Compute(values_.data());
     }
+}
+
+bool SampleStatistics::ClassicalFRejects(const double* rowMajor, double critF)
+{
+    for (int i = 1; i <= n_; ++i)
+        for (int j = 1; j <= n_; ++j)
+            sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
+    return TreatmentsRejected(ComputeAnova(sample_, layout_), critF);
 }
 
 WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
