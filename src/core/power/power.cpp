@@ -40,7 +40,7 @@ CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRando
     critical.critB = ChiSquareQuantile(p, n - 1);
     critical.critZ = FQuantile(p, n - 1, n * (n - 1));
     if (settings.critical == PowerCritical::kReport) {
-        critical.classicalF = true;
+        critical.reportRule = true;
         critical.critF = FQuantile(p, n - 1, (n - 1) * (n - 2)); // as TreatmentVerdict at alpha = 1 - level
     }
     if (n <= 3) {
@@ -447,7 +447,7 @@ private:
             } else {
                 rejections += Judge(statistics.ComputeShifted(values, cellShift), critical_, n_);
             }
-            if (critical_.classicalF) {
+            if (critical_.reportRule) {
                 // The F test needs the observations themselves, not estimates.
                 observed.resize(static_cast<std::size_t>(cells_));
                 for (int cell = 0; cell < cells_; ++cell) {
@@ -588,7 +588,7 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
             [&](const PowerRow& row) {
                 if (rowSink)
                     rowSink(row);
-                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.classicalF))
+                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.reportRule))
                     log(line);
             },
             progress);

@@ -13,7 +13,9 @@ namespace ls {
 // How a study decides its tests. kApproximation compares each rank test
 // with its large-sample approximation and leaves the classical F out, as the
 // study always did; kReport adds the classical F test, decided as its
-// report decides it.
+// report decides it, and decides Bennett's B as its report does (B at the
+// chi-square critical value rejects). C, M and Zimmerman keep their
+// approximations under both.
 enum class PowerCritical : std::uint8_t { kApproximation, kReport };
 
 struct PowerSettings {

@@ -23,7 +23,9 @@ struct CriticalValues {
     double critM = 0.0;
     double meanC = 0.0; // null moments of C, used for n >= 4 only
     double sdC = 0.0;
-    bool classicalF = false; // whether the study judges the classical F test
+    // Tests decided as their reports decide them: the classical F joins
+    // the study and Bennett's B at its critical value rejects.
+    bool reportRule = false;
     double critF = 0.0;      // its critical value, F(n - 1, (n - 1)(n - 2)) at the level
 };
 
@@ -114,7 +116,9 @@ struct Rejections {
     }
 };
 
-// Strict comparisons: a value equal to its critical value, or NaN, does not reject.
+// Strict comparisons: a value equal to its critical value, or NaN, does not
+// reject; under the report rule B at its critical value rejects, as
+// BennettVerdict decides.
 Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n);
 
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);

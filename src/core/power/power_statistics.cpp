@@ -628,7 +628,7 @@ Rejections Judge(const Statistics& statistics, const CriticalValues& critical, i
     const double c = n <= 3 ? statistics.c : (statistics.c - critical.meanC) / critical.sdC;
     r.c = c > critical.critC;
     r.m = statistics.m > critical.critM;
-    r.b = statistics.b > critical.critB;
+    r.b = critical.reportRule ? statistics.b >= critical.critB : statistics.b > critical.critB;
     r.z = statistics.z > critical.critZ;
     return r;
 }

@@ -71,8 +71,9 @@ TEST(PowerReportStudy, NullRejectionsAtMostTheLevel)
             EXPECT_LE(null.pF, bound) << where;
             EXPECT_LE(null.pB, bound) << where;
             EXPECT_LE(null.pZ, bound) << where;
-            if (distribution == ls::kNormalData)
+            if (distribution == ls::kNormalData) {
                 EXPECT_GE(null.pF, kAlpha - 3.0 * StandardError(kAlpha, kTrials)) << where;
+            }
         }
     }
 }
