@@ -161,6 +161,13 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     UpdateSavedState();
 }
 
+// The undo stack is a child, destroyed after this window has become a plain
+// QWidget: what it says while it goes must not reach this class's slots.
+EditorWindow::~EditorWindow()
+{
+    disconnect(undoStack_, nullptr, this, nullptr);
+}
+
 void EditorWindow::CreateUndoStack()
 {
     undoStack_ = new QUndoStack(this);
