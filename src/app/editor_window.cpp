@@ -161,6 +161,14 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     UpdateSavedState();
 }
 
+// The undo stack is a child of the window, so Qt deletes it only after this
+// class's part of the window is gone, and a stack clears itself as it goes:
+// its last signals would call UpdateSavedState on an editor no longer whole.
+EditorWindow::~EditorWindow()
+{
+    disconnect(undoStack_, nullptr, this, nullptr);
+}
+
 void EditorWindow::CreateUndoStack()
 {
     undoStack_ = new QUndoStack(this);

@@ -37,6 +37,7 @@ class EditorWindow : public ChildWindow {
 public:
     // An editor with empty grids: NewTable or LoadFile fills them.
     explicit EditorWindow(QWidget* parent = nullptr);
+    ~EditorWindow() override;
     // A new 3 x 3 square of zeros with the cyclic layout, not yet saved.
     void NewTable();
     // The one way a table file comes into an editor: the header is checked
