@@ -52,7 +52,7 @@ fuzz:
 	@bash scripts/install-deps --fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLATINSQUARE_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target table_fuzz csv_fuzz long_csv_fuzz exact_cache_fuzz paste_fuzz contrast_fuzz label_fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target table_fuzz csv_fuzz long_csv_fuzz exact_cache_fuzz paste_fuzz contrast_fuzz label_fuzz workbook_fuzz
 	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 bench: build

@@ -159,9 +159,12 @@ void Row(const char* what, double one, double many, const char* goal, bool met)
                 met ? "met" : "MISSED");
 }
 
-// Exact n = 7 on the cyclic layout in a child: each test's seconds on 15
-// threads, ANOVA's on one, then the child's peak memory, through a pipe.
-std::vector<double> SevenInChild(int rounds)
+// Exact n = 7 in a child: each test's seconds on 15 threads, ANOVA's on
+// one, then the child's peak memory, through a pipe. The cyclic layout (a
+// seventh of the permutations visited, few distinct values) or a drawn one
+// without symmetries (every permutation visited, some 11 million distinct
+// F values: the case that folds the distribution's lower values).
+std::vector<double> SevenInChild(int rounds, bool drawn = false)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -170,7 +173,7 @@ std::vector<double> SevenInChild(int rounds)
     if (child == 0) {
         close(pipeEnds[0]);
         const ls::LatinSquareSample sample = Drawn(7, 77);
-        const ls::TreatmentLayout layout = ls::TreatmentLayout::Cyclic(7);
+        const ls::TreatmentLayout layout = drawn ? ls::RandomLayout(7, 5) : ls::TreatmentLayout::Cyclic(7);
         std::vector<double> figures;
         for (const ls::TestKind test : kTests)
             figures.push_back(MedianSeconds(rounds, [&] {
@@ -272,6 +275,14 @@ void BM_RandomizationScaling(benchmark::State& state)
                         allSeven < 3.0 ? "met" : "MISSED");
             std::printf("%-44s %10.1f MB %29s < 200 MB: %s\n", "exact n = 7, peak resident memory", seven[6], "",
                         seven[6] < 200.0 ? "met" : "MISSED");
+        }
+        const std::vector<double> drawnSeven = SevenInChild(1, true);
+        if (drawnSeven.size() == 7) {
+            std::printf("%-44s %13s", "exact n = 7, drawn layout, 15 threads:", "");
+            for (int k = 0; k < 5; ++k)
+                std::printf(" %s %.0f ms", kNames[k], drawnSeven[k] * 1e3);
+            std::printf("; ANOVA on 1: %.0f ms; peak %.1f MB (< 200 MB: %s)\n", drawnSeven[5] * 1e3, drawnSeven[6],
+                        drawnSeven[6] < 200.0 ? "met" : "MISSED");
         }
         std::printf("load average %.1f at the end\n", LoadAverage());
     }

@@ -4,6 +4,7 @@
 //     latinsquare_size_study SQUARES FIRST_N LAST_N [ALPHA] [SEED]
 
 #include "core/analysis/evidence.h"
+#include "core/exact/exact_cache.h"
 #include "core/square/sample.h"
 
 #include <cmath>
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     const unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoll(argv[5])) : 20270104u;
     const ls::TestKind tests[] = {ls::TestKind::Anova, ls::TestKind::Bennett, ls::TestKind::Zimmerman,
                                   ls::TestKind::C, ls::TestKind::M};
+    // The exact 4 x 4 tables from the user's cache, built there once.
+    const std::string cache = ls::UserCacheFolder();
     std::printf("n,squares,anova,bennett,zimmerman,c,m\n");
     for (int n = first; n <= last; ++n) {
         std::mt19937 engine(seed + static_cast<unsigned>(n));
@@ -36,7 +39,7 @@ int main(int argc, char** argv)
                 for (int j = 1; j <= n; ++j)
                     sample.SetY(i, j, uniform(engine));
             for (int t = 0; t < 5; ++t)
-                rejected[t] += ls::RunTest(tests[t], sample, ls::TreatmentLayout::Cyclic(n), alpha, '.').reject;
+                rejected[t] += ls::RunTest(tests[t], sample, ls::TreatmentLayout::Cyclic(n), alpha, '.', cache).reject;
         }
         std::printf("%d,%d", n, squares);
         for (const int r : rejected)

@@ -123,8 +123,8 @@ inline std::string LabelWriterFailure(std::string_view bytes)
             return "a report line holds a control character or a byte that is not UTF-8";
 
     const std::string page = HtmlPage("t", result.AsDocument());
-    if (HoldsControl(page, true))
-        return "the HTML page holds a control character";
+    if (HoldsControl(page, true) || !IsUtf8(page))
+        return "the HTML page holds a control character or a byte that is not UTF-8";
     for (const std::string& label : labels) {
         const std::string escaped = HtmlEscaped(label);
         if (escaped.find_first_of("<>\"") != std::string::npos || HoldsControl(escaped, false))

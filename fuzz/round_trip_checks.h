@@ -153,7 +153,10 @@ inline std::string LongCsvTableFailure(const LongTable& table, LongCsvContent co
     const bool data = content != LongCsvContent::LayoutOnly;
     if (!data && LostCount(squares) != 0)
         return "a layout read without responses has lost plots";
-    if (LostCount(squares) != 0 && std::find(observed.begin() + 1, observed.end(), 0) != observed.end())
+    // A plan (no response at all), as the editor opens it, has every plot lost.
+    const bool plan = content == LongCsvContent::DataOrPlan &&
+                      LostCount(squares) == static_cast<int>(squares.size()) * n * n;
+    if (!plan && LostCount(squares) != 0 && std::find(observed.begin() + 1, observed.end(), 0) != observed.end())
         return "a treatment has no observed plot";
     const std::string text = LongCsvText(squares, table.squareNames, table.labels, data, table.names);
     LongTable back;

@@ -1,12 +1,14 @@
 #include "app/analysis_window.h"
 
 #include "app/comparison_panel.h"
+#include "workbook/workbook.h"
 
 #include "app/accessibility.h"
 #include "app/analysis_worker.h"
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/field_squares_box.h"
 #include "app/layout_view.h"
 #include "app/long_csv_open.h"
 #include "core/files/file_kind.h"
@@ -108,19 +110,6 @@ void ReserveWidthForEveryApproach(RadioGroup* tests)
 const QString kNeedsOneSquare = QStringLiteral("Necesita un cuadrado completo: los datos tienen parcelas perdidas o "
                                                "varios cuadrados.");
 
-QComboBox* BlockingChoice(const QString& name)
-{
-    auto* choice = new QComboBox;
-    choice->addItems({QStringLiteral("propias de cada cuadrado"), QStringLiteral("comunes a los cuadrados")});
-    choice->setAccessibleName(name);
-    return choice;
-}
-
-Blocking BlockingOf(const QComboBox* choice)
-{
-    return choice->currentIndex() == 1 ? Blocking::Shared : Blocking::Within;
-}
-
 const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
 
 QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
@@ -201,9 +190,12 @@ QToolBar* AnalysisWindow::CreateToolBar()
     toolBar->setFixedHeight(33);
     NameOverflowButton(toolBar);
     analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    analyseButton_->setObjectName(QStringLiteral("analyseButton"));
     exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    exactButton_->setObjectName(QStringLiteral("exactButton"));
     exactButton_->setEnabled(false);
     residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_->setObjectName(QStringLiteral("residualButton"));
     residualButton_->setEnabled(false);
     toolBar->addSeparator();
     toolBar->addWidget(analyseButton_);
@@ -227,7 +219,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
     levelLabel_ = new QLabel;
+    levelLabel_->setObjectName(QStringLiteral("levelLabel"));
     levelBar_ = new QScrollBar(Qt::Horizontal);
+    levelBar_->setObjectName(QStringLiteral("levelBar"));
     levelBar_->setRange(0, static_cast<int>(std::size(kLevels)) - 1);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(1);
@@ -263,18 +257,9 @@ QGroupBox* AnalysisWindow::CreateOptions()
 }
 
 // Shown only for a file of several squares.
-QGroupBox* AnalysisWindow::CreateSquareOptions()
+FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 {
-    squareOptions_ = new QGroupBox(QStringLiteral("Cuadrados"));
-    squareChoice_ = new QComboBox;
-    squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
-    rowsChoice_ = BlockingChoice(QStringLiteral("Filas"));
-    columnsChoice_ = BlockingChoice(QStringLiteral("Columnas"));
-    auto* form = new QFormLayout(squareOptions_);
-    form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
-    form->addRow(QStringLiteral("Filas:"), rowsChoice_);
-    form->addRow(QStringLiteral("Columnas:"), columnsChoice_);
-    squareOptions_->setVisible(false);
+    squareOptions_ = new FieldSquaresBox;
     return squareOptions_;
 }
 
@@ -441,6 +426,7 @@ void AnalysisWindow::CreateMenu()
 {
     menu_ = new QMenu(QStringLiteral("Aná&lisis"), this);
     exportAction_ = menu_->addAction(QStringLiteral("&Exportar..."));
+    exportAction_->setObjectName(QStringLiteral("exportAction"));
     exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
@@ -450,7 +436,7 @@ void AnalysisWindow::ConnectCommands()
     connect(analyseButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::Analyse));
     connect(exactButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowExactDistribution));
     connect(approachGroup_, &RadioGroup::ItemChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseApproach));
-    connect(squareChoice_, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &AnalysisWindow::ChooseSquare));
+    connect(squareOptions_, &FieldSquaresBox::SquareChosen, this, GuardedSlot(this, &AnalysisWindow::ChooseSquare));
     // An emptied cell makes field data of a whole square.
     connect(observationsGrid_, &DataGrid::Changed, this, GuardedSlot(this, &AnalysisWindow::OfferTestsForTheData));
     connect(levelBar_, &QScrollBar::valueChanged, this, GuardedSlot(this, &AnalysisWindow::SetLevel));
@@ -473,7 +459,7 @@ bool AnalysisWindow::Open(const QString& path)
 void AnalysisWindow::OpenSaved(const QString& path)
 {
     setWindowTitle(QStringLiteral("Análisis - ") + path);
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         LoadSquare(path);
         return;
     }
@@ -484,7 +470,7 @@ void AnalysisWindow::OpenSaved(const QString& path)
 
 bool AnalysisWindow::LoadSquare(const QString& path)
 {
-    if (IsLongCsvPath(path.toStdString())) {
+    if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
         if (!table)
             return false;
@@ -531,23 +517,19 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
 
 void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names)
 {
-    squares_ = SquareSelection(std::move(squares));
-    const QSignalBlocker blocker(squareChoice_);
-    squareChoice_->clear();
-    for (std::size_t k = 0; k < names.size(); ++k)
-        squareChoice_->addItem(QString::fromStdString(names[k]));
-    squareOptions_->setVisible(squares_.Count() > 1);
-    if (!squares_.Empty())
+    squareOptions_->Use(std::move(squares), names);
+    if (!squareOptions_->Squares().Empty())
         ShowSquare();
     OfferTestsForTheData();
 }
 
 void AnalysisWindow::ShowSquare()
 {
-    NumericTable table = FieldSquareAsTable(squares_.ShownSquare(), "Fila", "Col");
+    const FieldSquare& square = squareOptions_->Squares().ShownSquare();
+    NumericTable table = FieldSquareAsTable(square, "Fila", "Col");
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
-    UseLayout(squares_.ShownSquare().layout);
+    UseLayout(square.layout);
 }
 
 FieldSquare AnalysisWindow::EditedSquare() const
@@ -557,18 +539,18 @@ FieldSquare AnalysisWindow::EditedSquare() const
 
 void AnalysisWindow::ChooseSquare()
 {
-    if (squares_.SwitchTo(squareChoice_->currentIndex(), EditedSquare()))
+    if (squareOptions_->SwitchToChosen(EditedSquare()))
         ShowSquare();
 }
 
 std::vector<FieldSquare> AnalysisWindow::CurrentSquares() const
 {
-    return squares_.With(EditedSquare());
+    return squareOptions_->Squares().With(EditedSquare());
 }
 
 bool AnalysisWindow::HasFieldData() const
 {
-    if (squares_.Count() > 1 || HasLostPlots(observationsGrid_->Table()))
+    if (squareOptions_->Squares().Count() > 1 || HasLostPlots(observationsGrid_->Table()))
         return true;
     return false;
 }
@@ -708,7 +690,7 @@ void AnalysisWindow::Analyse()
     request.layout = layout_;
     if (HasFieldData()) {
         request.field = CurrentSquares();
-        request.blocking = {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
+        request.blocking = squareOptions_->Blocking();
     }
     request.labels = labels_.empty() ? NumberLabels(n) : labels_;
     request.test = ChosenTest();
@@ -725,6 +707,9 @@ void AnalysisWindow::Analyse()
     emit WorkStarted();
     worker_->Start(std::move(request));
 }
+
+QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
+QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
 
 bool AnalysisWindow::Busy() const
 {

@@ -37,6 +37,7 @@ namespace ls::app {
 class AnalysisWorker;
 class ComparisonPanel;
 class DataGrid;
+class FieldSquaresBox;
 class RadioGroup;
 
 // The analysis window: the observations of one table file, the choice of
@@ -89,21 +90,13 @@ public:
     DataGrid* LayoutGrid() const { return layoutGrid_; }
     RadioGroup* ApproachGroup() const { return approachGroup_; }
     RadioGroup* TestGroup() const { return testGroup_; }
-    QLabel* LevelLabel() const { return levelLabel_; }
-    QScrollBar* LevelBar() const { return levelBar_; }
     QCheckBox* PValueBox() const { return pValueBox_; }
     QCheckBox* SummaryBox() const { return summaryBox_; }
     QPlainTextEdit* Report() const { return report_; }
-    QToolButton* AnalyseButton() const { return analyseButton_; }
-    QToolButton* ExactButton() const { return exactButton_; }
-    QToolButton* ResidualButton() const { return residualButton_; }
-    QAction* ExportAction() const { return exportAction_; }
     // Field data: the square shown when a file has several, and whether
     // their rows and columns are the same units in every square.
-    QGroupBox* SquareOptions() const { return squareOptions_; }
-    QComboBox* SquareChoice() const { return squareChoice_; }
-    QComboBox* RowsChoice() const { return rowsChoice_; }
-    QComboBox* ColumnsChoice() const { return columnsChoice_; }
+    QGroupBox* SquareOptions() const;
+    QComboBox* SquareChoice() const;
     void ChooseSquare();
     // Lost plots or several squares: analysed by least squares, and the
     // tests that need one whole square are not offered.
@@ -158,24 +151,20 @@ private:
     // Shows why a table of `n` columns is not analysed; false when it is.
     bool RefuseSize(int n);
     void ShowOutcome();
-    QGroupBox* CreateSquareOptions();
+    FieldSquaresBox* CreateSquareOptions();
     void UseSquares(std::vector<FieldSquare> squares, std::vector<std::string> names);
-    // Shows the square squares_ shows, and its layout.
+    // Shows the square squareOptions_ shows, and its layout.
     void ShowSquare();
     // The shown square as the grid now holds it.
     FieldSquare EditedSquare() const;
     // Every square with the shown one as the grid now holds it.
     std::vector<FieldSquare> CurrentSquares() const;
     void OfferTestsForTheData();
-    // A long CSV's squares (the shown one as last kept; the grid holds its
-    // edits); empty for a table file.
-    SquareSelection squares_;
     PlotNames plotNames_; // the rows' and columns' names a long CSV gave
     std::vector<std::string> labels_;
-    QGroupBox* squareOptions_ = nullptr;
-    QComboBox* squareChoice_ = nullptr;
-    QComboBox* rowsChoice_ = nullptr;
-    QComboBox* columnsChoice_ = nullptr;
+    // A long CSV's squares (the shown one as last kept; the grid holds its
+    // edits), none for a table file, and how their rows and columns block.
+    FieldSquaresBox* squareOptions_ = nullptr;
 
     double alpha_ = 0.05;
     ReportOptions runningOptions_;

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QGraphicsItem>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QCategoryAxis>
@@ -208,6 +209,27 @@ void PaintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
 }
 
 } // namespace
+
+// The SVG names the font by the family the system resolved ("Sans Serif",
+// "DejaVu Sans"), which a browser without it replaces by its default serif
+// font.
+QByteArray WithGenericFontFamily(const QByteArray& svg)
+{
+    const QString text = QString::fromUtf8(svg);
+    static const QRegularExpression family(QStringLiteral(R"re(font-family="([^"]*)")re"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        const QString names = match.captured(1);
+        out += names.contains(QStringLiteral("sans-serif")) ? match.captured(0)
+                                                            : QStringLiteral("font-family=\"%1, sans-serif\"").arg(names);
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
 
 std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
                                            const QString& title)
@@ -649,7 +671,7 @@ QByteArray Chart::Encode(const char* format, int scale)
             return {};
         Paint(painter, shown);
         painter.end(); // writes the document's end
-        return bytes;
+        return QByteArray(format).toUpper() == "SVG" ? WithGenericFontFamily(bytes) : bytes;
     }
     if (!RenderImage(shown, scale).save(&buffer, format))
         return {};
@@ -674,7 +696,7 @@ QByteArray Chart::EncodeAt(const char* format, const ImageSize& size, int scale)
             return {};
         Paint(painter, drawn);
         painter.end();
-        return bytes;
+        return QByteArray(format).toUpper() == "SVG" ? WithGenericFontFamily(bytes) : bytes;
     }
     const double dots = static_cast<double>(size.dpi) * scale;
     const QSize pixels(std::max(1, qRound(size.widthCm / CmPerInch * dots)),

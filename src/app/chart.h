@@ -32,6 +32,9 @@ QString BitmapFileName(const QString& chosen);
 // `out`, titled `title`; nullptr for any other format.
 std::unique_ptr<QPaintDevice> VectorDevice(const QByteArray& format, QIODevice& out, const QSize& picture, int dpi,
                                            const QString& title);
+// The SVG `svg` with CSS's generic "sans-serif" after each font family it
+// names, so a browser without the system's font still draws a sans serif.
+QByteArray WithGenericFontFamily(const QByteArray& svg);
 
 // Marks a chart draws itself, each series as one path in one colour:
 // spikes from 0 up to point masses, a step line through a cumulative

@@ -323,6 +323,9 @@ LoadResult DataGrid::Load(const QString& path)
     const bool bodyRead = result.code == kTableOk || result.partial || result.code == kBadRowAttribute ||
                           result.code == kBadValue;
     if (bodyRead) {
+        // What the body never reached holds no observation: lost plots.
+        if (result.partial)
+            MarkUnreadAsLost(table, result.stop);
         model_->Replace(table);
         FitRowNames();
     }

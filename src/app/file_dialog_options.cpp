@@ -6,6 +6,15 @@ namespace ls::app {
 
 namespace {
 const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+const QString kWorkbookFilter = QStringLiteral("Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
+}
+
+FileDialogOptions AnalysisOpenOptions(const QString& title)
+{
+    FileDialogOptions options = TableFileOptions(title);
+    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
+                     QLatin1Char('|') + kLongCsvFilter + QLatin1Char('|') + kWorkbookFilter;
+    return options;
 }
 
 FileDialogOptions TableOrLongCsvOptions(const QString& title)

@@ -12,5 +12,8 @@ namespace ls::app {
 FileDialogOptions TableOrLongCsvOptions(const QString& title);
 FileDialogOptions TableOrLongCsvSaveOptions();
 FileDialogOptions LongCsvSaveOptions();
+// The analysis window's open dialog: the table, the long CSV and the
+// workbooks (.xlsx, .ods), which only the analysis window opens.
+FileDialogOptions AnalysisOpenOptions(const QString& title);
 
 } // namespace ls::app

@@ -2,12 +2,30 @@
 
 #include "app/data_grid.h"
 #include "app/dialogs.h"
+#include "workbook/workbook.h"
 
 namespace ls::app {
 
 std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
                                          bool fieldData)
 {
+    if (workbook::IsWorkbookPath(path.toStdString())) {
+        // The first sheet, read by the tool's own rules.
+        workbook::Sheet sheet;
+        LongTable table;
+        auto error = workbook::ReadSheet(LocalPath(path), {}, sheet);
+        if (!error)
+            error = workbook::SheetAsLongTable(sheet, content, table);
+        if (!error && (fieldData || IsOneCompleteSquare(table)))
+            return table;
+        QString reason = error ? QString::fromStdString(error->message)
+                               : QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
+                                 QStringLiteral("El libro «%1» no se puede leer: %2").arg(path, reason), QMessageBox::Ok);
+        return std::nullopt;
+    }
     LongCsvFile file = ls::ReadLongCsvFile(LocalPath(path), content);
     QString reason;
     switch (file.read) {

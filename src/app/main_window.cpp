@@ -110,12 +110,14 @@ void MainWindow::CreateStatusBar()
     // keeps its height (it counts them even while they are hidden).
     const int height = status_->sizeHint().height();
     progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("workProgress"));
     progress_->setRange(0, 100);
     progress_->setMaximumSize(200, height);
     progress_->setAccessibleName(QStringLiteral("Progreso"));
     progress_->hide();
     statusBar()->addPermanentWidget(progress_);
     cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel_->setObjectName(QStringLiteral("cancelWork"));
     cancel_->setFlat(true);
     cancel_->setMaximumHeight(height);
     cancel_->hide();
@@ -185,8 +187,10 @@ void MainWindow::CreateFileMenu()
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&Archivo"));
     QMenu* newMenu = fileMenu_->addMenu(QStringLiteral("&Nuevo"));
     analysisAction_ = newMenu->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
+    analysisAction_->setObjectName(QStringLiteral("analysisAction"));
     Connect(analysisAction_, &MainWindow::OpenAnalysis);
     powerAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
+    powerAction_->setObjectName(QStringLiteral("powerAction"));
     Connect(powerAction_, &MainWindow::NewPowerStudy);
     planningAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Planificación..."));
     planningAction_->setObjectName(QStringLiteral("planningAction"));
@@ -194,12 +198,14 @@ void MainWindow::CreateFileMenu()
 
     QMenu* editorMenu = fileMenu_->addMenu(QStringLiteral("&Editor"));
     newEditorAction_ = editorMenu->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
+    newEditorAction_->setObjectName(QStringLiteral("newEditorAction"));
     newEditorAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Connect(newEditorAction_, &MainWindow::NewEditor);
     // Opening a file is the commonest command: in "Archivo" itself as well.
     // Ctrl+A is the program's old key for it; a grid or a text field with the
     // focus keeps Ctrl+A for selecting all, as every Qt field does.
     openAction_ = editorMenu->addAction(MenuIcon(3), QStringLiteral("&Abrir Archivo..."));
+    openAction_->setObjectName(QStringLiteral("openAction"));
     openAction_->setShortcuts(
         StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O), {QKeySequence(Qt::CTRL | Qt::Key_A)}));
     Connect(openAction_, &MainWindow::OpenFile);
@@ -207,6 +213,7 @@ void MainWindow::CreateFileMenu()
 
     fileMenu_->addSeparator();
     quitAction_ = fileMenu_->addAction(MenuIcon(4), QStringLiteral("Salir"));
+    quitAction_->setObjectName(QStringLiteral("quitAction"));
     quitAction_->setShortcuts(
         StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q), {QKeySequence(Qt::ALT | Qt::Key_F4)}));
     connect(quitAction_, &QAction::triggered, this, &MainWindow::close);
@@ -216,9 +223,11 @@ void MainWindow::CreateWindowMenu()
 {
     windowMenu_ = menuBar()->addMenu(QStringLiteral("&Ventana"));
     cascadeAction_ = windowMenu_->addAction(MenuIcon(5), QStringLiteral("&Cascada"));
+    cascadeAction_->setObjectName(QStringLiteral("cascadeAction"));
     cascadeAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
     connect(cascadeAction_, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
     tileAction_ = windowMenu_->addAction(MenuIcon(6), QStringLiteral("&Mosaico"));
+    tileAction_->setObjectName(QStringLiteral("tileAction"));
     tileAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     connect(tileAction_, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
     windowListSeparator_ = windowMenu_->addSeparator();
@@ -229,12 +238,14 @@ void MainWindow::CreateHelpMenu()
 {
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("A&yuda"));
     aboutAction_ = helpMenu->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
+    aboutAction_->setObjectName(QStringLiteral("aboutAction"));
     Connect(aboutAction_, &MainWindow::ShowAbout);
 }
 
 void MainWindow::CreateToolBar()
 {
     toolBar_ = addToolBar(QStringLiteral("Herramientas"));
+    toolBar_->setObjectName(QStringLiteral("mainToolBar"));
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     NameOverflowButton(toolBar_);
@@ -308,16 +319,41 @@ QString ShownTitle(const QWidget* window)
     return title;
 }
 
-// The area places a new window by its own rule, which may put part of it
-// out of sight: it is moved, and made smaller if need be, to show whole.
+// The area places a new window by its own rule, which may put it over the
+// others or part of it out of sight: it is made smaller if need be to show
+// whole, and put where it covers least of the other windows (the first such
+// place from the top left), so that a new window does not hide the work.
 void MainWindow::FitIntoArea(QMdiSubWindow* window)
 {
     const QRect area = area_->viewport()->rect();
     QRect frame = window->geometry();
     frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
-    frame.moveLeft(std::max(0, std::min(frame.left(), area.width() - frame.width())));
-    frame.moveTop(std::max(0, std::min(frame.top(), area.height() - frame.height())));
-    window->setGeometry(frame);
+    QList<QRect> others;
+    for (const QMdiSubWindow* other : area_->subWindowList())
+        if (other != window && other->isVisible() && !other->isMinimized() && !other->isMaximized())
+            others << other->geometry();
+    const auto covered = [&others](const QRect& place) {
+        qint64 total = 0;
+        for (const QRect& other : others) {
+            const QRect both = place.intersected(other);
+            if (!both.isEmpty())
+                total += static_cast<qint64>(both.width()) * both.height();
+        }
+        return total;
+    };
+    constexpr int Step = 16;
+    QRect best(QPoint(0, 0), frame.size());
+    qint64 least = covered(best);
+    for (int top = 0; least > 0 && top + frame.height() <= area.height(); top += Step)
+        for (int left = 0; least > 0 && left + frame.width() <= area.width(); left += Step) {
+            const QRect place(QPoint(left, top), frame.size());
+            const qint64 cover = covered(place);
+            if (cover < least) {
+                least = cover;
+                best = place;
+            }
+        }
+    window->setGeometry(best);
 }
 
 QList<ChildWindow*> MainWindow::Children() const
@@ -433,8 +469,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 
 void MainWindow::OpenAnalysis()
 {
-    const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, AnalysisOpenOptions(QStringLiteral("Abrir")));
     if (!path)
         return;
     std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();

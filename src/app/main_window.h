@@ -52,10 +52,6 @@ public:
 
     void SetStatusText(const QString& text);
     QString StatusText() const;
-    // The progress of a child's long work in the status line, and the
-    // "Cancelar" that stops it; both hidden while no work runs.
-    QProgressBar* WorkProgressBar() const { return progress_; }
-    QPushButton* CancelButton() const { return cancel_; }
 
     // The files named when the program was started, each opened in an
     // editor of its own as "&Abrir Archivo..." opens the file chosen: a
@@ -81,15 +77,8 @@ public:
     void OpenFile();
     void ShowAbout();
 
-    QAction* AnalysisAction() const { return analysisAction_; }
-    QAction* PowerAction() const { return powerAction_; }
+    // The planning stream's own command, for its window's tests.
     QAction* PlanningAction() const { return planningAction_; }
-    QAction* NewEditorAction() const { return newEditorAction_; }
-    QAction* OpenAction() const { return openAction_; }
-    QAction* QuitAction() const { return quitAction_; }
-    QAction* CascadeAction() const { return cascadeAction_; }
-    QAction* TileAction() const { return tileAction_; }
-    QAction* AboutAction() const { return aboutAction_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
     QToolBar* MainToolBar() const { return toolBar_; }

@@ -34,6 +34,8 @@ void RadioGroup::SetItems(const QStringList& items)
 {
     buttons_->setExclusive(false);
     for (QAbstractButton* button : buttons_->buttons()) {
+        // Only a button that is not auto-exclusive can be unchecked alone.
+        button->setAutoExclusive(false);
         buttons_->removeButton(button);
         button->setChecked(false);
         button->hide();
@@ -42,10 +44,12 @@ void RadioGroup::SetItems(const QStringList& items)
     for (int k = 0; k < items.size(); ++k) {
         if (k == static_cast<int>(made_.size())) {
             made_.push_back(new QRadioButton(this));
-            made_.back()->setAutoExclusive(false); // the button group keeps one chosen
             layout_->addWidget(made_.back());
         }
         QRadioButton* button = made_[k];
+        // The button group keeps one chosen; auto-exclusive, the button is a
+        // radio button to a screen reader too, not a check box.
+        button->setAutoExclusive(true);
         button->setText(items[k]);
         button->setAccessibleName(items[k]);
         buttons_->addButton(button, k);

@@ -110,7 +110,7 @@ QByteArray EncodeResidualCharts(const std::vector<ResidualPoint>& points, const 
             return {};
         paint(painter);
         painter.end();
-        return bytes;
+        return QByteArray(format).toUpper() == "SVG" ? WithGenericFontFamily(bytes) : bytes;
     }
     QImage image(picture, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -48,7 +48,7 @@ QString PartialReadText(const LoadResult& result)
                                  .arg(stop.column)
                            : QStringLiteral("valor no válido en la fila %1, columna %2").arg(stop.row).arg(stop.column);
     }
-    return QStringLiteral("El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes quedan en 0.")
+    return QStringLiteral("El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.")
         .arg(where)
         .arg(stop.line);
 }

@@ -13,6 +13,7 @@
 #include "core/files/text_file.h"
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
+#include "workbook/workbook.h"
 #include "core/text/report_lines.h"
 
 namespace ls::cli {
@@ -39,7 +40,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                     Square& square)
 {
     NumericTable table;
-    if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
+    if (const int code = LoadTableForCli(path, context, table, true); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
     // A table with more or fewer rows than columns is no Latin square: read
@@ -51,9 +52,15 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
         return kExitRefused;
     }
     square.sample = LatinSquareSample(n, table.Values());
+    // Cells the reader could not read are lost plots, for the least squares.
+    const auto unreadAreLost = [&square, &table] {
+        if (HasLostPlots(table))
+            square.field = {FieldSquareFromTable(table, square.layout)};
+    };
     if (!layoutPath) {
         square.layout = TreatmentLayout::Cyclic(n);
         square.labels = NumberLabels(n);
+        unreadAreLost();
         return kExitOk;
     }
     LongTable plan;
@@ -72,6 +79,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                          std::to_string(plan.others.size() + 1) + " squares");
     square.layout = std::move(plan.layout);
     square.labels = std::move(plan.labels);
+    unreadAreLost();
     return kExitOk;
 }
 
@@ -79,7 +87,7 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
 {
     const std::string& path = args.Positional().front();
     const auto layoutPath = args.Option("layout");
-    if (!IsLongCsvPath(path))
+    if (!IsLongCsvPath(path) && !workbook::IsWorkbookPath(path))
         return ReadTableSquare(path, layoutPath, context, square);
     if (layoutPath)
         throw UsageError("--layout is for an .asc table; a long CSV carries its own layout");
@@ -225,6 +233,7 @@ int Analyse(const Arguments& args, const Context& given)
     std::vector<std::string> warnings;
     Context context = given;
     context.warnings = &warnings;
+    context.sheet = args.Option("sheet").value_or("");
     Square square;
     if (const int code = ReadSquare(args, context, square); code != kExitOk)
         return code;

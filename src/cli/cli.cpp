@@ -184,9 +184,9 @@ std::string UsageText()
            "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
            "                          [--control LABEL] [--alternative two-sided|greater|less]\n"
            "                          [--polynomial] [--contrast \"NAME: c1,c2,...\"]...\n"
-           "                          [--contrast-adjust none|bonferroni|holm|scheffe]\n"
+           "                          [--contrast-adjust none|bonferroni|holm|scheffe] [--sheet NAME]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
-           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv]\n"
+           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv|PLAN.xlsx]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
@@ -196,10 +196,12 @@ std::string UsageText()
            "                       [--rows shared|within] [--columns shared|within]\n"
            "                       [--alpha A] [--format text|json|csv]\n"
            "                       [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
-           "  latinsquare-cli convert IN OUT [--long]\n"
+           "  latinsquare-cli convert IN OUT [--long] [--sheet NAME]\n"
            "  latinsquare-cli --help | --version\n"
            "\n"
-           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files. A long CSV,\n"
+           "FILE, IN and OUT are .asc tables (the cyclic layout) or .csv files; FILE and IN\n"
+           "may also be .xlsx or .ods workbooks (the first sheet, or --sheet NAME), and OUT\n"
+           "and design's --output an .xlsx plan sheet. A long CSV,\n"
            "one record per plot with the columns fila,columna,tratamiento,respuesta (or\n"
            "row,column,treatment,response), carries its own treatment layout; treatments are\n"
            "numbers 1..n or labels. analyse takes it directly, and for an .asc FILE\n"
@@ -309,7 +311,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Analyse(Arguments(words,
                                      {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
                                       "columns", "comparisons", "control", "alternative", "contrast-adjust",
-                                      "permutations"},
+                                      "permutations", "sheet"},
                                      {"p-values", "summary", "polynomial"}, {"contrast"}),
                            context);
         if (command == "exact")
@@ -318,7 +320,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
                          context);
         if (command == "convert")
-            return Convert(Arguments(words, {}, {"long"}), context);
+            return Convert(Arguments(words, {"sheet"}, {"long"}), context);
         if (command == "plan")
             return Plan(Arguments(words, {"size", "sd", "difference", "means", "effect-size", "squares", "power", "rows",
                                           "columns", "alpha", "format", "chart"}),
@@ -366,7 +368,7 @@ int WriteKeptFiles(Context& context, FileBatch& files)
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
-    Context context{out, err, '.'};
+    Context context{out, err, '.', nullptr, false, nullptr, {}};
     context.errIsTerminal = errIsTerminal;
     FileBatch files;
     context.files = &files;

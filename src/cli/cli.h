@@ -70,6 +70,8 @@ struct Context {
     // writes them all together then (FileBatch), so a run that fails leaves
     // none of them behind.
     FileBatch* files = nullptr;
+    // The sheet of a workbook to read (--sheet); the first when empty.
+    std::string sheet;
 };
 
 // Adds a file to the run's output (Context::files): written by Run, once

@@ -7,6 +7,9 @@
 #include "core/files/file_kind.h"
 #include "core/files/format_capabilities.h"
 #include "core/files/long_csv.h"
+#include "workbook/workbook.h"
+
+#include <sstream>
 #include "core/files/table.h"
 #include "core/files/text_file.h"
 
@@ -16,7 +19,7 @@ namespace ls::cli {
 
 namespace {
 
-enum class Format { Asc, Csv, StandardOutput };
+enum class Format { Asc, Csv, Workbook, StandardOutput };
 
 Format FormatOf(const std::string& path, const char* role)
 {
@@ -24,7 +27,11 @@ Format FormatOf(const std::string& path, const char* role)
         return Format::Asc;
     if (IsLongCsvPath(path))
         return Format::Csv;
-    throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc or .csv");
+    if (HasExtension(path, ".xlsx") || (HasExtension(path, ".ods") && std::string(role) == "IN"))
+        return Format::Workbook;
+    if (HasExtension(path, ".ods"))
+        throw UsageError("OUT " + Quote(path) + ": workbooks are written as .xlsx (LibreOffice opens them)");
+    throw UsageError(std::string(role) + " " + Quote(path) + " must end in .asc, .csv, .xlsx or .ods");
 }
 
 // Standard output carries UTF-8 text with LF line ends.
@@ -49,6 +56,15 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
 {
     if (inFormat == Format::Asc)
         return LoadTableForCli(in, context, input.table);
+    if (inFormat == Format::Workbook) {
+        LongTable table;
+        if (const int code = ReadLongCsvForCli(in, LongCsvContent::DataAndLayout, context, table); code != kExitOk)
+            return code;
+        input.table = SampleAsTable(table.sample, "Fila", "Col");
+        NameRowsAndColumns(input.table, table.names);
+        input.withLayout = std::move(table);
+        return kExitOk;
+    }
     std::string bytes;
     if (const int code = ReadCsvFileForCli(in, context, bytes); code != kExitOk)
         return code;
@@ -105,6 +121,47 @@ std::string AscLossText(FormatLoss loss, const std::vector<std::string>& labels)
     }
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t to; (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+        lines.push_back(text.substr(from, to > from && text[to - 1] == '\r' ? to - from - 1 : to - from));
+    if (from < text.size())
+        lines.push_back(text.substr(from));
+    return lines;
+}
+
+// A workbook for the field crew: the long form of the data, or of the plan
+// with its respuesta column left empty when the input holds no responses.
+int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string& out, const Context& context)
+{
+    std::vector<std::string> lines;
+    if (inFormat == Format::Asc) {
+        Input input;
+        if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
+            return code;
+        const auto cyclic = AsCyclicLongTable(in, context, input.table);
+        if (!cyclic)
+            return kExitRefused;
+        lines = Lines(LongCsvText(*cyclic));
+    } else {
+        LongTable table;
+        std::ostringstream quiet;
+        const Context silent{quiet, quiet, context.decimalSeparator, nullptr, false, context.files, context.sheet};
+        if (ReadLongCsvForCli(in, LongCsvContent::DataAndLayout, silent, table) == kExitOk) {
+            lines = Lines(LongCsvText(table));
+        } else {
+            // A plan: its layout, its squares, their names; no responses.
+            if (const int code = ReadLongCsvForCli(in, LongCsvContent::LayoutOnly, context, table); code != kExitOk)
+                return code;
+            lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names);
+        }
+    }
+    KeepFile(context, out, workbook::LongWorkbookBytes(lines));
+    return kExitOk;
+}
+
 } // namespace
 
 int Convert(const Arguments& args, const Context& context)
@@ -116,13 +173,17 @@ int Convert(const Arguments& args, const Context& context)
     const Format inFormat = FormatOf(in, "IN");
     const Format outFormat = out == "-" ? Format::StandardOutput : FormatOf(out, "OUT");
     const bool wantLong = args.Flag("long");
+    Context reading = context;
+    reading.sheet = args.Option("sheet").value_or("");
+    if (outFormat == Format::Workbook)
+        return ConvertToWorkbook(in, inFormat, out, reading);
     if (wantLong && outFormat != Format::Csv)
         throw UsageError("--long writes a long CSV: OUT must end in .csv");
     if (outFormat != Format::StandardOutput)
         RefuseSameFiles({{"IN", in}}, {{"OUT", out}});
 
     Input input;
-    if (const int code = ReadInput(in, inFormat, context, input); code != kExitOk)
+    if (const int code = ReadInput(in, inFormat, reading, input); code != kExitOk)
         return code;
 
     if (outFormat != Format::Csv && input.withLayout) {
@@ -149,6 +210,8 @@ int Convert(const Arguments& args, const Context& context)
         break;
     case Format::StandardOutput:
         context.out << TerminalText(TableFileText(input.table, out));
+        break;
+    case Format::Workbook: // written above, before the input is read as a table
         break;
     }
     return kExitOk;

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "workbook/workbook.h"
 
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
@@ -52,6 +53,10 @@ int Design(const Arguments& args, const Context& context)
         squares.push_back({LatinSquareSample(n), std::move(layout), {}});
     const std::vector<std::string> plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
                                                      : LongCsvLines(squares, {}, NumberLabels(n), false);
+    if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {
+        KeepFile(context, *output, workbook::LongWorkbookBytes(plan));
+        return kExitOk;
+    }
     return EmitLines(context, plan, args.Option("output"));
 }
 

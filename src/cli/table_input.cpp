@@ -1,5 +1,7 @@
 #include "cli/table_input.h"
 
+#include "workbook/workbook.h"
+
 #include "core/files/csv.h"
 #include "core/files/input_file.h"
 #include "core/files/io_error.h"
@@ -31,7 +33,7 @@ std::string DescribeLoadStop(const LoadResult& result)
     return where + "; the cells from there on are 0";
 }
 
-int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table)
+int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table, bool unreadAreLost)
 {
     try {
         if (ReadTableHeader(path).code != kTableOk) {
@@ -45,7 +47,15 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
             Complain(context, kRefusedTable);
             return kExitRefused;
         }
-        if (result.partial)
+        if (result.partial && unreadAreLost && result.code != kBadFirstLine) {
+            const int lost = MarkUnreadAsLost(loaded, result.stop);
+            std::string where = DescribeLoadStop(result);
+            where.erase(where.rfind("; the cells from there on are 0"));
+            Warn(context, "the table was read only in part: " + where + "; " +
+                              (lost == 1 ? std::string("that cell was not read and is a lost plot")
+                                         : "the " + std::to_string(lost) +
+                                               " cells from there on were not read and are lost plots"));
+        } else if (result.partial)
             Warn(context, "the table was read only in part: " + DescribeLoadStop(result));
         table = std::move(loaded);
         return kExitOk;
@@ -85,6 +95,17 @@ int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvC
 
 int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Context& context, LongTable& table)
 {
+    if (workbook::IsWorkbookPath(path)) {
+        workbook::Sheet sheet;
+        auto error = workbook::ReadSheet(path, context.sheet, sheet);
+        if (!error)
+            error = workbook::SheetAsLongTable(sheet, content, table);
+        if (error) {
+            Complain(context, path + ": " + error->message);
+            return kExitRefused;
+        }
+        return kExitOk;
+    }
     std::string bytes;
     if (const int code = ReadCsvFileForCli(path, context, bytes); code != kExitOk)
         return code;

@@ -19,7 +19,7 @@ public:
     AnalysisWindow* Open(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         AnalysisWindow* window = WindowsOf<AnalysisWindow>().constLast();
         window->PValueBox()->setChecked(false);
         window->SummaryBox()->setChecked(false);

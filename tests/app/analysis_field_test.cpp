@@ -30,7 +30,7 @@ public:
     AnalysisWindow* Open(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
@@ -92,7 +92,7 @@ TEST_F(AnalysisFieldTest, SeveralSquaresWithALostPlot)
     EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
 
     window->ApproachGroup()->Button(0)->click();
-    window->RowsChoice()->setCurrentIndex(1);
+    Find<QComboBox>(window, "rowsChoice")->setCurrentIndex(1);
     Analyse(window);
     const LongTable table = Read(path);
     const TestEvidence expected = RunFieldTest(TestKind::Anova, AllSquares(table), {Blocking::Shared, Blocking::Within},
@@ -158,7 +158,7 @@ TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
         ASSERT_NE(window, nullptr);
         window->SummaryBox()->setChecked(true);
         if (!window->SquareOptions()->isHidden())
-            window->RowsChoice()->setCurrentIndex(1);
+            Find<QComboBox>(window, "rowsChoice")->setCurrentIndex(1);
         Analyse(window);
         const LongTable table = Read(path);
         const FieldBlocking blocking{Blocking::Shared, Blocking::Within};
@@ -180,7 +180,7 @@ TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
         const QString report = window->Report()->toPlainText();
         EXPECT_EQ(report, Lines(expected).join('\n'));
         EXPECT_TRUE(report.split('\n').filter(QString::fromUtf8(c.means)).size() == 1) << c.means;
-        EXPECT_TRUE(window->ResidualButton()->isEnabled());
+        EXPECT_TRUE(Find<QToolButton>(window, "residualButton")->isEnabled());
     }
 }
 

@@ -45,7 +45,7 @@ public:
     AnalysisWindow* Open(const QString& path, bool showPValues = false)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
@@ -89,21 +89,21 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
     EXPECT_EQ(window->ApproachGroup()->ItemIndex(), 0);
     EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
     EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): 5 %");
+    EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): 5 %");
     EXPECT_EQ(window->Alpha(), 0.05);
     EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR");
-    EXPECT_FALSE(window->ExactButton()->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(window, "exactButton")->isEnabled());
     EXPECT_EQ(window->Report()->accessibleName(), "Reporte");
     EXPECT_EQ(window->Report()->font().pixelSize(), 12);
     EXPECT_TRUE(QFontInfo(window->Report()->font()).fixedPitch());
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
-    EXPECT_EQ(window->ExportAction()->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(Find<QAction>(window, "exportAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 
 TEST_F(AnalysisTest, CancelledOrRefusedFileLeavesNoWindow)
 {
     dialogs.openAnswers = {kCancel};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -136,17 +136,17 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
     EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
     EXPECT_EQ(window->TestGroup()->title(), "Prueba");
 
-    window->LevelBar()->setValue(6);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): 10 %");
+    Find<QScrollBar>(window, "levelBar")->setValue(6);
+    EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): 10 %");
     EXPECT_EQ(window->Alpha(), 0.1);
     const auto heading = [](double alpha) {
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
     Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
-    window->LevelBar()->setValue(0);
+    Find<QScrollBar>(window, "levelBar")->setValue(0);
     EXPECT_EQ(window->Alpha(), 0.001);
-    EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): " + QLocale().toString(0.1) + " %");
+    EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): " + QLocale().toString(0.1) + " %");
     Analyse(window);
     EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.001)));
 }
@@ -160,6 +160,7 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     const auto toggleAction = [](RadioGroup* group, int item) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(group->Button(item));
         ASSERT_TRUE(button && button->actionInterface());
+        EXPECT_EQ(button->role(), QAccessible::RadioButton) << "a radio button, not a check box, to a screen reader";
         button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };
     const auto setChecked = [](RadioGroup* group, int item) { group->Button(item)->setChecked(true); };
@@ -269,7 +270,7 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
                   Joined(RunTest(c.test, sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator(),
                                  UserCacheFolder())
                              .report));
-        EXPECT_EQ(window->ExactButton()->isEnabled(), c.exact);
+        EXPECT_EQ(Find<QToolButton>(window, "exactButton")->isEnabled(), c.exact);
         EXPECT_EQ(window->ExactKind(), c.kind);
         EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
     }
@@ -307,7 +308,7 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
         refused->ApproachGroup()->Button(2)->click();
         Analyse(refused);
         EXPECT_EQ(refused->Report()->toPlainText(), c.message);
-        EXPECT_FALSE(refused->ExactButton()->isEnabled());
+        EXPECT_FALSE(Find<QToolButton>(refused, "exactButton")->isEnabled());
     }
 }
 
@@ -317,27 +318,27 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     ASSERT_NE(window, nullptr);
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path, kCancel};
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
 
     Choose(window, 1, 1);
     Analyse(window);
     const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     const QString unwritable = Path("no-folder/r.txt");
     const QString before = window->Report()->toPlainText();
     dialogs.saveAnswers = {unwritable};
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(unwritable));
@@ -350,9 +351,9 @@ TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
     Analyse(window);
-    ASSERT_TRUE(window->ExactButton()->isEnabled());
-    window->ExactButton()->click();
-    window->ExactButton()->click();
+    ASSERT_TRUE(Find<QToolButton>(window, "exactButton")->isEnabled());
+    Find<QToolButton>(window, "exactButton")->click();
+    Find<QToolButton>(window, "exactButton")->click();
     QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 2);
     EXPECT_NE(graphs[0], graphs[1]);
@@ -379,9 +380,11 @@ TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 3, columna 2 "
-                                        "(línea 8 del archivo). Las celdas siguientes quedan en 0.");
+                                        "(línea 8 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
     EXPECT_EQ(window->ObservationsGrid()->Value(1, 3), 7.0);
-    EXPECT_EQ(window->ObservationsGrid()->Value(3, 3), 0.0);
+    // The unread cells hold no observation: lost plots, not 0.
+    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(2, 3)));
+    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(3, 3)));
 }
 
 TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
@@ -409,7 +412,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     // What the window shows is what the export writes.
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path};
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     EXPECT_EQ(ReadFile(path), TextFileBytes(expected));
 
     // Switched off: the report alone, byte for byte; and the next window
@@ -431,13 +434,13 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     ASSERT_NE(window, nullptr);
     Choose(window, 2, 0);
     Analyse(window);
-    ASSERT_TRUE(window->ExactButton()->isEnabled());
+    ASSERT_TRUE(Find<QToolButton>(window, "exactButton")->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report decides on the exact table, and the block gives its p-value.
     const QString report = window->Report()->toPlainText();
     EXPECT_TRUE(report.contains("Se calculó la distribución exacta para C."));
     EXPECT_TRUE(report.contains("Prueba, distribución exacta de C: p = ")) << report.toStdString();
-    window->ExactButton()->click();
+    Find<QToolButton>(window, "exactButton")->click();
     const QList<DistributionWindow*> graphs = WindowsOf<DistributionWindow>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_EQ(graphs[0]->windowTitle(), "Distribución exacta de C para cuadrados de 4x4");
@@ -459,11 +462,11 @@ TEST_F(AnalysisTest, LevelKeysMoveTheFigureTheWayTheyPoint)
                 {"PageUp", Qt::Key_PageUp, "10 %", 0.1}, {"PageDown", Qt::Key_PageDown, "2,5 %", 0.025}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
-        window->LevelBar()->setValue(5);
+        Find<QScrollBar>(window, "levelBar")->setValue(5);
         ASSERT_EQ(window->Alpha(), 0.05);
-        window->LevelBar()->setFocus();
-        QTest::keyClick(window->LevelBar(), k.key);
-        EXPECT_EQ(window->LevelLabel()->text(),
+        Find<QScrollBar>(window, "levelBar")->setFocus();
+        QTest::keyClick(Find<QScrollBar>(window, "levelBar"), k.key);
+        EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(),
                   QStringLiteral("Nivel de significancia (alfa): ") + QString(k.level).replace(',', QLocale().decimalPoint()));
         EXPECT_DOUBLE_EQ(window->Alpha(), k.alpha);
     }
@@ -483,8 +486,8 @@ TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
             chain << widget;
         const qsizetype test = chain.indexOf(window->TestGroup()->Button(0));
         ASSERT_GE(test, 0);
-        EXPECT_LT(test, chain.indexOf(window->LevelBar()));
-        EXPECT_LT(chain.indexOf(window->LevelBar()), chain.indexOf(window->Report()));
+        EXPECT_LT(test, chain.indexOf(Find<QScrollBar>(window, "levelBar")));
+        EXPECT_LT(chain.indexOf(Find<QScrollBar>(window, "levelBar")), chain.indexOf(window->Report()));
     }
 }
 
@@ -521,11 +524,11 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
     const QString exported = Path("reporte.txt");
     for (const auto& level : levels) {
         SCOPED_TRACE(level.shown);
-        if (level.position == window->LevelBar()->value())
+        if (level.position == Find<QScrollBar>(window, "levelBar")->value())
             Analyse(window);
         else
-            WaitForAnalysis(window, [&] { window->LevelBar()->setValue(level.position); });
-        EXPECT_EQ(window->LevelLabel()->text(), "Nivel de significancia (alfa): " +
+            WaitForAnalysis(window, [&] { Find<QScrollBar>(window, "levelBar")->setValue(level.position); });
+        EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): " +
                                                     QString(level.shown).replace(',', QLocale().decimalPoint()));
         const auto cli = cli::testing::RunCli({"analyse", data.toStdString(), "--test", "anova", "--alpha", level.cliAlpha});
         ASSERT_EQ(cli.code, 0) << cli.err;
@@ -534,7 +537,7 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
         EXPECT_EQ(window->Report()->textCursor().position(), 0) << "shown from its top";
 
         dialogs.saveAnswers = {exported};
-        window->ExportAction()->trigger();
+        Find<QAction>(window, "exportAction")->trigger();
         std::vector<std::string> lines;
         for (std::size_t from = 0, to; (to = cli.out.find('\n', from)) != std::string::npos; from = to + 1)
             lines.push_back(cli.out.substr(from, to - from));
@@ -554,7 +557,7 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
 TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
 {
     AnalysisWindow* analysis = Open(WriteFile("tres.asc", kSquare3));
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
     PowerWindow* power = WindowsOf<PowerWindow>().constLast();
     const struct {
         const char* name;

@@ -20,7 +20,11 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
+#include <QAction>
 
 #include <cstdlib>
 #include <deque>
@@ -39,6 +43,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace ls::app::testing {
 
 inline const QString kCancel;
+
+// The part of `window` of that object name, as a user finds it by what it
+// is, not by an accessor of the window's class.
+template <class Part> Part* Find(const QObject* window, const char* name)
+{
+    Part* part = window->findChild<Part*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << "no " << name;
+    return part;
+}
 
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.
@@ -202,7 +215,7 @@ template <class Start> void WaitForAnalysis(AnalysisWindow* window, Start start)
 // "Analizar", as the user clicks it, and the wait for its report.
 inline void Analyse(AnalysisWindow* window)
 {
-    WaitForAnalysis(window, [window] { window->AnalyseButton()->click(); });
+    WaitForAnalysis(window, [window] { Find<QToolButton>(window, "analyseButton")->click(); });
 }
 
 // A main window with scripted dialogs and a temporary folder for files.
@@ -246,7 +259,7 @@ public:
     // A new editor from the menu, sized n x n.
     EditorWindow* NewEditor(int n)
     {
-        mainWindow->NewEditorAction()->trigger();
+        Named<QAction>("newEditorAction")->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
         editor->SizeSpin()->setValue(n);
         return editor;
@@ -255,6 +268,15 @@ public:
     {
         mainWindow->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
         Settle();
+    }
+
+    // The main window's part of that object name: its menu commands, tool
+    // bar and status line controls, as a user finds them.
+    template <class Part> Part* Named(const char* name) const
+    {
+        Part* part = mainWindow->findChild<Part*>(QString::fromLatin1(name));
+        EXPECT_NE(part, nullptr) << "no " << name;
+        return part;
     }
 
     // Closes `child` as its close box does (its questions answered by the

@@ -273,6 +273,10 @@ TEST_F(DistributionWindowTest, ChartsAreSavedAtTheSizeChosenInTheDialog)
         SCOPED_TRACE(c.prefix);
         const QString base = QString::fromLatin1(c.prefix);
         const QByteArray svg = FileBytes(dir.filePath(base + ".svg"));
+        // Every font falls back on a sans serif in a browser without the system's.
+        const QString text = QString::fromUtf8(svg);
+        EXPECT_GT(text.count(QStringLiteral("font-family=")), 0);
+        EXPECT_EQ(text.count(QStringLiteral("font-family=")), text.count(QStringLiteral(", sans-serif\"")));
         EXPECT_NEAR(number(svg, R"(<svg[^>]*\swidth="([0-9.]+)mm")"), c.size.widthCm * 10, 0.5);
         EXPECT_NEAR(number(svg, R"(<svg[^>]*\sheight="([0-9.]+)mm")"), c.size.heightCm * 10, 0.5);
         const QByteArray pdf = FileBytes(dir.filePath(base + ".pdf"));

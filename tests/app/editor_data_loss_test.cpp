@@ -40,7 +40,7 @@ public:
     EditorWindow* Open(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         Settle();
         return WindowsOf<EditorWindow>().isEmpty() ? nullptr : WindowsOf<EditorWindow>().constLast();
     }

@@ -33,7 +33,7 @@ public:
     {
         dialogs.openAnswers.push_back(path);
         const int before = static_cast<int>(WindowsOf<EditorWindow>().size());
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         const auto editors = WindowsOf<EditorWindow>();
         return editors.size() > before ? editors.constLast() : nullptr;
     }
@@ -162,14 +162,20 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     EXPECT_EQ(reopened->DesignStatus()->text(), "Diseño del archivo");
     EXPECT_EQ(reopened->Saved(), 1);
 
-    // A plan from `design` opens with its responses at 0, labels and all.
+    // A plan from `design` opens with every plot lost (no observation yet,
+    // never a 0), labels and all, and saves as the plan it is.
     const QString labelled = WriteFile("labels.csv", "row,column,treatment\n1,1,B\n1,2,A\n1,3,C\n2,1,A\n2,2,C\n2,3,B\n"
                                                      "3,1,C\n3,2,B\n3,3,A\n");
-    const EditorWindow* plan = OpenInEditor(labelled);
+    EditorWindow* plan = OpenInEditor(labelled);
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
     EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_EQ(plan->ObservationsGrid()->Value(3, 3), 0.0);
+    EXPECT_TRUE(std::isnan(plan->ObservationsGrid()->Value(3, 3)));
+    const QString again = Path("plan-again.csv");
+    dialogs.saveAnswers = {again};
+    plan->SaveCsvAction()->trigger();
+    EXPECT_EQ(ReadFile(again), "fila,columna,tratamiento,respuesta\r\n1,1,B,\r\n1,2,A,\r\n1,3,C,\r\n2,1,A,\r\n"
+                               "2,2,C,\r\n2,3,B,\r\n3,1,C,\r\n3,2,B,\r\n3,3,A,\r\n");
 }
 
 TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseIt)
@@ -249,7 +255,7 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(0)->Layout(), RandomLayout(4, 42));
     dialogs.openAnswers = {Path("drawn.csv")};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), RandomLayout(4, 42)) << "reopened with its layout";
     dialogs.ExpectAllAnswered();
@@ -311,7 +317,7 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
                               "4,1,4,13\n4,2,3,14\n4,3,2,15\n4,4,1,16\n";
     const QString path = WriteFile("klein.csv", klein);
     dialogs.openAnswers = {path};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
@@ -323,7 +329,7 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
 
     // A table file beside it means the cyclic square.
     dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 2);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(1)->Layout(), TreatmentLayout::Cyclic(3));
 }

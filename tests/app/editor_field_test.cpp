@@ -23,13 +23,13 @@ class EditorFieldTest : public AppTest {
 public:
     EditorWindow* NewEditor()
     {
-        mainWindow->NewEditorAction()->trigger();
+        Named<QAction>("newEditorAction")->trigger();
         return WindowsOf<EditorWindow>().constLast();
     }
     EditorWindow* Opened(const QString& path)
     {
         dialogs.openAnswers.push_back(path);
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         return WindowsOf<EditorWindow>().constLast();
     }
     static std::string Bytes(const QString& path)

@@ -71,7 +71,7 @@ private:
 // size box, where Up and Down change the size.
 TEST_F(EditorSafetyTest, ANewEditorOpensWithTheFocusInTheSizeBox)
 {
-    mainWindow->NewEditorAction()->trigger();
+    Named<QAction>("newEditorAction")->trigger();
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), editor->SizeSpin())
@@ -282,7 +282,7 @@ TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
 TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
 {
     SetDialogs(nullptr); // the real message box
-    mainWindow->PowerAction()->trigger(); // first in the area, asks nothing
+    Named<QAction>("powerAction")->trigger(); // first in the area, asks nothing
     EditorWindow* editor = NewEditor(3);
     editor->ObservationsGrid()->SetValue(1, 1, 3.0);
     for (const char* how : {"editor", "Salir"}) {
@@ -297,7 +297,7 @@ TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
         if (std::string(how) == "editor")
             editor->parentWidget()->close();
         else
-            mainWindow->QuitAction()->trigger();
+            Named<QAction>("quitAction")->trigger();
         Settle();
         EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
@@ -337,7 +337,7 @@ TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.openAnswers = {WriteFile(QStringLiteral("nombres-%1.asc").arg(&c - cases), named(c.rows, c.columns))};
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
         for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
             for (int k = 0; k < 3; ++k) {
@@ -372,7 +372,7 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
 
     CloseWindow(editor);
     dialogs.openAnswers = {named};
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
     for (const DataGrid* grid : {reopened->ObservationsGrid(), reopened->LayoutGrid()}) {
@@ -385,7 +385,7 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
     EXPECT_EQ(reopened->Saved(), 1);
 
     dialogs.openAnswers = {named};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const DataGrid* analysed = WindowsOf<AnalysisWindow>().at(0)->ObservationsGrid();
     EXPECT_EQ(analysed->model()->headerData(0, Qt::Vertical).toString(), "Bloque 1");

@@ -19,7 +19,7 @@ class EditorTest : public AppTest {
 public:
     EditorWindow* NewEditor()
     {
-        mainWindow->NewEditorAction()->trigger();
+        Named<QAction>("newEditorAction")->trigger();
         return WindowsOf<EditorWindow>().constLast();
     }
 
@@ -29,7 +29,7 @@ public:
         // A file of its own each time: opening an open file again only
         // brings its editor to the front.
         dialogs.openAnswers.push_back(WriteFile(QStringLiteral("good%1.asc").arg(++loadedFiles_), kGoodSquare));
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         return WindowsOf<EditorWindow>().constLast();
     }
     int loadedFiles_ = 0;
@@ -193,7 +193,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     frame->close();
     Settle();
     dialogs.openAnswers = {path};
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
     EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), saved);
@@ -281,7 +281,7 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         const qsizetype before = mainWindow->Children().size();
         dialogs.messages.clear();
         dialogs.openAnswers = {answer};
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         Settle();
         EXPECT_EQ(mainWindow->Children().size(), before);
         for (const auto& message : dialogs.messages)
@@ -377,16 +377,17 @@ TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
 {
     const QString path = WriteFile("partial.asc", TableText({{"1", "2", "3"}, {"4", "5", "1,5"}, {"7", "8", "9"}}, 3));
     dialogs.openAnswers = {path};
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     const EditorWindow* editor = WindowsOf<EditorWindow>().at(0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 2, columna 3 "
-                                        "(línea 7 del archivo). Las celdas siguientes quedan en 0.");
+                                        "(línea 7 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
     EXPECT_EQ(editor->ObservationsGrid()->Value(2, 2), 5.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 2), 0.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 3), 0.0);
+    // The cells the read never reached are lost plots, not 0.
+    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(3, 2)));
+    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(1, 3)));
     EXPECT_EQ(editor->Saved(), 1);
     EXPECT_EQ(editor->FileName(), path);
 }

@@ -43,7 +43,7 @@ TEST_F(FormatAgreementTest, EditorAndConvertWriteOrRefuseTheSameLongCsvsAsAsc)
 
         const int before = static_cast<int>(WindowsOf<EditorWindow>().size());
         dialogs.openAnswers.push_back(QString::fromStdString(file));
-        mainWindow->OpenAction()->trigger();
+        Named<QAction>("openAction")->trigger();
         const QList<EditorWindow*> editors = WindowsOf<EditorWindow>();
         EditorWindow* editor = static_cast<int>(editors.size()) > before ? editors.constLast() : nullptr;
         if (editor == nullptr || editor->FileName() != QString::fromStdString(file)) {

@@ -56,15 +56,15 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
     EXPECT_EQ(archivo, QStringList({"&Abrir Archivo...", "&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...",
                                     "&Planificación...", "&Editor", "&Nuevo Archivo", "&Abrir Archivo...", "", "Salir"}));
-    EXPECT_EQ(mainWindow->NewEditorAction()->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(Named<QAction>("newEditorAction")->shortcut(), QKeySequence("Ctrl+N"));
     // The standard keys first (the menu shows the first), the program's own beside them.
-    EXPECT_EQ(mainWindow->OpenAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+O"), QKeySequence("Ctrl+A")}));
-    EXPECT_EQ(mainWindow->QuitAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")}));
-    EXPECT_EQ(mainWindow->CascadeAction()->shortcut(), QKeySequence("Shift+F4"));
-    EXPECT_EQ(mainWindow->TileAction()->shortcut(), QKeySequence("Shift+F5"));
+    EXPECT_EQ(Named<QAction>("openAction")->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+O"), QKeySequence("Ctrl+A")}));
+    EXPECT_EQ(Named<QAction>("quitAction")->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")}));
+    EXPECT_EQ(Named<QAction>("cascadeAction")->shortcut(), QKeySequence("Shift+F4"));
+    EXPECT_EQ(Named<QAction>("tileAction")->shortcut(), QKeySequence("Shift+F5"));
 
     QStringList buttons;
-    for (QAction* action : mainWindow->MainToolBar()->actions())
+    for (QAction* action : Named<QToolBar>("mainToolBar")->actions())
         buttons << (action->isSeparator() ? QStringLiteral("|") : action->text());
     EXPECT_EQ(buttons, QStringList({"|", "Nuevo Editor", "|", "Nuevo Análisis", "|", "Nueva Potencia", "Planificación"}));
 }
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
 
     const QString file = WriteFile("a.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3));
     dialogs.openAnswers = {file};
-    mainWindow->AnalysisAction()->trigger();
+    Named<QAction>("analysisAction")->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     Activate(analysis);
     EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
@@ -146,6 +146,28 @@ TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
     dialogs.ExpectAllAnswered();
 }
 
+// A new window goes where it hides none of the others while there is room
+// for it, and inside the area whatever happens.
+TEST_F(MainWindowTest, ANewWindowOpensInAFreePlace)
+{
+    mainWindow->resize(1300, 900);
+    Settle();
+    const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+    for (int k = 0; k < 3; ++k)
+        mainWindow->NewEditor();
+    const QList<QMdiSubWindow*> windows = mainWindow->DocumentArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    for (int a = 0; a < windows.size(); ++a) {
+        EXPECT_TRUE(area.contains(windows[a]->geometry()));
+        for (int b = a + 1; b < windows.size(); ++b)
+            EXPECT_FALSE(windows[a]->geometry().intersects(windows[b]->geometry()))
+                << a << " and " << b << " overlap";
+    }
+    // No free place left for a fourth: it still shows whole.
+    mainWindow->NewPowerStudy();
+    EXPECT_TRUE(area.contains(mainWindow->DocumentArea()->subWindowList().constLast()->geometry()));
+}
+
 TEST_F(MainWindowTest, WindowMenuListsTheOpenWindows)
 {
     mainWindow->NewEditor();
@@ -166,9 +188,9 @@ TEST_F(MainWindowTest, ActivationTilesTheChildWindows)
             rects << window->geometry();
         return rects;
     };
-    mainWindow->TileAction()->trigger();
+    Named<QAction>("tileAction")->trigger();
     const QList<QRect> tiled = geometries();
-    mainWindow->CascadeAction()->trigger();
+    Named<QAction>("cascadeAction")->trigger();
     const QList<QRect> cascaded = geometries();
     ASSERT_NE(tiled, cascaded);
 
@@ -294,7 +316,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
             AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
             analysis->ApproachGroup()->Button(2)->click();
             Analyse(analysis);
-            analysis->ExactButton()->click();
+            Find<QToolButton>(analysis, "exactButton")->click();
         },
         [&] { mainWindow->NewEditor(); },
     };
@@ -304,7 +326,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
         if (count < 5)
             continue;
         SCOPED_TRACE(std::to_string(count) + " windows");
-        mainWindow->TileAction()->trigger();
+        Named<QAction>("tileAction")->trigger();
         Settle();
         const QRect area = mainWindow->DocumentArea()->viewport()->rect();
         EXPECT_EQ(area.width(), mainWindow->DocumentArea()->width()) << "a scroll bar";
@@ -366,7 +388,7 @@ TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButton
     dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
     mainWindow->OpenAnalysis();
     Settle();
-    const QList<QToolBar*> toolBars = {mainWindow->MainToolBar(), WindowsOf<AnalysisWindow>().constFirst()->findChild<QToolBar*>()};
+    const QList<QToolBar*> toolBars = {Named<QToolBar>("mainToolBar"), WindowsOf<AnalysisWindow>().constFirst()->findChild<QToolBar*>()};
     for (QToolBar* toolBar : toolBars) {
         QAccessibleInterface* bar = accessible(toolBar);
         EXPECT_FALSE(bar->text(QAccessible::Name).isEmpty());
@@ -416,7 +438,7 @@ TEST_F(MainWindowTest, WindowMenuCutsLongTitlesInTheMiddle)
 
 TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 {
-    mainWindow->AboutAction()->trigger();
+    Named<QAction>("aboutAction")->trigger();
     AboutBox* about = mainWindow->AboutDialog();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -435,7 +457,7 @@ TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
 
     about->OkButton()->click();
     EXPECT_FALSE(about->isVisible());
-    mainWindow->AboutAction()->trigger();
+    Named<QAction>("aboutAction")->trigger();
     EXPECT_EQ(mainWindow->AboutDialog(), about);
     EXPECT_TRUE(about->isVisible());
 }
@@ -444,11 +466,11 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
 {
     const QString badFile = WriteFile("lf.asc", "comentario\n3\t;c\n3\t;r\nTRUE TRUE TRUE\t;f\n");
     dialogs.openAnswers = {kCancel, badFile};
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
@@ -456,7 +478,7 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
 
     // A new editor asks for no file.
-    mainWindow->NewEditorAction()->trigger();
+    Named<QAction>("newEditorAction")->trigger();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv|ASCII|*.asc|"
@@ -467,7 +489,7 @@ TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)
 {
     const QString missing = Path("no-such.asc");
     dialogs.openAnswers = {missing};
-    mainWindow->OpenAction()->trigger();
+    Named<QAction>("openAction")->trigger();
     EXPECT_TRUE(mainWindow->Children().isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -485,7 +507,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
     const QString target = Path("kept.asc");
     dialogs.messageAnswers = {QMessageBox::Yes, QMessageBox::No};
     dialogs.saveAnswers = {target};
-    mainWindow->QuitAction()->trigger();
+    Named<QAction>("quitAction")->trigger();
     Settle();
 
     EXPECT_EQ(closed.count(), 1);
@@ -504,7 +526,7 @@ TEST_F(MainWindowTest, AFailedSaveOnClosingKeepsTheProgramOpen)
     QSignalSpy closed(mainWindow.get(), &MainWindow::Closed);
     dialogs.messageAnswers = {QMessageBox::Yes};
     dialogs.saveAnswers = {Path("missing-folder/x.asc")};
-    mainWindow->QuitAction()->trigger();
+    Named<QAction>("quitAction")->trigger();
     Settle();
 
     EXPECT_EQ(closed.count(), 0);
@@ -583,7 +605,7 @@ TEST_F(MainWindowTest, TilingNineWindowsIntoASmallMainWindowStaysInTheVisibleAre
         mainWindow->NewEditor();
     }
     ASSERT_EQ(mainWindow->DocumentArea()->subWindowList().size(), 9);
-    mainWindow->TileAction()->trigger();
+    Named<QAction>("tileAction")->trigger();
     Settle();
     const QRect area = mainWindow->DocumentArea()->viewport()->rect();
     EXPECT_EQ(area.size(), mainWindow->DocumentArea()->size()) << "no scroll bar";

@@ -649,13 +649,13 @@ using PowerFromMainWindowTest = AppTest;
 TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerWindow)
 {
     QAction* button = nullptr;
-    for (QAction* action : mainWindow->MainToolBar()->actions())
+    for (QAction* action : Named<QToolBar>("mainToolBar")->actions())
         if (action->text() == QStringLiteral("Nueva Potencia"))
             button = action;
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(mainWindow->PowerAction()->text(), QStringLiteral("&Cálculo de Potencia..."));
+    EXPECT_EQ(Named<QAction>("powerAction")->text(), QStringLiteral("&Cálculo de Potencia..."));
 
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
     button->trigger();
     Settle();
     const QList<PowerWindow*> windows = WindowsOf<PowerWindow>();
@@ -681,8 +681,8 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
 // meanwhile is told why nothing starts.
 TEST_F(PowerFromMainWindowTest, CalcularElsewhereDuringAStudySaysOneIsRunning)
 {
-    mainWindow->PowerAction()->trigger();
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
+    Named<QAction>("powerAction")->trigger();
     const QList<PowerWindow*> windows = WindowsOf<PowerWindow>();
     ASSERT_EQ(windows.size(), 2);
     for (PowerWindow* window : windows)
@@ -763,9 +763,9 @@ public:
     {
         window->RunButton()->click();
         EXPECT_TRUE(window->Running());
-        EXPECT_TRUE(Until([&] { return mainWindow->WorkProgressBar()->value() > 0; }));
-        EXPECT_TRUE(mainWindow->WorkProgressBar()->isVisible());
-        EXPECT_TRUE(mainWindow->CancelButton()->isVisible());
+        EXPECT_TRUE(Until([&] { return Named<QProgressBar>("workProgress")->value() > 0; }));
+        EXPECT_TRUE(Named<QProgressBar>("workProgress")->isVisible());
+        EXPECT_TRUE(Named<QPushButton>("cancelWork")->isVisible());
     }
 
     // The window, the status line and both generators as before the held study.
@@ -775,8 +775,8 @@ public:
         EXPECT_EQ(window->LogLines(), logBefore);
         EXPECT_TRUE(SameRows(window->Rows(), rowsBefore));
         EXPECT_EQ(window->PowerChart()->RenderImage(kChartSize), chartBefore);
-        EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
-        EXPECT_FALSE(mainWindow->CancelButton()->isVisible());
+        EXPECT_FALSE(Named<QProgressBar>("workProgress")->isVisible());
+        EXPECT_FALSE(Named<QPushButton>("cancelWork")->isVisible());
         EXPECT_TRUE(SameFuture(SessionGenerators().uniform, uniform));
         EXPECT_TRUE(SessionGenerators().integer == integer);
         EXPECT_TRUE(dialogs.messages.empty());
@@ -814,7 +814,7 @@ TEST_F(HeldStudyTest, CancelarStopsTheStudyAndTheNextLogsAsAStudyFromTheSamePlac
         EXPECT_TRUE(Until([&] { return painted.paints > 0; }));
         EXPECT_EQ(frame->pos(), moved);
         EXPECT_TRUE(window->Running());
-        mainWindow->CancelButton()->click();
+        Named<QPushButton>("cancelWork")->click();
     });
     ExpectAsBefore();
 
@@ -831,11 +831,11 @@ TEST_F(HeldStudyTest, ClosingTheWindowStopsItsStudyAndAnotherWindowMayStartOne)
     window->parentWidget()->close();
     Settle();
     EXPECT_TRUE(WindowsOf<PowerWindow>().isEmpty());
-    EXPECT_FALSE(mainWindow->WorkProgressBar()->isVisible());
+    EXPECT_FALSE(Named<QProgressBar>("workProgress")->isVisible());
     EXPECT_TRUE(SameFuture(SessionGenerators().uniform, uniform));
     EXPECT_TRUE(SessionGenerators().integer == integer);
 
-    mainWindow->PowerAction()->trigger();
+    Named<QAction>("powerAction")->trigger();
     ASSERT_EQ(WindowsOf<PowerWindow>().size(), 1);
     PowerWindow* other = WindowsOf<PowerWindow>().constFirst();
     other->TrialsSpin()->setValue(500);

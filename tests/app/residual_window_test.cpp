@@ -33,7 +33,7 @@ public:
     AnalysisWindow* Open()
     {
         dialogs.openAnswers.push_back(WriteFile("cinco.asc", kSquare5));
-        mainWindow->AnalysisAction()->trigger();
+        Named<QAction>("analysisAction")->trigger();
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
@@ -99,11 +99,11 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
 {
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->ResidualButton()->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
     window->SummaryBox()->setChecked(false);
     Analyse(window);
-    ASSERT_TRUE(window->ResidualButton()->isEnabled());
-    window->ResidualButton()->click();
+    ASSERT_TRUE(Find<QToolButton>(window, "residualButton")->isEnabled());
+    Find<QToolButton>(window, "residualButton")->click();
     const QList<ResidualWindow*> graphs = WindowsOf<ResidualWindow>();
     ASSERT_EQ(graphs.size(), 1);
     ResidualWindow* graph = graphs.front();
@@ -153,7 +153,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     // Another test: nothing to show.
     window->ApproachGroup()->Button(1)->click();
     Analyse(window);
-    EXPECT_FALSE(window->ResidualButton()->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
     dialogs.ExpectAllAnswered();
 }
 
@@ -165,8 +165,8 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
     window->SummaryBox()->setChecked(true);
     Analyse(window);
     dialogs.saveAnswers = {Path("reporte.html"), Path("reporte.txt")};
-    window->ExportAction()->trigger();
-    window->ExportAction()->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
+    Find<QAction>(window, "exportAction")->trigger();
     EXPECT_TRUE(dialogs.saveDialogs.back().filter.contains("*.html"));
     const QString html = QString::fromStdString(ReadFile(Path("reporte.html")));
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));

@@ -213,11 +213,15 @@ TEST(AnalysePValues, JsonHoldsTheFiguresTheCoreComputes)
 TEST(AnalysePValues, JsonKeepsWarningsAndWritesNonFiniteAsNull)
 {
     const ScratchCache cache;
-    const auto partial = RunCli({"analyse", kTables + "body-decimal-comma.asc", "--test", "anova", "--format", "json"});
-    ASSERT_EQ(partial.code, 0);
+    std::string lastUnread = ReadBytes(kTables + "worked-example.asc");
+    lastUnread.replace(lastUnread.rfind(" 1.3500000E+0001"), 16, "13,5");
+    const auto partial =
+        RunCli({"analyse", cache.Folder().Write("last.asc", lastUnread), "--test", "anova", "--format", "json"});
+    ASSERT_EQ(partial.code, 0) << partial.err;
     const QJsonArray warnings = Json(partial)["warnings"].toArray();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].toString().startsWith("the table was read only in part: row 2, column 2 (line 7)"));
+    EXPECT_TRUE(warnings[0].toString().startsWith("the table was read only in part: row 3, column 3 (line 8)"));
+    EXPECT_EQ(Json(partial)["missing"].toArray().size(), 1);
 
     // Nine equal values: no error variance, F is 0/0.
     const std::string path = cache.Folder().Write("equal.csv", LongCsv({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}));

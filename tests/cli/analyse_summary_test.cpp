@@ -199,9 +199,15 @@ TEST_F(AnalyseSummary, HtmlOutput)
     EXPECT_EQ(html.find("\r\n"), std::string::npos);
     EXPECT_EQ(html.find("<?xml"), std::string::npos);
     EXPECT_NE(html.find("<th>Fuentes de Variación</th>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td>Tratamientos</td><td>4</td><td>272.24</td><td>68.06</td><td>3.28</td><td>3.26</td>"
+    // The page's figures to four significant digits with a leading zero (R:
+    // 272.24, 68.06, F 3.28369, F(0.95; 4, 12) 3.259166727; rows 2.64,
+    // 0.66, F 0.03184).
+    EXPECT_NE(html.find("<tr><td>Tratamientos</td><td>4</td><td>272.2</td><td>68.06</td><td>3.284</td><td>3.259</td>"
                         "<td>*</td></tr>"),
-              std::string::npos);
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<tr><td>Filas</td><td>4</td><td>2.64</td><td>0.66</td><td>0.03184</td>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>Comparaciones de Tukey (intervalos simultáneos al 95%)</h2>"), std::string::npos);
     EXPECT_NE(html.find("<tr><td>A - B</td>"), std::string::npos);
     EXPECT_NE(html.find("<tr><td>E</td><td>19.8</td><td>2.036</td><td>a</td></tr>"), std::string::npos);
     EXPECT_NE(html.find("<h2>Diagnóstico</h2>"), std::string::npos);
@@ -215,7 +221,7 @@ TEST_F(AnalyseSummary, HtmlOutput)
     const std::string text = dir_.Path("reporte.txt");
     ASSERT_EQ(RunCli(Args({"--summary", "--output", text})).code, 0);
     const std::string bytes = ReadBytes(text);
-    EXPECT_EQ(bytes.rfind("                 An\xE1lisis de Covarianza", 0), 0u);
+    EXPECT_EQ(bytes.rfind("                  An\xE1lisis de Varianza", 0), 0u);
     EXPECT_NE(bytes.find("Diagn\xF3stico\r\n"), std::string::npos);
 }
 

@@ -163,14 +163,43 @@ TEST(AnalyseCommand, RefusesATableThatIsNotSquare)
     }
 }
 
-TEST(AnalyseCommand, WarnsAboutAPartialTableAndGoesOn)
+// The cells a partial read never reached are lost plots, never 0: five of
+// nine leave nothing to estimate the error from, and the analysis is refused
+// with the reason.
+TEST(AnalyseCommand, APartialTableLosesItsUnreadCells)
 {
     const auto r = Analyse({"--test", "anova"}, "body-decimal-comma.asc");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("latinsquare-cli: warning: the table was read only in part: row 2, column 2 (line 7)"),
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("latinsquare-cli: warning: the table was read only in part: row 2, column 2 (line 7): not a "
+                         "number; the 5 cells from there on were not read and are lost plots"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(r.lines.size(), 13u);
+    EXPECT_NE(r.err.find("hay 5 parcelas perdidas y el error admite 1 como mucho"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.lines.empty());
+}
+
+// One unread cell, the last: fitted by least squares without it. R,
+// car::Anova(lm(y ~ fila + columna + tratamiento), type = 2) without plot
+// (3, 3): rows 1.1823, columns 6.0156, treatments 8.5573, error 5.5104 on
+// 1 df.
+TEST(AnalyseCommand, AnUnreadCellIsALostPlotOfTheLeastSquares)
+{
+    TempDir dir;
+    const std::string path = dir.Write("last.asc", "c\r\n3\t;c\r\n3\t;r\r\nTRUE TRUE TRUE\t;f\r\n\t\"1\"\t\"2\"\t\"3\"\r\n"
+                                                   "0\t\"1\"\t12.5\t13\t11.25\r\n0\t\"2\"\t9.75\t14\t10.5\r\n"
+                                                   "0\t\"3\"\t15.25\t12\t13,5\r\n");
+    const CommandOutcome r = RunCliProcess({"analyse", path, "--test", "anova", "--decimal-separator", "."});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("row 3, column 3 (line 8): not a number; that cell was not read and is a lost plot"),
+              std::string::npos)
+        << r.err;
+    const std::vector<std::string> lines = ls::cli::testing::SplitLines(r.out);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[2], "Mínimos cuadrados: 1 parcela perdida.");
+    EXPECT_EQ(lines[7].substr(0, 32), "Filas           2           1.18");
+    EXPECT_EQ(lines[8].substr(0, 32), "Columnas        2           6.02");
+    EXPECT_EQ(lines[9].substr(0, 32), "Tratamientos    2           8.56");
+    EXPECT_EQ(lines[10].substr(0, 32), "Error           1           5.51");
 }
 
 TEST(AnalyseCommand, OutputFileIsWindowsTextWithCrLf)

@@ -48,7 +48,7 @@ version=$("$cli" --version)
 [[ "$version" == "latinsquare-cli "* ]] || fail "--version printed '$version'"
 
 "$cli" analyse "$data/table/worked-example.asc" --test anova --decimal-separator . >analyse.txt
-grep -q "Análisis de Covarianza (Enfoque Clásico)" analyse.txt || fail "analyse printed no report"
+grep -q "Análisis de Varianza (Enfoque Clásico)" analyse.txt || fail "analyse printed no report"
 
 # The dynamic loader names every library it initialises: the chart module
 # must be the installed one.

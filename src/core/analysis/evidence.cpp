@@ -35,7 +35,7 @@ void ReadAnova(TestEvidence& e)
     const AnovaTable& table = e.anova;
     if (!HasErrorVariance(table)) {
         // The report's exception, without a table: treatments that explain
-        // everything reject "with alpha = 0" (F infinite, p = 0), treatments
+        // everything reject at any alpha (F infinite, p = 0), treatments
         // that do not differ leave nothing to test (F undefined, p = 1), and
         // data that are not numbers leave both undefined.
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

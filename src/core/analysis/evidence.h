@@ -53,7 +53,10 @@ struct RandomizationPValue {
     // permutations (exact, each with how many of the permutations give it) or
     // the draws and the observed layout (Monte Carlo, each with how many
     // draws gave it), ascending; what the randomization critical value is
-    // read from.
+    // read from. Where the distinct values are too many to keep (millions:
+    // a 7 x 7 square on a layout without symmetries), the lower ones are
+    // folded into a first entry of minus infinity with their count; the upper
+    // tail, at least its highest million or so values, stays exact.
     std::vector<RandomizationValue> distribution;
 };
 

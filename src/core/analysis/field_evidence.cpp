@@ -60,17 +60,22 @@ class FieldTable {
 public:
     FieldTable(const LinearFit& fit, double alpha, char separator) : fit_(fit), alpha_(alpha), separator_(separator) {}
 
-    std::string Number(double x) const { return PadRight(FormatFloat("#.##", x, separator_), 7); }
+    std::string Number(double x) const { return PadRight(TableFigure(x, separator_), 7); }
+
+    // As the classical table: a long figure takes blanks from the gap after
+    // it, so the columns stay where they are.
     std::string Start(const char* label, int df, double ss, double ms) const
     {
-        return PadRight(label, 16) + PadRight(std::to_string(df), 2) + Blanks(10) + Number(ss) + Blanks(5) +
+        return PadRight(label, 16) + TableCell(std::to_string(df), 12) + TableCell(TableFigure(ss, separator_), 12) +
                Number(ms);
     }
+
     std::string SourceLine(const ModelSource& s) const
     {
         const double critical = FQuantile(1.0 - alpha_, s.df, fit_.errorDf);
-        std::string line = Start(SourceLabel(s.term), s.df, s.ss, s.ms) + Blanks(6) + Number(s.f) + Blanks(6) +
-                            Number(critical);
+        std::string line = PadRight(SourceLabel(s.term), 16) + TableCell(std::to_string(s.df), 12) +
+                           TableCell(TableFigure(s.ss, separator_), 12) + TableCell(TableFigure(s.ms, separator_), 13) +
+                           TableCell(TableFigure(s.f, separator_), 13) + Number(critical);
         if (s.f > critical) // strict, and false for NaN
             line += " *";
         return line;
@@ -95,7 +100,7 @@ void AppendTable(ReportLines& lines, const LinearFit& fit, double alpha, char se
         lines.push_back(table.SourceLine(source));
     lines.push_back(table.Start("Error", fit.errorDf, fit.ssError, fit.msError));
     lines.push_back(rule);
-    lines.push_back(" " + PadRight("TOTAL", 15) + PadRight(std::to_string(fit.totalDf), 2) + Blanks(10) +
+    lines.push_back(" " + PadRight("TOTAL", 15) + TableCell(std::to_string(fit.totalDf), 12) +
                     table.Number(fit.ssTotal));
     lines.push_back("");
     lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
@@ -139,20 +144,20 @@ void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& c
     for (const TukeyComparison& c : comparisons)
         lines.push_back(PadRight(labels[c.a - 1] + " - " + labels[c.b - 1], 20) +
                         PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
-                        PadRight(Short(c.upper, separator), 14) + FloatToStr(c.pAdjusted, separator));
+                        PadRight(Short(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
 }
 
 ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,
                              const std::vector<std::string>& labels, double alpha, char separator)
 {
     ReportLines lines;
-    lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
+    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
     lines.push_back(" ");
     lines.push_back(WhatWasFitted(fit));
     lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
     if (!(fit.msError > 0.0)) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                        "La hipótesis se rechaza con alpha = 0");
+                        "La hipótesis se rechaza con cualquier alpha");
         return lines;
     }
     AppendTable(lines, fit, alpha, separator);

@@ -96,8 +96,16 @@ void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator)
 {
     const std::string f = "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ")";
     const std::vector<AnovaSource> sources = AnovaSources(e.anova, e.n);
-    lines.push_back("Filas, " + f + ": p = " + P(sources[0].pValue.value_or(std::nan("")), separator));
-    lines.push_back("Columnas, " + f + ": p = " + P(sources[1].pValue.value_or(std::nan("")), separator));
+    // Without an error variance a source is judged as the treatments are: F
+    // infinite and p = 0 where it explains a share past rounding, 0/0 (not
+    // defined) where it explains nothing.
+    const auto p = [&e](const AnovaSource& source) {
+        if (HasErrorVariance(e.anova) || std::isnan(e.anova.ss.total))
+            return source.pValue.value_or(std::nan(""));
+        return ExplainsASharePastRounding(e.anova, source.ss) ? 0.0 : std::nan("");
+    };
+    lines.push_back("Filas, " + f + ": p = " + P(p(sources[0]), separator));
+    lines.push_back("Columnas, " + f + ": p = " + P(p(sources[1]), separator));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -264,12 +265,10 @@ int ThreadsFor(int threads) { return threads > 0 ? threads : AvailableCores(); }
 
 // Two ascending runs of distinct values with their counts as one, the
 // counts of a value in both added.
-std::vector<RandomizationValue> Merged(std::vector<RandomizationValue> a, std::vector<RandomizationValue> b)
+using Values = std::span<const RandomizationValue>;
+
+std::vector<RandomizationValue> Merged(Values a, Values b)
 {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
     std::vector<RandomizationValue> both;
     both.reserve(a.size() + b.size());
     auto x = a.begin();
@@ -290,16 +289,46 @@ std::vector<RandomizationValue> Merged(std::vector<RandomizationValue> a, std::v
     return both;
 }
 
+// `from` merged into `into` from the back, without a second copy of
+// `into`; a value in both leaves a gap, closed at the end.
+void MergeInPlace(std::vector<RandomizationValue>& into, Values from)
+{
+    const std::size_t had = into.size();
+    into.resize(had + from.size());
+    std::size_t i = had, j = from.size(), w = into.size();
+    while (j > 0) {
+        if (i > 0 && into[i - 1].value > from[j - 1].value) {
+            into[--w] = into[--i];
+        } else if (i > 0 && into[i - 1].value == from[j - 1].value) {
+            into[--w] = {from[j - 1].value, into[i - 1].count + from[j - 1].count};
+            --i;
+            --j;
+        } else {
+            into[--w] = from[--j];
+        }
+    }
+    // into[0, i) is in place; the merged part starts at w >= i.
+    if (w > i)
+        into.erase(into.begin() + static_cast<std::ptrdiff_t>(i), into.begin() + static_cast<std::ptrdiff_t>(w));
+}
+
 // The values one worker has scored, as distinct values with their counts.
 // The latest values wait unsorted until there are as many of them as there
 // are distinct values already folded (and at least a few thousand), so the
-// sorting is shared over the run and the memory stays within about twice
-// the distinct values, however many permutations are scored. The pending
-// values are sorted by Boost's spreadsort (a radix sort on the doubles'
-// bits, Ross 2002), several times faster than a comparison sort here.
+// sorting is shared over the run; they are sorted by Boost's spreadsort (a
+// radix sort on the doubles' bits, Ross 2002), several times faster than a
+// comparison sort here, and merged in place. Values at or below the floor
+// (see Waves) are only counted.
 class Tally {
 public:
-    void Add(double value) { pending_.push_back(value); }
+    void SetFloor(double floor) { floor_ = floor; }
+    void Add(double value)
+    {
+        if (value > floor_)
+            pending_.push_back(value);
+        else
+            ++below_;
+    }
     // Between blocks of work.
     void Settle()
     {
@@ -307,11 +336,21 @@ public:
             Fold();
     }
     std::size_t Pending() const { return pending_.size(); }
-    std::vector<RandomizationValue> Take()
+
+    struct Part {
+        std::vector<RandomizationValue> values; // ascending, all above the floor
+        std::uint64_t below = 0;                // values at or below it
+    };
+    // What the tally holds, leaving it empty.
+    Part Take()
     {
         Fold();
         std::vector<double>().swap(pending_);
-        return std::move(runs_);
+        std::vector<RandomizationValue>().swap(fresh_);
+        Part part{std::move(runs_), below_};
+        runs_.clear();
+        below_ = 0;
+        return part;
     }
 
 private:
@@ -322,20 +361,28 @@ private:
         if (pending_.empty())
             return;
         boost::sort::spreadsort::spreadsort(pending_.begin(), pending_.end());
-        std::vector<RandomizationValue> fresh;
+        fresh_.clear();
         for (const double value : pending_) {
-            if (!fresh.empty() && fresh.back().value == value)
-                ++fresh.back().count;
+            if (!fresh_.empty() && fresh_.back().value == value)
+                ++fresh_.back().count;
             else
-                fresh.push_back({value, 1});
+                fresh_.push_back({value, 1});
         }
         pending_.clear();
-        runs_ = Merged(std::move(runs_), std::move(fresh));
+        MergeInPlace(runs_, fresh_);
     }
 
+    double floor_ = -std::numeric_limits<double>::infinity();
+    std::uint64_t below_ = 0;
     std::vector<RandomizationValue> runs_;
+    std::vector<RandomizationValue> fresh_;
     std::vector<double> pending_;
 };
+
+// The distinct values a count keeps listed (16 bytes each), between waves;
+// the distribution of a 7 x 7 square on a layout without symmetries can
+// have some 11 million.
+constexpr std::size_t kKeptValues = std::size_t{3} << 20;
 
 // What each thread keeps of its own while it scores: built on that thread
 // the first time it takes a block, so that its scratch space comes from that
@@ -365,17 +412,28 @@ Worker<Score, Scratch>& WorkerOf(Workers<Score, Scratch>& workers, int worker, c
 }
 
 // Ascending runs merged into one, two at a time.
-std::vector<RandomizationValue> MergedPairwise(std::vector<std::vector<RandomizationValue>> parts)
+std::vector<RandomizationValue> MergedPairwise(const std::vector<Values>& parts)
 {
-    while (parts.size() > 1) {
+    if (parts.empty())
+        return {};
+    if (parts.size() == 1)
+        return {parts.front().begin(), parts.front().end()};
+    std::vector<std::vector<RandomizationValue>> round;
+    for (std::size_t k = 0; k < parts.size(); k += 2)
+        round.push_back(k + 1 < parts.size() ? Merged(parts[k], parts[k + 1])
+                                             : std::vector<RandomizationValue>(parts[k].begin(), parts[k].end()));
+    while (round.size() > 1) {
         std::vector<std::vector<RandomizationValue>> next;
-        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
-            next.push_back(Merged(std::move(parts[k]), std::move(parts[k + 1])));
-        if (parts.size() % 2 == 1)
-            next.push_back(std::move(parts.back()));
-        parts = std::move(next);
+        for (std::size_t k = 0; k + 1 < round.size(); k += 2) {
+            next.push_back(Merged(round[k], round[k + 1]));
+            std::vector<RandomizationValue>().swap(round[k]);
+            std::vector<RandomizationValue>().swap(round[k + 1]);
+        }
+        if (round.size() % 2 == 1)
+            next.push_back(std::move(round.back()));
+        round = std::move(next);
     }
-    return parts.empty() ? std::vector<RandomizationValue>{} : std::move(parts.front());
+    return std::move(round.front());
 }
 
 // Below this many values in all, merging on one thread costs less than
@@ -395,8 +453,11 @@ std::vector<RandomizationValue> MergedAll(std::vector<std::vector<RandomizationV
         if (!longest || part.size() > longest->size())
             longest = &part;
     }
-    if (threads <= 1 || parts.size() <= 1 || total < kParallelMergeFrom)
-        return MergedPairwise(std::move(parts));
+    if (threads <= 1 || parts.size() <= 1 || total < kParallelMergeFrom) {
+        if (parts.size() == 1)
+            return std::move(parts.front());
+        return MergedPairwise(std::vector<Values>(parts.begin(), parts.end()));
+    }
     const std::size_t stretches = static_cast<std::size_t>(threads);
     std::vector<double> cuts;
     for (std::size_t k = 1; k < stretches; ++k)
@@ -404,14 +465,14 @@ std::vector<RandomizationValue> MergedAll(std::vector<std::vector<RandomizationV
     const auto below = [](const RandomizationValue& x, double v) { return x.value < v; };
     std::vector<std::vector<RandomizationValue>> merged(stretches);
     ForEachBlock(stretches, threads, {}, [&](std::uint64_t k, int) {
-        std::vector<std::vector<RandomizationValue>> pieces;
+        std::vector<Values> pieces;
         for (const auto& part : parts) {
             const auto from = k == 0 ? part.begin() : std::lower_bound(part.begin(), part.end(), cuts[k - 1], below);
             const auto to = k + 1 == stretches ? part.end() : std::lower_bound(from, part.end(), cuts[k], below);
             if (from != to)
                 pieces.emplace_back(from, to);
         }
-        merged[k] = MergedPairwise(std::move(pieces));
+        merged[k] = MergedPairwise(pieces);
     });
     parts.clear();
     std::vector<RandomizationValue> all;
@@ -426,11 +487,14 @@ std::vector<RandomizationValue> MergedAll(std::vector<std::vector<RandomizationV
     return all;
 }
 
-// The workers' figures summed and their tallies merged into one.
+// The workers' figures and tallies, summed and merged into one, leaving the
+// workers empty for the next wave.
 struct Gathered {
     std::uint64_t hits = 0;
     std::uint64_t excluded = 0;
-    std::vector<RandomizationValue> values;
+    std::vector<RandomizationValue> values; // above the floor
+    double floor = -std::numeric_limits<double>::infinity();
+    std::uint64_t below = 0; // scored values at or below it
 };
 
 template <class Score, class Scratch>
@@ -443,19 +507,120 @@ Gathered Gather(Workers<Score, Scratch>& workers, int threads)
         if (worker) {
             gathered.hits += worker->hits;
             gathered.excluded += worker->excluded;
+            worker->hits = 0;
+            worker->excluded = 0;
             pending += worker->tally.Pending();
             ran.push_back(&*worker);
         }
-    std::vector<std::vector<RandomizationValue>> parts(ran.size());
+    std::vector<Tally::Part> taken(ran.size());
     // Each worker's last values sorted, on every thread when there are many.
-    const auto take = [&](std::uint64_t k, int) { parts[k] = ran[k]->tally.Take(); };
+    const auto take = [&](std::uint64_t k, int) { taken[k] = ran[k]->tally.Take(); };
     if (pending < kParallelMergeFrom)
         for (std::size_t k = 0; k < ran.size(); ++k)
             take(k, 0);
     else
         ForEachBlock(ran.size(), threads, {}, take);
+    std::vector<std::vector<RandomizationValue>> parts;
+    for (Tally::Part& part : taken) {
+        gathered.below += part.below;
+        parts.push_back(std::move(part.values));
+    }
     gathered.values = MergedAll(std::move(parts), threads);
     return gathered;
+}
+
+// Runs job(block, worker) for every block in waves, each wave followed by
+// gathering the workers' tallies into the count so far. Where the distinct
+// values listed exceed kKeptValues, the lower ones are folded into one
+// count below a floor: the upper entries holding at least half of all the
+// values scored stay listed, or if those are more, the upper kKeptValues / 2
+// of them, so the upper tail that critical values and the least p-value are
+// read from stays exact. The waves are fixed by the number of blocks alone
+// and the floor is the same for every worker, so the result does not depend
+// on the threads. Memory stays within a few times kKeptValues whatever the
+// number of permutations.
+template <class Score, class Scratch, class Job>
+Gathered Waves(std::uint64_t blocks, std::uint64_t valuesPerBlock, int threads, const Progress& progress,
+               const Score& prototype, const Scratch& scratch, Job job)
+{
+    const std::uint64_t each = std::max<std::uint64_t>(valuesPerBlock, 1);
+    // The first wave scores about a quarter of kKeptValues values; each next
+    // one as many as should bring a quarter of kKeptValues new distinct
+    // values at the share of distinct values the last wave found, so that
+    // data with few distinct values run in one or two waves.
+    std::uint64_t perWave = std::max<std::uint64_t>(1, kKeptValues / 4 / each);
+    Workers<Score, Scratch> workers(static_cast<std::size_t>(threads));
+    Gathered count;
+    double reported = 0.0;
+    for (std::uint64_t first = 0; first < blocks;) {
+        const std::uint64_t last = std::min(blocks, first + perWave);
+        Progress part;
+        part.cancel = progress.cancel;
+        if (progress.report)
+            // A few hundred reports in all, however many waves.
+            part.report = [&, first, last](double done) {
+                const double share =
+                    (static_cast<double>(first) + done * static_cast<double>(last - first)) / static_cast<double>(blocks);
+                if (share >= 1.0 || share - reported >= 0.004) {
+                    reported = share;
+                    progress.Report(share);
+                }
+            };
+        ForEachBlock(last - first, threads, part, [&](std::uint64_t block, int w) {
+            auto& worker = WorkerOf(workers, w, prototype, scratch);
+            worker.tally.SetFloor(count.floor);
+            job(first + block, worker);
+        });
+        first = last;
+        Gathered fresh = Gather(workers, threads);
+        std::uint64_t scored = fresh.below;
+        for (const RandomizationValue& v : fresh.values)
+            scored += v.count;
+        const double distinctShare =
+            std::max(1e-6, static_cast<double>(fresh.values.size()) / static_cast<double>(std::max<std::uint64_t>(scored, 1)));
+        perWave = std::max<std::uint64_t>(
+            1, static_cast<std::uint64_t>(static_cast<double>(kKeptValues / 4) / distinctShare / static_cast<double>(each)));
+        count.hits += fresh.hits;
+        count.excluded += fresh.excluded;
+        count.below += fresh.below;
+        if (count.values.empty()) {
+            count.values = std::move(fresh.values);
+        } else {
+            // Room for the most the count holds, taken once: pages not yet
+            // written take no memory.
+            const std::size_t needed = count.values.size() + fresh.values.size();
+            if (needed > count.values.capacity())
+                count.values.reserve(std::max(needed, kKeptValues + kKeptValues / 4));
+            MergeInPlace(count.values, fresh.values);
+        }
+        std::vector<RandomizationValue>().swap(fresh.values);
+        std::vector<RandomizationValue>& values = count.values;
+        if (values.size() > kKeptValues) {
+            std::uint64_t scored = count.below;
+            for (const RandomizationValue& v : values)
+                scored += v.count;
+            std::uint64_t upper = 0;
+            std::size_t from = values.size();
+            while (from > 0 && 2 * upper < scored && values.size() - from < kKeptValues / 2)
+                upper += values[--from].count;
+            for (std::size_t k = 0; k < from; ++k)
+                count.below += values[k].count;
+            if (from > 0) {
+                count.floor = values[from - 1].value;
+                values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(from));
+            }
+        }
+    }
+    return count;
+}
+
+// The distribution as RandomizationPValue holds it: the values listed, after
+// one entry of minus infinity for those folded away below them.
+std::vector<RandomizationValue> WithFolded(std::vector<RandomizationValue> values, std::uint64_t below)
+{
+    if (below > 0)
+        values.insert(values.begin(), {-std::numeric_limits<double>::infinity(), below});
+    return values;
 }
 
 // (b + 1) / (m + 1) with b of the m draws that could be scored at least the
@@ -494,12 +659,17 @@ RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& la
     const Symmetries symmetries = LayoutSymmetries(layout);
     const int count = ThreadsFor(threads);
     const RowsPermuted rowsPermuted(layout);
-    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
-    ForEachBlock(Factorial(n), count, progress, [&](std::uint64_t block, int w) {
-        const std::vector<int> rows = NthPermutation(n, block);
-        if (!symmetries.leastOfOrbit[rows[0]])
-            return;
-        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+    // The row permutations to visit: those whose first row is the least of
+    // its orbit, (n - 1)! for each such row, in lexicographic order.
+    std::vector<std::uint64_t> visited;
+    const std::uint64_t rest = Factorial(n - 1);
+    for (int r = 0; r < n; ++r)
+        if (symmetries.leastOfOrbit[r])
+            for (std::uint64_t k = 0; k < rest; ++k)
+                visited.push_back(static_cast<std::uint64_t>(r) * rest + k);
+    Gathered gathered = Waves(visited.size(), Factorial(n), count, progress, prototype, rowsPermuted,
+                              [&](std::uint64_t item, auto& worker) {
+        const std::vector<int> rows = NthPermutation(n, visited[item]);
         const int* rowsFirst = worker.scratch.With(rows);
         std::vector<int> columns = Identity(n);
         std::uint64_t hits = 0;
@@ -517,16 +687,15 @@ RandomizationPValue CountEvery(const Score& prototype, const TreatmentLayout& la
         worker.excluded += excluded;
         worker.tally.Settle();
     });
-    Gathered gathered = Gather(workers, count);
     // Each permutation visited stands for the symmetries' count of them.
     const std::uint64_t weight = static_cast<std::uint64_t>(symmetries.count);
-    std::uint64_t scored = 0;
+    std::uint64_t scored = gathered.below;
     for (RandomizationValue& v : gathered.values) {
         scored += v.count;
         v.count *= weight;
     }
     RandomizationPValue result;
-    result.distribution = std::move(gathered.values);
+    result.distribution = WithFolded(std::move(gathered.values), gathered.below * weight);
     result.permutations = (scored + gathered.excluded) * weight;
     result.excluded = gathered.excluded * weight;
     result.pValue = scored == 0 ? std::numeric_limits<double>::quiet_NaN()
@@ -595,9 +764,8 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
     const int count = ThreadsFor(threads);
     const RowsPermuted rowsPermuted(layout);
     const Shuffler shuffle(n);
-    Workers<Score, RowsPermuted> workers(static_cast<std::size_t>(count));
-    ForEachBlock(BlocksOf(draws), count, progress, [&](std::uint64_t block, int w) {
-        auto& worker = WorkerOf(workers, w, prototype, rowsPermuted);
+    Gathered gathered = Waves(BlocksOf(draws), kDrawsPerBlock, count, progress, prototype, rowsPermuted,
+                              [&](std::uint64_t block, auto& worker) {
         std::mt19937_64 engine = BlockEngine(seed, block);
         std::vector<int> rows = Identity(n);
         std::vector<int> columns = Identity(n);
@@ -619,9 +787,12 @@ RandomizationPValue Estimate(const Score& prototype, const TreatmentLayout& layo
         worker.excluded += excluded;
         worker.tally.Settle();
     });
-    Gathered gathered = Gather(workers, count);
     RandomizationPValue result = MonteCarloPValue(gathered.hits, draws, gathered.excluded);
-    result.distribution = Merged(std::move(gathered.values), {{observed, 1}});
+    if (observed > gathered.floor)
+        gathered.values = Merged(gathered.values, std::vector<RandomizationValue>{{observed, 1}});
+    else
+        ++gathered.below;
+    result.distribution = WithFolded(std::move(gathered.values), gathered.below);
     return result;
 }
 
@@ -880,6 +1051,9 @@ std::optional<double> RandomizationCritical(const RandomizationPValue& randomiza
     for (std::size_t k = values.size(); k-- > 0;)
         above[k] = above[k + 1] + values[k].count;
     const double size = static_cast<double>(above.front());
+    // A first entry of minus infinity counts values folded away below the
+    // others: a tail that reaches down to them is not known.
+    const bool folded = !values.empty() && values.front().value == -std::numeric_limits<double>::infinity();
     std::optional<double> critical;
     // From the largest value down, while the tail stays within alpha.
     for (std::size_t k = values.size(); k-- > 0;) {
@@ -887,6 +1061,8 @@ std::optional<double> RandomizationCritical(const RandomizationPValue& randomiza
         const auto first = std::partition_point(values.begin(), values.end(),
                                                 [v](const RandomizationValue& x) { return !AtLeastObserved(x.value, v); });
         const std::size_t from = static_cast<std::size_t>(first - values.begin());
+        if (folded && from <= 1)
+            return std::nullopt;
         const double tail = static_cast<double>(above[from]) / size;
         if (tail > alpha)
             break;

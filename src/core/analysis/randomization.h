@@ -60,7 +60,8 @@ RandomizationPValue RandomizationTest(TestKind test, const LatinSquareSample& sa
 // the distribution whose upper tail (values within a relative 1e-12 counting
 // as equal) is at most alpha, as the p-value is counted; none when even the
 // largest value's tail is above alpha (the square is too small to reject at
-// that level) or the distribution is empty.
+// that level), the distribution is empty, or the tail reaches down into the
+// values folded away (see RandomizationPValue::distribution).
 std::optional<double> RandomizationCritical(const RandomizationPValue& randomization, double alpha);
 
 // The number of row-and-column permutations of the layout that only

@@ -286,7 +286,8 @@ struct ReadSquare {
 };
 
 // Whether the responses are read: not for a layout, nor for a plan (a file
-// whose responses are all empty), which the editor opens with zeros.
+// whose responses are all empty), which the editor opens with every plot
+// lost, so that the plan saves again with empty responses, not zeros.
 bool ReadsResponses(const std::vector<Plot>& plots, LongCsvContent content)
 {
     if (content == LongCsvContent::LayoutOnly)
@@ -422,6 +423,9 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
         for (ReadSquare& read : squares)
             ReadResponses(read);
         CheckLostPlots(squares, table.labels);
+    } else if (content == LongCsvContent::DataOrPlan) {
+        for (ReadSquare& read : squares)
+            read.square.lost.assign(static_cast<std::size_t>(n) * n, true);
     }
     if (header.field[kSquare] >= 0)
         for (const SquarePlots& group : groups)
@@ -526,6 +530,14 @@ std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& labels, bool responses,
                                       const PlotNames& names)
 {
+    // Nothing observed yet: the file is a plan, its responses left empty as
+    // in a drawn design (a plan of "NA" on every plot would read as data
+    // whose every plot was lost).
+    int plots = 0;
+    for (const FieldSquare& square : squares)
+        plots += square.Size() * square.Size();
+    if (responses && plots > 0 && LostCount(squares) == plots)
+        responses = false;
     const bool named = !squareNames.empty() || squares.size() > 1;
     const bool rowNames = !names.rows.empty();
     const bool columnNames = !names.columns.empty();

@@ -42,7 +42,7 @@ bool IsOneCompleteSquare(const LongTable& table);
 // What a long CSV must carry: observations and layout; only the layout (a
 // field plan whose responses are still to be collected, or a layout for a
 // table file); or either of the two, as the editor opens them: responses
-// given, or none at all (a plan, read as 0). Where some responses are given,
+// given, or none at all (a plan, read with every plot lost). Where some responses are given,
 // an empty one or NA (in any case) is a lost plot, never a 0.
 enum class LongCsvContent { DataAndLayout, LayoutOnly, DataOrPlan };
 
@@ -98,7 +98,8 @@ std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::st
 // squareNames, when there is more than one square or names are given), a
 // lost plot's response written NA; without responses all are left empty.
 // Row and column names, when given, follow in `nombre_fila` and
-// `nombre_columna`.
+// `nombre_columna`. Squares whose every plot is lost are a plan: their
+// responses are written empty, not "NA".
 std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& squareNames,
                                       const std::vector<std::string>& labels, bool responses,

@@ -54,6 +54,13 @@ struct LoadResult {
     LoadStop stop;
 };
 
+// The cells a load that stopped at `stop` never read, in a table of the
+// file's size, set to not a number: they hold no observation, so they are
+// lost plots, never a 0 that an analysis would take for one. A stop in the
+// column names leaves every cell unread; one at a row's attribute or name
+// (column 0) leaves that whole row unread. Returns how many there were.
+int MarkUnreadAsLost(NumericTable& table, const LoadStop& stop);
+
 // Reads and checks the four header lines. Throws IoError when the file cannot be opened.
 TableHeader ReadTableHeader(const std::string& path);
 

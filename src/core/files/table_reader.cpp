@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -353,6 +354,16 @@ LoadResult ReadBody(TableBytes& in, const TableHeader& header, NumericTable& tab
 }
 
 } // namespace
+
+int MarkUnreadAsLost(NumericTable& table, const LoadStop& stop)
+{
+    const double lost = std::numeric_limits<double>::quiet_NaN();
+    int count = 0;
+    for (int i = std::max(stop.row, 1); i <= table.NrOfRows(); ++i)
+        for (int j = i == stop.row ? std::max(stop.column, 1) : 1; j <= table.NrOfColumns(); ++j, ++count)
+            table.SetValue(j, i, lost);
+    return count;
+}
 
 TableHeader ReadTableHeaderFromBytes(std::string_view bytes)
 {

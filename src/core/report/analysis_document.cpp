@@ -19,7 +19,10 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string TwoDecimals(double x, char separator) { return FormatFloat("#.##", x, separator); }
+// The page is the form for a paper: every figure of its tables with four
+// significant digits and a leading zero, where the text report keeps the
+// program's "#.##" form.
+std::string Paper(double x, char separator) { return FourSignificant(x, separator); }
 
 // The table of the analysis of variance with the report's own figures, and
 // what the report says after it.
@@ -34,17 +37,17 @@ Document AnovaReport(const TestEvidence& e, char separator)
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
     const std::string criticalTitle = "F(" + FloatToStr(e.alpha, separator) + ")";
     auto source = [&](const char* name, double ss, double ms, double f) {
-        return std::vector<std::string>{name, std::to_string(a.sourceDf), TwoDecimals(ss, separator),
-                                        TwoDecimals(ms, separator), TwoDecimals(f, separator),
-                                        TwoDecimals(critical, separator), f > critical ? "*" : ""};
+        return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
+                                        Paper(ms, separator), Paper(f, separator),
+                                        Paper(critical, separator), f > critical ? "*" : ""};
     };
     std::vector<std::vector<std::string>> rows{
         source("Filas", a.ss.rows, a.msRows, a.fRows),
         source("Columnas", a.ss.columns, a.msColumns, a.fColumns),
         source("Tratamientos", a.ss.treatments, a.msTreatments, a.fTreatments),
-        {"Error", std::to_string(a.errorDf), TwoDecimals(a.ss.error, separator), TwoDecimals(a.msError, separator),
+        {"Error", std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
          "", "", ""},
-        {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), TwoDecimals(a.ss.total, separator), "", "", "", ""}};
+        {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "", ""}};
     return {Heading(Trimmed(report.front())),
             Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
                    "Valor " + criticalTitle, ""},
@@ -75,9 +78,9 @@ Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, 
     for (const TukeyComparison& c : e.comparisons)
         rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
                         FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
-                        FloatToStr(c.pAdjusted, separator)});
+                        PValueInColumn(c.pAdjusted, separator)});
     return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
-            Paragraphs({*(tukey - 1)}),
+            Heading(*tukey),
             Table({"Par", "Diferencia", "Inferior", "Superior", "p ajustado"}, std::move(rows), {})};
 }
 

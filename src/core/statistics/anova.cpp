@@ -112,18 +112,23 @@ class TableWriter {
 public:
     TableWriter(int n, char separator) : n_(n), separator_(separator) {}
 
-    std::string Number(double x) const { return PadRight(FormatFloat("#.##", x, separator_), 7); }
+    std::string Number(double x) const { return PadRight(TableFigure(x, separator_), 7); }
 
     // Columns 1-47: label, degrees of freedom, sum of squares, mean square.
+    // A figure longer than its column (the degrees of freedom from n = 11 on,
+    // large sums) takes blanks from the gap after it, so the columns stay
+    // where they are.
     std::string Start(const char* label, int df, double ss, double ms) const
     {
-        return PadRight(label, 16) + PadRight(std::to_string(df), 2) + Blanks(10) + Number(ss) + Blanks(5)
-            + Number(ms);
+        return PadRight(label, 16) + TableCell(std::to_string(df), 12) + TableCell(TableFigure(ss, separator_), 12) +
+               Number(ms);
     }
 
     std::string SourceLine(const char* label, double ss, double ms, double f, double critical) const
     {
-        std::string line = Start(label, n_ - 1, ss, ms) + Blanks(6) + Number(f) + Blanks(6) + Number(critical);
+        std::string line = PadRight(label, 16) + TableCell(std::to_string(n_ - 1), 12) +
+                           TableCell(TableFigure(ss, separator_), 12) + TableCell(TableFigure(ms, separator_), 13) +
+                           TableCell(TableFigure(f, separator_), 13) + Number(critical);
         if (f > critical) // strict, and false for NaN
             line += " *";
         return line;
@@ -207,8 +212,10 @@ bool HasErrorVariance(const AnovaTable& table)
 // Data that are not numbers keep the exception they always had.
 bool TreatmentsExplainEverything(const AnovaTable& table)
 {
-    return !(table.ss.treatments <= Negligible(table.ss));
+    return ExplainsASharePastRounding(table, table.ss.treatments);
 }
+
+bool ExplainsASharePastRounding(const AnovaTable& table, double ss) { return !(ss <= Negligible(table.ss)); }
 
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
 {
@@ -262,12 +269,12 @@ ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decim
     const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;
-    lines.push_back(Blanks(17) + "Análisis de Covarianza (Enfoque Clásico)" + Blanks(17));
+    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
     lines.push_back(" ");
     if (!HasErrorVariance(anova)) {
         if (TreatmentsExplainEverything(anova))
             lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                            "La hipótesis se rechaza con alpha = 0");
+                            "La hipótesis se rechaza con cualquier alpha");
         else
             lines.push_back("**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren entre sí: "
                             "no hay nada que probar. La hipótesis se acepta");
@@ -288,8 +295,7 @@ ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decim
     lines.push_back(table.SourceLine("Tratamientos", ss.treatments, anova.msTreatments, anova.fTreatments, critical));
     lines.push_back(table.Start("Error", anova.errorDf, ss.error, anova.msError));
     lines.push_back(rule);
-    lines.push_back(" " + PadRight("TOTAL", 15) + PadRight(std::to_string(n * n - 1), 2) + Blanks(10)
-                    + table.Number(ss.total));
+    lines.push_back(" " + PadRight("TOTAL", 15) + TableCell(std::to_string(n * n - 1), 12) + table.Number(ss.total));
     lines.push_back("");
     lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
     return lines;

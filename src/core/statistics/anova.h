@@ -75,6 +75,9 @@ bool HasErrorVariance(const AnovaTable& table);
 // total clearly above that (they explain everything: a rejection) rather
 // than nothing (they do not differ: nothing to test, an acceptance).
 bool TreatmentsExplainEverything(const AnovaTable& table);
+// The same for any source's sum of squares: clearly above what rounding
+// leaves of 0 (true for NaN).
+bool ExplainsASharePastRounding(const AnovaTable& table, double ss);
 // The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
 // strictly; for a table with an error variance.
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ls {
 
@@ -110,11 +111,18 @@ Diagnostics DiagnoseFit(FittedResiduals in)
     Diagnostics d;
     for (std::size_t k = 0; k < in.plots.size(); ++k) {
         PlotResidual& p = in.plots[k];
-        p.standardized = p.residual / std::sqrt(msError * (1.0 - in.leverages[k]));
+        // A plot of leverage 1 is fitted exactly whatever its observation:
+        // its residual is 0 by construction and has no variance to scale
+        // by, so its standardized residual is undefined (R's rstandard gives
+        // NaN), never 0.
+        const double room = 1.0 - in.leverages[k];
+        p.standardized = room > 1e-10 ? p.residual / std::sqrt(msError * room)
+                                      : std::numeric_limits<double>::quiet_NaN();
         if (std::fabs(p.standardized) > kOutlierLimit)
             d.outliers.push_back(p);
     }
     d.plots = std::move(in.plots);
+    d.errorDf = in.errorDf;
     d.shapiroWilk = ShapiroWilk(residuals);
     d.nonadditivity = TukeyNonadditivity(residuals, in.unexplainedSquares, in.errorDf);
     d.brownForsythe = BrownForsythe(residuals, in.treatments, in.treatmentCount);

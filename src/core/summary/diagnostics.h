@@ -33,6 +33,7 @@ struct FTestResult {
 struct Diagnostics {
     int squares = 1;
     int lost = 0;                    // plots without a residual
+    int errorDf = 0;                 // of the fit the residuals come from
     std::vector<PlotResidual> plots; // the observed ones, square by square, row by row
     ShapiroWilkResult shapiroWilk;    // of the residuals
     FTestResult nonadditivity;        // Tukey's one degree of freedom
@@ -41,6 +42,15 @@ struct Diagnostics {
 };
 
 inline constexpr double kOutlierLimit = 3.0;
+
+// Below this many error degrees of freedom the residuals cannot judge the
+// errors' shape or spread: they lie in a space of so few dimensions that the
+// design, not the errors, fixes their pattern (at n = 3, with 2, the nine
+// residuals take three values, each three times, whatever the data), so
+// Shapiro–Wilk and Brown–Forsythe would report the design as a finding.
+inline constexpr int kFewestErrorDfToJudge = 3;
+// Royston's approximation for Shapiro–Wilk holds for 3 to 5000 observations.
+inline constexpr int kMostShapiroWilkObservations = 5000;
 
 // What the checks need of a fitted model: its observed plots with their
 // fitted values and residuals (standardized left to DiagnoseFit), each

@@ -25,10 +25,12 @@ RelativeEfficiency RelativeEfficiencies(const AnovaTable& a, int n)
 // R^2 = 1 - SSE / SST; partial eta^2 = SStreat / (SStreat + SSE); omega^2
 // as Hays, W. L. (1963). Statistics for Psychologists. Holt, Rinehart and
 // Winston, New York: (SStreat - df_treat MSE) / (SST + MSE).
+// The coefficient of variation is a ratio to a positive mean; for a mean of
+// 0 or below it is not defined (a negative CV says nothing about spread).
 void SetEffectSizes(AnovaSummary& s, const VarianceParts& p)
 {
     s.rootMse = std::sqrt(p.msError);
-    s.cvPercent = s.grandMean == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * s.rootMse / s.grandMean;
+    s.cvPercent = s.grandMean > 0.0 ? 100.0 * s.rootMse / s.grandMean : std::numeric_limits<double>::quiet_NaN();
     s.rSquared = 1.0 - p.ssError / p.ssTotal;
     s.etaSquaredPartial = p.ssTreatments / (p.ssTreatments + p.ssError);
     s.omegaSquared = (p.ssTreatments - p.dfTreatments * p.msError) / (p.ssTotal + p.msError);

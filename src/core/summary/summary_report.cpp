@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace ls {
 
@@ -55,18 +56,33 @@ struct Writer {
                 "  un diseño completamente al azar: " + Figure(s.efficiency.completelyRandomized, separator)};
     }
 
+    // Omega² estimates a share of variance, which cannot be negative; a
+    // negative estimate (treatments that explain less than chance would) is
+    // reported as 0 with a note, the usual convention for a negative
+    // estimate of a variance component (Kirk, R. E., 1995, Experimental
+    // Design, 3rd ed., Brooks/Cole). The JSON keeps the estimate itself.
+    std::string Omega(double omega) const
+    {
+        if (omega < 0.0)
+            return "0 (estimación negativa, se informa 0)";
+        return Figure(omega, separator);
+    }
+
     ReportLines Figures(const AnovaSummary& s) const
     {
         ReportLines lines{
                 std::string(s.leastSquares ? "Media general de las parcelas observadas: " : "Media general: ") +
                     InUnits(s.grandMean, separator),
-                "Raíz del cuadrado medio del error: " + InUnits(s.rootMse, separator),
-                "Coeficiente de variación: " + (std::isfinite(s.cvPercent)
-                                                    ? Figure(s.cvPercent, separator) + "%"
-                                                    : std::string(kUndefined) + " (media general 0)"),
+                // Four significant digits: four decimals would print 0
+                // beside a coefficient of variation that is not.
+                "Raíz del cuadrado medio del error: " + Figure(s.rootMse, separator),
+                "Coeficiente de variación: " +
+                    (std::isfinite(s.cvPercent) ? Figure(s.cvPercent, separator) + "%"
+                     : s.grandMean == 0.0       ? std::string(kUndefined) + " (media general 0)"
+                                                : std::string(kUndefined) + " (media general negativa)"),
                 "R²: " + Figure(s.rSquared, separator),
                 "Eta² parcial de Tratamientos: " + Figure(s.etaSquaredPartial, separator),
-                "Omega² de Tratamientos: " + Figure(s.omegaSquared, separator)};
+                "Omega² de Tratamientos: " + Omega(s.omegaSquared)};
         for (std::string& line : Efficiencies(s))
             lines.push_back(std::move(line));
         lines.push_back("");
@@ -75,6 +91,8 @@ struct Writer {
 
     std::string GroupsSentence(const AnovaSummary& s) const
     {
+        if (!Grouped(s))
+            return "Sin varianza del error no hay comparaciones de Tukey ni grupos de medias.";
         const std::string at = "(alpha = " + FloatToStr(alpha, separator) + ").";
         if (!s.groupsBy.empty())
             return std::string(s.leastSquares ? "Medias de mínimos cuadrados; las que tienen una letra en común no "
@@ -86,12 +104,28 @@ struct Writer {
         return "Las medias con una letra en común no difieren según Tukey " + at;
     }
 
+    // Without an error variance Tukey forms no groups: the column of
+    // letters is left out rather than shown empty.
+    static bool Grouped(const AnovaSummary& s)
+    {
+        for (const TreatmentMean& m : s.means)
+            if (m.group.empty())
+                return false;
+        return !s.means.empty();
+    }
+
     DocumentBlock Means(const AnovaSummary& s, const std::vector<std::string>& labels) const
     {
+        const bool grouped = Grouped(s);
         std::vector<std::vector<std::string>> rows;
-        for (const TreatmentMean& m : s.means)
+        for (const TreatmentMean& m : s.means) {
             rows.push_back({Label(labels, m.treatment), InUnits(m.mean, separator),
-                            InUnits(m.standardError, separator), m.group});
+                            InUnits(m.standardError, separator)});
+            if (grouped)
+                rows.back().push_back(m.group);
+        }
+        if (!grouped)
+            return Table({"Tratamiento", "Media", "Error estándar"}, std::move(rows), kMeanWidths);
         return Table({"Tratamiento", "Media", "Error estándar", "Grupo"}, std::move(rows), kMeanWidths);
     }
 
@@ -143,21 +177,41 @@ struct Writer {
                                         : "Las " + std::to_string(d.lost) +
                                               " parcelas perdidas no tienen residuo; las pruebas usan las parcelas "
                                               "observadas.");
-        ReportLines checks{Outliers(d),
-                "Normalidad de los residuos (Shapiro-Wilk): W = " + Figure(d.shapiroWilk.w, separator) +
-                    ", p = " + Figure(d.shapiroWilk.pValue, separator),
-                Verdict(d.shapiroWilk.pValue,
-                        " los residuos se apartan de la normal: las pruebas F y de Tukey son menos fiables.",
-                        " nada indica que los residuos no sigan una normal."),
-                F("No aditividad de Tukey", d.nonadditivity),
-                Verdict(d.nonadditivity.pValue,
-                        " los efectos de filas, columnas y tratamientos no parecen sumarse: puede convenir "
-                        "transformar los datos (por ejemplo, con su logaritmo).",
-                        " nada indica que los efectos de filas, columnas y tratamientos no se sumen."),
-                F("Igualdad de varianzas entre tratamientos (Brown-Forsythe)", d.brownForsythe),
-                Verdict(d.brownForsythe.pValue, " la variabilidad de los residuos difiere entre tratamientos.",
-                        " nada indica que la variabilidad de los residuos difiera entre tratamientos.")};
-        lines.insert(lines.end(), checks.begin(), checks.end());
+        const bool judges = d.errorDf >= kFewestErrorDfToJudge;
+        const std::string tooFew = "  No se puede juzgar con " + std::to_string(d.errorDf) +
+                                   (d.errorDf == 1 ? " grado" : " grados") +
+                                   " de libertad del error (hacen falta al menos " +
+                                   std::to_string(kFewestErrorDfToJudge) + "); no se saca conclusión.";
+        lines.push_back(Outliers(d));
+        if (!judges) {
+            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): no se juzga");
+            lines.push_back(tooFew);
+        } else if (static_cast<int>(d.plots.size()) > kMostShapiroWilkObservations) {
+            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): no se calcula");
+            lines.push_back("  La prueba está definida para " + std::to_string(kMostShapiroWilkObservations) +
+                            " observaciones como mucho; hay " + std::to_string(d.plots.size()) + " residuos.");
+        } else {
+            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): W = " + Figure(d.shapiroWilk.w, separator) +
+                            ", p = " + Figure(d.shapiroWilk.pValue, separator));
+            lines.push_back(Verdict(d.shapiroWilk.pValue,
+                                    " los residuos se apartan de la normal: las pruebas F y de Tukey son menos "
+                                    "fiables.",
+                                    " nada indica que los residuos no sigan una normal."));
+        }
+        lines.push_back(F("No aditividad de Tukey", d.nonadditivity));
+        lines.push_back(Verdict(d.nonadditivity.pValue,
+                                " los efectos de filas, columnas y tratamientos no parecen sumarse: puede convenir "
+                                "transformar los datos (por ejemplo, con su logaritmo).",
+                                " nada indica que los efectos de filas, columnas y tratamientos no se sumen."));
+        if (!judges) {
+            lines.push_back("Igualdad de varianzas entre tratamientos (Brown-Forsythe): no se juzga");
+            lines.push_back(tooFew);
+        } else {
+            lines.push_back(F("Igualdad de varianzas entre tratamientos (Brown-Forsythe)", d.brownForsythe));
+            lines.push_back(Verdict(d.brownForsythe.pValue,
+                                    " la variabilidad de los residuos difiere entre tratamientos.",
+                                    " nada indica que la variabilidad de los residuos difiera entre tratamientos."));
+        }
         return lines;
     }
 };
@@ -170,7 +224,24 @@ PaperFigures SummariseAnalysis(const LatinSquareSample& sample, const TreatmentL
     const int n = layout.Size();
     const std::vector<TukeyComparison> comparisons =
         TukeyHsd(anova.treatmentMeans, n, anova.msError, anova.errorDf, alpha);
-    return {Summarise(anova, n, comparisons, alpha), Diagnose(sample, layout)};
+    PaperFigures figures{Summarise(anova, n, comparisons, alpha), Diagnose(sample, layout)};
+    // Where the table judges the error variance to be 0, what is left of the
+    // residuals is rounding: the summary says 0 and scales nothing by it, so
+    // that no line contradicts the table (a root mean square of 0 beside a
+    // coefficient of variation that is not, residuals standardized by
+    // rounding, efficiencies of 1e14).
+    if (!HasErrorVariance(anova) && !std::isnan(anova.ss.total)) {
+        AnovaSummary& summary = figures.summary;
+        summary.rootMse = 0.0;
+        if (std::isfinite(summary.cvPercent))
+            summary.cvPercent = 0.0;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        summary.efficiency = {nan, nan, nan};
+        for (PlotResidual& p : figures.diagnostics.plots)
+            p.standardized = nan;
+        figures.diagnostics.outliers.clear();
+    }
+    return figures;
 }
 
 PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<FieldSquare>& squares, double alpha)

@@ -1,6 +1,7 @@
 #include "core/text/document.h"
 
 #include "core/text/format.h"
+#include "core/text/text.h"
 
 namespace ls {
 
@@ -80,25 +81,31 @@ std::vector<std::string> TextLines(const Document& document)
 std::string HtmlEscaped(const std::string& text)
 {
     std::string escaped;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        const auto byte = static_cast<unsigned char>(c);
-        // Control characters (C0, DEL, and C1 as UTF-8 0xC2 0x80..0x9F) are
-        // left out: a label with a terminal escape or a BEL reaches nobody
-        // through the page.
-        if (byte < 0x20 || byte == 0x7F)
-            continue;
-        if (byte == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) >= 0x80 &&
-            static_cast<unsigned char>(text[k + 1]) < 0xA0) {
+    for (std::size_t k = 0; k < text.size();) {
+        const std::size_t length = Utf8CharacterAt(text, k);
+        // A byte of no character is the replacement character a browser
+        // would show for it, so the page stays UTF-8 and no two bytes left
+        // apart by a control come together as a character of their own.
+        if (length == 0) {
+            escaped += "\xEF\xBF\xBD";
             ++k;
             continue;
         }
-        switch (c) {
+        const std::string_view character(text.data() + k, length);
+        k += length;
+        // Control characters (C0, DEL, and C1 as UTF-8 0xC2 0x80..0x9F) are
+        // left out: a label with a terminal escape or a BEL reaches nobody
+        // through the page.
+        const auto lead = static_cast<unsigned char>(character[0]);
+        if ((length == 1 && (lead < 0x20 || lead == 0x7F)) ||
+            (length == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0))
+            continue;
+        switch (character[0]) {
         case '&': escaped += "&amp;"; break;
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        default: escaped.append(character);
         }
     }
     return escaped;

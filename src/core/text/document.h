@@ -44,8 +44,8 @@ std::vector<std::string> TextLines(const Document& document);
 // tables as HTML tables and the charts as inline SVG.
 std::string HtmlPage(const std::string& title, const Document& document);
 
-// Text with &, <, > and " written as entities and without its control
-// characters (C0, DEL, C1).
+// Text with &, <, > and " written as entities, without its control
+// characters (C0, DEL, C1), each byte that is not UTF-8 as U+FFFD.
 std::string HtmlEscaped(const std::string& text);
 
 } // namespace ls

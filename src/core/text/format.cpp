@@ -117,6 +117,20 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
     return out;
 }
 
+std::string TableFigure(double x, char decimalSeparator)
+{
+    std::string text = FormatFloat("#.##", x, decimalSeparator);
+    return text.empty() ? std::string("0") : text;
+}
+
+std::string TableCell(std::string_view text, int width)
+{
+    std::string cell = PadRight(text, width);
+    if (cell.size() == text.size())
+        cell += ' ';
+    return cell;
+}
+
 std::string PadRight(std::string_view text, int width)
 {
     std::string out(text);

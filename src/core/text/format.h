@@ -33,4 +33,12 @@ std::string FormatFloat(std::string_view picture, double x, char decimalSeparato
 // Appends blanks up to width characters (UTF-8 code points); never cuts.
 std::string PadRight(std::string_view text, int width);
 
+// A figure of the analysis of variance table: the "#.##" picture, but "0"
+// where the picture leaves nothing (a sum of squares of 0, or one that
+// rounds to 0), since a blank cell reads as a figure that is missing.
+std::string TableFigure(double x, char decimalSeparator);
+// A table cell `width` characters wide, or the text and one blank when the
+// text is wider, so that a long figure never runs into the next.
+std::string TableCell(std::string_view text, int width);
+
 } // namespace ls

@@ -2,10 +2,6 @@
 
 namespace ls {
 
-namespace {
-
-// The length of the well-formed UTF-8 character at bytes[k], 0 when the
-// bytes there are not one.
 std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t k)
 {
     const auto lead = static_cast<unsigned char>(bytes[k]);
@@ -18,6 +14,8 @@ std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t k)
             return 0;
     return length;
 }
+
+namespace {
 
 // C0 controls, DEL and the C1 controls (U+0080 to U+009F, 0xC2 0x80..0x9F).
 bool IsControl(std::string_view character)

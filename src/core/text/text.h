@@ -20,6 +20,10 @@ int CharacterCount(std::string_view text);
 // The first `count` UTF-8 characters of a text; all of it when it is shorter.
 std::string CutToCharacters(std::string text, int count);
 
+// The length of the well-formed UTF-8 character that begins at bytes[at],
+// 0 when none does there.
+std::size_t Utf8CharacterAt(std::string_view bytes, std::size_t at);
+
 // Whether the bytes are well-formed UTF-8: shortest lead bytes, complete
 // sequences, no lead byte beyond U+10FFFF's.
 bool IsUtf8(std::string_view bytes);

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -377,6 +379,119 @@ TEST(Randomization, ExactAtSevenAgreesWithABruteForceEnumeration)
     }
 }
 
+// A 7 x 7 square of distinct values on a layout without symmetries: all
+// 25,401,600 permutations visited, some 11 million distinct F values, more
+// than the count keeps listed, so the lower ones are folded into one count.
+// The p-value, the share folded away and the critical values at the usual
+// levels must still be those of the brute force (which keeps every F above
+// 2, enough for them), and the same on any number of threads.
+TEST(Randomization, ManyDistinctValuesKeepTheUpperTailExact)
+{
+    constexpr int n = 7;
+    std::mt19937 engine(77);
+    LatinSquareSample sample(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            sample.SetY(i, j, static_cast<double>(engine() % 1000) + 0.5 * ls::TreatmentOf(i, j, n));
+    const TreatmentLayout layout = ls::RandomLayout(n, 5);
+    ASSERT_EQ(ls::AutotopismCount(layout), 1u);
+    std::vector<int> grid(n * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            grid[i * n + j] = layout.At(i + 1, j + 1);
+    const double observed = ls::ComputeAnova(sample, layout).fTreatments;
+    // Every F, from the test's public analysis of variance on the permuted
+    // layout would take minutes; the F of the permuted layout is the same
+    // function of its treatment totals, so the brute force forms it here
+    // from them (sums of squares about the grand mean).
+    std::vector<double> y(n * n);
+    double mean = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            mean += (y[i * n + j] = sample.y(i + 1, j + 1)) / (n * n);
+    double total = 0.0, rowsSquares = 0.0, columnsSquares = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double row = 0.0, column = 0.0;
+        for (int j = 0; j < n; ++j) {
+            total += (y[i * n + j] - mean) * (y[i * n + j] - mean);
+            row += y[i * n + j];
+            column += y[j * n + i];
+        }
+        rowsSquares += n * (row / n - mean) * (row / n - mean);
+        columnsSquares += n * (column / n - mean) * (column / n - mean);
+    }
+    std::vector<std::vector<double>> high(n);
+    std::vector<std::uint64_t> atLeast(n, 0);
+    std::vector<std::thread> threads;
+    for (int first = 0; first < n; ++first)
+        threads.emplace_back([&, first] {
+            int rows[n];
+            rows[0] = first;
+            for (int r = 0, k = 1; r < n; ++r)
+                if (r != first)
+                    rows[k++] = r;
+            do {
+                int columns[n] = {0, 1, 2, 3, 4, 5, 6};
+                do {
+                    double sums[n + 1] = {};
+                    for (int i = 0; i < n; ++i)
+                        for (int j = 0; j < n; ++j)
+                            sums[grid[rows[i] * n + columns[j]]] += y[i * n + j];
+                    double treatments = 0.0;
+                    for (int t = 1; t <= n; ++t)
+                        treatments += n * (sums[t] / n - mean) * (sums[t] / n - mean);
+                    const double f = (treatments / (n - 1)) /
+                                     ((total - rowsSquares - columnsSquares - treatments) / ((n - 1) * (n - 2)));
+                    atLeast[first] += ls::AtLeastObserved(f, observed) ? 1 : 0;
+                    if (f >= 2.0)
+                        high[first].push_back(f);
+                } while (std::next_permutation(columns, columns + n));
+            } while (std::next_permutation(rows + 1, rows + n));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<double> upper;
+    for (const auto& part : high)
+        upper.insert(upper.end(), part.begin(), part.end());
+    std::sort(upper.begin(), upper.end());
+    const double all = 25401600.0;
+    // The brute force's critical value: the smallest F whose upper tail
+    // (values within a relative 1e-12 counting as equal) is at most alpha.
+    const auto critical = [&](double alpha) {
+        std::optional<double> found;
+        for (std::size_t k = upper.size(); k-- > 0;) {
+            const double v = upper[k];
+            const auto from = std::partition_point(upper.begin(), upper.end(),
+                                                   [v](double x) { return !ls::AtLeastObserved(x, v); });
+            if (static_cast<double>(upper.end() - from) / all > alpha)
+                break;
+            found = v;
+            k = static_cast<std::size_t>(from - upper.begin());
+        }
+        return found;
+    };
+    const ls::RandomizationPValue r = ls::RandomizationTest(TestKind::Anova, sample, layout);
+    EXPECT_EQ(r.permutations, 25401600u);
+    EXPECT_DOUBLE_EQ(r.pValue, std::accumulate(atLeast.begin(), atLeast.end(), 0.0) / all);
+    ASSERT_FALSE(r.distribution.empty());
+    // Folded: the first entry counts the values below those listed.
+    EXPECT_EQ(r.distribution.front().value, -std::numeric_limits<double>::infinity());
+    EXPECT_LT(r.distribution.size(), 5000000u);
+    for (const double alpha : {0.01, 0.05}) {
+        SCOPED_TRACE(alpha);
+        const std::optional<double> expected = critical(alpha);
+        ASSERT_TRUE(expected.has_value());
+        const std::optional<double> got = ls::RandomizationCritical(r, alpha);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_NEAR(*got, *expected, 1e-12 * *expected);
+    }
+    // A tail reaching down into the folded values is not known.
+    EXPECT_EQ(ls::RandomizationCritical(r, 0.9), std::nullopt);
+    const ls::RandomizationPValue two = ls::RandomizationTest(TestKind::Anova, sample, layout, {}, 2);
+    EXPECT_EQ(two.pValue, r.pValue);
+    EXPECT_EQ(two.distribution, r.distribution);
+}
+
 // Each block of draws comes from its own generator, so the estimate is the
 // same on any number of threads: 100,000 draws on the cyclic 8 x 8 layout,
 // and 2,750 draws (the last block a short one) with seed 99 on the 8 x 8
@@ -458,7 +573,7 @@ TEST(Randomization, ReportsProgressAndStopsWhenAsked)
     };
     // On one thread the stop is seen at the next block; the second run finds
     // it set before it starts.
-    for (const TreatmentLayout& square : {layout, TreatmentLayout::Cyclic(6)}) {
+    for (const TreatmentLayout& square : {layout, TreatmentLayout::Cyclic(6), TreatmentLayout::Cyclic(7)}) {
         stop = false;
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 1), ls::Cancelled);
         EXPECT_THROW(ls::RandomizationTest(TestKind::M, sample, square, progress, 3), ls::Cancelled);

@@ -22,13 +22,13 @@ using ls::CharacterCount;
 using ls::ReportLines;
 using ls::SampleFromRows;
 
-const char* const kTitle = "                 Análisis de Covarianza (Enfoque Clásico)                 ";
+const char* const kTitle = "                  Análisis de Varianza (Enfoque Clásico)                  ";
 const char* const kHeading1 = "Fuentes de    Grados de     Suma de    Varianzas    Estadística     Valor ";
 const std::string kRule(75, '-');
 const char* const kFootnote =
     " *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico";
 const char* const kException = "**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                               "La hipótesis se rechaza con alpha = 0";
+                               "La hipótesis se rechaza con cualquier alpha";
 
 ls::LatinSquareSample WorkedExample()
 {
@@ -139,7 +139,8 @@ TEST(ClassicalAnova, FEqualToCriticalValueIsNotMarked)
     const ReportLines lines = ls::ClassicalAnova(SampleFromRows({{1, 4, 4}, {3, 0, 0}, {0, 0, 0}}), ls::TreatmentLayout::Cyclic(3), 0.5, '.');
     ExpectFullLayout(lines);
     EXPECT_EQ(lines[5], "Filas           2           14          7            2.33         1       *");
-    EXPECT_EQ(lines[6], "Columnas        2                                                 1      ");
+    // A sum of squares of 0 prints as 0: a blank cell reads as missing.
+    EXPECT_EQ(lines[6], "Columnas        2           0           0            0            1      ");
     EXPECT_EQ(lines[7], "Tratamientos    2           6           3            1            1      ");
     EXPECT_EQ(lines[8], "Error           2           6           3      ");
 }
@@ -239,33 +240,51 @@ TEST(ClassicalAnova, DegreesOfFreedomFollowTheSize)
         const char* error;
         const char* total;
     };
-    const SizeCase cases[] = {{4, "3 ", "6 ", "15"}, {5, "4 ", "12", "24"}, {6, "5 ", "20", "35"}};
+    // From n = 11 the degrees of freedom have three and four digits: they
+    // take blanks from the gap after them, and every sum of squares still
+    // starts in column 29.
+    const SizeCase cases[] = {{4, "3 ", "6 ", "15"},    {5, "4 ", "12", "24"},     {6, "5 ", "20", "35"},
+                              {11, "10", "90", "120"},  {12, "11", "110", "143"}, {100, "99", "9702", "9999"}};
     for (const auto& c : cases) {
-        const ReportLines lines = ls::ClassicalAnova(Irregular(c.n), ls::TreatmentLayout::Cyclic(c.n), 0.05, '.');
+        // Values below 7, so that at n = 100 the sums still fit their gaps.
+        ls::LatinSquareSample sample = Irregular(c.n);
+        for (int i = 1; i <= c.n; ++i)
+            for (int j = 1; j <= c.n; ++j)
+                sample.SetY(i, j, (i * 3 + j * j * 5) % 7 + 0.25 * ((i * j) % 5));
+        const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(c.n), 0.05, '.');
         ExpectFullLayout(lines);
         const std::string critical =
             ls::PadRight(ls::FormatFloat("#.##", ls::FQuantile(0.95, c.n - 1, (c.n - 1) * (c.n - 2)), '.'), 7);
+        const auto ssStarts = [](const std::string& line) { return line[27] == ' ' && line[28] != ' '; };
         for (int k : {5, 6, 7}) {
             EXPECT_EQ(lines[k].substr(16, 2), c.source) << "n=" << c.n << " line " << k + 1;
             EXPECT_EQ(lines[k].substr(66, 7), critical) << "n=" << c.n << " line " << k + 1;
+            EXPECT_TRUE(ssStarts(lines[k])) << lines[k];
         }
-        EXPECT_EQ(lines[8].substr(16, 2), c.error) << "n=" << c.n;
+        const std::string error(c.error);
+        EXPECT_EQ(lines[8].substr(16, error.size()), error) << "n=" << c.n;
+        EXPECT_TRUE(ssStarts(lines[8])) << lines[8];
         EXPECT_EQ(lines[8].size(), 47u) << "n=" << c.n;
-        EXPECT_EQ(lines[10].substr(0, 18), std::string(" TOTAL          ") + c.total) << "n=" << c.n;
+        EXPECT_EQ(lines[10].substr(0, 16 + std::string(c.total).size()), std::string(" TOTAL          ") + c.total)
+            << "n=" << c.n;
+        EXPECT_TRUE(ssStarts(lines[10])) << lines[10];
     }
     EXPECT_EQ(ls::FormatFloat("#.##", ls::FQuantile(0.95, 5, 20), '.'), "2.71");
 }
 
-TEST(ClassicalAnova, LongFieldsPushTheLineRight)
+TEST(ClassicalAnova, LongFiguresKeepTheColumnsWhereTheyAre)
 {
-    // Nearly additive: the error is tiny, so F outgrows its seven characters.
+    // Nearly additive: the error is tiny, so F outgrows its seven characters
+    // and takes blanks from the gap after it; the critical value stays in
+    // its column.
     auto sample = SampleFromRows({{1, 2, 3}, {2, 3, 4}, {3, 4, 5.001}});
     const ReportLines lines = ls::ClassicalAnova(sample, ls::TreatmentLayout::Cyclic(3), 0.05, '.');
     ExpectFullLayout(lines);
     const std::string& rows = lines[5];
     EXPECT_EQ(rows.substr(0, 53), "Filas           2           6           3            ");
-    EXPECT_GT(rows.size(), 75u);
-    EXPECT_EQ(rows.substr(rows.size() - 9), "19      *");
+    EXPECT_GT(rows.find(' ', 53), 60u) << rows; // F has more than seven characters
+    EXPECT_EQ(rows.size(), 75u) << rows;
+    EXPECT_EQ(rows.substr(66), "19      *");
 }
 
 // The residual sum of squares of the least-squares fit of y on the columns

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -183,6 +184,37 @@ TEST(LeastSquaresDiagnosticsAgainstR, ResidualsOfTheObservedPlotsAndChecks)
         ExpectF(e.nonadditivity, d.nonadditivity, "non-additivity");
         ExpectF(e.brownForsythe, d.brownForsythe, "Brown-Forsythe");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A row with one observed plot: the row's own effect fits that plot
+// exactly, its leverage is 1 and its residual 0 by construction. R's
+// rstandard gives NaN there, 1.59041 and -0.300626 for the next two plots
+// (hatvalues 1, 0.75, 0.75).
+TEST(LeastSquaresDiagnostics, APlotOfLeverageOneHasNoStandardizedResidual)
+{
+    const std::string csv = "fila,columna,tratamiento,respuesta\n"
+                            "1,1,1,10.2\n1,2,2,\n1,3,3,\n1,4,4,\n"
+                            "2,1,2,13.4\n2,2,3,10.9\n2,3,4,11.7\n2,4,1,10.3\n"
+                            "3,1,3,9.6\n3,2,4,12.8\n3,3,1,13.9\n3,4,2,11.2\n"
+                            "4,1,4,11.1\n4,2,1,10.4\n4,3,2,12.6\n4,4,3,14.3\n";
+    ls::LongTable table;
+    ASSERT_FALSE(ls::ReadLongCsv(csv, ls::LongCsvContent::DataAndLayout, table));
+    const std::vector<ls::FieldSquare> squares = ls::AllSquares(table);
+    const ls::LinearFit fit = ls::FitLinearModel(squares, {});
+    const ls::PaperFigures figures = ls::SummariseFieldAnalysis(fit, squares, 0.05);
+    const ls::Diagnostics& d = figures.diagnostics;
+    ASSERT_EQ(d.plots.size(), 13u);
+    EXPECT_TRUE(std::isnan(d.plots[0].standardized));
+    EXPECT_NEAR(d.plots[0].residual, 0.0, 1e-12);
+    EXPECT_NEAR(d.plots[1].standardized, 1.5904101, 1e-6);
+    EXPECT_NEAR(d.plots[2].standardized, -0.3006263, 1e-6);
+    const ls::ReportLines lines = ls::SummaryBlock(figures, table.labels, 0.05, '.');
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "1     1        10.2          10.2          0             no definido"),
+              lines.end());
 }
 
 } // namespace

@@ -34,17 +34,23 @@ TEST(SummaryBlock, WorkedExampleLines)
     EXPECT_EQ(lines[0], "Resumen");
     EXPECT_EQ(lines[1], "Media general: 12.4167");
     EXPECT_EQ(lines[3], "Coeficiente de variación: 17.36%");
-    EXPECT_EQ(lines[6], "Omega² de Tratamientos: -0.1292");
+    // omega² = -0.1292: a share of variance cannot be negative.
+    EXPECT_EQ(lines[6], "Omega² de Tratamientos: 0 (estimación negativa, se informa 0)");
     EXPECT_EQ(lines[12], "Tratamiento     Media           Error estándar  Grupo");
     EXPECT_EQ(lines[15], "3               13.5            1.2444          a");
     EXPECT_EQ(lines[18], "Diagnóstico");
     EXPECT_EQ(lines[19], "Fila  Columna  Observado     Ajustado      Residuo       Estandarizado");
     EXPECT_EQ(lines[22], "1     3        11.25         12.6667       -1.4167       -1.394");
     EXPECT_EQ(lines[29], "Posibles valores atípicos (|residuo estandarizado| > 3): ninguno.");
-    EXPECT_EQ(lines[30], "Normalidad de los residuos (Shapiro-Wilk): W = 0.7234, p = 0.00266");
-    EXPECT_EQ(lines[31], "  Con alpha = 0.05 los residuos se apartan de la normal: las pruebas F y de Tukey son menos "
-                         "fiables.");
+    // With 2 error degrees of freedom the nine residuals take three values,
+    // three times each (W = 0.7234, p = 0.00266 whatever the errors): the
+    // checks of shape and spread draw no conclusion.
+    EXPECT_EQ(lines[30], "Normalidad de los residuos (Shapiro-Wilk): no se juzga");
+    EXPECT_EQ(lines[31], "  No se puede juzgar con 2 grados de libertad del error (hacen falta al menos 3); no se saca "
+                         "conclusión.");
     EXPECT_EQ(lines[32], "No aditividad de Tukey: F(1,1) = 0.05084, p = 0.8588");
+    EXPECT_EQ(lines[34], "Igualdad de varianzas entre tratamientos (Brown-Forsythe): no se juzga");
+    EXPECT_EQ(lines[35], lines[31]);
 }
 
 // The user's decimal separator and the treatments' own labels; at alpha
@@ -55,7 +61,8 @@ TEST(SummaryBlock, CommaLabelsAndAlpha)
     EXPECT_TRUE(Has(lines, "Media general: 12,4167"));
     EXPECT_TRUE(Has(lines, "NP              13,5            1,2444          a"));
     EXPECT_TRUE(Has(lines, "Las medias con una letra en común no difieren según Tukey (alpha = 0,001)."));
-    EXPECT_TRUE(Has(lines, "  Con alpha = 0,001 nada indica que los residuos no sigan una normal."));
+    EXPECT_TRUE(Has(lines, "  Con alpha = 0,001 nada indica que los efectos de filas, columnas y tratamientos no se "
+                           "sumen."));
 }
 
 TEST(SummaryBlock, UndefinedFigures)
@@ -63,13 +70,51 @@ TEST(SummaryBlock, UndefinedFigures)
     // A grand mean of exactly 0: no coefficient of variation.
     const ls::ReportLines zeroMean = Block({{1, -2, 3}, {-4, 5, 0}, {2, -1, -4}}, 0.05, '.');
     EXPECT_TRUE(Has(zeroMean, "Coeficiente de variación: no definido (media general 0)"));
-    // No error variance: y = row + column + treatment exactly. The figures
-    // that divide by it are undefined, and so are the checks of residuals
-    // that are all 0.
-    const ls::ReportLines additive = Block({{3, 5, 7}, {5, 7, 6}, {7, 6, 8}}, 0.05, '.');
+    // A negative grand mean: a coefficient of variation of -11 % would say
+    // nothing about the spread.
+    const ls::ReportLines negative = Block({{-10, -12, -11}, {-13, -9, -10}, {-11, -10, -12}}, 0.05, '.');
+    EXPECT_TRUE(Has(negative, "Coeficiente de variación: no definido (media general negativa)"));
+    // No error variance: y = row + 2 column + 10 treatment exactly. The
+    // figures that divide by it are undefined, and so are the checks of
+    // residuals that are all 0; Tukey forms no groups, so no letter column
+    // stands empty under a sentence about letters.
+    Rows additiveRows(4, std::vector<double>(4));
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            additiveRows[i][j] = (i + 1) + 2 * (j + 1) + 10 * ((i + j) % 4 + 1);
+    const ls::ReportLines additive = Block(additiveRows, 0.05, '.');
     EXPECT_TRUE(Has(additive, "Normalidad de los residuos (Shapiro-Wilk): W = no definido, p = no definido"));
     EXPECT_TRUE(Has(additive, "  No se puede calcular con estos datos."));
     EXPECT_TRUE(Has(additive, "  un diseño completamente al azar: no definido"));
+    EXPECT_TRUE(Has(additive, "Raíz del cuadrado medio del error: 0"));
+    EXPECT_TRUE(Has(additive, "Coeficiente de variación: 0%"));
+    EXPECT_TRUE(Has(additive, "Tratamiento     Media           Error estándar"));
+    EXPECT_TRUE(Has(additive, "1               17.5            0"));
+    EXPECT_TRUE(Has(additive, "Sin varianza del error no hay comparaciones de Tukey ni grupos de medias."));
+    EXPECT_TRUE(Has(additive, "1     1        13            13            0             no definido"));
+}
+
+// Beyond 5000 residuals Royston's approximation does not hold: the line says
+// so rather than that the data cannot be used.
+TEST(SummaryBlock, ShapiroWilkStatesItsLimitOfFiveThousand)
+{
+    for (const int n : {70, 71}) {
+        Rows rows(n, std::vector<double>(n));
+        unsigned state = 12345;
+        for (auto& row : rows)
+            for (double& y : row) {
+                state = state * 1103515245u + 12345u;
+                y = static_cast<double>(state >> 16 & 0x7fff) / 32768.0;
+            }
+        const ls::ReportLines lines = Block(rows, 0.05, '.');
+        SCOPED_TRACE(n);
+        if (n * n <= 5000) {
+            EXPECT_FALSE(Has(lines, "Normalidad de los residuos (Shapiro-Wilk): no se calcula"));
+            continue;
+        }
+        EXPECT_TRUE(Has(lines, "Normalidad de los residuos (Shapiro-Wilk): no se calcula"));
+        EXPECT_TRUE(Has(lines, "  La prueba está definida para 5000 observaciones como mucho; hay 5041 residuos."));
+    }
 }
 
 // A plot far off the model is named; the 5 x 5 square of the tests against
