@@ -186,7 +186,8 @@ std::string UsageText()
            "                          [--polynomial] [--contrast \"NAME: c1,c2,...\"]...\n"
            "                          [--contrast-adjust none|bonferroni|holm|scheffe] [--sheet NAME]\n"
            "  latinsquare-cli exact c|m [--size N] [--output TABLE]\n"
-           "  latinsquare-cli design --size N [--squares S] [--seed S] [--output PLAN.csv|PLAN.xlsx]\n"
+           "  latinsquare-cli design --size N [--squares S] [--seed S] [--williams]\n"
+           "                         [--output PLAN.csv|PLAN.xlsx]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
            "                        [--distribution uniform|exponential|triangular]\n"
            "                        [--threads K] [--format text|csv] [--output LOG]\n"
@@ -326,7 +327,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
                                           "columns", "alpha", "format", "chart"}),
                         context);
         if (command == "design")
-            return Design(Arguments(words, {"size", "squares", "seed", "output"}), context);
+            return Design(Arguments(words, {"size", "squares", "seed", "output"}, {"williams"}), context);
         throw UsageError("unknown command " + Quote(command));
     } catch (const UsageError& e) {
         Complain(context, e.what());

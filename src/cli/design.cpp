@@ -2,6 +2,7 @@
 #include "workbook/workbook.h"
 
 #include "core/design/design.h"
+#include "core/design/williams.h"
 #include "core/files/long_csv.h"
 #include "core/square/size.h"
 
@@ -33,7 +34,8 @@ int Design(const Arguments& args, const Context& context)
         throw UsageError("design needs --size N (" + std::to_string(kSmallestSquare) + " to " +
                          std::to_string(kLargestSquare) + ")");
     const int n = args.IntOption("size", kSmallestSquare, kSmallestSquare, kLargestSquare);
-    const int count = args.IntOption("squares", 1, 1, kMostDesignSquares);
+    const bool williams = args.Flag("williams");
+    const int count = args.IntOption("squares", williams ? WilliamsSquareCount(n) : 1, 1, kMostDesignSquares);
     // A plan is a long CSV: it holds no more plots than the reader takes,
     // or analyse would refuse the plan design wrote.
     if (static_cast<long long>(count) * n * n > kMaxLongCsvPlots)
@@ -49,10 +51,25 @@ int Design(const Arguments& args, const Context& context)
         Complain(context, "seed " + std::to_string(seed));
     }
     std::vector<FieldSquare> squares;
-    for (TreatmentLayout& layout : RandomLayouts(n, count, seed))
-        squares.push_back({LatinSquareSample(n), std::move(layout), {}});
-    const std::vector<std::string> plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
-                                                     : LongCsvLines(squares, {}, NumberLabels(n), false);
+    std::vector<std::string> plan;
+    if (williams) {
+        // A cross-over plan: periods in order, subjects and labels drawn.
+        DesignGenerator generator(seed);
+        std::vector<TreatmentLayout> layouts;
+        try {
+            layouts = RandomWilliamsDesign(n, count, generator);
+        } catch (const std::invalid_argument& refused) {
+            throw UsageError(refused.what());
+        }
+        for (TreatmentLayout& layout : layouts)
+            squares.push_back({LatinSquareSample(n), std::move(layout), {}});
+        plan = LongCsvLines(squares, {}, NumberLabels(n), false, {PeriodNames(n), SubjectNames(n)});
+    } else {
+        for (TreatmentLayout& layout : RandomLayouts(n, count, seed))
+            squares.push_back({LatinSquareSample(n), std::move(layout), {}});
+        plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
+                          : LongCsvLines(squares, {}, NumberLabels(n), false);
+    }
     if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {
         KeepFile(context, *output, workbook::LongWorkbookBytes(plan));
         return kExitOk;

@@ -54,6 +54,25 @@ std::string WhatWasFitted(const LinearFit& fit)
     return line + Plural(fit.lost, "parcela perdida", "parcelas perdidas") + ".";
 }
 
+// "La fila 3 del cuadrado 1 no tiene parcelas observadas: se ajusta sin ella."
+// for each row and column whose every plot was lost.
+std::vector<std::string> LevelsWithoutPlots(const LinearFit& fit)
+{
+    std::vector<std::string> lines;
+    for (int s = 1; s <= fit.squares; ++s)
+        for (const bool row : {true, false})
+            for (int level = 1; level <= fit.n; ++level) {
+                bool observed = false;
+                for (const FittedPlot& p : fit.plots)
+                    observed = observed || (p.square == s && (row ? p.row : p.column) == level && !p.lost);
+                if (!observed)
+                    lines.push_back(std::string(row ? "La fila " : "La columna ") + std::to_string(level) +
+                                    (fit.squares > 1 ? " del cuadrado " + std::to_string(s) : std::string()) +
+                                    " no tiene parcelas observadas: se ajusta sin ella.");
+            }
+    return lines;
+}
+
 // The table in the columns of the classical one, each source with its own
 // degrees of freedom and critical value.
 class FieldTable {
@@ -154,6 +173,8 @@ ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyCompar
     lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
     lines.push_back(" ");
     lines.push_back(WhatWasFitted(fit));
+    for (const std::string& level : LevelsWithoutPlots(fit))
+        lines.push_back(level);
     lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
     if (!(fit.msError > 0.0)) {
         lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "

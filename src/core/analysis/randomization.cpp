@@ -382,7 +382,7 @@ private:
 // The distinct values a count keeps listed (16 bytes each), between waves;
 // the distribution of a 7 x 7 square on a layout without symmetries can
 // have some 11 million.
-constexpr std::size_t kKeptValues = std::size_t{3} << 20;
+constexpr std::size_t kKeptValues = std::size_t{2} << 20;
 
 // What each thread keeps of its own while it scores: built on that thread
 // the first time it takes a block, so that its scratch space comes from that

@@ -42,18 +42,18 @@ struct Observations {
 };
 
 Observations Observe(const std::vector<FieldSquare>& squares, const std::vector<Plot>& plots,
-                     const DesignColumns& design)
+                     const std::vector<Plot>& designPlots, const DesignColumns& design)
 {
-    std::vector<const Plot*> observed;
-    for (const Plot& plot : plots)
-        if (!IsLost(squares, plot))
-            observed.push_back(&plot);
+    std::vector<std::size_t> observed;
+    for (std::size_t k = 0; k < plots.size(); ++k)
+        if (!IsLost(squares, plots[k]))
+            observed.push_back(k);
     Observations o;
     o.x.resize(static_cast<Eigen::Index>(observed.size()), design.Count());
     o.y.resize(o.x.rows());
     for (Eigen::Index k = 0; k < o.x.rows(); ++k) {
-        const Plot& plot = *observed[k];
-        design.Fill(plot, o.x.row(k));
+        const Plot& plot = plots[observed[k]];
+        design.Fill(designPlots[observed[k]], o.x.row(k));
         o.y(k) = squares[plot.square].sample.y(plot.row + 1, plot.column + 1);
     }
     o.mean = o.y.mean();
@@ -114,17 +114,69 @@ void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking)
                            std::to_string(std::max(most, 0)) + " como mucho" + BlockingWords(blocking, squares));
 }
 
+// A whole row or column lost leaves its level without an estimate: the fit
+// goes on without it (its column of the design is aliased, as R's lm drops
+// it), and is refused only when the treatments themselves cannot all be
+// estimated, or no error degree of freedom is left.
 void CheckEstimable(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, const DesignColumns& design, int rank,
                     const std::vector<ModelTerm>& terms)
 {
-    if (rank == design.Count())
+    if (rank < x.rows() && rank == design.Count())
         return;
     std::vector<ModelTerm> blocks(terms.begin(), terms.end() - 1);
     const int treatmentDf = rank - FitColumns(ColumnsOf(x, design, blocks), y).rank;
     if (treatmentDf < design.End(ModelTerm::Treatments) - design.Begin(ModelTerm::Treatments))
         throw ModelRefused("con estas parcelas perdidas los tratamientos no se pueden estimar");
-    throw ModelRefused("con estas parcelas perdidas no se pueden estimar todas las filas y columnas "
-                       "(se perdió una fila o una columna entera)");
+    if (rank >= x.rows())
+        throw ModelRefused("con estas parcelas perdidas no queda ningún grado de libertad para el error");
+}
+
+// The plots as the design numbers their rows and columns. The first level
+// of a row or column factor is the one the intercept carries; when that
+// level has no observed plot (a whole row or column lost), it changes
+// places with the first level that has one, so that the lost level is a
+// column of zeros in the design, which the pivoting leaves out exactly. The
+// fit does not depend on how the levels are numbered.
+std::vector<Plot> DesignPlots(const std::vector<FieldSquare>& squares, const std::vector<Plot>& plots,
+                              FieldBlocking blocking)
+{
+    const int squareCount = static_cast<int>(squares.size());
+    const int n = squares.front().Size();
+    // observed[s][level] for rows (0) and columns (1); shared factors pool the squares.
+    const auto relabel = [&](bool rows, Blocking b) {
+        const int groups = b == Blocking::Shared ? 1 : squareCount;
+        std::vector<std::vector<int>> seen(groups, std::vector<int>(n, 0));
+        for (const Plot& plot : plots)
+            if (!IsLost(squares, plot))
+                ++seen[b == Blocking::Shared ? 0 : plot.square][rows ? plot.row : plot.column];
+        std::vector<std::vector<int>> to(groups, std::vector<int>(n));
+        for (int g = 0; g < groups; ++g) {
+            for (int level = 0; level < n; ++level)
+                to[g][level] = level;
+            if (seen[g][0] == 0)
+                for (int level = 1; level < n; ++level)
+                    if (seen[g][level] > 0) {
+                        std::swap(to[g][0], to[g][level]);
+                        break;
+                    }
+        }
+        return to;
+    };
+    const std::vector<std::vector<int>> rowTo = relabel(true, blocking.rows);
+    const std::vector<std::vector<int>> columnTo = relabel(false, blocking.columns);
+    std::vector<Plot> relabelled = plots;
+    for (Plot& plot : relabelled) {
+        plot.row = rowTo[blocking.rows == Blocking::Shared ? 0 : plot.square][plot.row];
+        plot.column = columnTo[blocking.columns == Blocking::Shared ? 0 : plot.square][plot.column];
+    }
+    return relabelled;
+}
+
+// Whether the design row x is an estimable function: in the row space of X,
+// x G = x with G = (X'X)^- X'X.
+bool Estimable(const Eigen::RowVectorXd& x, const Eigen::MatrixXd& projector)
+{
+    return (x - x * projector).norm() <= 1e-8 * std::max(1.0, x.norm());
 }
 
 // Type II: each term against the model of every term that neither is it nor
@@ -151,15 +203,23 @@ ModelSource TypeTwoSource(ModelTerm term, const Observations& o, const DesignCol
 // The least-squares means: the design row averaged over every plot of the
 // complete field, with the treatment set to t (Searle, Speed and Milliken,
 // "Population marginal means in the linear model", 1980).
-Eigen::MatrixXd MeanRows(const std::vector<Plot>& plots, const DesignColumns& design, int n)
+// A row or column without any observed plot has no estimate, so the
+// average runs over the plots of the levels that have one (the lost level
+// dropped).
+Eigen::MatrixXd MeanRows(const std::vector<Plot>& plots, const DesignColumns& design, int n,
+                         const Eigen::MatrixXd& projector)
 {
     Eigen::RowVectorXd blocks = Eigen::RowVectorXd::Zero(design.Count());
     Eigen::RowVectorXd x(design.Count());
+    int counted = 0;
     for (const Plot& plot : plots) {
         design.Fill({plot.square, plot.row, plot.column, 1}, x);
+        if (!Estimable(x, projector))
+            continue;
         blocks += x;
+        ++counted;
     }
-    blocks /= static_cast<double>(plots.size());
+    blocks /= static_cast<double>(counted);
     Eigen::MatrixXd rows(n, design.Count());
     for (int t = 1; t <= n; ++t) {
         rows.row(t - 1) = blocks;
@@ -188,21 +248,29 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
 
     const DesignColumns design(fit.n, fit.squares, fit.blocking);
     const std::vector<Plot> plots = EveryPlot(squares);
-    const Observations o = Observe(squares, plots, design);
+    const std::vector<Plot> designPlots = DesignPlots(squares, plots, fit.blocking);
+    const Observations o = Observe(squares, plots, designPlots, design);
     const std::vector<ModelTerm> terms = PresentTerms(fit.squares);
 
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(o.x);
-    CheckEstimable(o.x, o.y, design, static_cast<int>(qr.rank()), terms);
+    const int rank = static_cast<int>(qr.rank());
+    CheckEstimable(o.x, o.y, design, rank, terms);
+    // A basic solution: the aliased columns (a level without plots) get 0.
     const Eigen::VectorXd beta = qr.solve(o.y);
-    // (X'X)^-1 = P R^-1 R^-T P' from X P = Q R.
+    // (X'X)^- = P [R11^-1 R11^-T, 0; 0, 0] P' from X P = Q R, R11 the rank x
+    // rank corner: (X'X)^-1 itself when X has full rank, otherwise a
+    // generalized inverse that gives every estimable function its unique
+    // variance.
     const Eigen::MatrixXd rInverse = qr.matrixR()
-                                         .topLeftCorner(design.Count(), design.Count())
+                                         .topLeftCorner(rank, rank)
                                          .triangularView<Eigen::Upper>()
-                                         .solve(Eigen::MatrixXd::Identity(design.Count(), design.Count()));
-    const Eigen::MatrixXd unscaled = qr.colsPermutation() * (rInverse * rInverse.transpose()) *
-                                     qr.colsPermutation().transpose();
+                                         .solve(Eigen::MatrixXd::Identity(rank, rank));
+    Eigen::MatrixXd inner = Eigen::MatrixXd::Zero(design.Count(), design.Count());
+    inner.topLeftCorner(rank, rank) = rInverse * rInverse.transpose();
+    const Eigen::MatrixXd unscaled = qr.colsPermutation() * inner * qr.colsPermutation().transpose();
+    const Eigen::MatrixXd projector = unscaled * (o.x.transpose() * o.x);
 
-    fit.errorDf = static_cast<int>(o.x.rows()) - design.Count();
+    fit.errorDf = static_cast<int>(o.x.rows()) - rank;
     fit.ssError = (o.y - o.x * beta).squaredNorm();
     fit.msError = fit.ssError / fit.errorDf;
     fit.totalDf = static_cast<int>(o.x.rows()) - 1;
@@ -215,10 +283,13 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     }
 
     Eigen::RowVectorXd x(design.Count());
-    for (const Plot& plot : plots) {
-        design.Fill(plot, x);
+    for (std::size_t k = 0; k < plots.size(); ++k) {
+        const Plot& plot = plots[k];
+        design.Fill(designPlots[k], x);
         FittedPlot p{plot.square + 1, plot.row + 1, plot.column + 1, plot.treatment, IsLost(squares, plot)};
-        p.fitted = o.mean + x.dot(beta);
+        // A lost plot of a row or column without any observation has no
+        // estimate.
+        p.fitted = Estimable(x, projector) ? o.mean + x.dot(beta) : kNaN;
         if (p.lost) {
             p.observed = p.residual = p.leverage = kNaN;
         } else {
@@ -229,7 +300,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
         fit.plots.push_back(p);
     }
 
-    const Eigen::MatrixXd meanRows = MeanRows(plots, design, fit.n);
+    const Eigen::MatrixXd meanRows = MeanRows(designPlots, design, fit.n, projector);
     const Eigen::MatrixXd covariance = fit.msError * meanRows * unscaled * meanRows.transpose();
     for (int t = 0; t < fit.n; ++t)
         fit.means.push_back({o.mean + meanRows.row(t).dot(beta), std::sqrt(covariance(t, t))});

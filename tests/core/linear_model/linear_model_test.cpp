@@ -92,6 +92,18 @@ TEST(LinearModel, OneCompleteSquareIsTheClassicalAnalysis)
         ExpectNear(plot.leverage, 13.0 / 25.0, "leverage");
 }
 
+// A 4 x 4 square of the test layouts without any plot of treatment 1.
+testing::FieldCase NoTreatmentOne()
+{
+    testing::FieldCase c{4, 1, {}, {}};
+    const TreatmentLayout layout = FieldSquares(c).front().layout;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (layout.At(i + 1, j + 1) == 1)
+                c.lost.push_back({0, i, j});
+    return c;
+}
+
 TEST(LinearModel, RefusesDataThatLeaveNothingToEstimate)
 {
     using testing::FieldCase;
@@ -101,11 +113,8 @@ TEST(LinearModel, RefusesDataThatLeaveNothingToEstimate)
         const char* message;
     };
     const Case cases[] = {
-        // A whole row of the first square lost: with rows new in each square
-        // that row has nothing left to estimate it.
-        {{4, 2, within, {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}, {0, 1, 3}}},
-         "con estas parcelas perdidas no se pueden estimar todas las filas y columnas (se perdió una fila o una "
-         "columna entera)"},
+        // Every plot of treatment 1 lost: the treatments cannot be estimated.
+        {NoTreatmentOne(), "con estas parcelas perdidas los tratamientos no se pueden estimar"},
         // Three 3 x 3 squares: 10 error degrees of freedom with rows and
         // columns new in each square, 18 with both shared.
         {{3, 3, within, {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 0}, {1, 1, 1}, {1, 2, 2}, {2, 0, 0}, {2, 1, 1}, {2, 2, 2}, {2, 0, 1}}},
@@ -121,8 +130,66 @@ TEST(LinearModel, RefusesDataThatLeaveNothingToEstimate)
             EXPECT_EQ(std::string(refused.what()), c.message);
         }
     }
-    // The same rows shared by both squares are still estimated from the other.
-    EXPECT_EQ(FitLinearModel(FieldSquares(cases[0].field), {Blocking::Shared, Blocking::Within}).lost, 4);
+    // A whole row of the first of two squares lost is fitted without that
+    // row, whether rows are new in each square or shared with the other.
+    const FieldCase wholeRow{4, 2, within, {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}, {0, 1, 3}}};
+    EXPECT_EQ(FitLinearModel(FieldSquares(wholeRow), within).errorDf, 15 - 3);
+    EXPECT_EQ(FitLinearModel(FieldSquares(wholeRow), {Blocking::Shared, Blocking::Within}).errorDf, 18 - 4);
+}
+
+// A whole row or column lost: fitted with its level dropped, as R does. R
+// 4.2, car::Anova(lm(respuesta ~ fila + columna + tratamiento), type = 2)
+// on the observed plots and emmeans(fit, "tratamiento"): row 3 lost, rows
+// 2.6 on 3 df, columns 15.3666666667, treatments 184.366666667, error
+// 212.533333333 on 8 df, means 12.2333333 14.3 13.8333333 20.5666667
+// 18.5666667, se 2.6449743; column 1 lost (the first level, which the
+// intercept carries), rows 31.6, columns 5.0 on 3 df, treatments 235.1,
+// error 170.4, means 12.4333333 14.3 12.6333333 21.2333333 18.9, se
+// 2.3683327.
+TEST(LinearModel, AWholeLostRowOrColumnIsFittedWithoutItsLevel)
+{
+    const std::vector<std::vector<double>> y{
+        {10, 14, 19, 12, 25}, {16, 11, 13, 24, 18}, {13, 23, 11, 17, 15}, {22, 17, 15, 10, 13}, {18, 12, 24, 14, 11}};
+    const std::vector<std::vector<int>> t{
+        {1, 3, 5, 2, 4}, {4, 1, 3, 5, 2}, {2, 5, 1, 4, 3}, {5, 4, 2, 3, 1}, {3, 2, 4, 1, 5}};
+    struct Case {
+        bool row;           // a row lost, else a column
+        int index;          // from 1
+        int rowsDf, columnsDf;
+        double rows, columns, treatments, error;
+        std::vector<double> means;
+        double se;
+    };
+    const Case cases[] = {
+        {true, 3, 3, 4, 2.6, 15.3666666666667, 184.366666666667, 212.533333333333,
+         {12.2333333333333, 14.3, 13.8333333333333, 20.5666666666667, 18.5666666666667}, 2.6449743},
+        {false, 1, 4, 3, 31.6, 5.0, 235.1, 170.4, {12.4333333333333, 14.3, 12.6333333333333, 21.2333333333333, 18.9},
+         2.3683327},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row ? "row " : "column ") + std::to_string(c.index));
+        FieldSquare square{SampleFromRows(y), *TreatmentLayout::FromRows(t).layout, std::vector<bool>(25, false)};
+        for (int k = 1; k <= 5; ++k)
+            square.lost[static_cast<std::size_t>(c.row ? (c.index - 1) * 5 + (k - 1) : (k - 1) * 5 + (c.index - 1))] =
+                true;
+        const LinearFit fit = FitLinearModel({square}, {});
+        EXPECT_EQ(fit.errorDf, 8);
+        EXPECT_EQ(fit.Source(ModelTerm::Rows).df, c.rowsDf);
+        EXPECT_EQ(fit.Source(ModelTerm::Columns).df, c.columnsDf);
+        ExpectNear(fit.Source(ModelTerm::Rows).ss, c.rows, "rows");
+        ExpectNear(fit.Source(ModelTerm::Columns).ss, c.columns, "columns");
+        ExpectNear(fit.Source(ModelTerm::Treatments).ss, c.treatments, "treatments");
+        ExpectNear(fit.ssError, c.error, "error");
+        for (int k = 0; k < 5; ++k) {
+            ExpectNear(fit.means[k].mean, c.means[k], "mean");
+            EXPECT_NEAR(fit.means[k].se, c.se, 1e-6);
+        }
+        // The lost plots of a level without any observation have no estimate.
+        for (const FittedPlot& plot : fit.plots)
+            if (plot.lost) {
+                EXPECT_TRUE(std::isnan(plot.fitted));
+            }
+    }
 }
 
 } // namespace
