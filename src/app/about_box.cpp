@@ -43,7 +43,12 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowSta
                            32);
     summary->setWordWrap(true);
     summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    summary->setGeometry(240, 32, 310, 96);
+    summary->setGeometry(240, 32, 310, 94);
+    summary->setObjectName(QStringLiteral("summary"));
+    // The licence of the whole program, which links R's mathematics library
+    // (GPL 2 or later) and Qt Charts (GPL 3).
+    QLabel* licence = Line(this, QStringLiteral("Software libre: GNU GPL, versión 3 o posterior."), 128);
+    licence->setObjectName(QStringLiteral("licence"));
     auto* notice = new QLabel(QStringLiteral("Versión 0.1.0, hecha con Qt 6."), this);
     notice->setGeometry(310, 150, 240, 18);
     notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

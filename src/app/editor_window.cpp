@@ -161,9 +161,8 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     UpdateSavedState();
 }
 
-// The undo stack is a child of the window, so Qt deletes it only after this
-// class's part of the window is gone, and a stack clears itself as it goes:
-// its last signals would call UpdateSavedState on an editor no longer whole.
+// The undo stack is a child, destroyed after this window has become a plain
+// QWidget: what it says while it goes must not reach this class's slots.
 EditorWindow::~EditorWindow()
 {
     disconnect(undoStack_, nullptr, this, nullptr);

@@ -27,21 +27,34 @@ std::string ExecutableFolder()
     return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
-// Where the chart module may be: beside the executable, in the library
-// folder of an installation (the same path from the executable as between
-// the install's bin and module folders), and where the build put it. The
-// build's place is tried only by a program inside the build folder, so an
-// installed tool never runs whatever lies at that path later.
+std::vector<std::string>& AddedPlaces()
+{
+    static std::vector<std::string> places;
+    return places;
+}
+
+// Where the chart module may be: any place added, beside the executable (as
+// in the build tree, where the tool and the module are built side by side),
+// and in the library folder of an installation (the same path from the
+// executable as between the install's bin and module folders). Both are
+// found from the executable, so no path of the build machine is kept.
 std::vector<std::string> ChartModulePlaces()
 {
     const std::string folder = ExecutableFolder();
-    std::vector<std::string> places{folder + LS_POWER_CHART_MODULE_FILE,
-                                    folder + LATINSQUARE_POWER_CHART_INSTALLED_DIR "/" LS_POWER_CHART_MODULE_FILE};
-    const std::string build = LATINSQUARE_BUILD_DIR "/";
-    if (folder.compare(0, build.size(), build) == 0)
-        places.push_back(LATINSQUARE_POWER_CHART_MODULE);
+    std::vector<std::string> places = AddedPlaces();
+    places.push_back(folder + LS_POWER_CHART_MODULE_FILE);
+    places.push_back(folder + LATINSQUARE_POWER_CHART_INSTALLED_DIR "/" LS_POWER_CHART_MODULE_FILE);
     return places;
 }
+
+} // namespace
+
+void AddChartModulePlace(const std::string& path)
+{
+    AddedPlaces().push_back(path);
+}
+
+namespace {
 
 // The dynamic loader's own reason, as the tool has always printed it: Qt
 // words it "Cannot load library FILE: (REASON)".

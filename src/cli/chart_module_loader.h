@@ -11,6 +11,12 @@ namespace ls::cli {
 // ProgramError when the module or the entry cannot be found.
 QFunctionPointer ChartModuleEntry(const char* symbol);
 
+// One more place to look for the module, before any other: for a program
+// other than the tool that draws charts in-process (the tests), which does
+// not lie beside the module. The tool itself never calls it, so it holds no
+// path of the machine it was built on.
+void AddChartModulePlace(const std::string& path);
+
 // "SVG", "PDF", "PNG" or "BMP" by the extension of a chart file named with
 // `option`; throws UsageError for any other name.
 const char* ChartFormat(const std::string& path, const char* option);

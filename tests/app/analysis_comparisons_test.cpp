@@ -85,6 +85,9 @@ TEST_F(AnalysisComparisonsTest, ChoicesGiveTheToolsReport)
     window->ApproachGroup()->Button(1)->click();
     EXPECT_FALSE(panel->isEnabled()) << "the comparisons are the analysis of variance's";
     contrasts->clear();
+    // The method is remembered between sessions: leave the default for the
+    // tests that run after this one in the same process.
+    method->setCurrentIndex(0);
     dialogs.ExpectAllAnswered();
 }
 

@@ -454,6 +454,15 @@ TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
     }
     EXPECT_TRUE(namesProject);
     EXPECT_TRUE(hasPicture);
+    // The licence stands on a line of its own, below the whole summary.
+    const auto* licence = about->findChild<QLabel*>(QStringLiteral("licence"));
+    const auto* summary = about->findChild<QLabel*>(QStringLiteral("summary"));
+    ASSERT_NE(licence, nullptr);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(licence->text(), "Software libre: GNU GPL, versión 3 o posterior.");
+    EXPECT_LE(summary->heightForWidth(summary->width()), summary->height());
+    EXPECT_GE(licence->y(), summary->geometry().bottom());
+    EXPECT_LE(licence->fontMetrics().horizontalAdvance(licence->text()), licence->width());
 
     about->OkButton()->click();
     EXPECT_FALSE(about->isVisible());

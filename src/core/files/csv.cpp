@@ -63,7 +63,7 @@ bool StartsLikeFormula(std::string_view text)
 
 std::string Field(const std::string& given)
 {
-    const std::string text = StartsLikeFormula(given) ? "'" + given : given;
+    std::string text = StartsLikeFormula(given) ? "'" + given : given;
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string out = "\"";

@@ -46,7 +46,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (!error_)
-            error_ = error;
+            error_ = std::move(error);
         failed_ = true;
     }
     void Finish() const
