@@ -63,7 +63,8 @@ const struct {
     QString item;
 } kDistributionItems[] = {{kUniformData, QStringLiteral("Uniforme")},
                           {kExponentialData, QStringLiteral("Exponencial")},
-                          {kTriangularData, QStringLiteral("Triangular")}};
+                          {kTriangularData, QStringLiteral("Triangular")},
+                          {kNormalData, QStringLiteral("Normal")}};
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;

@@ -189,8 +189,9 @@ std::string UsageText()
            "  latinsquare-cli design --size N [--squares S] [--seed S] [--williams]\n"
            "                         [--output PLAN.csv|PLAN.xlsx]\n"
            "  latinsquare-cli power [--size N] [--trials T] [--level L]\n"
-           "                        [--distribution uniform|exponential|triangular]\n"
-           "                        [--threads K] [--format text|csv] [--output LOG]\n"
+           "                        [--distribution uniform|exponential|triangular|normal]\n"
+           "                        [--critical approximation|report] [--threads K]\n"
+           "                        [--format text|csv] [--output LOG]\n"
            "                        [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "  latinsquare-cli plan --size N --sd SIGMA (--difference D | --means M1,M2,...\n"
            "                       | --effect-size F) [--squares S] [--power P]\n"
@@ -318,7 +319,8 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
         if (command == "power")
-            return Power(Arguments(words, {"size", "trials", "level", "distribution", "threads", "format", "output", "chart"}),
+            return Power(Arguments(words, {"size", "trials", "level", "distribution", "critical", "threads", "format", "output",
+                                            "chart"}),
                          context);
         if (command == "convert")
             return Convert(Arguments(words, {"sheet"}, {"long"}), context);

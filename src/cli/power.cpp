@@ -22,7 +22,19 @@ const PowerDistribution& ChosenDistribution(const Arguments& args)
     for (const auto& choice : kPowerDistributions)
         if (name == choice.name)
             return choice;
-    throw UsageError("--distribution takes uniform, exponential or triangular, not " + Quote(name));
+    throw UsageError("--distribution takes uniform, exponential, triangular or normal, not " + Quote(name));
+}
+
+// The old study, each rank test with its approximation and no F, stays the
+// default so that logs made before keep coming out the same.
+PowerCritical ChosenCritical(const Arguments& args)
+{
+    const std::string name = args.Option("critical").value_or("approximation");
+    if (name == "approximation")
+        return PowerCritical::kApproximation;
+    if (name == "report")
+        return PowerCritical::kReport;
+    throw UsageError("--critical takes approximation or report, not " + Quote(name));
 }
 
 // More threads than this would only wait for one another.
@@ -46,7 +58,7 @@ ReportLines PowerCsvTable(const PowerSettings& settings, const char* caption, Po
     PowerGenerators generators;
     PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator,
                generators, threads, progress.Hook());
-    return PowerCsvLines(rows);
+    return PowerCsvLines(rows, settings.critical == PowerCritical::kReport);
 }
 
 } // namespace
@@ -72,6 +84,7 @@ int Power(const Arguments& args, const Context& context)
     settings.level = args.OpenRangeOption("level", 0.95, 0.0, 1.0);
     const PowerDistribution& distribution = ChosenDistribution(args);
     settings.distribution = distribution.code;
+    settings.critical = ChosenCritical(args);
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "csv")

@@ -137,7 +137,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
         return items;
     };
     EXPECT_EQ(texts(window.LevelMenu()), (QStringList{"90%", "95%", "98%", "99%"}));
-    EXPECT_EQ(texts(window.DistributionMenu()), (QStringList{"Uniforme", "Exponencial", "Triangular"}));
+    EXPECT_EQ(texts(window.DistributionMenu()), (QStringList{"Uniforme", "Exponencial", "Triangular", "Normal"}));
     ASSERT_EQ(window.ChildMenu(), window.ChildMenu());
     EXPECT_EQ(window.ChildMenu()->title(), QStringLiteral("&Potencia"));
     EXPECT_EQ(texts(window.ChildMenu()), (QStringList{"Guardar &Grafica...", "Guardar &Reporte..."}));
@@ -215,6 +215,7 @@ TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
         {window.LevelMenu()->actions()[1], 0.95, -1, "Nivel de Significancia 95%"},
         {window.DistributionMenu()->actions()[1], -1, kExponentialData, "Distribución Exponencial"},
         {window.DistributionMenu()->actions()[2], -1, kTriangularData, "Distribución Triangular [0,1]"},
+        {window.DistributionMenu()->actions()[3], -1, kNormalData, "Distribución Normal (varianza 1/12)"},
         {window.DistributionMenu()->actions()[0], -1, kUniformData, "Distribución Uniforme"},
     };
     // Each menu marks the choice in force, and only that one.

@@ -161,7 +161,8 @@ TEST(PowerCommand, RefusesBadOptions)
         {{"--level", "0"}, "--level"},
         {{"--level", "1"}, "--level"},
         {{"--level", "abc"}, "--level"},
-        {{"--distribution", "normal"}, "--distribution"},
+        {{"--distribution", "gaussian"}, "--distribution"},
+        {{"--critical", "exact"}, "--critical"},
         {{"--threads", "0"}, "--threads"},
         {{"--chart", "potencia.jpg"}, "--chart"},
         {{"--alpha", "0.05"}, "--alpha"},
@@ -242,3 +243,32 @@ TEST(PowerCommand, CsvHoldsTheLoggedPowersOfEachDifferenceWithFullStops)
 }
 
 } // namespace
+
+// The F column joins the log and the table only when the tests are decided
+// as their reports decide them; the default study keeps its old layout.
+TEST(PowerCommand, ReportRuleAddsTheClassicalFColumn)
+{
+    const Outcome old = Power({"--size", "4", "--trials", "50", "--distribution", "normal"});
+    ASSERT_EQ(old.code, 0) << old.err;
+    EXPECT_EQ(old.lines.size(), 131u);
+    EXPECT_EQ(old.lines[1], "Datos provenientes de Distribución Normal (varianza 1/12)");
+    EXPECT_EQ(std::count(old.lines.begin(), old.lines.end(), "F : 0"), 0);
+
+    const Outcome report = Power({"--size", "4", "--trials", "50", "--distribution", "normal", "--critical", "report"});
+    ASSERT_EQ(report.code, 0) << report.err;
+    ASSERT_EQ(report.lines.size(), 131u + 1 + 21);
+    EXPECT_EQ(report.lines[2], "Pruebas decididas como en sus informes: se añade F, el Análisis de Varianza clásico");
+    // The rank columns are those of the old study, drawn from the same words.
+    EXPECT_EQ(std::vector<std::string>(report.lines.begin() + 6, report.lines.begin() + 11),
+              std::vector<std::string>(old.lines.begin() + 5, old.lines.begin() + 10));
+    EXPECT_EQ(report.lines[11].rfind("F : ", 0), 0u) << report.lines[11];
+    // At difference 1 the F test on a 4 x 4 square of Normal data with
+    // variance 1/12 cannot miss (noncentrality 240).
+    EXPECT_EQ(report.lines[report.lines.size() - 2], "F : 1");
+
+    const Outcome csv = Power({"--size", "4", "--trials", "50", "--critical", "report", "--format", "csv"});
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    ASSERT_EQ(csv.lines.size(), 22u);
+    EXPECT_EQ(csv.lines[0], "diferencia,zimmerman,bennett,c,m,f");
+    EXPECT_EQ(std::count(csv.lines[21].begin(), csv.lines[21].end(), ','), 5);
+}

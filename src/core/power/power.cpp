@@ -39,6 +39,10 @@ CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRando
     CriticalValues critical;
     critical.critB = ChiSquareQuantile(p, n - 1);
     critical.critZ = FQuantile(p, n - 1, n * (n - 1));
+    if (settings.critical == PowerCritical::kReport) {
+        critical.reportRule = true;
+        critical.critF = FQuantile(p, n - 1, (n - 1) * (n - 2)); // as TreatmentVerdict at alpha = 1 - level
+    }
     if (n <= 3) {
         critical.critC = ExactQuantile(BuildExactDistribution(SequenceC, n), p);
         critical.critM = ExactQuantile(BuildExactDistribution(SequenceM, n), p);
@@ -69,21 +73,43 @@ std::vector<double> StudyDifferences()
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials)
 {
     const double t = static_cast<double>(trials);
-    return {dif, static_cast<double>(rejections.c) / t, static_cast<double>(rejections.m) / t,
-            static_cast<double>(rejections.b) / t, static_cast<double>(rejections.z) / t};
+    return {dif,
+            static_cast<double>(rejections.c) / t,
+            static_cast<double>(rejections.m) / t,
+            static_cast<double>(rejections.b) / t,
+            static_cast<double>(rejections.z) / t,
+            static_cast<double>(rejections.f) / t};
 }
 
-ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator)
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF)
 {
-    return {
+    ReportLines lines{
         "Potencias con dif = " + FloatToStr(row.dif, decimalSeparator) + " : ",
         "C : " + FloatToStr(row.pC, decimalSeparator),
         "M : " + FloatToStr(row.pM, decimalSeparator),
         "B : " + FloatToStr(row.pB, decimalSeparator),
         "Z : " + FloatToStr(row.pZ, decimalSeparator),
-        "",
     };
+    if (classicalF)
+        lines.push_back("F : " + FloatToStr(row.pF, decimalSeparator));
+    lines.push_back("");
+    return lines;
 }
+
+namespace {
+
+// The normal observation of a uniform value, with the uniform's variance
+// 1/12 so the differences keep their meaning. The uniform values include
+// both ends, whose quantiles are infinite; they are drawn one time in 2^32
+// and stand for the farthest tail the words can reach.
+double NormalObservation(double u)
+{
+    constexpr double kLeast = 0x1p-33;
+    static const double kScale = 1.0 / std::sqrt(12.0);
+    return NormalQuantile(std::clamp(u, kLeast, 1.0 - kLeast)) * kScale;
+}
+
+} // namespace
 
 namespace {
 
@@ -197,7 +223,7 @@ private:
         std::atomic<std::uint64_t> packed; // Range
     };
     struct alignas(64) Tally {
-        std::atomic<std::int64_t> c{0}, m{0}, b{0}, z{0};
+        std::atomic<std::int64_t> c{0}, m{0}, b{0}, z{0}, f{0};
         std::atomic<std::int64_t> counted{0}; // samples
     };
 
@@ -369,6 +395,9 @@ private:
             case kTriangularData:
                 rejections = CountSamples<kTriangularData>(statistics, words, values, difference, stop - s);
                 break;
+            case kNormalData:
+                rejections = CountSamples<kNormalData>(statistics, words, values, difference, stop - s);
+                break;
             default:
                 rejections = CountSamples<kUniformData>(statistics, words, values, difference, stop - s);
             }
@@ -398,11 +427,15 @@ private:
             for (std::int64_t k = 0; k < samples * cells_; k += cells_)
                 for (int cell = 0; cell < cells_; ++cell)
                     values[k + cell] = NegativeLog10Estimate(words[k + cell]) + cellShift[cell];
+        } else if constexpr (Distribution == kNormalData) {
+            for (std::int64_t k = 0; k < samples * cells_; ++k)
+                values[k] = NormalObservation(values[k]);
         } else if constexpr (Distribution != kUniformData) {
             for (std::int64_t k = 0; k < samples * cells_; ++k)
                 values[k] = UnshiftedObservation(Distribution, values[k]);
         }
         Rejections rejections;
+        std::vector<double> observed;
         for (std::int64_t s = 0; s < samples; ++s, words += cells_, values += cells_) {
             if constexpr (Distribution == kExponentialData) {
                 // The ranks need only the order of the observations: estimates
@@ -413,6 +446,17 @@ private:
                                     critical_, n_);
             } else {
                 rejections += Judge(statistics.ComputeShifted(values, cellShift), critical_, n_);
+            }
+            if (critical_.reportRule) {
+                // The F test needs the observations themselves, not estimates.
+                observed.resize(static_cast<std::size_t>(cells_));
+                for (int cell = 0; cell < cells_; ++cell) {
+                    if constexpr (Distribution == kExponentialData)
+                        observed[cell] = TransformUniform(kExponentialData, ScaleWord(words[cell]), cellShift[cell]);
+                    else
+                        observed[cell] = values[cell] + cellShift[cell];
+                }
+                rejections.f += statistics.ClassicalFRejects(observed.data(), critical_.critF);
             }
         }
         return rejections;
@@ -444,6 +488,7 @@ private:
         tally.m.fetch_add(pending.rejections.m, std::memory_order_relaxed);
         tally.b.fetch_add(pending.rejections.b, std::memory_order_relaxed);
         tally.z.fetch_add(pending.rejections.z, std::memory_order_relaxed);
+        tally.f.fetch_add(pending.rejections.f, std::memory_order_relaxed);
         if (tally.counted.fetch_add(pending.samples, std::memory_order_acq_rel) + pending.samples == settings_.trials) {
             // Taking the lock orders this against the emitter's check, so it
             // cannot miss the wake-up.
@@ -462,6 +507,7 @@ private:
         rejections.m = tally.m.load();
         rejections.b = tally.b.load();
         rejections.z = tally.z.load();
+        rejections.f = tally.f.load();
         rowSink_(MakePowerRow(differences_[difference], rejections, settings_.trials));
     }
 
@@ -496,7 +542,7 @@ void RunPowerTrials(const PowerSettings& settings, const CriticalValues& critica
                     int threads, const PowerRowSink& rowSink, const Progress& progress)
 {
     // A bad code ends the program on the first draw, as SimulatedValue does.
-    if (!IsDataDistribution(settings.distribution)) {
+    if (!IsDataDistribution(settings.distribution) && settings.distribution != kNormalData) {
         UniformGenerator scratch = uniform;
         SimulatedValue(scratch, settings.distribution, 0.0);
     }
@@ -526,6 +572,8 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
     log("Iniciado análisis de potencia (Cuadrado tamaño " + std::to_string(settings.n) + "), " +
         std::to_string(settings.trials) + " pruebas...");
     log("Datos provenientes de " + distributionCaption);
+    if (settings.critical == PowerCritical::kReport)
+        log("Pruebas decididas como en sus informes: se añade F, el Análisis de Varianza clásico");
     log("Calculando valores críticos...");
     // The critical values of n >= 4 draw from the integer generator; a
     // stopped study puts it back, as the trials put back the uniform one.
@@ -540,7 +588,7 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
             [&](const PowerRow& row) {
                 if (rowSink)
                     rowSink(row);
-                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator))
+                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.reportRule))
                     log(line);
             },
             progress);

@@ -4,16 +4,26 @@
 #include "core/random/runtime_random.h"
 #include "core/random/uniform.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace ls {
+
+// How a study decides its tests. kApproximation compares each rank test
+// with its large-sample approximation and leaves the classical F out, as the
+// study always did; kReport adds the classical F test, decided as its
+// report decides it, and decides Bennett's B as its report does (B at the
+// chi-square critical value rejects). C, M and Zimmerman keep their
+// approximations under both.
+enum class PowerCritical : std::uint8_t { kApproximation, kReport };
 
 struct PowerSettings {
     int n = 3;
     int trials = 1000;
     double level = 0.95;
     int distribution = 0; // DataDistribution
+    PowerCritical critical = PowerCritical::kApproximation;
 };
 
 struct PowerRow {
@@ -22,6 +32,7 @@ struct PowerRow {
     double pM;
     double pB;
     double pZ;
+    double pF = 0.0; // the classical F test; kReport studies only
 };
 
 // A distribution a study draws its data from: the name the command line
@@ -36,6 +47,7 @@ inline constexpr PowerDistribution kPowerDistributions[] = {
     {kUniformData, "uniform", "Distribución Uniforme"},
     {kExponentialData, "exponential", "Distribución Exponencial"},
     {kTriangularData, "triangular", "Distribución Triangular [0,1]"},
+    {kNormalData, "normal", "Distribución Normal (varianza 1/12)"},
 };
 
 // The entry of kPowerDistributions for `code`.

@@ -4,14 +4,16 @@
 
 namespace ls {
 
-std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows)
+std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows, bool classicalF)
 {
-    std::vector<std::string> lines{"diferencia,zimmerman,bennett,c,m"};
+    std::vector<std::string> lines{classicalF ? "diferencia,zimmerman,bennett,c,m,f" : "diferencia,zimmerman,bennett,c,m"};
     lines.reserve(rows.size() + 1);
     for (const PowerRow& row : rows) {
         std::string line = FloatToStr(row.dif, '.');
         for (const double power : {row.pZ, row.pB, row.pC, row.pM})
             line += ',' + FloatToStr(power, '.');
+        if (classicalF)
+            line += ',' + FloatToStr(row.pF, '.');
         lines.push_back(line);
     }
     return lines;

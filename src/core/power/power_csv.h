@@ -11,6 +11,7 @@ namespace ls {
 // "diferencia,zimmerman,bennett,c,m", then one line per difference with the
 // four estimated powers, numbers as the log shows them but always with a
 // full stop.
-std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows);
+// `classicalF` adds the column "f" of the classical F test at the end.
+std::vector<std::string> PowerCsvLines(const std::vector<PowerRow>& rows, bool classicalF = false);
 
 } // namespace ls

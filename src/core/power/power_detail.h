@@ -23,6 +23,10 @@ struct CriticalValues {
     double critM = 0.0;
     double meanC = 0.0; // null moments of C, used for n >= 4 only
     double sdC = 0.0;
+    // Tests decided as their reports decide them: the classical F joins
+    // the study and Bennett's B at its critical value rejects.
+    bool reportRule = false;
+    double critF = 0.0;      // its critical value, F(n - 1, (n - 1)(n - 2)) at the level
 };
 
 // The first value at which the running sum of the probabilities, from the
@@ -79,6 +83,11 @@ public:
     Statistics ComputeFromEstimates(const double* estimate, double tolerance, ExactValue exact,
                                     const void* context);
 
+    // Whether the classical analysis of variance of the sample (rowMajor as
+    // in Compute) rejects equal treatments against `critF`, as its report
+    // decides (TreatmentsRejected).
+    bool ClassicalFRejects(const double* rowMajor, double critF);
+
 private:
     int n_;
     WantedStatistics wanted_;
@@ -94,9 +103,11 @@ struct Rejections {
     std::int64_t m = 0;
     std::int64_t b = 0;
     std::int64_t z = 0;
+    std::int64_t f = 0;
 
     Rejections& operator+=(const Rejections& other)
     {
+        f += other.f;
         c += other.c;
         m += other.m;
         b += other.b;
@@ -105,11 +116,14 @@ struct Rejections {
     }
 };
 
-// Strict comparisons: a value equal to its critical value, or NaN, does not reject.
+// Strict comparisons: a value equal to its critical value, or NaN, does not
+// reject; under the report rule B at its critical value rejects, as
+// BennettVerdict decides.
 Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n);
 
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
-ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator);
+// The row's lines of the log; `classicalF` adds the F column's line.
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF = false);
 
 // Runs the trials of all differences from `uniform`, each sample on the
 // uniform values the one-threaded order gives it, and hands each

@@ -11,6 +11,7 @@
 
 #include "core/power/power_detail.h"
 
+#include "core/statistics/anova.h"
 #include "core/statistics/bennett.h"
 #include "core/statistics/randomization_decision.h"
 #include "core/random/instruction_set.h"
@@ -605,6 +606,14 @@ Statistics SampleStatistics::ComputeFromEstimates(const double* estimate, double
     }
 }
 
+bool SampleStatistics::ClassicalFRejects(const double* rowMajor, double critF)
+{
+    for (int i = 1; i <= n_; ++i)
+        for (int j = 1; j <= n_; ++j)
+            sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
+    return TreatmentsRejected(ComputeAnova(sample_, layout_), critF);
+}
+
 WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
 {
     WantedStatistics wanted;
@@ -619,7 +628,7 @@ Rejections Judge(const Statistics& statistics, const CriticalValues& critical, i
     const double c = n <= 3 ? statistics.c : (statistics.c - critical.meanC) / critical.sdC;
     r.c = c > critical.critC;
     r.m = statistics.m > critical.critM;
-    r.b = statistics.b > critical.critB;
+    r.b = critical.reportRule ? statistics.b >= critical.critB : statistics.b > critical.critB;
     r.z = statistics.z > critical.critZ;
     return r;
 }

@@ -20,6 +20,9 @@ enum DataDistribution : std::uint8_t {
     kUniformData = 0,
     kExponentialData = 1,
     kTriangularData = 2,
+    // Drawn by the power study only, through the normal quantile of each
+    // uniform value (SimulatedValue does not take it).
+    kNormalData = 3,
 };
 
 // One observation of the distribution shifted by `shift`; one uniform draw.

@@ -226,6 +226,13 @@ TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha)
     return verdict;
 }
 
+bool TreatmentsRejected(const AnovaTable& table, double critical)
+{
+    if (!HasErrorVariance(table))
+        return TreatmentsExplainEverything(table);
+    return table.fTreatments > critical; // as TreatmentVerdict, strict
+}
+
 std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n)
 {
     const bool tested = HasErrorVariance(table);

@@ -81,6 +81,11 @@ bool ExplainsASharePastRounding(const AnovaTable& table, double ss);
 // The treatments' F against the quantile of F(n - 1, (n - 1)(n - 2)),
 // strictly; for a table with an error variance.
 TestVerdict TreatmentVerdict(const AnovaTable& table, double alpha);
+// The report's decision on the treatments, from the critical value of
+// TreatmentVerdict worked out once: the F ratio strictly above it where
+// there is an error variance, otherwise whether the treatments explain
+// everything. For callers that judge many tables at one level.
+bool TreatmentsRejected(const AnovaTable& table, double critical);
 // One line of the table: the source ("filas", "columnas", "tratamientos",
 // "error", "total"), its degrees of freedom and sums, and for the three
 // sources tested their F and its upper-tail p-value (NaN without an error
