@@ -1,4 +1,5 @@
 #include "app/planning_window.h"
+#include "app/report_export.h"
 
 #include "app/chart.h"
 #include "app/chart_save.h"
@@ -393,19 +394,8 @@ void PlanningWindow::SaveReport()
 {
     if (!result_)
         return;
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar Reporte");
-    options.fileName = reportFileName_;
-    options.filter = QStringLiteral("Texto|*.txt|Tabla CSV (cuadrados y potencias)|*.csv");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
-    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(this, options);
-    if (!chosen)
-        return;
-    reportFileName_ = chosen->fileName;
-    const bool table = chosen->filterIndex == 1 || FilterIndexFor(options.filter, chosen->fileName) == 1;
-    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(),
-                  table ? PlanCsvLines(*result_) : ReportLines());
+    SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (cuadrados y potencias)|*.csv"),
+                      ReportLines(), PlanCsvLines(*result_));
 }
 
 void PlanningWindow::DrawPlan()

@@ -1,4 +1,5 @@
 #include "app/power_window.h"
+#include "app/report_export.h"
 
 #include "app/accessibility.h"
 #include "app/chart.h"
@@ -461,20 +462,8 @@ void PowerWindow::SaveChart()
 
 void PowerWindow::SaveLog()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Guardar Reporte");
-    options.fileName = reportFileName_;
-    options.filter = QStringLiteral("Texto|*.txt|Tabla CSV (diferencia y potencias)|*.csv");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
-    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(this, options);
-    if (!chosen)
-        return;
-    reportFileName_ = chosen->fileName;
-    // The file is written exactly as named; the table is what the CSV type
-    // or a .csv name asks for.
-    const bool table = chosen->filterIndex == 1 || FilterIndexFor(options.filter, chosen->fileName) == 1;
-    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), table ? PowerCsvLines(rows_) : LogLines());
+    SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
+                      PowerCsvLines(rows_));
 }
 
 void PowerWindow::resizeEvent(QResizeEvent* event)

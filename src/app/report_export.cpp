@@ -6,6 +6,7 @@
 #include "core/files/text_file.h"
 #include "core/text/document.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -54,6 +55,23 @@ void ExportReport(QWidget* parent, const std::string& title, const AnalysisResul
     for (const QString& line : lines)
         bytes.push_back(line.toStdString());
     WriteTextFile(LocalPath(path), bytes);
+}
+
+void SaveReportOrTable(QWidget* parent, QString& fileName, const QString& tableFilter,
+                       const std::vector<std::string>& text, const std::vector<std::string>& table)
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Guardar Reporte");
+    options.fileName = fileName;
+    options.filter = QStringLiteral("Texto|*.txt|") + tableFilter;
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(parent, options);
+    if (!chosen)
+        return;
+    fileName = chosen->fileName;
+    const bool asTable = chosen->filterIndex == 1 || FilterIndexFor(options.filter, chosen->fileName) == 1;
+    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), asTable ? table : text);
 }
 
 } // namespace ls::app

@@ -32,7 +32,8 @@ struct ProgramError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The words after the command: positional arguments and "--name value" options.
+// The words after the command: positional arguments and options, each an
+// option name after two dashes, with its value where it takes one.
 class Arguments {
 public:
     // `valued` lists the options that take a value, `flags` those that do

@@ -2,6 +2,7 @@
 
 #include "app/analysis_window.h"
 #include "app/child_window.h"
+#include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/editor_window.h"
 #include "app/main_window.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QAction>
@@ -318,5 +321,25 @@ public:
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> mainWindow;
 };
+
+// Types `text` into the grid's current cell and presses Return, as a user
+// does; the grid takes the entry in a queued call.
+inline void EnterInCurrentCell(DataGrid* grid, const QString& text)
+{
+    const QModelIndex cell = grid->currentIndex();
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The same into cell (row, column), counted from 1.
+inline void TypeIntoCell(DataGrid* grid, int row, int column, const QString& text)
+{
+    grid->setCurrentIndex(grid->model()->index(row - 1, column - 1));
+    EnterInCurrentCell(grid, text);
+}
 
 } // namespace ls::app::testing

@@ -45,17 +45,6 @@ public:
         return WindowsOf<EditorWindow>().isEmpty() ? nullptr : WindowsOf<EditorWindow>().constLast();
     }
 
-    static void Type(DataGrid* grid, int row, int column, const QString& text)
-    {
-        const QModelIndex cell = grid->model()->index(row - 1, column - 1);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
 
     static void Paste(DataGrid* grid, int row, int column, const QString& block)
     {
@@ -93,7 +82,7 @@ TEST_F(EditorDataLossTest, AFileAlreadyOpenActivatesItsEditor)
     };
     EditorWindow* first = Open(plan);
     ASSERT_NE(first, nullptr);
-    Type(first->ObservationsGrid(), 1, 1, "99");
+    TypeIntoCell(first->ObservationsGrid(), 1, 1, "99");
     for (std::size_t k = 0; k < std::size(openings); ++k) {
         SCOPED_TRACE(k);
         mainWindow->NewEditor(); // another window is the active one
@@ -213,7 +202,7 @@ TEST_F(EditorDataLossTest, AFileChangedOnDiskIsNotOverwrittenUnasked)
         const QString name = QStringLiteral("plan5-%1.csv").arg(&c - cases);
         EditorWindow* editor = Open(WriteFile(name, FullFive()));
         ASSERT_NE(editor, nullptr);
-        Type(editor->ObservationsGrid(), 1, 1, "7");
+        TypeIntoCell(editor->ObservationsGrid(), 1, 1, "7");
         const std::string newer = FullFive() + "\n";
         if (c.changed)
             WriteFile(name, newer);
@@ -248,7 +237,7 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
         const char* name;
         std::function<void(EditorDataLossTest&, EditorWindow*)> edit;
     } edits[] = {
-        {"typed value", [](EditorDataLossTest&, EditorWindow* e) { Type(e->ObservationsGrid(), 2, 3, "8,5"); }},
+        {"typed value", [](EditorDataLossTest&, EditorWindow* e) { TypeIntoCell(e->ObservationsGrid(), 2, 3, "8,5"); }},
         {"pasted block", [](EditorDataLossTest&, EditorWindow* e) { Paste(e->ObservationsGrid(), 2, 2, "1\t2\n3\t4"); }},
         {"emptied cells",
          [](EditorDataLossTest&, EditorWindow* e) {

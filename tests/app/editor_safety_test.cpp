@@ -45,17 +45,6 @@ public:
         return count;
     }
 
-    static void TypeInto(DataGrid* grid, int row, int column, const QString& text)
-    {
-        const QModelIndex cell = grid->model()->index(row - 1, column - 1);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
 };
 
 class LocaleFor {
@@ -258,12 +247,12 @@ TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
     const LocaleFor english(QLocale(QLocale::English, QLocale::UnitedStates));
     EditorWindow* editor = NewEditor(3);
     DataGrid* grid = editor->ObservationsGrid();
-    TypeInto(grid, 1, 1, QStringLiteral("5,6"));
+    TypeIntoCell(grid, 1, 1, QStringLiteral("5,6"));
     EXPECT_EQ(grid->Value(1, 1), 5.6);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "5.600");
 
     grid->SetValue(2, 1, 4.0);
-    TypeInto(grid, 1, 2, QStringLiteral("abc"));
+    TypeIntoCell(grid, 1, 2, QStringLiteral("abc"));
     EXPECT_EQ(grid->Value(2, 1), 4.0) << "the cell keeps its value";
     EXPECT_TRUE(grid->Model()->IsRefused(2, 1));
     EXPECT_TRUE(grid->model()->index(0, 1).data(Qt::BackgroundRole).isValid()) << "the cell is marked";
@@ -271,7 +260,7 @@ TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
               "«abc» no es un número: escriba un número con coma o punto decimal, sin separador de miles.");
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1)) << "the cursor stays on the cell";
 
-    TypeInto(grid, 1, 2, QStringLiteral("4.25"));
+    TypeIntoCell(grid, 1, 2, QStringLiteral("4.25"));
     EXPECT_EQ(grid->Value(2, 1), 4.25);
     EXPECT_FALSE(grid->Model()->IsRefused(2, 1)) << "a number clears the mark";
 }

@@ -34,18 +34,6 @@ public:
     }
     int loadedFiles_ = 0;
 
-    // Types `text` into the grid's current cell and presses Return.
-    static void Enter(DataGrid* grid, const QString& text)
-    {
-        const QModelIndex cell = grid->currentIndex();
-        grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The grid takes the entry in a queued call.
-        QCoreApplication::processEvents();
-    }
 
     static QStringList Grid(const DataGrid* grid)
     {
@@ -104,14 +92,14 @@ TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
     SpanishLocale spanish;
     EditorWindow* editor = NewEditor();
     editor->ObservationsGrid()->setCurrentIndex(editor->ObservationsGrid()->model()->index(0, 0));
-    Enter(editor->ObservationsGrid(), "12,5");
+    EnterInCurrentCell(editor->ObservationsGrid(), "12,5");
     EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1));
-    Enter(editor->ObservationsGrid(), "no es un número");
+    EnterInCurrentCell(editor->ObservationsGrid(), "no es un número");
     EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1)) << "a refused entry stays";
-    Enter(editor->ObservationsGrid(), "1.5");
-    Enter(editor->ObservationsGrid(), "-3");
+    EnterInCurrentCell(editor->ObservationsGrid(), "1.5");
+    EnterInCurrentCell(editor->ObservationsGrid(), "-3");
     EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(1, 0)) << "wraps to the next row";
-    Enter(editor->ObservationsGrid(), "1.000");
+    EnterInCurrentCell(editor->ObservationsGrid(), "1.000");
     EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 12.5);
     EXPECT_EQ(editor->ObservationsGrid()->Value(2, 1), 1.5);
     EXPECT_EQ(editor->ObservationsGrid()->Value(3, 1), -3.0);

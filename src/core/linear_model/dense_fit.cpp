@@ -217,13 +217,7 @@ Eigen::MatrixXd MeanRows(const std::vector<Plot>& plots, const DesignColumns& de
 // fields that lose a whole row or column (a level without data).
 LinearFit FitLinearModelDense(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
 {
-    LinearFit fit;
-    fit.n = squares.front().Size();
-    fit.squares = static_cast<int>(squares.size());
-    // With one square, shared and within are the same model.
-    fit.blocking = fit.squares < 2 ? FieldBlocking{} : blocking;
-    fit.lost = LostCount(squares);
-    CheckLostPlots(fit.lost, fit.n, fit.squares, fit.blocking);
+    LinearFit fit = StartFit(squares, blocking);
 
     const DesignColumns design(fit.n, fit.squares, fit.blocking);
     const std::vector<Plot> plots = EveryPlot(squares);

@@ -44,6 +44,9 @@ private:
 
 // Refuses more lost plots than the error can take.
 void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking);
+// A fit of the squares not yet fitted: its size, count, blocking (one square
+// has only one) and lost plots, refused when the error cannot take them.
+LinearFit StartFit(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
 // Refuses a fit whose effects cannot all be estimated: the treatments' (or
 // else the rows' and columns').
 [[noreturn]] void RefuseInestimable(bool treatments);

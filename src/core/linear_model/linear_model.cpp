@@ -38,6 +38,18 @@ void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking)
                            std::to_string(std::max(most, 0)) + " como mucho" + BlockingWords(blocking, squares));
 }
 
+LinearFit StartFit(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
+{
+    LinearFit fit;
+    fit.n = squares.front().Size();
+    fit.squares = static_cast<int>(squares.size());
+    // With one square, shared and within are the same model.
+    fit.blocking = fit.squares < 2 ? FieldBlocking{} : blocking;
+    fit.lost = LostCount(squares);
+    CheckLostPlots(fit.lost, fit.n, fit.squares, fit.blocking);
+    return fit;
+}
+
 void RefuseInestimable(bool treatments)
 {
     if (treatments)
@@ -219,13 +231,7 @@ const ModelSource& LinearFit::Source(ModelTerm term) const
 
 LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking blocking, const Progress& progress)
 {
-    LinearFit fit;
-    fit.n = squares.front().Size();
-    fit.squares = static_cast<int>(squares.size());
-    // With one square, shared and within are the same model.
-    fit.blocking = fit.squares < 2 ? FieldBlocking{} : blocking;
-    fit.lost = LostCount(squares);
-    CheckLostPlots(fit.lost, fit.n, fit.squares, fit.blocking);
+    LinearFit fit = StartFit(squares, blocking);
     const int n = fit.n;
 
     // The plots, square by square and row by row; the observations less
