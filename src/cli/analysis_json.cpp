@@ -222,6 +222,8 @@ const char* TermName(ModelTerm term)
         return "filas";
     case ModelTerm::Columns:
         return "columnas";
+    case ModelTerm::Carryover:
+        return "efecto residual";
     case ModelTerm::Treatments:
         break;
     }

@@ -26,6 +26,8 @@ const char* SourceLabel(ModelTerm term)
         return "Filas";
     case ModelTerm::Columns:
         return "Columnas";
+    case ModelTerm::Carryover:
+        return "Efecto residual";
     case ModelTerm::Treatments:
         break;
     }
