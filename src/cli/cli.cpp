@@ -178,7 +178,7 @@ std::string UsageText()
            "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
            "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
            "                          [--columns shared|within] [--p-values] [--summary]\n"
-           "                          [--permutations N]\n"
+           "                          [--permutations N] [--carryover]\n"
            "                          [--format text|json] [--output REPORT|REPORT.html]\n"
            "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
            "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
@@ -231,7 +231,10 @@ std::string UsageText()
            "contrasts of treatments that are doses, --contrast a contrast of the treatment\n"
            "means (repeatable; one coefficient per treatment, summing to 0). The JSON has\n"
            "the randomization p-value only with --p-values; --permutations N takes it from\n"
-           "N random permutations instead of every one (up to 7 x 7) or 100,000.\n";
+           "N random permutations instead of every one (up to 7 x 7) or 100,000.\n"
+           "analyse --carryover fits a cross-over trial (rows periods, columns subjects,\n"
+           "as design --williams plans it) with the carry-over of each treatment into the\n"
+           "next period; the periods are shared by the squares unless --rows within.\n";
 }
 
 namespace {
@@ -314,7 +317,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
                                      {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
                                       "columns", "comparisons", "control", "alternative", "contrast-adjust",
                                       "permutations", "sheet"},
-                                     {"p-values", "summary", "polynomial"}, {"contrast"}),
+                                     {"p-values", "summary", "polynomial", "carryover"}, {"contrast"}),
                            context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);
