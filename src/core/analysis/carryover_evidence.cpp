@@ -80,12 +80,10 @@ public:
     void Table(ReportLines& lines) const
     {
         const std::string rule(75, '-');
-        lines.push_back(PadRight(Say(language_, "Fuentes de"), 14) + PadRight(Say(language_, "Grados de"), 14) +
-                        PadRight(Say(language_, "Suma de"), 11) + PadRight(Say(language_, "Varianzas"), 13) +
-                        PadRight(Say(language_, "Estadística"), 16) + Say(language_, "Valor") + " ");
-        lines.push_back(PadRight(Say(language_, "Variación"), 14) + PadRight(Say(language_, "Libertad"), 13) +
-                        PadRight(Say(language_, "Cuadrados"), 30) + "F" + Blanks(9) + "F(" +
-                        FloatToStr(alpha_, separator_) + ")");
+        // The header of every least-squares table, in either language.
+        lines.push_back(Say(language_, "Fuentes de    Grados de     Suma de    Varianzas    Estadística     Valor "));
+        lines.push_back(Say(language_, "Variación     Libertad     Cuadrados                     F         F({})",
+                            {FloatToStr(alpha_, separator_)}));
         lines.push_back(rule);
         for (const ModelSource& s : fit_.sources) {
             const double critical = FQuantile(1.0 - alpha_, s.df, fit_.errorDf);
