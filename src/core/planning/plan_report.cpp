@@ -11,17 +11,21 @@ namespace ls {
 PlanResult RunPlan(const PlanRequest& request)
 {
     PlanSettings settings = request.settings;
-    settings.mostSquares = request.squares.value_or(kFewestPlanLines);
+    const int step = PlanSquareStep(settings);
+    if (request.squares)
+        PlanInformation(settings, *request.squares); // refuses a count the layout cannot take
+    settings.mostSquares = request.squares.value_or(kFewestPlanLines * step);
     PlanResult result;
     result.plan = PlanSquares(settings, request.effect);
-    if (!request.squares && result.plan.smallestSquares && *result.plan.smallestSquares > kFewestPlanLines) {
-        settings.mostSquares = std::min(*result.plan.smallestSquares, kMostPlanLines);
+    if (!request.squares && result.plan.smallestSquares && *result.plan.smallestSquares > settings.mostSquares) {
+        settings.mostSquares = std::min(*result.plan.smallestSquares, kMostPlanLines * step);
         result.plan = PlanSquares(settings, request.effect);
     }
     result.inverseSquares = request.squares.value_or(result.plan.smallestSquares.value_or(settings.mostSquares));
-    result.smallestDifference =
-        SmallestDifference(CompleteSquaresInformation(settings.n, result.inverseSquares, settings.blocking),
-                           settings.sigma, settings.alpha, settings.targetPower);
+    result.smallestDifference = SmallestDifference(PlanInformation(settings, result.inverseSquares), settings.sigma,
+                                                   settings.alpha, settings.targetPower);
+    if (settings.layout == PlanLayout::Williams)
+        result.directEfficiency = WilliamsDirectEfficiency(settings.n);
     return result;
 }
 
@@ -88,17 +92,27 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     const PlanSettings& s = request.settings;
     const std::string size = std::to_string(s.n);
     const std::string target = FloatToStr(s.targetPower, separator);
-    std::vector<std::string> lines{
-        "Planificación: potencia de la prueba F de tratamientos",
-        "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +
-            "; columnas " + BlockingWords(s.blocking.columns),
-        "Alfa: " + FloatToStr(s.alpha, separator) + "   Desviación típica del error: " +
-            FloatToStr(s.sigma, separator),
-        EffectLine(request.effect, separator),
-        "Potencia buscada: " + target,
-        "",
-        "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia",
-    };
+    const bool williams = s.layout == PlanLayout::Williams;
+    std::vector<std::string> lines;
+    if (williams) {
+        lines = {"Planificación: potencia de la prueba F de tratamientos directos, ajustados por el efecto residual",
+                 "Diseño de Williams (cross-over) de " + size + " tratamientos" +
+                     (s.n % 2 == 1 ? ", en pares de cuadrados (cada uno con su imagen especular)" : "") +
+                     "; filas: periodos, comunes a los cuadrados; columnas: sujetos, propios de cada cuadrado",
+                 "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + tratamientos"};
+        if (result.directEfficiency)
+            lines.push_back("Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: " +
+                            FourSignificant(100 * *result.directEfficiency, separator) + " %");
+    } else {
+        lines = {"Planificación: potencia de la prueba F de tratamientos",
+                 "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +
+                     "; columnas " + BlockingWords(s.blocking.columns)};
+    }
+    for (std::string line : {"Alfa: " + FloatToStr(s.alpha, separator) + "   Desviación típica del error: " +
+                                 FloatToStr(s.sigma, separator),
+                             EffectLine(request.effect, separator), "Potencia buscada: " + target, std::string(),
+                             std::string("Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia")})
+        lines.push_back(std::move(line));
     for (const PlanLine& line : result.plan.lines)
         lines.push_back(Right(std::to_string(line.squares), 9) + Right(std::to_string(line.treatmentDf), 11) +
                         Right(std::to_string(line.errorDf), 11) +
@@ -109,8 +123,13 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     for (std::string& line : PlanConclusionLines(request, result, separator))
         lines.push_back(std::move(line));
     lines.push_back("");
-    lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
-                    "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F crítica).");
+    if (williams)
+        lines.push_back("Lambda = suma de cuadrados de tratamientos directos del efecto, ajustada por el efecto "
+                        "residual, / sigma^2; potencia = P(F'(gl trat., gl error, lambda) > F crítica).");
+    else
+        lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
+                        "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F "
+                        "crítica).");
     return lines;
 }
 

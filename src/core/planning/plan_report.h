@@ -24,15 +24,19 @@ struct PlanResult {
     // that reaches the target (else the last line's).
     int inverseSquares = 0;
     double smallestDifference = 0;
+    // A Williams design: the share of the direct treatments' information it
+    // keeps with carry-over fitted (WilliamsDirectEfficiency).
+    std::optional<double> directEfficiency;
 };
 
 // Without squares asked for, the table runs up to the smallest number of
 // squares that reaches the target, at least this many lines and at most
-// kMostPlanLines.
+// kMostPlanLines (lines of PlanSquareStep squares each).
 constexpr int kFewestPlanLines = 6;
 constexpr int kMostPlanLines = 30;
 
-// Throws std::invalid_argument as DesignPower does.
+// Throws std::invalid_argument as DesignPower does, and for squares asked
+// for that a Williams design cannot take.
 PlanResult RunPlan(const PlanRequest& request);
 
 // The plan as a text report (UTF-8 lines, Spanish).
