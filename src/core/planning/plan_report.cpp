@@ -1,5 +1,6 @@
 #include "core/planning/plan_report.h"
 
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -95,14 +96,24 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     const bool williams = s.layout == PlanLayout::Williams;
     std::vector<std::string> lines;
     if (williams) {
-        lines = {"Planificación: potencia de la prueba F de tratamientos directos, ajustados por el efecto residual",
-                 "Diseño de Williams (cross-over) de " + size + " tratamientos" +
-                     (s.n % 2 == 1 ? ", en pares de cuadrados (cada uno con su imagen especular)" : "") +
-                     "; filas: periodos, comunes a los cuadrados; columnas: sujetos, propios de cada cuadrado",
-                 "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + tratamientos"};
+        const Language language = request.language;
+        lines = {Say(language, "Planificación: potencia de la prueba F de tratamientos directos, ajustados por el "
+                               "efecto residual"),
+                 s.n % 2 == 0 ? Say(language,
+                                    "Diseño de Williams (cross-over) de {} tratamientos; filas: periodos, comunes a "
+                                    "los cuadrados; columnas: sujetos, propios de cada cuadrado",
+                                    {size})
+                              : Say(language,
+                                    "Diseño de Williams (cross-over) de {} tratamientos, en pares de cuadrados (cada "
+                                    "uno con su imagen especular); filas: periodos, comunes a los cuadrados; "
+                                    "columnas: sujetos, propios de cada cuadrado",
+                                    {size}),
+                 Say(language, "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + "
+                               "tratamientos")};
         if (result.directEfficiency)
-            lines.push_back("Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: " +
-                            FourSignificant(100 * *result.directEfficiency, separator) + " %");
+            lines.push_back(Say(language,
+                                "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: {} %",
+                                {FourSignificant(100 * *result.directEfficiency, separator)}));
     } else {
         lines = {"Planificación: potencia de la prueba F de tratamientos",
                  "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +
@@ -124,8 +135,9 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
         lines.push_back(std::move(line));
     lines.push_back("");
     if (williams)
-        lines.push_back("Lambda = suma de cuadrados de tratamientos directos del efecto, ajustada por el efecto "
-                        "residual, / sigma^2; potencia = P(F'(gl trat., gl error, lambda) > F crítica).");
+        lines.push_back(Say(request.language,
+                            "Lambda = suma de cuadrados de tratamientos directos del efecto, ajustada por el efecto "
+                            "residual, / sigma^2; potencia = P(F'(gl trat., gl error, lambda) > F crítica)."));
     else
         lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
                         "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F "

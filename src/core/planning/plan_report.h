@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/planning/planning.h"
+#include "core/text/language.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct PlanRequest {
     PlanSettings settings; // settings.mostSquares is set by RunPlan
     PlanEffect effect;
     std::optional<int> squares;
+    Language language = Language::Spanish;
 };
 
 struct PlanResult {

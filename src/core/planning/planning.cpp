@@ -170,9 +170,8 @@ int WilliamsRepetitions(int n, int squares)
 {
     const int unit = WilliamsSquareCount(n);
     if (squares < unit || squares % unit != 0)
-        throw std::invalid_argument("un diseño de Williams de " + std::to_string(n) +
-                                    " tratamientos (impar) son pares de cuadrados: el número de cuadrados debe ser "
-                                    "par, no " + std::to_string(squares));
+        throw std::invalid_argument("a Williams design of " + std::to_string(n) +
+                                    " treatments takes its squares in pairs, not " + std::to_string(squares));
     return squares / unit;
 }
 

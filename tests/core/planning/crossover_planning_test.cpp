@@ -122,6 +122,24 @@ TEST(CrossOverPlanning, APlanOfAnOddDesignGoesInPairsOfSquares)
     found.difference = result.smallestDifference;
     EXPECT_NEAR(DesignPower(WilliamsInformation(5, 16), found, 1.5, 0.05).power, 0.8, 1e-10);
 
+    // The report names the design and its efficiency, in either language.
+    const std::vector<std::string> spanish = PlanReportLines(request, result, ',');
+    ASSERT_GE(spanish.size(), 4u);
+    EXPECT_EQ(spanish[3], "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: 94,74 %");
+    request.language = Language::English;
+    const std::vector<std::string> english = PlanReportLines(request, result, '.');
+    EXPECT_EQ(std::vector<std::string>(english.begin(), english.begin() + 4),
+              (std::vector<std::string>{
+                  "Planning: power of the F test of the direct treatments, adjusted for carry-over",
+                  "Williams cross-over design of 5 treatments, in pairs of squares (each with its mirror image); "
+                  "rows: periods, common to the squares; columns: subjects, nested in the squares",
+                  "Model: squares + subjects + periods + first-order carry-over + treatments",
+                  "Efficiency of the direct treatments against a design without carry-over: 94.74 %",
+              }));
+    EXPECT_EQ(english.back(), "Lambda = sum of squares of the direct treatments for the effect, adjusted for "
+                              "carry-over, / sigma^2; power = P(F'(treatment df, error df, lambda) > critical F).");
+    request.language = Language::Spanish;
+
     request.squares = 3;
     EXPECT_THROW(RunPlan(request), std::invalid_argument);
     EXPECT_THROW(WilliamsInformation(5, 1), std::invalid_argument);
