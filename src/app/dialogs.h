@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -36,6 +37,15 @@ struct SaveChoice {
 // `path` matches, ignoring case; 0 when none does.
 int FilterIndexFor(const QString& filter, const QString& path);
 
+// What the dialog of a Williams cross-over design asks: the number of
+// treatments (and so of periods), of squares (pairs for an odd number of
+// treatments) and the seed, none for one drawn from the system.
+struct WilliamsChoice {
+    int treatments = 4;
+    int squares = 1;
+    std::optional<std::uint64_t> seed;
+};
+
 // Every file dialog and message box of the program goes through this
 // interface, so tests can answer them without a person.
 class Dialogs {
@@ -49,6 +59,10 @@ public:
     virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options);
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
+    // The editor's "Diseño de Williams (cross-over)..." dialog, starting from
+    // `offered`; nothing when the user cancelled. Unless overridden, the
+    // real dialog (williams_dialog.cpp).
+    virtual std::optional<WilliamsChoice> WilliamsDesign(QWidget* parent, const WilliamsChoice& offered);
 };
 
 // The real dialogs, shown to the user.

@@ -78,9 +78,12 @@ public:
     std::deque<int> saveFilterAnswers;
     // Sizes typed into the chart save dialogs; without one, the size offered.
     std::deque<ImageSize> imageSizeAnswers;
+    // Answers of the Williams design dialog; std::nullopt cancels it.
+    std::deque<std::optional<WilliamsChoice>> williamsAnswers;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
+    std::vector<WilliamsChoice> williamsOffers;
 
     std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions& options) override
     {
@@ -119,6 +122,18 @@ public:
         return answer;
     }
 
+    std::optional<WilliamsChoice> WilliamsDesign(QWidget*, const WilliamsChoice& offered) override
+    {
+        williamsOffers.push_back(offered);
+        if (williamsAnswers.empty()) {
+            ADD_FAILURE() << "unexpected Williams design dialog";
+            return std::nullopt;
+        }
+        const std::optional<WilliamsChoice> answer = williamsAnswers.front();
+        williamsAnswers.pop_front();
+        return answer;
+    }
+
     void ExpectAllAnswered() const
     {
         EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
@@ -126,6 +141,7 @@ public:
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
         EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
+        EXPECT_TRUE(williamsAnswers.empty()) << "Williams design answers left";
     }
 
 private:

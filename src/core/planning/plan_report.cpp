@@ -88,6 +88,14 @@ std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const P
     return lines;
 }
 
+std::optional<std::string> PlanEfficiencyLine(const PlanRequest& request, const PlanResult& result, char separator)
+{
+    if (!result.directEfficiency)
+        return std::nullopt;
+    return Say(request.language, "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: {} %",
+               {FourSignificant(100 * *result.directEfficiency, separator)});
+}
+
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result, char separator)
 {
     const PlanSettings& s = request.settings;
@@ -110,10 +118,8 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
                                     {size}),
                  Say(language, "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + "
                                "tratamientos")};
-        if (result.directEfficiency)
-            lines.push_back(Say(language,
-                                "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: {} %",
-                                {FourSignificant(100 * *result.directEfficiency, separator)}));
+        if (std::optional<std::string> efficiency = PlanEfficiencyLine(request, result, separator))
+            lines.push_back(std::move(*efficiency));
     } else {
         lines = {"Planificación: potencia de la prueba F de tratamientos",
                  "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +

@@ -50,6 +50,11 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
 std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const PlanResult& result,
                                              char decimalSeparator);
 
+// A Williams plan's line on the direct treatments' efficiency; nothing for
+// Latin squares.
+std::optional<std::string> PlanEfficiencyLine(const PlanRequest& request, const PlanResult& result,
+                                              char decimalSeparator);
+
 // The table as CSV with a header: squares, treatment df, error df, lambda,
 // critical F, power; full precision, '.' decimals.
 std::vector<std::string> PlanCsvLines(const PlanResult& result);
