@@ -61,7 +61,7 @@ void EditorWindow::DrawWilliamsDesign()
     const int n = IsSupportedSize(layoutGrid_->NrOfColumns()) ? layoutGrid_->NrOfColumns() : 4;
     const std::optional<WilliamsChoice> choice =
         CurrentDialogs().WilliamsDesign(window(), {n, WilliamsSquareCount(n), std::nullopt});
-    if (!choice || !MaybeSave())
+    if (!choice || (IsModified() && !MaybeSave()))
         return;
     ShowWilliamsPlan(choice->treatments, choice->squares, choice->seed.value_or(SeedFromSystem()));
 }
@@ -106,6 +106,8 @@ void EditorWindow::ShowNewPlan(const LongTable& table, const QString& origin)
     setWindowTitle(QStringLiteral("Editor[*]"));
     // A new document, unsaved, as NewTable's.
     StartHistory(false);
+    // Its names ("Sujeto 1") may be wider than the ones shown before.
+    FitPanes();
 }
 
 void EditorWindow::AdoptLongTable(const LongTable& table)

@@ -167,6 +167,11 @@ QWidget* PlanningWindow::CreateInputs()
                                  "residual de primer orden: filas = periodos, columnas = sujetos."));
     grid->addWidget(label(tr("D&iseño:"), designChoice_), 4, 0);
     grid->addWidget(designChoice_, 4, 1, 1, 3);
+    efficiency_ = new QLabel;
+    efficiency_->setObjectName(QStringLiteral("planEfficiency"));
+    efficiency_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    efficiency_->hide();
+    grid->addWidget(efficiency_, 4, 4, 1, 3);
     grid->setColumnStretch(6, 1);
 
     const auto meanShown = [this, meanLabel] {
@@ -384,6 +389,7 @@ void PlanningWindow::ShowProblem(const QString& problem)
     table_->setRowCount(0);
     ls::app::DrawPlan(*chart_, {}, powerSpin_->value());
     summary_->setText(problem);
+    efficiency_->hide();
     summary_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     drawButton_->setEnabled(false);
     emit StatusMessage(problem);
@@ -421,8 +427,14 @@ void PlanningWindow::ShowResult()
     QStringList summary;
     for (const std::string& line : PlanConclusionLines(*request_, *result_, separator))
         summary << QString::fromStdString(line);
-    if (const std::optional<std::string> efficiency = PlanEfficiencyLine(*request_, *result_, separator))
-        summary << QString::fromStdString(*efficiency);
+    // Beside the design's choice, where it leaves the table its height; the
+    // report's line says the same at length.
+    if (const std::optional<double> share = result_->directEfficiency) {
+        efficiency_->setText(tr("Eficiencia frente a un diseño sin efecto residual: %1 %")
+                                 .arg(QString::fromStdString(FourSignificant(100 * *share, separator))));
+        efficiency_->setToolTip(QString::fromStdString(*PlanEfficiencyLine(*request_, *result_, separator)));
+    }
+    efficiency_->setVisible(result_->directEfficiency.has_value());
     summary_->setText(summary.join(QLatin1Char('\n')));
     summary_->setStyleSheet(QString());
     emit StatusMessage(summary.front());

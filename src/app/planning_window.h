@@ -86,6 +86,7 @@ private:
     QTableWidget* table_ = nullptr;
     Chart* chart_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* efficiency_ = nullptr; // a Williams design's direct efficiency
     QSpinBox* planSquaresSpin_ = nullptr;
     QPushButton* drawButton_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -56,9 +56,15 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
     } cases[] = {{4, 1, 7}, {5, 2, 2027}, {3, 4, 18446744073709551615ull}, {6, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " treatments, " + std::to_string(c.squares) + " squares");
+        const bool clean = !editor->IsModified();
+        dialogs.messages.clear();
         dialogs.williamsAnswers = {WilliamsChoice{c.n, c.squares, c.seed}};
+        if (!clean)
+            dialogs.messageAnswers = {QMessageBox::No};
         editor->WilliamsDesignAction()->trigger();
         Settle();
+        // Only a changed document is asked about.
+        EXPECT_EQ(dialogs.messages.size(), clean ? 0u : 1u);
         EXPECT_EQ(editor->DesignStatus()->text().toStdString(),
                   "Diseño de Williams (cross-over) de " + std::to_string(c.squares) +
                       (c.squares == 1 ? " cuadrado" : " cuadrados") + ", semilla " + std::to_string(c.seed));

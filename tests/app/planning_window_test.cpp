@@ -216,7 +216,11 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
         EXPECT_EQ(in.Cell(last, 0).toInt(), ref.squares);
         EXPECT_EQ(in.Cell(last, 2).toInt(), ref.errorDf);
         EXPECT_NEAR(in.Cell(last, 5).replace(',', '.').toDouble(), ref.power, 0.5e-4 + 1e-12);
-        EXPECT_TRUE(in.Summary().contains("Eficiencia de los tratamientos directos")) << in.Summary().toStdString();
+        EXPECT_TRUE(in.Find<QLabel>("planEfficiency")->isVisibleTo(window));
+        const QString percent =
+            QString::number(100 * ref.efficiency, 'f', ref.n == 3 ? 0 : 2).replace('.', ReportDecimalSeparator());
+        EXPECT_EQ(in.Find<QLabel>("planEfficiency")->text(),
+                  "Eficiencia frente a un diseño sin efecto residual: " + percent + " %");
         EXPECT_EQ(in.Find<QSpinBox>("squaresSpin")->singleStep(), step);
     }
     // An odd number of squares for an odd design makes no plan.
@@ -267,6 +271,7 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     EXPECT_EQ(columns->currentIndex(), 1);
     EXPECT_EQ(planSquares->minimum(), 1);
     EXPECT_EQ(window->ReportLines().front(), "Planificación: potencia de la prueba F de tratamientos");
+    EXPECT_FALSE(in.Find<QLabel>("planEfficiency")->isVisibleTo(window));
 }
 
 } // namespace
