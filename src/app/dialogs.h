@@ -5,6 +5,7 @@
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,10 @@ public:
     // `offered`; nothing when the user cancelled. Unless overridden, the
     // real dialog (williams_dialog.cpp).
     virtual std::optional<WilliamsChoice> WilliamsDesign(QWidget* parent, const WilliamsChoice& offered);
+    // One of `items` (its index), chosen in a small dialog that lists them
+    // under `label`; none when cancelled.
+    virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption, const QString& label,
+                                          const QStringList& items) = 0;
 };
 
 // The real dialogs, shown to the user.
@@ -75,6 +80,8 @@ public:
     std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override;
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
+    std::optional<int> ChooseItem(QWidget* parent, const QString& caption, const QString& label,
+                                  const QStringList& items) override;
 };
 
 // The dialogs in use; QtDialogs unless a test installed others.

@@ -80,6 +80,14 @@ public:
     std::deque<ImageSize> imageSizeAnswers;
     // Answers of the Williams design dialog; std::nullopt cancels it.
     std::deque<std::optional<WilliamsChoice>> williamsAnswers;
+    // The items chosen in lists (a workbook's sheets); -1 cancels.
+    std::deque<int> itemAnswers;
+    struct Choice {
+        QString caption;
+        QString label;
+        QStringList items;
+    };
+    std::vector<Choice> choices;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
@@ -134,6 +142,21 @@ public:
         return answer;
     }
 
+    std::optional<int> ChooseItem(QWidget*, const QString& caption, const QString& label,
+                                  const QStringList& items) override
+    {
+        choices.push_back({caption, label, items});
+        if (itemAnswers.empty()) {
+            ADD_FAILURE() << "unexpected choice among " << items.join(", ").toStdString();
+            return std::nullopt;
+        }
+        const int answer = itemAnswers.front();
+        itemAnswers.pop_front();
+        if (answer < 0)
+            return std::nullopt;
+        return answer;
+    }
+
     void ExpectAllAnswered() const
     {
         EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
@@ -142,6 +165,7 @@ public:
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
         EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
         EXPECT_TRUE(williamsAnswers.empty()) << "Williams design answers left";
+        EXPECT_TRUE(itemAnswers.empty()) << "choice answers left";
     }
 
 private:

@@ -16,6 +16,7 @@ struct PlanRequest {
     PlanSettings settings; // settings.mostSquares is set by RunPlan
     PlanEffect effect;
     std::optional<int> squares;
+    // The language of the report and of the CSV header.
     Language language = Language::Spanish;
 };
 
@@ -41,7 +42,7 @@ constexpr int kMostPlanLines = 30;
 // for that a Williams design cannot take.
 PlanResult RunPlan(const PlanRequest& request);
 
-// The plan as a text report (UTF-8 lines, Spanish).
+// The plan as a text report (UTF-8 lines, in the request's language).
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result,
                                          char decimalSeparator);
 
@@ -56,10 +57,12 @@ std::optional<std::string> PlanEfficiencyLine(const PlanRequest& request, const 
                                               char decimalSeparator);
 
 // The table as CSV with a header: squares, treatment df, error df, lambda,
-// critical F, power; full precision, '.' decimals.
-std::vector<std::string> PlanCsvLines(const PlanResult& result);
+// critical F, power; full precision, '.' decimals. The header's names are
+// the language's.
+std::vector<std::string> PlanCsvLines(const PlanResult& result, Language language = Language::Spanish);
 
 // "propias de cada cuadrado" or "comunes a los cuadrados".
 const char* BlockingWords(Blocking blocking);
+std::string BlockingWords(Blocking blocking, Language language);
 
 } // namespace ls
