@@ -3,6 +3,9 @@
 // A report as blocks (headings, lines of text, tables, charts) that reads
 // both as the fixed-pitch lines of the report pane and as an HTML page.
 
+#include "core/text/language.h"
+#include "core/text/provenance.h"
+
 #include <string>
 #include <vector>
 
@@ -41,8 +44,11 @@ std::string TableRow(const std::vector<std::string>& fields, const std::vector<i
 std::vector<std::string> TextLines(const Document& document);
 
 // One self-contained UTF-8 HTML page: the title, the blocks in order, the
-// tables as HTML tables and the charts as inline SVG.
-std::string HtmlPage(const std::string& title, const Document& document);
+// tables as HTML tables and the charts as inline SVG. With a provenance, the
+// page names the program and the moment in its head (generator, created)
+// and ends with the sentence that says them.
+std::string HtmlPage(const std::string& title, const Document& document, const Provenance* provenance = nullptr,
+                     Language language = Language::Spanish);
 
 // Text with &, <, > and " written as entities, without its control
 // characters (C0, DEL, C1), each byte that is not UTF-8 as U+FFFD.
