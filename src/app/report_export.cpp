@@ -36,13 +36,13 @@ std::string HtmlReport(const std::string& title, const AnalysisResult* shown, co
         std::vector<std::string> lines;
         for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
             lines.push_back(line.toStdString());
-        return HtmlPage(title, {Preformatted(lines)}, &provenance);
+        return HtmlPage(title, {Preformatted(lines)}, Language::Spanish, &provenance);
     }
     Document document = shown->AsDocument();
     if (shown->Has(ReportBlock::Kind::Summary))
         document.push_back(
             SvgFigure(EncodeResidualCharts(ResidualPoints(shown->figures->diagnostics), "SVG").toStdString()));
-    return HtmlPage(title, document, &provenance, shown->language);
+    return HtmlPage(title, document, shown->language, &provenance);
 }
 
 void ExportReport(QWidget* parent, const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)

@@ -150,10 +150,11 @@ std::string Html(const DocumentBlock& block)
 
 } // namespace
 
-std::string HtmlPage(const std::string& title, const Document& document, const Provenance* provenance,
-                     Language language)
+std::string HtmlPage(const std::string& title, const Document& document, Language language,
+                     const Provenance* provenance)
 {
-    std::string head = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n";
+    std::string head = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(language)) +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n";
     if (provenance)
         head += "<meta name=\"generator\" content=\"" + HtmlEscaped(ProgramAndVersion(*provenance)) +
                 "\">\n<meta name=\"dcterms.created\" content=\"" + IsoTime(*provenance) + "\">\n";

@@ -44,11 +44,12 @@ std::string TableRow(const std::vector<std::string>& fields, const std::vector<i
 std::vector<std::string> TextLines(const Document& document);
 
 // One self-contained UTF-8 HTML page: the title, the blocks in order, the
-// tables as HTML tables and the charts as inline SVG. With a provenance, the
-// page names the program and the moment in its head (generator, created)
-// and ends with the sentence that says them.
-std::string HtmlPage(const std::string& title, const Document& document, const Provenance* provenance = nullptr,
-                     Language language = Language::Spanish);
+// tables as HTML tables and the charts as inline SVG.
+// The page says its language (lang) for screen readers and hyphenation.
+// With a provenance, the page names the program and the moment in its head
+// (generator, created) and ends with the sentence that says them.
+std::string HtmlPage(const std::string& title, const Document& document, Language language = Language::Spanish,
+                     const Provenance* provenance = nullptr);
 
 // Text with &, <, > and " written as entities, without its control
 // characters (C0, DEL, C1), each byte that is not UTF-8 as U+FFFD.

@@ -52,7 +52,7 @@ TEST(Provenance, AnHtmlPageCarriesItOnlyWhenGiven)
     const Document document = {Heading("Resumen"), Paragraphs({"Una línea."})};
     const Provenance provenance = At(sys_days(std::chrono::year(2027) / 1 / 4), 9h + 5min);
     const std::string plain = HtmlPage("Análisis - a<b.csv", document);
-    const std::string stamped = HtmlPage("Análisis - a<b.csv", document, &provenance);
+    const std::string stamped = HtmlPage("Análisis - a<b.csv", document, Language::Spanish, &provenance);
     EXPECT_EQ(plain.find("generator"), std::string::npos);
     EXPECT_EQ(plain.find("Generado"), std::string::npos);
 
@@ -76,7 +76,7 @@ TEST(Provenance, AnHtmlPageCarriesItOnlyWhenGiven)
     unstamped.erase(createdNow, unstamped.find('\n', createdNow) + 1 - createdNow);
     EXPECT_EQ(unstamped, plain);
 
-    const std::string english = HtmlPage("Report", document, &provenance, Language::English);
+    const std::string english = HtmlPage("Report", document, Language::English, &provenance);
     EXPECT_NE(english.find("<footer><p>Made by latinsquare 0.9.0 on 2027-01-04 at 09:05:00 UTC.</p></footer>"),
               std::string::npos);
 }
