@@ -28,10 +28,10 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
     if (!table)
         return false;
-    squaresOrigin_ = QStringLiteral("Diseño del archivo");
+    squaresOrigin_ = tr("Diseño del archivo");
     AdoptLongTable(*table);
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    setWindowTitle(tr("Editor - ") + path + QStringLiteral("[*]"));
     return true;
 }
 
@@ -48,17 +48,15 @@ void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
     if (squares > 1)
         for (int k = 1; k <= squares; ++k)
             table.squareNames.push_back(std::to_string(k));
-    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
-                         .arg(squares)
-                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
-                         .arg(seed);
+    squaresOrigin_ = squares == 1 ? tr("Diseño aleatorio de 1 cuadrado, semilla %1").arg(seed)
+                                  : tr("Diseño aleatorio de %1 cuadrados, semilla %2").arg(squares).arg(seed);
     {
         const Programmatic program(this);
         AdoptLongTable(table);
     }
     fileName_.clear();
     fileDigest_.clear();
-    setWindowTitle(QStringLiteral("Editor[*]"));
+    setWindowTitle(tr("Editor[*]"));
     // A new document, unsaved, as NewTable's.
     StartHistory(false);
 }

@@ -19,6 +19,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -37,6 +38,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct PowerWindowTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::PowerWindow)
+};
 
 namespace {
 
@@ -61,11 +68,11 @@ const struct {
 // The items of the distribution menu, top to bottom.
 const struct {
     DataDistribution code;
-    QString item;
-} kDistributionItems[] = {{kUniformData, QStringLiteral("Uniforme")},
-                          {kExponentialData, QStringLiteral("Exponencial")},
-                          {kTriangularData, QStringLiteral("Triangular")},
-                          {kNormalData, QStringLiteral("Normal")}};
+    const char* item; // translated where it is shown
+} kDistributionItems[] = {{kUniformData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Uniforme")},
+                          {kExponentialData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Exponencial")},
+                          {kTriangularData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Triangular")},
+                          {kNormalData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Normal")}};
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
@@ -81,7 +88,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
     auto* swatch = new QLabel;
     swatch->setPixmap(picture);
     swatch->setFixedSize(SwatchSize);
-    swatch->setAccessibleName(QStringLiteral("Color de ") + test);
+    swatch->setAccessibleName(PowerWindowTexts::tr("Color de ") + test);
     return swatch;
 }
 
@@ -90,7 +97,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
 PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
     : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
-    setWindowTitle(QStringLiteral("Potencia"));
+    setWindowTitle(tr("Potencia"));
     resize(WindowSize);
 
     auto* layout = new QVBoxLayout;
@@ -131,19 +138,19 @@ QWidget* PowerWindow::CreateSettingsPanel()
 // The size and the trials, each a label over its box, in the grid's first two columns.
 void PowerWindow::CreateSettingBoxes(QGridLayout* grid)
 {
-    auto* sizeLabel = new QLabel(QStringLiteral("Tamaño del cuadrado:"));
+    auto* sizeLabel = new QLabel(tr("Tamaño del cuadrado:"));
     sizeSpin_ = new QSpinBox;
     sizeSpin_->setObjectName(QStringLiteral("sizeSpin"));
-    sizeSpin_->setAccessibleName(QStringLiteral("Tamaño del cuadrado"));
+    sizeSpin_->setAccessibleName(tr("Tamaño del cuadrado"));
     sizeSpin_->setRange(3, 6);
     sizeSpin_->setSingleStep(1);
     sizeSpin_->setValue(settings_.n);
     sizeLabel->setBuddy(sizeSpin_);
 
-    auto* trialsLabel = new QLabel(QStringLiteral("Número de Pruebas"));
+    auto* trialsLabel = new QLabel(tr("Número de Pruebas"));
     trialsSpin_ = new GroupedSpinBox;
     trialsSpin_->setObjectName(QStringLiteral("trialsSpin"));
-    trialsSpin_->setAccessibleName(QStringLiteral("Número de Pruebas"));
+    trialsSpin_->setAccessibleName(tr("Número de Pruebas"));
     trialsSpin_->setRange(500, 5000);
     trialsSpin_->setSingleStep(100);
     trialsSpin_->setValue(settings_.trials);
@@ -180,7 +187,7 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
         button->setAutoRaise(true);
         return button;
     };
-    levelButton_ = makeToolButton(QStringLiteral("levelButton"), QStringLiteral("Nivel de Significancia 95%"),
+    levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de Significancia 95%"),
                             QStyle::SP_FileDialogContentsView);
     distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
                                          QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption),
@@ -188,7 +195,7 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
 
-    runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Calcular"));
+    runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Calcular"));
     runButton_->setObjectName(QStringLiteral("runButton"));
     connect(runButton_, &QPushButton::clicked, this, &PowerWindow::RunStudy);
 
@@ -211,7 +218,7 @@ void PowerWindow::CreatePopups()
     distributionMenu_ = new QMenu(this);
     auto* distributions = new QActionGroup(distributionMenu_);
     for (int k = 0; k < static_cast<int>(std::size(kDistributionItems)); ++k) {
-        QAction* item = distributionMenu_->addAction(kDistributionItems[k].item, this,
+        QAction* item = distributionMenu_->addAction(tr(kDistributionItems[k].item), this,
                                                      [this, k] { ChooseDistribution(k); });
         item->setCheckable(true);
         item->setChecked(kDistributionItems[k].code == settings_.distribution);
@@ -224,8 +231,8 @@ QSplitter* PowerWindow::CreateSplitter()
 {
     chart_ = new Chart;
     chart_->setObjectName(QStringLiteral("powerChart"));
-    chart_->setAccessibleName(QStringLiteral("Gráfica"));
-    chart_->setAccessibleDescription(QStringLiteral("Potencias"));
+    chart_->setAccessibleName(tr("Gráfica"));
+    chart_->setAccessibleDescription(tr("Potencias"));
     SetUpPowerChart(*chart_);
     chart_->setMinimumHeight(60);
 
@@ -245,16 +252,16 @@ QSplitter* PowerWindow::CreateSplitter()
 
 void PowerWindow::CreateMenu()
 {
-    menu_ = new QMenu(QStringLiteral("&Potencia"), this);
-    menu_->addAction(QStringLiteral("Guardar &Grafica..."), this, &PowerWindow::SaveChart);
-    menu_->addAction(QStringLiteral("Guardar &Reporte..."), this, &PowerWindow::SaveLog);
+    menu_ = new QMenu(tr("&Potencia"), this);
+    menu_->addAction(tr("Guardar &Grafica..."), this, &PowerWindow::SaveChart);
+    menu_->addAction(tr("Guardar &Reporte..."), this, &PowerWindow::SaveLog);
 }
 
 QWidget* PowerWindow::CreateBottomPart()
 {
     legend_ = new GroupPanel;
     legend_->setObjectName(QStringLiteral("legend"));
-    legend_->setAccessibleName(QStringLiteral("Leyenda"));
+    legend_->setAccessibleName(tr("Leyenda"));
     legend_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     legend_->setFixedHeight(LegendHeight);
     auto* legend = new QGridLayout(legend_);
@@ -273,7 +280,7 @@ QWidget* PowerWindow::CreateBottomPart()
 
     log_ = new QPlainTextEdit;
     log_->setObjectName(QStringLiteral("log"));
-    log_->setAccessibleName(QStringLiteral("Reporte"));
+    log_->setAccessibleName(tr("Reporte"));
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -317,7 +324,7 @@ void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
     levelMenu_->actions().at(item)->setChecked(true);
-    levelButton_->setText(QStringLiteral("Nivel de Significancia ") + kLevels[item].percent);
+    levelButton_->setText(tr("Nivel de Significancia ") + kLevels[item].percent);
     levelButton_->setToolTip(levelButton_->text());
 }
 
@@ -344,7 +351,7 @@ void PowerWindow::RunStudy()
 {
     // One study at a time holds the shared generator: say why nothing starts.
     if (studyRunning) {
-        emit StatusMessage(QStringLiteral("Hay un cálculo de potencia en curso."));
+        emit StatusMessage(tr("Hay un cálculo de potencia en curso."));
         return;
     }
     // A number typed into a box that still has the focus is the setting
@@ -455,14 +462,14 @@ void PowerWindow::StopAndWait()
 void PowerWindow::SaveChart()
 {
     SaveChartAs(this, *chart_,
-                ChartSaveOptions(QStringLiteral("Guardar Gráfica de Potencia"),
-                                 QStringLiteral("Mapa de bits (BMP)|*.bmp"), QStringLiteral("bmp")),
+                ChartSaveOptions(tr("Guardar Gráfica de Potencia"),
+                                 tr("Mapa de bits (BMP)|*.bmp"), QStringLiteral("bmp")),
                 chartFileName_);
 }
 
 void PowerWindow::SaveLog()
 {
-    SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
+    SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
                       PowerCsvLines(rows_));
 }
 

@@ -135,7 +135,7 @@ private:
     QFutureWatcher<StudyOutcome>* worker_;
 
     // The save dialogs offer the name last chosen in this window.
-    QString chartFileName_ = QStringLiteral("grafica potencia.bmp");
+    QString chartFileName_ = tr("grafica potencia.bmp");
     QString reportFileName_ = QStringLiteral("reporte.txt");
 
     QSpinBox* sizeSpin_ = nullptr;

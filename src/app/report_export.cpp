@@ -6,6 +6,7 @@
 #include "core/files/text_file.h"
 #include "core/text/document.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct ReportExportTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::ReportExport)
+};
 
 std::string HtmlReport(const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
 {
@@ -33,9 +40,9 @@ std::string HtmlReport(const std::string& title, const AnalysisResult* shown, co
 void ExportReport(QWidget* parent, const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Exportar");
+    options.title = ReportExportTexts::tr("Exportar");
     options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
+    options.filter = ReportExportTexts::tr("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
     const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(parent, options);
@@ -61,9 +68,9 @@ void SaveReportOrTable(QWidget* parent, QString& fileName, const QString& tableF
                        const std::vector<std::string>& text, const std::vector<std::string>& table)
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Guardar Reporte");
+    options.title = ReportExportTexts::tr("Guardar Reporte");
     options.fileName = fileName;
-    options.filter = QStringLiteral("Texto|*.txt|") + tableFilter;
+    options.filter = ReportExportTexts::tr("Texto|*.txt|") + tableFilter;
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
     const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(parent, options);

@@ -79,7 +79,7 @@ TEST_F(AnalysisFieldTest, SeveralSquaresWithALostPlot)
     ASSERT_EQ(window->SquareChoice()->count(), 2);
     EXPECT_EQ(window->SquareChoice()->itemText(1), "B");
     const QModelIndex lost = window->ObservationsGrid()->Model()->index(1, 1);
-    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), kLostPlotText);
+    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), LostPlotText());
     EXPECT_EQ(window->Layout().At(1, 1), 1);
     window->SquareChoice()->setCurrentIndex(1);
     EXPECT_EQ(window->Layout().At(1, 1), 3);
