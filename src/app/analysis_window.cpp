@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/field_squares_box.h"
+#include "app/interface_language.h"
 #include "app/layout_view.h"
 #include "app/long_csv_open.h"
 #include "core/files/file_kind.h"
@@ -536,7 +537,7 @@ void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<st
 void AnalysisWindow::ShowSquare()
 {
     const FieldSquare& square = squareOptions_->Squares().ShownSquare();
-    NumericTable table = FieldSquareAsTable(square, "Fila", "Col");
+    NumericTable table = FieldSquareAsTable(square, tr("Fila").toStdString(), tr("Col").toStdString());
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
     UseLayout(square.layout);
@@ -638,6 +639,15 @@ void AnalysisWindow::SetLevel()
     RefreshReport();
 }
 
+// The report shown is analysed again in the new language, as when an
+// option changes; the heading of the level and the note follow.
+void AnalysisWindow::Retranslate()
+{
+    levelLabel_->setText(tr("Nivel de significancia (alfa): ") + LevelText(alpha_));
+    ShowWhetherCurrent();
+    RefreshReport();
+}
+
 void AnalysisWindow::ShowLevel()
 {
     alpha_ = kLevels[static_cast<std::size_t>(levelBar_->value())].alpha;
@@ -713,6 +723,8 @@ void AnalysisWindow::Analyse()
     if (request.test == TestKind::Anova)
         request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
+    // The report speaks the window's language, on screen and exported.
+    request.language = InterfaceLanguage();
     request.cacheFolder = UserCacheFolder();
     emit WorkStarted();
     worker_->Start(std::move(request));

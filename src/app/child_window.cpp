@@ -1,10 +1,24 @@
 #include "app/child_window.h"
 
+#include "app/interface_language.h"
+
+#include <QEvent>
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ls::app {
+
+// A window that stands alone (outside the main window, as in the tests)
+// speaks the new language as well as one in the document area.
+void ChildWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateTexts(this);
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
 
 void ChildWindow::SetScrolledContent(QLayout* content)
 {

@@ -87,7 +87,7 @@ void EditorWindow::AdoptLongTable(const LongTable& table)
 // without names is shown with.
 void EditorWindow::SaveLongCsv(const QString& path)
 {
-    const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
+    const PlotNames names = NamesOf(observationsGrid_->Table(), tr("Fila").toStdString(), tr("Col").toStdString());
     if (squares_.Empty()) {
         WriteFileReplacing(LocalPath(path),
                            LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,

@@ -10,6 +10,7 @@
 #include "app/editor_window.h"
 #include "app/error_display.h"
 #include "app/file_dialog_options.h"
+#include "app/interface_language.h"
 #include "app/keys.h"
 #include "app/pictures.h"
 #include "app/planning_window.h"
@@ -18,6 +19,7 @@
 #include "app/power_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -179,6 +181,7 @@ void MainWindow::CreateMenus()
 {
     CreateFileMenu();
     CreateWindowMenu();
+    CreateLanguageMenu();
     CreateHelpMenu();
 }
 
@@ -232,6 +235,43 @@ void MainWindow::CreateWindowMenu()
     connect(tileAction_, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
     windowListSeparator_ = windowMenu_->addSeparator();
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
+}
+
+// Named in both languages, and each language by its own name, so that a
+// user who cannot read the one shown still finds the other.
+void MainWindow::CreateLanguageMenu()
+{
+    languageMenu_ = menuBar()->addMenu(QStringLiteral("Idioma / &Language"));
+    languageMenu_->setObjectName(QStringLiteral("languageMenu"));
+    auto* languages = new QActionGroup(languageMenu_);
+    spanishAction_ = languageMenu_->addAction(QStringLiteral("Español"));
+    spanishAction_->setObjectName(QStringLiteral("spanishAction"));
+    englishAction_ = languageMenu_->addAction(QStringLiteral("English"));
+    englishAction_->setObjectName(QStringLiteral("englishAction"));
+    for (QAction* action : {spanishAction_, englishAction_}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
+    (InterfaceLanguage() == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    connect(spanishAction_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Spanish); });
+    connect(englishAction_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
+}
+
+void MainWindow::ChooseLanguage(Language language)
+{
+    RememberLanguage(language);
+    (language == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    if (language != InterfaceLanguage())
+        SetInterfaceLanguage(language);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateTexts(this);
+        (InterfaceLanguage() == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::CreateHelpMenu()

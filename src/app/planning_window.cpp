@@ -5,9 +5,11 @@
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/interface_language.h"
 #include "app/plan_chart.h"
 #include "core/files/text_file.h"
 #include "core/square/size.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "system_locale/decimal_separator.h"
 
@@ -73,8 +75,8 @@ QComboBox* BlockingChoice(const QString& name)
     auto* choice = new QComboBox;
     choice->setObjectName(name);
     // The analysis window's order: within first, the default.
-    choice->addItems({QString::fromUtf8(BlockingWords(Blocking::Within)),
-                      QString::fromUtf8(BlockingWords(Blocking::Shared))});
+    choice->addItems({QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Within))),
+                      QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Shared)))});
     return choice;
 }
 
@@ -179,6 +181,17 @@ QWidget* PlanningWindow::CreateInputs()
     connect(columnsChoice_, &QComboBox::currentIndexChanged, this, recompute);
     connect(squaresSpin_, &QSpinBox::valueChanged, this, recompute);
     return panel;
+}
+
+// The core's words in the choices, and the results computed again, speak
+// the new language.
+void PlanningWindow::Retranslate()
+{
+    for (QComboBox* choice : {rowsChoice_, columnsChoice_}) {
+        choice->setItemText(0, QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Within))));
+        choice->setItemText(1, QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Shared))));
+    }
+    Recompute();
 }
 
 QWidget* PlanningWindow::CreateResults()

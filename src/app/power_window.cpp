@@ -9,12 +9,14 @@
 #include "app/eliding_tool_button.h"
 #include "app/error_display.h"
 #include "app/grouped_spin_box.h"
+#include "app/interface_language.h"
 #include "app/power_chart.h"
 #include "app/work_thread.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
 #include "core/random/uniform.h"
+#include "core/text/catalogue.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QActionGroup>
@@ -57,6 +59,12 @@ constexpr int ChartComfortHeight = 160;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// The core's caption of a distribution, in the windows' language.
+QString DistributionCaption(int distribution)
+{
+    return QString::fromStdString(Say(InterfaceLanguage(), PowerDistributionOf(distribution).caption));
+}
 
 // The items of the level menu.
 const struct {
@@ -190,7 +198,7 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de Significancia 95%"),
                             QStyle::SP_FileDialogContentsView);
     distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
-                                         QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption),
+                                         DistributionCaption(settings_.distribution),
                                          QStyle::SP_FileDialogDetailedView);
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
@@ -320,6 +328,19 @@ void PowerWindow::ShowDistributionMenu()
     distributionMenu_->popup(distributionButton_->mapToGlobal(QPoint(10, distributionButton_->height())));
 }
 
+// The buttons show the level and the distribution chosen, in the new language.
+void PowerWindow::Retranslate()
+{
+    for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
+        if (kLevels[k].level == settings_.level) {
+            levelButton_->setText(tr("Nivel de Significancia ") + kLevels[k].percent);
+            levelButton_->setToolTip(levelButton_->text());
+        }
+    const QString caption = DistributionCaption(settings_.distribution);
+    distributionButton_->setText(caption);
+    distributionButton_->setToolTip(caption);
+}
+
 void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
@@ -332,7 +353,7 @@ void PowerWindow::ChooseDistribution(int item)
 {
     settings_.distribution = kDistributionItems[item].code;
     distributionMenu_->actions().at(item)->setChecked(true);
-    const QString caption = QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption);
+    const QString caption = DistributionCaption(settings_.distribution);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);
 }

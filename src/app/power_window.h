@@ -86,6 +86,7 @@ public slots:
     // Stops the running study soon: the chart, the log and the generators
     // are then as they were before it started.
     void CancelWork() override;
+    void Retranslate() override;
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.
     void SaveChart();
