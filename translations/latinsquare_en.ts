@@ -702,6 +702,18 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>REFERENCIA: TRATAMIENTOS</source>
         <translation>KEY: TREATMENTS</translation>
     </message>
+    <message>
+        <source> (solo lectura)</source>
+        <translation> (read-only)</translation>
+    </message>
+    <message>
+        <source>Guardar como</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>El editor lee los libros de cálculo pero no los escribe: «%1» no se modifica. Guarde los datos como CSV largo (.csv), que Excel y LibreOffice abren.</source>
+        <translation>The editor reads workbooks but does not write them: &quot;%1&quot; is left as it is. Save the data as a long CSV (.csv), which Excel and LibreOffice open.</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::ErrorDisplay</name>
@@ -848,10 +860,6 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <translation>All supported files|*.asc;*.csv;*.xlsx;*.ods|</translation>
     </message>
     <message>
-        <source>Todos los archivos admitidos|*.asc;*.csv|</source>
-        <translation>All supported files|*.asc;*.csv|</translation>
-    </message>
-    <message>
         <source>Guardar</source>
         <translation>Save</translation>
     </message>
@@ -896,6 +904,18 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>El archivo «%1» no se puede leer como CSV largo: %2</source>
         <translation>The file &quot;%1&quot; cannot be read as a long CSV: %2</translation>
+    </message>
+    <message>
+        <source>Elegir hoja</source>
+        <translation>Choose sheet</translation>
+    </message>
+    <message>
+        <source>El libro «%1» tiene %2 hojas. ¿Cuál desea abrir?</source>
+        <translation>The workbook &quot;%1&quot; has %2 sheets. Which one do you want to open?</translation>
+    </message>
+    <message>
+        <source> (hoja «%1»)</source>
+        <translation> (sheet &quot;%1&quot;)</translation>
     </message>
 </context>
 <context>
@@ -1169,6 +1189,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Tabla CSV (cuadrados y potencias)|*.csv</source>
         <translation>CSV table (squares and powers)|*.csv</translation>
+    </message>
+    <message>
+        <source>Medida de la variación</source>
+        <translation>Measure of the variation</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/child_window.h"
 
+#include "app/accessibility.h"
 #include "app/interface_language.h"
 
 #include <QEvent>
@@ -18,6 +19,11 @@ void ChildWindow::changeEvent(QEvent* event)
         Retranslate();
     }
     QWidget::changeEvent(event);
+}
+
+ChildWindow::ChildWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    NameDropDownLists();
 }
 
 void ChildWindow::SetScrolledContent(QLayout* content)

@@ -23,19 +23,11 @@ QString WorkbookFilter()
 }
 } // namespace
 
-FileDialogOptions AnalysisOpenOptions(const QString& title)
+FileDialogOptions OpenOptions(const QString& title)
 {
     FileDialogOptions options = TableFileOptions(title);
     options.filter = FileDialogOptionsTexts::tr("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
                      QLatin1Char('|') + LongCsvFilter() + QLatin1Char('|') + WorkbookFilter();
-    return options;
-}
-
-FileDialogOptions TableOrLongCsvOptions(const QString& title)
-{
-    FileDialogOptions options = TableFileOptions(title);
-    options.filter = FileDialogOptionsTexts::tr("Todos los archivos admitidos|*.asc;*.csv|") + options.filter +
-                     QLatin1Char('|') + LongCsvFilter();
     return options;
 }
 
