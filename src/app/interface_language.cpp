@@ -1,5 +1,6 @@
 #include "app/interface_language.h"
 
+#include "app/chart.h"
 #include "app/settings.h"
 
 #include <QAbstractButton>
@@ -166,6 +167,17 @@ void RetranslateProperties(const RecordingTranslator& program, QObject* object)
 
 void RetranslateItems(const RecordingTranslator& program, QObject* object)
 {
+    // A chart draws its texts itself.
+    if (auto* chart = qobject_cast<Chart*>(object)) {
+        chart->SetCaption(Retranslate(program, chart->Caption()));
+        chart->SetIdAbscissa(Retranslate(program, chart->IdAbscissa()));
+        chart->SetIdOrdinate(Retranslate(program, chart->IdOrdinate()));
+        std::vector<LegendEntry> legend = chart->Legend();
+        for (LegendEntry& entry : legend)
+            entry.text = Retranslate(program, entry.text);
+        if (!legend.empty())
+            chart->SetLegend(legend);
+    }
     // The items of a list the user picks from; an editable one holds names
     // the user or the data gave.
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())

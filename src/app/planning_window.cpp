@@ -281,6 +281,8 @@ PlanningWindow::Inputs PlanningWindow::ReadInputs() const
     }
     if (squaresSpin_->value() > 0)
         request.squares = squaresSpin_->value();
+    // The report and the table speak the window's language.
+    request.language = InterfaceLanguage();
 
     PlanEffect& effect = request.effect;
     const QString text = effectEdit_->text();
@@ -410,7 +412,7 @@ void PlanningWindow::SaveReport()
     if (!result_)
         return;
     SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (cuadrados y potencias)|*.csv"),
-                      ReportLines(), PlanCsvLines(*result_));
+                      ReportLines(), PlanCsvLines(*result_, request_->language));
 }
 
 void PlanningWindow::DrawPlan()

@@ -389,6 +389,9 @@ void PowerWindow::RunStudy()
     linesToCome_ = 0;
     shown_ = 0;
 
+    // The log speaks the window's language; a study already shown keeps the
+    // language it ran in, as it keeps its figures.
+    settings_.language = InterfaceLanguage();
     running_ = true;
     studyRunning = true;
     stop_ = false;
@@ -491,7 +494,7 @@ void PowerWindow::SaveChart()
 void PowerWindow::SaveLog()
 {
     SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
-                      PowerCsvLines(rows_));
+                      PowerCsvLines(rows_, false, settings_.language));
 }
 
 void PowerWindow::resizeEvent(QResizeEvent* event)
