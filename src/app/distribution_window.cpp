@@ -3,6 +3,7 @@
 #include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
+#include "app/interface_language.h"
 #include "core/files/text_file.h"
 #include "system_locale/decimal_separator.h"
 
@@ -78,6 +79,21 @@ void DistributionWindow::SetDistribution(const ls::ExactDistribution& distributi
     exact_ = distribution;
     exactTitle_ = title;
     exactKind_ = kind;
+}
+
+// The title is the core's for the statistic and the squares' size it names:
+// said again in the new language, as the axes and legends are.
+void DistributionWindow::Retranslate()
+{
+    if (exactKind_.isEmpty())
+        return;
+    const std::string title = exactTitle_.toStdString();
+    for (const char letter : {exactKind_.toUpper().at(0).toLatin1(), exactKind_.at(0).toLatin1()})
+        for (int n = 2; n <= 12; ++n)
+            for (const Language language : {Language::Spanish, Language::English})
+                if (ExactDistributionTitle(letter, n, language) == title)
+                    exactTitle_ = QString::fromStdString(ExactDistributionTitle(letter, n, InterfaceLanguage()));
+    Draw();
 }
 
 void DistributionWindow::Draw()

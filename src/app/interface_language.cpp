@@ -32,6 +32,7 @@ struct Origin {
     QByteArray context;
     QByteArray source;
     QByteArray disambiguation;
+    bool operator==(const Origin&) const = default;
 };
 
 // The program's translator. It hands the English file's texts out (none in
@@ -49,8 +50,11 @@ public:
             return {};
         QString result = english_ ? english_->translate(context, sourceText, disambiguation, n) : QString();
         const QString shown = result.isEmpty() ? QString::fromUtf8(sourceText) : result;
+        const Origin origin{context, sourceText, disambiguation};
         const QMutexLocker lock(&mutex_);
-        origins_.insert(shown, {context, sourceText, disambiguation});
+        QList<Origin>& origins = origins_[shown];
+        if (!origins.contains(origin))
+            origins.append(origin);
         return result;
     }
 
@@ -72,19 +76,28 @@ public:
         return longest;
     }
 
-    std::optional<Origin> OriginOf(const QString& shown) const
+    // Where `shown` came from. Two Spanish texts may have one English
+    // ("Guardar &Gráfica..." and "Guardar &Grafica..." are both "Save
+    // &Chart..."): the one of the class that holds `holder` is taken then.
+    std::optional<Origin> OriginOf(const QString& shown, const QObject* holder) const
     {
         const QMutexLocker lock(&mutex_);
         const auto found = origins_.constFind(shown);
         if (found == origins_.constEnd())
             return std::nullopt;
-        return *found;
+        const QList<Origin>& origins = *found;
+        if (origins.size() > 1)
+            for (const QObject* owner = holder; owner; owner = owner->parent())
+                for (const Origin& origin : origins)
+                    if (origin.context == owner->metaObject()->className())
+                        return origin;
+        return origins.constFirst();
     }
 
 private:
     QTranslator* english_ = nullptr;
     mutable QMutex mutex_;
-    mutable QHash<QString, Origin> origins_;
+    mutable QHash<QString, QList<Origin>> origins_;
 };
 
 struct Translators {
@@ -115,11 +128,11 @@ bool LoadEnglish(QTranslator& english)
     return english.load(QStringLiteral(":/translations/latinsquare_en.qm"));
 }
 
-QString Retranslate(const RecordingTranslator& program, const QString& shown)
+QString Retranslate(const RecordingTranslator& program, const QString& shown, const QObject* holder = nullptr)
 {
     if (shown.isEmpty())
         return shown;
-    const std::optional<Origin> origin = program.OriginOf(shown);
+    const std::optional<Origin> origin = program.OriginOf(shown, holder);
     if (!origin)
         return shown;
     return QCoreApplication::translate(origin->context.constData(), origin->source.constData(),
@@ -155,11 +168,11 @@ void RetranslateProperties(const RecordingTranslator& program, QObject* object)
             !IsInterfaceText(object, property.name()))
             continue;
         const QString shown = property.read(object).toString();
-        QString now = Retranslate(program, shown);
+        QString now = Retranslate(program, shown, object);
         // A window's title names its file or its number after a text of its own.
         if (now == shown && qstrcmp(property.name(), "windowTitle") == 0)
             if (const QString prefix = program.LongestPrefixOf(shown); !prefix.isEmpty())
-                now = Retranslate(program, prefix) + shown.mid(prefix.size());
+                now = Retranslate(program, prefix, object) + shown.mid(prefix.size());
         if (now != shown)
             property.write(object, now);
     }
@@ -169,12 +182,12 @@ void RetranslateItems(const RecordingTranslator& program, QObject* object)
 {
     // A chart draws its texts itself.
     if (auto* chart = qobject_cast<Chart*>(object)) {
-        chart->SetCaption(Retranslate(program, chart->Caption()));
-        chart->SetIdAbscissa(Retranslate(program, chart->IdAbscissa()));
-        chart->SetIdOrdinate(Retranslate(program, chart->IdOrdinate()));
+        chart->SetCaption(Retranslate(program, chart->Caption(), object));
+        chart->SetIdAbscissa(Retranslate(program, chart->IdAbscissa(), object));
+        chart->SetIdOrdinate(Retranslate(program, chart->IdOrdinate(), object));
         std::vector<LegendEntry> legend = chart->Legend();
         for (LegendEntry& entry : legend)
-            entry.text = Retranslate(program, entry.text);
+            entry.text = Retranslate(program, entry.text, object);
         if (!legend.empty())
             chart->SetLegend(legend);
     }
@@ -182,19 +195,19 @@ void RetranslateItems(const RecordingTranslator& program, QObject* object)
     // the user or the data gave.
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
         for (int k = 0; k < combo->count(); ++k)
-            combo->setItemText(k, Retranslate(program, combo->itemText(k)));
+            combo->setItemText(k, Retranslate(program, combo->itemText(k), object));
     if (auto* tabs = qobject_cast<QTabBar*>(object))
         for (int k = 0; k < tabs->count(); ++k) {
-            tabs->setTabText(k, Retranslate(program, tabs->tabText(k)));
-            tabs->setTabToolTip(k, Retranslate(program, tabs->tabToolTip(k)));
+            tabs->setTabText(k, Retranslate(program, tabs->tabText(k), object));
+            tabs->setTabToolTip(k, Retranslate(program, tabs->tabToolTip(k), object));
         }
     if (auto* table = qobject_cast<QTableWidget*>(object)) {
         for (int k = 0; k < table->columnCount(); ++k)
             if (QTableWidgetItem* item = table->horizontalHeaderItem(k))
-                item->setText(Retranslate(program, item->text()));
+                item->setText(Retranslate(program, item->text(), object));
         for (int k = 0; k < table->rowCount(); ++k)
             if (QTableWidgetItem* item = table->verticalHeaderItem(k))
-                item->setText(Retranslate(program, item->text()));
+                item->setText(Retranslate(program, item->text(), object));
     }
 }
 

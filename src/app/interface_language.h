@@ -33,7 +33,8 @@ Language StartLanguage();
 
 // Makes `language` the windows' language: installs the program's and Qt's
 // translators for it. Qt then sends every widget a LanguageChange event,
-// on which the windows retranslate (RetranslateTexts).
+// on which the windows retranslate (RetranslateTexts). Called before the
+// first window is made: a text made before is not known to RetranslateTexts.
 void SetInterfaceLanguage(Language language);
 
 // The texts `root` and its children show (titles, labels, buttons, actions,

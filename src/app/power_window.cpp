@@ -280,7 +280,10 @@ QWidget* PowerWindow::CreateBottomPart()
         const int row = series[k].legendRow;
         const int column = 2 * series[k].legendColumn;
         auto* label = new QLabel(series[k].test);
-        legend->addWidget(Swatch(series[k].color, series[k].test), row, column);
+        QLabel* swatch = Swatch(series[k].color, series[k].test);
+        // Which test it shows, for its name in another language.
+        swatch->setProperty("series", static_cast<int>(k));
+        legend->addWidget(swatch, row, column);
         legend->addWidget(label, row, column + 1);
     }
     legend->setColumnMinimumWidth(1, 160);
@@ -339,6 +342,10 @@ void PowerWindow::Retranslate()
     const QString caption = DistributionCaption(settings_.distribution);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);
+    const auto series = PowerChartSeries();
+    for (QLabel* swatch : legend_->findChildren<QLabel*>())
+        if (const QVariant k = swatch->property("series"); k.isValid())
+            swatch->setAccessibleName(tr("Color de ") + series.at(static_cast<std::size_t>(k.toInt())).test);
 }
 
 void PowerWindow::ChooseLevel(int item)
