@@ -714,6 +714,26 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>El editor lee los libros de cálculo pero no los escribe: «%1» no se modifica. Guarde los datos como CSV largo (.csv), que Excel y LibreOffice abren.</source>
         <translation>The editor reads workbooks but does not write them: &quot;%1&quot; is left as it is. Save the data as a long CSV (.csv), which Excel and LibreOffice open.</translation>
     </message>
+    <message>
+        <source>Diseño de &amp;Williams (cross-over)...</source>
+        <translation>&amp;Williams design (cross-over)...</translation>
+    </message>
+    <message>
+        <source>Periodo</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Sujeto</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Diseño de Williams (cross-over) de 1 cuadrado, semilla %1</source>
+        <translation>Williams design (cross-over) of 1 square, seed %1</translation>
+    </message>
+    <message>
+        <source>Diseño de Williams (cross-over) de %1 cuadrados, semilla %2</source>
+        <translation>Williams design (cross-over) of %1 squares, seed %2</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::ErrorDisplay</name>
@@ -1194,6 +1214,38 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>Medida de la variación</source>
         <translation>Measure of the variation</translation>
     </message>
+    <message>
+        <source>Cuadrados latinos</source>
+        <translation>Latin squares</translation>
+    </message>
+    <message>
+        <source>Diseño de Williams (cross-over), con efecto residual</source>
+        <translation>Williams design (cross-over), with carry-over</translation>
+    </message>
+    <message>
+        <source>Un diseño de Williams prueba los tratamientos directos ajustados por el efecto residual de primer orden: filas = periodos, columnas = sujetos.</source>
+        <translation>A Williams design tests the direct treatment effects adjusted for first-order carry-over: rows = periods, columns = subjects.</translation>
+    </message>
+    <message>
+        <source>D&amp;iseño:</source>
+        <translation>D&amp;esign:</translation>
+    </message>
+    <message>
+        <source>Un diseño de Williams tiene los periodos (filas) comunes a los cuadrados y los sujetos (columnas) propios de cada cuadrado.</source>
+        <translation>A Williams design has the periods (rows) shared by the squares and the subjects (columns) each square&apos;s own.</translation>
+    </message>
+    <message>
+        <source>Un diseño de Williams de %1 tratamientos va en pares de cuadrados: la tabla necesita un número par de cuadrados.</source>
+        <translation>A Williams design of %1 treatments comes in pairs of squares: the table needs an even number of squares.</translation>
+    </message>
+    <message>
+        <source>Eficiencia frente a un diseño sin efecto residual: %1 %</source>
+        <translation>Efficiency against a design without carry-over: %1 %</translation>
+    </message>
+    <message>
+        <source>Un diseño de Williams de %1 tratamientos va en pares de cuadrados: elija un número par de cuadrados para el plan.</source>
+        <translation>A Williams design of %1 treatments comes in pairs of squares: choose an even number of squares for the plan.</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::PowerChart</name>
@@ -1474,6 +1526,45 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>El archivo se leyó sólo en parte: %1 (línea %2 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.</source>
         <translation>The file was read only in part: %1 (line %2 of the file). The cells after it were not read and are left as lost plots.</translation>
+    </message>
+</context>
+<context>
+    <name>ls::app::WilliamsDialog</name>
+    <message>
+        <source>Diseño de Williams (cross-over)</source>
+        <translation>Williams design (cross-over)</translation>
+    </message>
+    <message>
+        <source>Los periodos van en las filas y los sujetos en las columnas; cada tratamiento sigue a cada otro el mismo número de veces, así el efecto residual de primer orden queda equilibrado. Con un número impar de tratamientos el diseño son pares de cuadrados: el cuadrado y su imagen especular.</source>
+        <translation>The periods go in the rows and the subjects in the columns; each treatment follows every other the same number of times, so the first-order carry-over is balanced. With an odd number of treatments the design is pairs of squares: the square and its mirror image.</translation>
+    </message>
+    <message>
+        <source>al azar</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>&amp;Aleatorizar</source>
+        <translation>&amp;Randomize</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Un plan guarda a lo más %1 parcelas: un diseño de Williams de %2 tratamientos tiene %3.</source>
+        <translation>A plan holds at most %1 plots: a Williams design of %2 treatments has %3.</translation>
+    </message>
+    <message>
+        <source>&amp;Tratamientos (periodos):</source>
+        <translation>&amp;Treatments (periods):</translation>
+    </message>
+    <message>
+        <source>&amp;Cuadrados:</source>
+        <translation>&amp;Squares:</translation>
+    </message>
+    <message>
+        <source>&amp;Semilla:</source>
+        <translation>S&amp;eed:</translation>
     </message>
 </context>
 </TS>
