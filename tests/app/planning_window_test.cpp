@@ -7,6 +7,8 @@
 #include "app/planning_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
+#include "core/files/text_file.h"
+#include "core/planning/plan_report.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QComboBox>
@@ -136,6 +138,22 @@ TEST_F(PlanningWindowTest, InputsThatMakeNoPlanSayWhyAndDrawNothing)
     in.Find<QLineEdit>("effectEdit")->setText("10; 11; 12; 13");
     EXPECT_TRUE(window->Result());
     EXPECT_TRUE(in.Find<QPushButton>("drawPlanButton")->isEnabled());
+}
+
+// "Guardar Reporte": the text is the report and the line saying which
+// version made it and when; the CSV table is the table alone, as a
+// spreadsheet reads it.
+TEST_F(PlanningWindowTest, TheSavedReportSaysWhichVersionMadeItAndTheTableStaysATable)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Result());
+    dialogs.saveAnswers = {Path("plan.txt"), Path("plan.csv")};
+    window->SaveReport();
+    window->SaveReport();
+    EXPECT_EQ(WithoutProvenance(ReadFile(Path("plan.txt"))), TextFileBytes(window->ReportLines()));
+    EXPECT_EQ(ReadFile(Path("plan.csv")), TextFileBytes(PlanCsvLines(*window->Result())));
+    dialogs.ExpectAllAnswered();
 }
 
 // The smallest number of squares is offered for the plan, stands out in the
