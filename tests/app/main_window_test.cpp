@@ -467,6 +467,39 @@ TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
 }
 
 // A window named by a long path is listed by its start and its file name.
+// Under a maximised window (the analysis window opens so) the area shows
+// new windows maximised too: each then covers the whole area, as its state
+// says, and not the part the free-place rule would give a normal window.
+TEST_F(MainWindowTest, ANewWindowBesideAMaximisedOneIsWhollyMaximised)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        mainWindow->resize(size);
+        Settle();
+        dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+        mainWindow->OpenAnalysis();
+        Settle();
+        ASSERT_TRUE(mainWindow->DocumentArea()->activeSubWindow()->isMaximized());
+        mainWindow->NewPowerStudy();
+        mainWindow->NewPlanning();
+        mainWindow->NewEditor();
+        Settle();
+        const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+        for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList()) {
+            SCOPED_TRACE(window->widget()->metaObject()->className());
+            if (!window->isMaximized())
+                continue;
+            EXPECT_EQ(window->geometry(), area);
+        }
+        EXPECT_TRUE(mainWindow->DocumentArea()->activeSubWindow()->isMaximized());
+        dialogs.messageAnswers.push_back(QMessageBox::No); // the new editor's table is not kept
+        mainWindow->DocumentArea()->closeAllSubWindows();
+        Settle();
+        ASSERT_TRUE(mainWindow->Children().isEmpty());
+        dialogs.messages.clear();
+    }
+}
+
 TEST_F(MainWindowTest, WindowMenuCutsLongTitlesInTheMiddle)
 {
     mainWindow->NewEditor();
