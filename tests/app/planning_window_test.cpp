@@ -281,6 +281,18 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     EXPECT_EQ(ObservationsGrid(editor)->Table().RowName(2), "Periodo 2");
     EXPECT_EQ(ObservationsGrid(editor)->Table().ColumnName(3), "Sujeto 3");
 
+    // No plan of more plots than a plan file holds: 2 x 71 x 71 are 10082.
+    in.Find<QSpinBox>("planSizeSpin")->setValue(71);
+    ASSERT_TRUE(window->Result());
+    planSquares->setValue(2);
+    dialogs.messages.clear();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), editorsBefore + 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Un plan guarda a lo más 10000 parcelas: 2 cuadrados de 71 x 71 tienen 10082.");
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
+
     // Back to Latin squares, the blocking chosen before comes back.
     Activate(window);
     design->setCurrentIndex(0);
