@@ -1246,6 +1246,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>Un diseño de Williams de %1 tratamientos va en pares de cuadrados: elija un número par de cuadrados para el plan.</source>
         <translation>A Williams design of %1 treatments comes in pairs of squares: choose an even number of squares for the plan.</translation>
     </message>
+    <message>
+        <source>Un plan guarda a lo más %1 parcelas: %2 cuadrados de %3 x %3 tienen %4.</source>
+        <translation>A plan holds at most %1 plots: %2 squares of %3 x %3 have %4.</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::PowerChart</name>

@@ -220,12 +220,14 @@ QToolBar* AnalysisWindow::CreateToolBar()
 QGroupBox* AnalysisWindow::CreateOptions()
 {
     approachGroup_ = new RadioGroup(tr("Enfoque"));
+    approachGroup_->setObjectName(QStringLiteral("approachGroup"));
     approachGroup_->SetItems({tr("Clásico"), tr("Rangos"), tr("Secuencias")});
     approachGroup_->SetItemIndex(kClassical);
     // Only the width is set: each group is as high as its items need, so
     // that the circles never overlap in a small window.
     approachGroup_->setMinimumWidth(185);
     testGroup_ = new RadioGroup(tr("Prueba"));
+    testGroup_->setObjectName(QStringLiteral("testGroup"));
     ReserveWidthForEveryApproach(testGroup_);
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
@@ -271,6 +273,7 @@ QGroupBox* AnalysisWindow::CreateOptions()
 FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 {
     squareOptions_ = new FieldSquaresBox;
+    squareOptions_->setObjectName(QStringLiteral("squareOptions"));
     return squareOptions_;
 }
 
@@ -278,6 +281,7 @@ FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 QCheckBox* AnalysisWindow::CreatePValueBox()
 {
     pValueBox_ = new QCheckBox(tr("Mostrar valores p"));
+    pValueBox_->setObjectName(QStringLiteral("pValueBox"));
     pValueBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
     return pValueBox_;
 }
@@ -292,6 +296,7 @@ void AnalysisWindow::RememberPValueChoice()
 QCheckBox* AnalysisWindow::CreateSummaryBox()
 {
     summaryBox_ = new QCheckBox(tr("Mostrar resumen"));
+    summaryBox_->setObjectName(QStringLiteral("summaryBox"));
     summaryBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowSummaryKey, true).toBool());
     return summaryBox_;
 }
@@ -337,6 +342,7 @@ void AnalysisWindow::ShowWhetherCurrent()
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
+    observationsGrid_->setObjectName(QStringLiteral("observationsGrid"));
     observationsGrid_->setAccessibleName(tr("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(80, 64);
@@ -424,6 +430,7 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event)
 QPlainTextEdit* AnalysisWindow::CreateReport()
 {
     report_ = new QPlainTextEdit(tr("REPORTE SIN GENERAR"));
+    report_->setObjectName(QStringLiteral("report"));
     report_->setAccessibleName(tr("Reporte"));
     report_->setFont(ReportFont());
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -731,8 +738,6 @@ void AnalysisWindow::Analyse()
     worker_->Start(std::move(request));
 }
 
-QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
-QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
 
 bool AnalysisWindow::Busy() const
 {

@@ -36,6 +36,7 @@ FieldSquaresBox::FieldSquaresBox(QWidget* parent)
     : QGroupBox(FieldSquaresBoxTexts::tr("Cuadrados"), parent), squareChoice_(new QComboBox),
       rowsChoice_(BlockingChoice(FieldSquaresBoxTexts::tr("Filas"))), columnsChoice_(BlockingChoice(FieldSquaresBoxTexts::tr("Columnas")))
 {
+    squareChoice_->setObjectName(QStringLiteral("squareChoice"));
     squareChoice_->setAccessibleName(FieldSquaresBoxTexts::tr("Cuadrado mostrado"));
     rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
     columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));

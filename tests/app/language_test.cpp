@@ -166,7 +166,7 @@ public:
         AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
         Analyse(analysis);
         Find<QToolButton>(analysis, "residualButton")->click();
-        analysis->ApproachGroup()->Button(2)->click();
+        ApproachGroup(analysis)->Button(2)->click();
         Analyse(analysis);
         ASSERT_TRUE(Find<QToolButton>(analysis, "exactButton")->isEnabled());
         Find<QToolButton>(analysis, "exactButton")->click();
@@ -192,7 +192,7 @@ public:
         return texts;
     }
 
-    static std::string ReportOf(AnalysisWindow* window) { return window->Report()->toPlainText().toStdString(); }
+    static std::string ReportOf(AnalysisWindow* window) { return Report(window)->toPlainText().toStdString(); }
 };
 
 TEST(LanguageOfLocaleTest, SpanishForEveryEsLocaleEnglishForAnyOther)

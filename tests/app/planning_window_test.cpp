@@ -187,7 +187,7 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     const auto editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), editorsBefore + 1);
     EditorWindow* editor = editors.constLast();
-    EXPECT_EQ(editor->SquareChoice()->count(), smallest);
+    EXPECT_EQ(SquareChoice(editor)->count(), smallest);
     EXPECT_TRUE(editor->HasUnsavedChanges());
     const QRegularExpressionMatch seed =
         QRegularExpression(QStringLiteral("semilla (\\d+)")).match(editor->DesignStatus()->text());
@@ -195,7 +195,7 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     const std::vector<TreatmentLayout> expected =
         RandomLayouts(5, smallest, std::strtoull(seed.captured(1).toLatin1().constData(), nullptr, 10));
     for (int k = 0; k < smallest; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)]) << "square " << k + 1;
     }
@@ -274,12 +274,24 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     const std::vector<FieldSquare> expected = AllSquares(plan);
     ASSERT_EQ(expected.size(), 4u);
     for (int k = 0; k < 4; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
     }
-    EXPECT_EQ(editor->ObservationsGrid()->Table().RowName(2), "Periodo 2");
-    EXPECT_EQ(editor->ObservationsGrid()->Table().ColumnName(3), "Sujeto 3");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().RowName(2), "Periodo 2");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().ColumnName(3), "Sujeto 3");
+
+    // No plan of more plots than a plan file holds: 2 x 71 x 71 are 10082.
+    in.Find<QSpinBox>("planSizeSpin")->setValue(71);
+    ASSERT_TRUE(window->Result());
+    planSquares->setValue(2);
+    dialogs.messages.clear();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), editorsBefore + 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Un plan guarda a lo más 10000 parcelas: 2 cuadrados de 71 x 71 tienen 10082.");
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
 
     // Back to Latin squares, the blocking chosen before comes back.
     Activate(window);
