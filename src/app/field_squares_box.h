@@ -34,8 +34,6 @@ public:
     // own and not to be chosen; off gives the columns their choice back.
     void ForCrossover(bool crossover);
 
-    QComboBox* SquareChoice() const { return squareChoice_; }
-
 signals:
     // Another square was chosen in "Cuadrado:".
     void SquareChosen();
