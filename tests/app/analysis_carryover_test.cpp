@@ -27,7 +27,7 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        windows.constLast()->SummaryBox()->setChecked(false);
+        SummaryBox(windows.constLast())->setChecked(false);
         return windows.constLast();
     }
 
@@ -44,29 +44,29 @@ TEST_F(AnalysisCarryoverTest, TheChoiceWithdrawsWhatCannotTakeTheCarryoverAndSay
 {
     AnalysisWindow* window = Open(Crossover());
     ASSERT_NE(window, nullptr);
-    QCheckBox* carryover = window->CarryoverBox();
+    QCheckBox* carryover = Find<QCheckBox>(window, "carryoverBox");
     EXPECT_FALSE(carryover->isChecked());
-    window->PValueBox()->setChecked(true);
-    window->ApproachGroup()->Button(1)->click(); // ranks
+    PValueBox(window)->setChecked(true);
+    ApproachGroup(window)->Button(1)->click(); // ranks
     carryover->click();
-    EXPECT_EQ(window->ApproachGroup()->ItemIndex(), 0);
+    EXPECT_EQ(ApproachGroup(window)->ItemIndex(), 0);
     for (const int approach : {1, 2}) {
-        EXPECT_FALSE(window->ApproachGroup()->Button(approach)->isEnabled());
-        EXPECT_TRUE(window->ApproachGroup()->Button(approach)->toolTip().contains("efecto residual"));
+        EXPECT_FALSE(ApproachGroup(window)->Button(approach)->isEnabled());
+        EXPECT_TRUE(ApproachGroup(window)->Button(approach)->toolTip().contains("efecto residual"));
     }
-    EXPECT_FALSE(window->PValueBox()->isEnabled());
-    EXPECT_TRUE(window->PValueBox()->toolTip().contains("aleatorización"));
+    EXPECT_FALSE(PValueBox(window)->isEnabled());
+    EXPECT_TRUE(PValueBox(window)->toolTip().contains("aleatorización"));
     EXPECT_EQ(Find<QComboBox>(window, "rowsChoice")->currentIndex(), 1); // periods shared
     EXPECT_FALSE(Find<QComboBox>(window, "columnsChoice")->isEnabled());
 
     carryover->click();
-    EXPECT_TRUE(window->ApproachGroup()->Button(1)->isEnabled());
-    EXPECT_TRUE(window->PValueBox()->isEnabled());
-    EXPECT_TRUE(window->PValueBox()->toolTip().isEmpty());
+    EXPECT_TRUE(ApproachGroup(window)->Button(1)->isEnabled());
+    EXPECT_TRUE(PValueBox(window)->isEnabled());
+    EXPECT_TRUE(PValueBox(window)->toolTip().isEmpty());
     EXPECT_TRUE(Find<QComboBox>(window, "columnsChoice")->isEnabled());
     // Field data: the sequences stay withdrawn for their own reason.
-    EXPECT_FALSE(window->ApproachGroup()->Button(2)->isEnabled());
-    EXPECT_FALSE(window->ApproachGroup()->Button(2)->toolTip().contains("efecto residual"));
+    EXPECT_FALSE(ApproachGroup(window)->Button(2)->isEnabled());
+    EXPECT_FALSE(ApproachGroup(window)->Button(2)->toolTip().contains("efecto residual"));
 }
 
 // With the p-values box left checked, the report is the tool's for
@@ -76,14 +76,14 @@ TEST_F(AnalysisCarryoverTest, TheReportIsTheTools)
     const QString path = Crossover();
     AnalysisWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
-    window->PValueBox()->setChecked(true);
-    window->CarryoverBox()->click();
+    PValueBox(window)->setChecked(true);
+    Find<QCheckBox>(window, "carryoverBox")->click();
     Analyse(window);
     const auto cli = ls::cli::testing::RunCli({"analyse", path.toStdString(), "--test", "anova", "--carryover",
                                                "--decimal-separator", std::string(1, ReportDecimalSeparator())});
     ASSERT_EQ(cli.code, 0) << cli.err;
-    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
-    EXPECT_TRUE(window->Report()->toPlainText().contains("Efecto residual 2"));
+    EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", cli.out);
+    EXPECT_TRUE(Report(window)->toPlainText().contains("Efecto residual 2"));
 }
 
 } // namespace
