@@ -7,6 +7,7 @@
 #include "app/error_display.h"
 #include "app/plan_chart.h"
 #include "core/design/williams.h"
+#include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/square/size.h"
 #include "core/text/format.h"
@@ -481,6 +482,19 @@ void PlanningWindow::DrawPlan()
                                  tr("Un diseño de Williams de %1 tratamientos va en pares de cuadrados: elija un "
                                     "número par de cuadrados para el plan.")
                                      .arg(n),
+                                 QMessageBox::Ok);
+        return;
+    }
+    // The plan goes into an editor, which saves it as a long CSV: no more
+    // plots than that file holds, or the plan could not be read back.
+    const long long plots = static_cast<long long>(squares) * n * n;
+    if (plots > kMaxLongCsvPlots) {
+        CurrentDialogs().Message(this, QMessageBox::Warning, windowTitle(),
+                                 tr("Un plan guarda a lo más %1 parcelas: %2 cuadrados de %3 x %3 tienen %4.")
+                                     .arg(kMaxLongCsvPlots)
+                                     .arg(squares)
+                                     .arg(n)
+                                     .arg(plots),
                                  QMessageBox::Ok);
         return;
     }

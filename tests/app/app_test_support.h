@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/editor_window.h"
 #include "app/main_window.h"
+#include "saved_report.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 

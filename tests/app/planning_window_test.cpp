@@ -7,6 +7,8 @@
 #include "app/planning_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
+#include "core/files/text_file.h"
+#include "core/planning/plan_report.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QComboBox>
@@ -138,6 +140,22 @@ TEST_F(PlanningWindowTest, InputsThatMakeNoPlanSayWhyAndDrawNothing)
     EXPECT_TRUE(in.Find<QPushButton>("drawPlanButton")->isEnabled());
 }
 
+// "Guardar Reporte": the text is the report and the line saying which
+// version made it and when; the CSV table is the table alone, as a
+// spreadsheet reads it.
+TEST_F(PlanningWindowTest, TheSavedReportSaysWhichVersionMadeItAndTheTableStaysATable)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Result());
+    dialogs.saveAnswers = {Path("plan.txt"), Path("plan.csv")};
+    window->SaveReport();
+    window->SaveReport();
+    EXPECT_EQ(WithoutProvenance(ReadFile(Path("plan.txt"))), TextFileBytes(window->ReportLines()));
+    EXPECT_EQ(ReadFile(Path("plan.csv")), TextFileBytes(PlanCsvLines(*window->Result())));
+    dialogs.ExpectAllAnswered();
+}
+
 // The smallest number of squares is offered for the plan, stands out in the
 // table, and the button draws exactly that plan (the one `design --squares
 // S --seed` prints for the seed the editor names) into a new editor.
@@ -262,6 +280,18 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     }
     EXPECT_EQ(editor->ObservationsGrid()->Table().RowName(2), "Periodo 2");
     EXPECT_EQ(editor->ObservationsGrid()->Table().ColumnName(3), "Sujeto 3");
+
+    // No plan of more plots than a plan file holds: 2 x 71 x 71 are 10082.
+    in.Find<QSpinBox>("planSizeSpin")->setValue(71);
+    ASSERT_TRUE(window->Result());
+    planSquares->setValue(2);
+    dialogs.messages.clear();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), editorsBefore + 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Un plan guarda a lo más 10000 parcelas: 2 cuadrados de 71 x 71 tienen 10082.");
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
 
     // Back to Latin squares, the blocking chosen before comes back.
     Activate(window);
