@@ -61,6 +61,7 @@ public:
     void ChildDeactivated() override;
     // Stops a running analysis; the report stays as it was.
     void CancelWork() override;
+    void Retranslate() override;
     // Whether an analysis is running on the worker thread.
     bool Busy() const;
 

@@ -123,7 +123,7 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
             return cells;
         };
         EXPECT_EQ(shown(editor), shown(fromCsv));
-        EXPECT_TRUE(shown(editor).contains(kLostPlotText));
+        EXPECT_TRUE(shown(editor).contains(LostPlotText()));
 
         // "Guardar": the save dialog, offering a long CSV beside the workbook.
         dialogs.saveAnswers.push_back(Path(stem + ".xlsx"));

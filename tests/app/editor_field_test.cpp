@@ -52,7 +52,7 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
         for (int column = 1; column <= 3; ++column)
             grid->SetValue(column, row, values[row - 1][column - 1]);
     ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(1, 2), QString()));
-    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), kLostPlotText);
+    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), LostPlotText());
 
     dialogs.saveAnswers = {Path("perdida.asc")};
     editor->SaveAction()->trigger();
