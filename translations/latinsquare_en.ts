@@ -455,6 +455,14 @@ Do you want to replace it?</translation>
         <source>Archivos de texto (TXT)|*.txt</source>
         <translation>Text files (TXT)|*.txt</translation>
     </message>
+    <message>
+        <source>grafica.bmp</source>
+        <translation>chart.bmp</translation>
+    </message>
+    <message>
+        <source>datos.txt</source>
+        <translation>data.txt</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::EditorWindow</name>
@@ -887,6 +895,13 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>En un cross-over las columnas son los sujetos, propios de cada cuadrado.</source>
         <translation>In a cross-over the columns are the subjects, each square&apos;s own.</translation>
+    </message>
+</context>
+<context>
+    <name>ls::app::FileDetails</name>
+    <message>
+        <source>Carpeta</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>
@@ -1404,6 +1419,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>grafica potencia.bmp</source>
         <translation>power chart.bmp</translation>
     </message>
+    <message>
+        <source>reporte.txt</source>
+        <translation>report.txt</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::ReportExport</name>
@@ -1422,6 +1441,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Texto|*.txt|</source>
         <translation>Text|*.txt|</translation>
+    </message>
+    <message>
+        <source>reporte.txt</source>
+        <translation>report.txt</translation>
     </message>
 </context>
 <context>
@@ -1501,12 +1524,9 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>Mapa de Bits (BMP)|*.bmp</source>
         <translation>Bitmap (BMP)|*.bmp</translation>
     </message>
-</context>
-<context>
-    <name>ls::app::SpanishFileDetails</name>
     <message>
-        <source>Carpeta</source>
-        <translation>Folder</translation>
+        <source>residuos.png</source>
+        <translation>residuals.png</translation>
     </message>
 </context>
 <context>
