@@ -423,7 +423,9 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         Complain(context, OutOfMemory(context.language, command));
         return kExitIo;
     } catch (const std::exception& e) {
-        Complain(context, Say(context.language, "error interno: {}", {e.what()}));
+        // The reason may be one of the core's own (a workbook that cannot be
+        // made), which the catalogue says in the language.
+        Complain(context, Say(context.language, "error interno: {}", {Say(context.language, e.what())}));
         return kExitIo;
     } catch (...) {
         Complain(context, Say(context.language, "error interno"));

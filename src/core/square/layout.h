@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/language.h"
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,7 +20,8 @@ public:
     static TreatmentLayout Cyclic(int n);
 
     struct Checked;
-    static Checked FromRows(const std::vector<std::vector<int>>& rows);
+    // The problem is said in `language`.
+    static Checked FromRows(const std::vector<std::vector<int>>& rows, Language language = Language::Spanish);
 
     int Size() const { return n_; }
     int At(int i, int j) const { return cells_[Index(i, j)]; }
