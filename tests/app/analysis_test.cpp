@@ -319,21 +319,23 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path, kCancel};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
+    const std::string written = ReadFile(path);
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
+    EXPECT_EQ(ReadFile(path), written) << "cancelled: nothing written";
 
     Choose(window, 1, 1);
     Analyse(window);
     const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
     dialogs.saveAnswers = {path};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)),
+              TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     const QString unwritable = Path("no-folder/r.txt");
     const QString before = window->Report()->toPlainText();
@@ -413,7 +415,7 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), TextFileBytes(expected));
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)), TextFileBytes(expected));
 
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
@@ -541,7 +543,7 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
         std::vector<std::string> lines;
         for (std::size_t from = 0, to; (to = cli.out.find('\n', from)) != std::string::npos; from = to + 1)
             lines.push_back(cli.out.substr(from, to - from));
-        EXPECT_EQ(ReadFile(exported), TextFileBytes(lines));
+        EXPECT_EQ(WithoutProvenance(ReadFile(exported)), TextFileBytes(lines));
     }
 
     WaitForAnalysis(window, [window] { window->SummaryBox()->setChecked(true); });

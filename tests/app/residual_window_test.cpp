@@ -11,6 +11,7 @@
 #include "system_locale/decimal_separator.h"
 #include "../svg_check.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -175,7 +176,12 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
     EXPECT_TRUE(html.contains("<th>Estandarizado</th>"));
     EXPECT_TRUE(html.contains("<svg"));
     EXPECT_FALSE(html.contains("<?xml"));
-    const QByteArray text = QByteArray::fromStdString(ReadFile(Path("reporte.txt")));
+    // Which version made the page, and when: in its head and at its end.
+    EXPECT_TRUE(html.contains("<meta name=\"generator\" content=\"latinsquare " LATINSQUARE_VERSION "\">"));
+    EXPECT_TRUE(html.contains("<meta name=\"dcterms.created\" content=\"20"));
+    EXPECT_TRUE(html.contains(QRegularExpression("<footer><p>Generado por latinsquare [^ ]+ el \\d{4}-\\d{2}-\\d{2} a "
+                                                 "las \\d{2}:\\d{2}:\\d{2} UTC\\.</p></footer>\n</body>\n</html>\n$")));
+    const QByteArray text = QByteArray::fromStdString(WithoutProvenance(ReadFile(Path("reporte.txt"))));
     EXPECT_TRUE(text.contains("Diagn\xF3stico\r\n"));
     EXPECT_FALSE(text.contains("<"));
 }
