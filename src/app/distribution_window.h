@@ -25,6 +25,8 @@ public:
     void SetDistribution(const ls::ExactDistribution& distribution, const QString& title, const QString& kind);
     void Draw();
     QMenu* ChildMenu() override;
+    // The axes and legends in the new language; the title is the analysis's.
+    void Retranslate() override;
 
     Chart* ProbabilityChart() const { return probabilityChart_; }
     Chart* CumulativeChart() const { return cumulativeChart_; }

@@ -109,8 +109,6 @@ public:
     QSpinBox* SizeSpin() const { return sizeSpin_; }
     QLineEdit* RowNameEdit() const { return rowNameEdit_; }
     QLineEdit* ColumnNameEdit() const { return columnNameEdit_; }
-    DataGrid* ObservationsGrid() const { return observationsGrid_; }
-    DataGrid* LayoutGrid() const { return layoutGrid_; }
     QAction* LoadAction() const { return loadAction_; }
     QAction* SaveAction() const { return saveAction_; }
     QAction* SaveAndAnalyseAction() const { return saveAndAnalyseAction_; }
@@ -123,8 +121,7 @@ public:
     QToolButton* RandomDesignButton() const { return randomDesignButton_; }
     QToolButton* EditDesignButton() const { return editDesignButton_; }
     QLabel* DesignStatus() const { return designStatus_; }
-    // A file of several squares shows one at a time: the square shown.
-    QComboBox* SquareChoice() const { return squareChoice_; }
+    // A file of several squares shows one at a time: shows the one chosen.
     void ChooseSquare();
 
 signals:

@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/editor_window.h"
 #include "app/main_window.h"
+#include "app/radio_group.h"
 #include "saved_report.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
@@ -13,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +61,23 @@ template <class Part> Part* Find(const QObject* window, const char* name)
     EXPECT_NE(part, nullptr) << "no " << name;
     return part;
 }
+
+// The parts of a window the tests work with, found by their object names
+// as a user finds them by what they are: the windows keep no accessors for
+// tests. Each fails the test when the part is missing.
+template <class Window> DataGrid* ObservationsGrid(const Window* window) { return Find<DataGrid>(window, "observationsGrid"); }
+template <class Window> DataGrid* LayoutGrid(const Window* window) { return Find<DataGrid>(window, "layoutGrid"); }
+// The choice of the square shown when a file holds several.
+template <class Window> QComboBox* SquareChoice(const Window* window) { return Find<QComboBox>(window, "squareChoice"); }
+// The analysis window's approach ("Enfoque") and test ("Prueba").
+inline RadioGroup* ApproachGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "approachGroup"); }
+inline RadioGroup* TestGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "testGroup"); }
+inline QCheckBox* PValueBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "pValueBox"); }
+inline QCheckBox* SummaryBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "summaryBox"); }
+// The report pane.
+inline QPlainTextEdit* Report(const AnalysisWindow* window) { return Find<QPlainTextEdit>(window, "report"); }
+// The group of the field's squares ("Cuadrados"), shown for several squares.
+inline QGroupBox* SquareOptions(const AnalysisWindow* window) { return Find<QGroupBox>(window, "squareOptions"); }
 
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.

@@ -72,19 +72,19 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
         EXPECT_TRUE(editor->HasUnsavedChanges());
         EXPECT_EQ(editor->RowNameEdit()->text(), "Periodo");
         EXPECT_EQ(editor->ColumnNameEdit()->text(), "Sujeto");
-        EXPECT_EQ(editor->SquareChoice()->count(), c.squares == 1 ? 0 : c.squares);
+        EXPECT_EQ(SquareChoice(editor)->count(), c.squares == 1 ? 0 : c.squares);
 
         const LongTable printed = CliPlan(c.n, c.squares, c.seed);
         const std::vector<FieldSquare> expected = AllSquares(printed);
         ASSERT_EQ(static_cast<int>(expected.size()), c.squares);
         for (int k = 0; k < c.squares; ++k) {
             if (c.squares > 1) {
-                editor->SquareChoice()->setCurrentIndex(k);
+                SquareChoice(editor)->setCurrentIndex(k);
                 Settle();
             }
             ASSERT_TRUE(editor->Layout()) << "square " << k + 1;
             EXPECT_EQ(*editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
-            const NumericTable& shown = editor->ObservationsGrid()->Table();
+            const NumericTable& shown = ObservationsGrid(editor)->Table();
             for (int i = 1; i <= c.n; ++i) {
                 EXPECT_EQ(shown.RowName(i), printed.names.rows[static_cast<std::size_t>(i - 1)]);
                 EXPECT_EQ(shown.ColumnName(i), printed.names.columns[static_cast<std::size_t>(i - 1)]);
@@ -112,7 +112,7 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
 TEST_F(EditorWilliamsTest, AnUnsavedSquareIsAskedAboutBeforeThePlanReplacesIt)
 {
     EditorWindow* editor = NewEditor(5);
-    editor->ObservationsGrid()->SetValue(1, 1, 3.5);
+    ObservationsGrid(editor)->SetValue(1, 1, 3.5);
     dialogs.williamsAnswers = {std::nullopt};
     editor->WilliamsDesignAction()->trigger();
     ASSERT_EQ(dialogs.williamsOffers.size(), 1u);
@@ -121,13 +121,13 @@ TEST_F(EditorWilliamsTest, AnUnsavedSquareIsAskedAboutBeforeThePlanReplacesIt)
     EXPECT_EQ(dialogs.williamsOffers[0].squares, 2);
     EXPECT_FALSE(dialogs.williamsOffers[0].seed);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.5);
 
     dialogs.williamsAnswers = {WilliamsChoice{4, 1, 3}};
     dialogs.messageAnswers = {QMessageBox::Cancel};
     editor->WilliamsDesignAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.5);
     EXPECT_EQ(editor->SizeSpin()->value(), 5);
 
     // Without a seed the plan takes one from the system and names it.

@@ -187,7 +187,7 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     const auto editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), editorsBefore + 1);
     EditorWindow* editor = editors.constLast();
-    EXPECT_EQ(editor->SquareChoice()->count(), smallest);
+    EXPECT_EQ(SquareChoice(editor)->count(), smallest);
     EXPECT_TRUE(editor->HasUnsavedChanges());
     const QRegularExpressionMatch seed =
         QRegularExpression(QStringLiteral("semilla (\\d+)")).match(editor->DesignStatus()->text());
@@ -195,7 +195,7 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     const std::vector<TreatmentLayout> expected =
         RandomLayouts(5, smallest, std::strtoull(seed.captured(1).toLatin1().constData(), nullptr, 10));
     for (int k = 0; k < smallest; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)]) << "square " << k + 1;
     }
@@ -274,12 +274,12 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     const std::vector<FieldSquare> expected = AllSquares(plan);
     ASSERT_EQ(expected.size(), 4u);
     for (int k = 0; k < 4; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
     }
-    EXPECT_EQ(editor->ObservationsGrid()->Table().RowName(2), "Periodo 2");
-    EXPECT_EQ(editor->ObservationsGrid()->Table().ColumnName(3), "Sujeto 3");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().RowName(2), "Periodo 2");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().ColumnName(3), "Sujeto 3");
 
     // No plan of more plots than a plan file holds: 2 x 71 x 71 are 10082.
     in.Find<QSpinBox>("planSizeSpin")->setValue(71);

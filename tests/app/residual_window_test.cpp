@@ -38,7 +38,7 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        windows.constLast()->PValueBox()->setChecked(false);
+        PValueBox(windows.constLast())->setChecked(false);
         return windows.constLast();
     }
 
@@ -66,10 +66,10 @@ TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
     settings()->remove(QStringLiteral("analisis/mostrarResumen"));
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->SummaryBox()->text(), "Mostrar resumen");
-    ASSERT_TRUE(window->SummaryBox()->isChecked());
+    EXPECT_EQ(SummaryBox(window)->text(), "Mostrar resumen");
+    ASSERT_TRUE(SummaryBox(window)->isChecked());
 
-    const LatinSquareSample sample(5, window->ObservationsGrid()->Table().Values());
+    const LatinSquareSample sample(5, ObservationsGrid(window)->Table().Values());
     const TreatmentLayout layout = TreatmentLayout::Cyclic(5);
     const char separator = ReportDecimalSeparator();
     const AnovaTable anova = ComputeAnova(sample, layout);
@@ -79,18 +79,18 @@ TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
     for (const std::string& line : SummaryBlock(SummariseAnalysis(sample, layout, anova, 0.05), {}, 0.05, separator))
         expected.push_back(line);
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(expected));
 
-    window->SummaryBox()->click();
+    SummaryBox(window)->click();
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarResumen")).toBool());
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(bare));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(bare));
 
     // Another test gets no summary whatever the box says.
-    window->SummaryBox()->click();
-    window->ApproachGroup()->Button(1)->click();
+    SummaryBox(window)->click();
+    ApproachGroup(window)->Button(1)->click();
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText().indexOf("Resumen"), -1);
+    EXPECT_EQ(Report(window)->toPlainText().indexOf("Resumen"), -1);
 }
 
 // "Ver residuos..." after an analysis of variance (with or without the
@@ -101,7 +101,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
-    window->SummaryBox()->setChecked(false);
+    SummaryBox(window)->setChecked(false);
     Analyse(window);
     ASSERT_TRUE(Find<QToolButton>(window, "residualButton")->isEnabled());
     Find<QToolButton>(window, "residualButton")->click();
@@ -152,7 +152,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
     // Another test: nothing to show.
-    window->ApproachGroup()->Button(1)->click();
+    ApproachGroup(window)->Button(1)->click();
     Analyse(window);
     EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
     dialogs.ExpectAllAnswered();
@@ -163,7 +163,7 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
 {
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    window->SummaryBox()->setChecked(true);
+    SummaryBox(window)->setChecked(true);
     Analyse(window);
     dialogs.saveAnswers = {Path("reporte.html"), Path("reporte.txt")};
     Find<QAction>(window, "exportAction")->trigger();
