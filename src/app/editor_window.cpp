@@ -160,6 +160,33 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     CreateMenu();
     ConnectCommands();
     UpdateSavedState();
+    NameParts();
+}
+
+// The names the parts are found by (tests, and tools that walk the
+// widgets), as the other windows name theirs.
+void EditorWindow::NameParts()
+{
+    const std::pair<QObject*, const char*> parts[] = {
+        {sizeSpin_, "sizeSpin"},
+        {rowNameEdit_, "rowNameEdit"},
+        {columnNameEdit_, "columnNameEdit"},
+        {loadAction_, "loadAction"},
+        {saveAction_, "saveAction"},
+        {saveAsAction_, "saveAsAction"},
+        {saveAndAnalyseAction_, "saveAndAnalyseAction"},
+        {saveCsvAction_, "saveCsvAction"},
+        {randomDesignAction_, "randomDesignAction"},
+        {williamsDesignAction_, "williamsDesignAction"},
+        {editDesignAction_, "editDesignAction"},
+        {undoAction_, "undoAction"},
+        {redoAction_, "redoAction"},
+        {randomDesignButton_, "randomDesignButton"},
+        {editDesignButton_, "editDesignButton"},
+        {designStatus_, "designStatus"},
+    };
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QLatin1String(name));
 }
 
 // The undo stack is a child, destroyed after this window has become a plain

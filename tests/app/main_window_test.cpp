@@ -241,8 +241,8 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QWidget* field;
         QString allSelected;
     } fields[] = {
-        {"row names", editor, editor->RowNameEdit(), "Fila"},
-        {"size box", editor, editor->SizeSpin(), "3"},
+        {"row names", editor, RowNameEdit(editor), "Fila"},
+        {"size box", editor, SizeSpin(editor), "3"},
         {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
         {"power log", power, power->Log(), ""},
         {"analysis grid", analysis, ObservationsGrid(analysis), "9"},
@@ -658,7 +658,7 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     EXPECT_EQ(ObservationsGrid(editors[1])->Value(3, 3), 13.5);
     // A relative name is kept as the full path, so a later save finds it.
     EXPECT_EQ(editors[2]->FileName(), four);
-    EXPECT_EQ(editors[2]->SizeSpin()->value(), 4);
+    EXPECT_EQ(SizeSpin(editors[2])->value(), 4);
     EXPECT_EQ(ObservationsGrid(editors[2])->Value(4, 4), 16.0);
     EXPECT_EQ(editors[2]->Saved(), 1);
 
@@ -720,7 +720,7 @@ TEST_F(MainWindowTest, TheWindowMenuTellsEveryWindowApart)
     }
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     dialogs.saveAnswers = {Path("guardado.asc")};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     emit mainWindow->WindowMenu()->aboutToShow();
     QStringList titles = AllActionTexts(mainWindow->WindowMenu()->actions()).mid(3);
