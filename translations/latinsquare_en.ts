@@ -193,6 +193,26 @@
         <source>Col</source>
         <translation>Col</translation>
     </message>
+    <message>
+        <source>Efecto residual (cross-over)</source>
+        <translation>Carry-over (cross-over)</translation>
+    </message>
+    <message>
+        <source>Filas = periodos, columnas = sujetos: el análisis de varianza con el efecto residual de cada tratamiento en el periodo siguiente.</source>
+        <translation>Rows = periods, columns = subjects: the analysis of variance with the carry-over of each treatment into the next period.</translation>
+    </message>
+    <message>
+        <source>Las pruebas de rangos no admiten el efecto residual: sus rangos no tienen un término para él.</source>
+        <translation>The rank tests do not take the carry-over: their ranks have no term for it.</translation>
+    </message>
+    <message>
+        <source>Las pruebas C y M no admiten el efecto residual: su secuencia de tratamientos no tiene un término para él.</source>
+        <translation>The C and M tests do not take the carry-over: their sequence of treatments has no term for it.</translation>
+    </message>
+    <message>
+        <source>El valor p de aleatorización no se calcula con el efecto residual: sus permutaciones romperían la secuencia de tratamientos de cada sujeto.</source>
+        <translation>The randomization p-value is not computed with the carry-over: its permutations would break each subject&apos;s sequence of treatments.</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::ComparisonPanel</name>
@@ -863,6 +883,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Columnas:</source>
         <translation>Columns:</translation>
+    </message>
+    <message>
+        <source>En un cross-over las columnas son los sujetos, propios de cada cuadrado.</source>
+        <translation>In a cross-over the columns are the subjects, each square&apos;s own.</translation>
     </message>
 </context>
 <context>

@@ -257,6 +257,7 @@ QGroupBox* AnalysisWindow::CreateOptions()
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(approachGroup_);
     optionsLayout->addWidget(testGroup_);
+    optionsLayout->addWidget(CreateCarryoverBox());
     optionsLayout->addWidget(levelLabel_);
     optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
@@ -275,6 +276,30 @@ FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
     squareOptions_ = new FieldSquaresBox;
     squareOptions_->setObjectName(QStringLiteral("squareOptions"));
     return squareOptions_;
+}
+
+// Off in every new window: whether the data are a cross-over is a property
+// of the data, not of the user's habits.
+QCheckBox* AnalysisWindow::CreateCarryoverBox()
+{
+    carryoverBox_ = new QCheckBox(tr("Efecto residual (cross-over)"));
+    carryoverBox_->setObjectName(QStringLiteral("carryoverBox"));
+    carryoverBox_->setToolTip(tr("Filas = periodos, columnas = sujetos: el análisis de varianza con el efecto "
+                                 "residual de cada tratamiento en el periodo siguiente."));
+    return carryoverBox_;
+}
+
+// Only the analysis of variance fits the carry-over: choosing it takes the
+// classical approach.
+void AnalysisWindow::ChooseCarryover()
+{
+    if (carryoverBox_->isChecked() && approachGroup_->ItemIndex() != kClassical) {
+        approachGroup_->SetItemIndex(kClassical);
+        ChooseApproach();
+    }
+    squareOptions_->ForCrossover(carryoverBox_->isChecked());
+    OfferTestsForTheData();
+    RefreshReport();
 }
 
 // On by default; the last choice is remembered.
@@ -324,7 +349,7 @@ void AnalysisWindow::RefreshReport()
 
 AnalysisWindow::ReportOptions AnalysisWindow::CurrentOptions() const
 {
-    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked()};
+    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked(), carryoverBox_->isChecked()};
 }
 
 void AnalysisWindow::ShowWhetherCurrent()
@@ -462,6 +487,7 @@ void AnalysisWindow::ConnectCommands()
     connect(worker_, &AnalysisWorker::Progress, this, &AnalysisWindow::WorkProgress);
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(carryoverBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::ChooseCarryover));
     connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
@@ -575,13 +601,27 @@ bool AnalysisWindow::HasFieldData() const
 }
 
 // Zimmerman's test, C and M need one whole square: for field data they are
-// not offered, and say why.
+// not offered, and say why. With the carry-over only the analysis of
+// variance is, without the randomization p-value.
 void AnalysisWindow::OfferTestsForTheData()
 {
     const bool field = HasFieldData();
+    const bool carryover = carryoverBox_->isChecked();
+    QRadioButton* ranks = approachGroup_->Button(kRanks);
+    ranks->setEnabled(!carryover);
+    ranks->setToolTip(carryover ? tr("Las pruebas de rangos no admiten el efecto residual: sus rangos no tienen un "
+                                     "término para él.")
+                                : QString());
     QRadioButton* sequences = approachGroup_->Button(kSequences);
-    sequences->setEnabled(!field);
-    sequences->setToolTip(field ? NeedsOneSquareText() : QString());
+    sequences->setEnabled(!field && !carryover);
+    sequences->setToolTip(carryover ? tr("Las pruebas C y M no admiten el efecto residual: su secuencia de "
+                                         "tratamientos no tiene un término para él.")
+                          : field   ? NeedsOneSquareText()
+                                    : QString());
+    pValueBox_->setEnabled(!carryover);
+    pValueBox_->setToolTip(carryover ? tr("El valor p de aleatorización no se calcula con el efecto residual: sus "
+                                          "permutaciones romperían la secuencia de tratamientos de cada sujeto.")
+                                     : QString());
     if (field && approachGroup_->ItemIndex() == kSequences) {
         approachGroup_->SetItemIndex(kClassical);
         ChooseApproach();
@@ -724,7 +764,10 @@ void AnalysisWindow::Analyse()
     request.test = ChosenTest();
     request.alpha = alpha_;
     runningOptions_ = CurrentOptions();
-    request.pValueBlock = pValueBox_->isChecked();
+    // A cross-over: the periods and subjects of the squares, or of the one
+    // whole square; no randomization p-value.
+    request.carryover = carryoverBox_->isChecked();
+    request.pValueBlock = pValueBox_->isChecked() && !request.carryover;
     // The residuals of every analysis of variance, for "Ver residuos...".
     request.summary = true;
     request.summaryBlock = summaryBox_->isChecked();

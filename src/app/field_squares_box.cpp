@@ -65,6 +65,17 @@ bool FieldSquaresBox::SwitchToChosen(const FieldSquare& edited)
     return squares_.SwitchTo(squareChoice_->currentIndex(), edited);
 }
 
+void FieldSquaresBox::ForCrossover(bool crossover)
+{
+    if (crossover) {
+        rowsChoice_->setCurrentIndex(1);
+        columnsChoice_->setCurrentIndex(0);
+    }
+    columnsChoice_->setEnabled(!crossover);
+    columnsChoice_->setToolTip(crossover ? tr("En un cross-over las columnas son los sujetos, propios de cada cuadrado.")
+                                         : QString());
+}
+
 FieldBlocking FieldSquaresBox::Blocking() const
 {
     return {BlockingOf(rowsChoice_), BlockingOf(columnsChoice_)};
