@@ -294,7 +294,7 @@ TEST(LanguageOption, TheLongCsvReaderRefusesInTheLanguage)
          "line 9: the plot of row 1, column 1 is already on line 2"},
         {header + kSquare3 + "3,2,2,1\n3,3,1,1\n",
          "line 9: La columna 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).",
-         "line 9: Column 2 of the design is not Latin (each treatment from 1 to 3 exactly once)."},
+         "line 9: Column 2 of the layout is not Latin (each treatment from 1 to 3 exactly once)."},
         {header + kSquare3 + "3,2,1,1\n3,3,4,1\n", "line 10: hay más de 3 tratamientos: «4» es uno más",
          "line 10: there are more than 3 treatments: \"4\" is one more"},
         {header + kSquare3 + "3,2,1,\n3,3,2,NA\n",
