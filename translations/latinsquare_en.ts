@@ -890,6 +890,13 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     </message>
 </context>
 <context>
+    <name>ls::app::FileDetails</name>
+    <message>
+        <source>Carpeta</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>ls::app::FileDialogOptions</name>
     <message>
         <source>CSV largo (fila, columna, tratamiento, respuesta)|*.csv</source>
@@ -1500,13 +1507,6 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Mapa de Bits (BMP)|*.bmp</source>
         <translation>Bitmap (BMP)|*.bmp</translation>
-    </message>
-</context>
-<context>
-    <name>ls::app::SpanishFileDetails</name>
-    <message>
-        <source>Carpeta</source>
-        <translation>Folder</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,28 @@ void ReserveWidthForEveryApproach(RadioGroup* tests)
     }
     tests->setMinimumWidth(widest);
 }
+// The headings a square without names is shown with ("Fila 3", "Col 2") in
+// the new language; names of the data stay as they are.
+void RetranslateHeadings(DataGrid* grid)
+{
+    for (const Qt::Orientation side : {Qt::Horizontal, Qt::Vertical}) {
+        const int count = side == Qt::Horizontal ? grid->model()->columnCount() : grid->model()->rowCount();
+        for (int k = 0; k < count; ++k) {
+            const QString heading = grid->model()->headerData(k, side).toString();
+            const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
+            if (space <= 0 || heading.mid(space + 1) != QString::number(k + 1))
+                continue;
+            const QString prefix = Retranslated(heading.left(space));
+            if (prefix == heading.left(space))
+                continue;
+            if (side == Qt::Horizontal)
+                grid->SetColumnName(k + 1, prefix + heading.mid(space));
+            else
+                grid->SetRowName(k + 1, prefix + heading.mid(space));
+        }
+    }
+}
+
 // Why the tests that need one whole square are not offered.
 QString NeedsOneSquareText()
 {
@@ -692,6 +714,8 @@ void AnalysisWindow::SetLevel()
 void AnalysisWindow::Retranslate()
 {
     levelLabel_->setText(tr("Nivel de significancia (alfa): ") + LevelText(alpha_));
+    RetranslateHeadings(observationsGrid_);
+    RetranslateHeadings(layoutGrid_);
     ShowWhetherCurrent();
     RefreshReport();
 }

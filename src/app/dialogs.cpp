@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/interface_language.h"
+
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -29,7 +31,7 @@ Dialogs* installed = nullptr;
 QFileDialog* MakeDialog(QWidget* parent, const FileDialogOptions& options)
 {
     auto* dialog = new QFileDialog(parent, options.title);
-    dialog->setProxyModel(new SpanishFileDetails(dialog));
+    dialog->setProxyModel(new FileDetails(dialog));
     dialog->setNameFilter(QtFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(options.defaultSuffix);
@@ -210,17 +212,20 @@ bool ConfirmReplace(QWidget* parent, const QString& path)
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QVariant SpanishFileDetails::data(const QModelIndex& index, int role) const
+QVariant FileDetails::data(const QModelIndex& index, int role) const
 {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
         return QIdentityProxyModel::data(index, role);
     const QFileInfo info = files->fileInfo(mapToSource(index));
-    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    // Spanish sizes and dates beside Spanish headings; in English those of
+    // the user's regional settings.
+    const QLocale locale =
+        InterfaceLanguage() == Language::Spanish ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale();
     switch (index.column()) {
-    case 1: return info.isDir() ? QString() : spanish.formattedDataSize(info.size());
+    case 1: return info.isDir() ? QString() : locale.formattedDataSize(info.size());
     case 2: return info.isDir() ? tr("Carpeta") : QIdentityProxyModel::data(index, role);
-    default: return spanish.toString(info.lastModified(), QLocale::ShortFormat);
+    default: return locale.toString(info.lastModified(), QLocale::ShortFormat);
     }
 }
 

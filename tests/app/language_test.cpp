@@ -277,8 +277,8 @@ TEST_F(LanguageTest, WindowsOpenedInEnglishHoldNoSpanish)
 }
 
 // The report is the core's in the window's language: analysed again when the
-// language changes, in English without Spanish (the treatments' names are
-// the data's), and back in Spanish byte for byte as before.
+// language changes, in English without Spanish, and back in Spanish byte for
+// byte as before; the headings of a square without names follow.
 TEST_F(LanguageTest, ReportFollowsTheLanguage)
 {
     dialogs.openAnswers.push_back(QString(LATINSQUARE_TEST_DATA) + "/long_csv/klein-4x4.csv");
@@ -290,11 +290,15 @@ TEST_F(LanguageTest, ReportFollowsTheLanguage)
 
     WaitForAnalysis(window, [this] { Choose("englishAction"); });
     const std::string english = ReportOf(window);
+    const QAbstractItemModel* data = ObservationsGrid(window)->model();
+    EXPECT_EQ(data->headerData(0, Qt::Vertical).toString(), "Row 1");
+    EXPECT_EQ(data->headerData(3, Qt::Horizontal).toString(), "Col 4");
     EXPECT_NE(english.find("Analysis of variance"), std::string::npos) << english;
     EXPECT_EQ(ls::testing::SpanishLeft(english), std::vector<std::string>()) << english;
 
     WaitForAnalysis(window, [this] { Choose("spanishAction"); });
     EXPECT_EQ(ReportOf(window), spanish);
+    EXPECT_EQ(data->headerData(0, Qt::Vertical).toString(), "Fila 1");
 }
 
 } // namespace
