@@ -455,6 +455,14 @@ Do you want to replace it?</translation>
         <source>Archivos de texto (TXT)|*.txt</source>
         <translation>Text files (TXT)|*.txt</translation>
     </message>
+    <message>
+        <source>grafica.bmp</source>
+        <translation>chart.bmp</translation>
+    </message>
+    <message>
+        <source>datos.txt</source>
+        <translation>data.txt</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::EditorWindow</name>
@@ -1411,6 +1419,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>grafica potencia.bmp</source>
         <translation>power chart.bmp</translation>
     </message>
+    <message>
+        <source>reporte.txt</source>
+        <translation>report.txt</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::ReportExport</name>
@@ -1429,6 +1441,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Texto|*.txt|</source>
         <translation>Text|*.txt|</translation>
+    </message>
+    <message>
+        <source>reporte.txt</source>
+        <translation>report.txt</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1523,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>Mapa de Bits (BMP)|*.bmp</source>
         <translation>Bitmap (BMP)|*.bmp</translation>
+    </message>
+    <message>
+        <source>residuos.png</source>
+        <translation>residuals.png</translation>
     </message>
 </context>
 <context>

@@ -51,8 +51,8 @@ private:
     QString exactKind_;
 
     // The save dialogs offer the name last chosen in this window.
-    QString chartFileName_ = QStringLiteral("grafica.bmp");
-    QString dataFileName_ = QStringLiteral("datos.txt");
+    QString chartFileName_ = tr("grafica.bmp");
+    QString dataFileName_ = tr("datos.txt");
 };
 
 } // namespace ls::app

@@ -137,7 +137,7 @@ private:
 
     // The save dialogs offer the name last chosen in this window.
     QString chartFileName_ = tr("grafica potencia.bmp");
-    QString reportFileName_ = QStringLiteral("reporte.txt");
+    QString reportFileName_ = tr("reporte.txt");
 
     QSpinBox* sizeSpin_ = nullptr;
     GroupedSpinBox* trialsSpin_ = nullptr;

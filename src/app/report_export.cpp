@@ -58,7 +58,7 @@ void ExportReport(QWidget* parent, const std::string& title, const AnalysisResul
 {
     FileDialogOptions options;
     options.title = ReportExportTexts::tr("Exportar");
-    options.fileName = QStringLiteral("reporte.txt");
+    options.fileName = ReportExportTexts::tr("reporte.txt");
     options.filter = ReportExportTexts::tr("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
