@@ -279,6 +279,26 @@ TEST(FieldVerdicts, ALevelWithoutObservedPlotsIsNamedInTheReport)
             EXPECT_TRUE(std::isfinite(mean.mean));
         EXPECT_EQ(e.field->Source(c.row ? ModelTerm::Rows : ModelTerm::Columns).df, c.squares * (c.n - 1) - 1);
     }
+    // Without an error variance (additive data, a row lost) the fit that
+    // drops the row judges as every fit does: treatments that differ reject
+    // at any alpha, treatments that do not leave nothing to test — also
+    // where rounding leaves the residuals a hair above 0.
+    for (const double effect : {0.0, 0.1, 1.0}) {
+        SCOPED_TRACE("additive, effect " + std::to_string(effect));
+        std::vector<FieldSquare> field = RandomField(5, 1, 0, effect, true, engine);
+        for (FieldSquare& square : field)
+            for (int i = 1; i <= 5; ++i)
+                for (int j = 1; j <= 5; ++j)
+                    square.sample.SetY(i, j, square.sample.y(i, j) + 0.1 * i + 1e3);
+        field.front().lost.assign(25, false);
+        for (int j = 0; j < 5; ++j)
+            field.front().lost[static_cast<std::size_t>(2 * 5 + j)] = true;
+        const TestEvidence e = RunFieldTest(TestKind::Anova, field, {}, Labels(5), 0.05, '.');
+        EXPECT_FALSE(e.field->errorVariance);
+        EXPECT_EQ(e.reject, effect != 0.0);
+        EXPECT_EQ(e.pValue, effect != 0.0 ? 0.0 : 1.0);
+        EXPECT_EQ(LineStarting(e.report, "La fila "), "La fila 3 no tiene parcelas observadas: se ajusta sin ella.");
+    }
     // A field with every level observed names none.
     const TestEvidence whole = RunFieldTest(TestKind::Anova, RandomField(4, 1, 2, 1.0, false, engine), {}, Labels(4),
                                             0.05, '.');
