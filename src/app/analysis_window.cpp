@@ -756,9 +756,12 @@ void AnalysisWindow::ShowOutcome()
         shown_.reset();
     else
         shown_ = result;
-    report_->clear();
+    // In one piece: a line at a time took long enough with a large square
+    // to be seen, while the progress bar still stood.
+    QStringList lines;
     for (const std::string& line : result.Lines())
-        report_->appendPlainText(QString::fromStdString(line));
+        lines << QString::fromStdString(line);
+    report_->setPlainText(lines.join(QLatin1Char('\n')));
     // The report is read from its top: its heading and its table.
     report_->moveCursor(QTextCursor::Start);
     report_->verticalScrollBar()->setValue(0);

@@ -119,6 +119,10 @@ void MainWindow::CreateStatusBar()
     cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     cancel_->setObjectName(QStringLiteral("cancelWork"));
     cancel_->setFlat(true);
+    // A click leaves the focus where the user worked: a focused button that
+    // hides when the work ends would pass the focus, and with it the active
+    // window, to whichever window comes next.
+    cancel_->setFocusPolicy(Qt::NoFocus);
     cancel_->setMaximumHeight(height);
     cancel_->hide();
     statusBar()->addPermanentWidget(cancel_);

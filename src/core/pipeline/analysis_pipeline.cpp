@@ -106,6 +106,7 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     result.layout = request.layout;
     result.labels = request.labels;
     result.decimalSeparator = request.decimalSeparator;
+    result.language = request.language;
     if (request.comparisons.Any()) {
         const int treatments = request.field.empty() ? request.layout.Size() : request.field.front().layout.Size();
         if (request.test != TestKind::Anova) {

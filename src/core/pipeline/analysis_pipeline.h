@@ -15,6 +15,7 @@
 #include "core/square/sample.h"
 #include "core/summary/summary_report.h"
 #include "core/text/document.h"
+#include "core/text/language.h"
 
 #include <functional>
 #include <optional>
@@ -65,6 +66,8 @@ struct AnalysisRequest {
     ComparisonOptions comparisons;
 
     char decimalSeparator = '.';
+    // The language of every block, refusal and option error.
+    Language language = Language::Spanish;
     // Where the exact 4 x 4 tables of C and M are kept (built when missing).
     std::string cacheFolder;
     // How far the long parts have come, and a stop (Analyse then throws
@@ -103,6 +106,7 @@ struct AnalysisResult {
     TreatmentLayout layout;
     std::vector<std::string> labels;
     char decimalSeparator = '.';
+    Language language = Language::Spanish;
 
     bool Has(ReportBlock::Kind kind) const;
     // The report: the blocks' lines, one empty line between two blocks (the
