@@ -12,6 +12,7 @@
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
 #include "core/statistics/test_verdict.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -226,21 +227,34 @@ std::optional<SmallestP> BennettSmallestP(std::vector<int> twiceRanks, const std
     return std::nullopt;
 }
 
-void SayItCannotReject(TestEvidence& e, const SmallestP& smallest, std::size_t line, char separator)
+void SayItCannotReject(TestEvidence& e, const SmallestP& smallest, std::size_t line, char separator,
+                       Language language)
 {
     if (!(smallest.p > e.alpha) || line >= e.report.size())
         return;
-    const std::string reason = std::string(smallest.byDesign ? "con este diseño" : "con estos datos") +
-                               " la prueba no puede rechazar H0 con alpha = " + FloatToStr(e.alpha, separator) +
-                               " (el menor valor p posible es " + smallest.text + ")";
+    const std::string alpha = FloatToStr(e.alpha, separator);
     std::string text;
-    if (e.test == TestKind::Zimmerman)
-        text = "Según el valor de Z, " + reason;
-    else if (e.test == TestKind::Bennett)
-        text = "Según el valor de B, " + reason;
-    else {
-        text = reason + ".";
-        text[0] = 'C';
+    if (e.test == TestKind::Zimmerman || e.test == TestKind::Bennett) {
+        const std::string_view statistic = e.test == TestKind::Zimmerman ? "Z" : "B";
+        text = smallest.byDesign
+                   ? Say(language,
+                         "Según el valor de {1}, con este diseño la prueba no puede rechazar H0 con alpha = {2} "
+                         "(el menor valor p posible es {3})",
+                         {statistic, alpha, smallest.text})
+                   : Say(language,
+                         "Según el valor de {1}, con estos datos la prueba no puede rechazar H0 con alpha = {2} "
+                         "(el menor valor p posible es {3})",
+                         {statistic, alpha, smallest.text});
+    } else {
+        text = smallest.byDesign
+                   ? Say(language,
+                         "Con este diseño la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es "
+                         "{}).",
+                         {alpha, smallest.text})
+                   : Say(language,
+                         "Con estos datos la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es "
+                         "{}).",
+                         {alpha, smallest.text});
     }
     e.report[line] = text;
     if ((e.test == TestKind::C || e.test == TestKind::M) && !e.sequence.lines.empty())

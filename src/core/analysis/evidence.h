@@ -7,6 +7,7 @@
 #include "core/square/sample.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/statistics/tukey.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 
 #include <cstdint>
@@ -141,7 +142,8 @@ std::optional<SmallestP> BennettSmallestP(std::vector<int> twiceRanks, const std
 // Where the least attainable p-value exceeds alpha, the verdict line
 // report[line] says that the test cannot reject H0, with that p-value,
 // instead of an acceptance that reads as a finding.
-void SayItCannotReject(TestEvidence& evidence, const SmallestP& smallest, std::size_t line, char separator);
+void SayItCannotReject(TestEvidence& evidence, const SmallestP& smallest, std::size_t line, char separator,
+                       Language language = Language::Spanish);
 
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.
