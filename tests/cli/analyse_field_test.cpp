@@ -162,6 +162,15 @@ TEST(AnalyseField, ARowOrColumnWithoutObservedPlotsIsNamedAndFittedWithoutIt)
         EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), c.line), 1);
         // No other level is named, and the verdict is the p-value's.
         EXPECT_EQ(run.out.find("no tiene parcelas observadas", run.out.find(c.line) + std::string(c.line).size()), std::string::npos);
+        // The page says it too, and its tables hold the lost level's plots
+        // without an estimate.
+        const std::string page = dir.Path("whole.html");
+        ASSERT_EQ(RunCli({"analyse", file, "--test", "anova", "--output", page}).code, 0);
+        const std::string html = ReadBytes(page);
+        EXPECT_NE(html.find(std::string("<p>") + c.line + "</p>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<h2>Medias de mínimos cuadrados de los tratamientos</h2>"), std::string::npos);
+        EXPECT_NE(html.find("<td>no definido</td></tr>"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<pre>"), std::string::npos);
         const auto json = RunCli({"analyse", file, "--test", "anova", "--format", "json"});
         ASSERT_EQ(json.code, 0) << json.err;
         const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();

@@ -120,7 +120,7 @@ AnalysisResult Analyse(const AnalysisRequest& request)
         return result;
     const TestEvidence& evidence = result.evidence;
     const char separator = request.decimalSeparator;
-    result.blocks.push_back({ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator)});
+    result.blocks.push_back({ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator, request.labels)});
     if (request.pValueBlock)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels),
                                  PValueDocument(evidence, request.labels, separator)});

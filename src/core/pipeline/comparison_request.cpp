@@ -150,7 +150,7 @@ namespace {
 void Append(Document& document, const Document& block)
 {
     if (!document.empty())
-        document.push_back(Preformatted({""}));
+        document.push_back(Paragraphs({""})); // an empty line in the text, nothing on the page
     document.insert(document.end(), block.begin(), block.end());
 }
 

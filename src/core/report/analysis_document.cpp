@@ -24,6 +24,45 @@ std::string Trimmed(const std::string& text)
 // program's "#.##" form.
 std::string Paper(double x, char separator) { return FourSignificant(x, separator); }
 
+std::string Label(const std::vector<std::string>& labels, int t)
+{
+    return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+}
+
+std::string FourDecimals(double x, char separator)
+{
+    const double rounded = std::round(x * 1e4) / 1e4;
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+}
+
+// The table of an analysis of variance on the page, under the text
+// report's column heads.
+DocumentBlock AnovaTableBlock(std::vector<std::vector<std::string>> rows, double alpha, char separator)
+{
+    return Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
+                  "Valor F(" + FloatToStr(alpha, separator) + ")", ""},
+                 std::move(rows), {});
+}
+
+// The report's lines from `from` up to `to` as paragraphs, the blank ones
+// dropped.
+DocumentBlock LinesAsParagraphs(const ReportLines& report, std::size_t from, std::size_t to)
+{
+    ReportLines lines;
+    for (std::size_t k = from; k < to && k < report.size(); ++k)
+        if (report[k].find_first_not_of(' ') != std::string::npos)
+            lines.push_back(report[k]);
+    return Paragraphs(std::move(lines));
+}
+
+// A report without a table: its title as the heading, the rest as lines.
+Document TitledLines(const ReportLines& report)
+{
+    if (report.empty())
+        return {};
+    return {Heading(Trimmed(report.front())), LinesAsParagraphs(report, 1, report.size())};
+}
+
 // The table of the analysis of variance with the report's own figures, and
 // what the report says after it.
 Document AnovaReport(const TestEvidence& e, char separator)
@@ -32,10 +71,9 @@ Document AnovaReport(const TestEvidence& e, char separator)
     const auto total = std::find_if(report.begin(), report.end(),
                                     [](const std::string& line) { return line.rfind(" TOTAL", 0) == 0; });
     if (report.empty() || !HasErrorVariance(e.anova) || total == report.end())
-        return {Preformatted(report)};
+        return TitledLines(report);
     const AnovaTable& a = e.anova;
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
-    const std::string criticalTitle = "F(" + FloatToStr(e.alpha, separator) + ")";
     auto source = [&](const char* name, double ss, double ms, double f) {
         return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
                                         Paper(ms, separator), Paper(f, separator),
@@ -48,22 +86,95 @@ Document AnovaReport(const TestEvidence& e, char separator)
         {"Error", std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
          "", "", ""},
         {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "", ""}};
-    return {Heading(Trimmed(report.front())),
-            Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
-                   "Valor " + criticalTitle, ""},
-                  std::move(rows), {}),
+    return {Heading(Trimmed(report.front())), AnovaTableBlock(std::move(rows), e.alpha, separator),
             Paragraphs(ReportLines(total + 1, report.end()))};
 }
 
-std::string Label(const std::vector<std::string>& labels, int t)
+// The column heads of a block of the text report: its fields, which two
+// blanks or more part.
+std::vector<std::string> ColumnHeads(const std::string& line)
 {
-    return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
+    std::vector<std::string> heads;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t end = line.find("  ", at);
+        heads.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = line.find_first_not_of(' ', end);
+    }
+    return heads;
 }
 
-std::string FourDecimals(double x, char separator)
+// The least-squares report (lost plots, several squares): the lines it
+// always has, in their order, give the headings and the sentences; the
+// tables are the fit's own figures, in the paper's forms. The report reads
+//   title, " ", what was fitted, a line for each level without plots, the
+//   type II line, [the exception without an error variance], the table
+//   (two heading lines, a rule, the sources, the error, a rule, the total,
+//   a blank line, the footnote), then, each after a blank line, a heading,
+//   its column heads and its rows: the lost plots' estimates (when plots
+//   were lost), the least-squares means and their comparisons.
+Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
 {
-    const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+    const ReportLines& report = e.report;
+    const LinearFit& fit = *e.field;
+    if (!fit.errorVariance || report.size() < 3)
+        return TitledLines(report);
+    // The lines before the table: up to its first heading line.
+    std::size_t table = 2;
+    while (table < report.size() && report[table].rfind("Fuentes de", 0) != 0)
+        ++table;
+    Document document{Heading(Trimmed(report.front())), LinesAsParagraphs(report, 1, table)};
+    std::vector<std::vector<std::string>> rows;
+    for (const ModelSource& s : fit.sources) {
+        const double critical = FQuantile(1.0 - e.alpha, s.df, fit.errorDf);
+        // The source's name as the text report gives it.
+        const std::string& line = report[table + 3 + rows.size()];
+        rows.push_back({Trimmed(line.substr(0, 16)), std::to_string(s.df), Paper(s.ss, separator),
+                        Paper(s.ms, separator), Paper(s.f, separator), Paper(critical, separator),
+                        s.f > critical ? "*" : ""});
+    }
+    const std::size_t errorLine = table + 3 + fit.sources.size();
+    rows.push_back({Trimmed(report[errorLine].substr(0, 16)), std::to_string(fit.errorDf),
+                    Paper(fit.ssError, separator), Paper(fit.msError, separator), "", "", ""});
+    rows.push_back({Trimmed(report[errorLine + 2].substr(0, 16)), std::to_string(fit.totalDf),
+                    Paper(fit.ssTotal, separator), "", "", "", ""});
+    document.push_back(AnovaTableBlock(std::move(rows), e.alpha, separator));
+    const std::size_t footnote = errorLine + 4;
+    document.push_back(LinesAsParagraphs(report, footnote, footnote + 1));
+
+    std::size_t at = footnote + 2; // the first block's heading, after its blank line
+    const auto block = [&](std::vector<std::vector<std::string>> cells) {
+        if (at + 1 >= report.size())
+            return;
+        document.push_back(Heading(report[at]));
+        document.push_back(Table(ColumnHeads(report[at + 1]), cells, {}));
+        at += 2 + cells.size() + 1;
+    };
+    if (fit.lost > 0) {
+        std::vector<std::vector<std::string>> estimates;
+        for (const FittedPlot& plot : fit.plots)
+            if (plot.lost)
+                estimates.push_back({std::to_string(plot.square), std::to_string(plot.row),
+                                     std::to_string(plot.column), Label(labels, plot.treatment),
+                                     // Without an estimate: the report's words.
+                                     std::isnan(plot.fitted) ? ColumnHeads(report[at + 2 + estimates.size()]).back()
+                                                             : FourDecimals(plot.fitted, separator)});
+        block(std::move(estimates));
+    }
+    std::vector<std::vector<std::string>> means;
+    for (int t = 1; t <= fit.n; ++t)
+        means.push_back({Label(labels, t), FourDecimals(fit.means[t - 1].mean, separator),
+                         FourDecimals(fit.means[t - 1].se, separator)});
+    block(std::move(means));
+    std::vector<std::vector<std::string>> pairs;
+    for (const TukeyComparison& c : e.comparisons)
+        pairs.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
+                         FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
+                         PValueInColumn(c.pAdjusted, separator)});
+    block(std::move(pairs));
+    return document;
 }
 
 // The block "Valores p": its lines up to Tukey's comparisons, and these as a
@@ -71,7 +182,8 @@ std::string FourDecimals(double x, char separator)
 Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
 {
     ReportLines lines = PValueBlock(e, separator);
-    if (e.comparisons.empty() || lines.size() < e.comparisons.size() + 3)
+    // Least squares keep their comparisons in the test's report, not here.
+    if (e.field || e.comparisons.empty() || lines.size() < e.comparisons.size() + 3)
         return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, lines.end()))};
     const auto tukey = lines.end() - static_cast<std::ptrdiff_t>(e.comparisons.size() + 2);
     std::vector<std::vector<std::string>> rows;
@@ -93,7 +205,22 @@ void Append(Document& document, Document more)
 
 Document TestReportDocument(const TestEvidence& e, char decimalSeparator)
 {
-    return e.test == TestKind::Anova ? AnovaReport(e, decimalSeparator) : Document{Preformatted(e.report)};
+    return TestReportDocument(e, decimalSeparator, {});
+}
+
+Document TestReportDocument(const TestEvidence& e, char decimalSeparator, const std::vector<std::string>& labels)
+{
+    switch (e.test) {
+    case TestKind::Anova:
+        return e.field ? FieldAnovaReport(e, labels, decimalSeparator) : AnovaReport(e, decimalSeparator);
+    case TestKind::Bennett:
+    case TestKind::Zimmerman:
+        return TitledLines(e.report); // their reports open with their titles
+    case TestKind::C:
+    case TestKind::M:
+        break;
+    }
+    return {LinesAsParagraphs(e.report, 0, e.report.size())};
 }
 
 Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator)
@@ -103,7 +230,7 @@ Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& l
 
 Document AnalysisDocument(const TestEvidence& e, const AnalysisDocumentParts& parts)
 {
-    Document document = TestReportDocument(e, parts.decimalSeparator);
+    Document document = TestReportDocument(e, parts.decimalSeparator, parts.labels);
     if (parts.pValues)
         Append(document, PValues(e, parts.labels, parts.decimalSeparator));
     if (parts.summary)

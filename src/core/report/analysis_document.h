@@ -25,6 +25,10 @@ Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentPa
 // table as a table) and the block "Valores p" (Tukey's comparisons as a
 // table, the treatments named by labels[t - 1]).
 Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator);
+// The same with the treatments named by labels[t - 1] (the least-squares
+// blocks name them).
+Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator,
+                            const std::vector<std::string>& labels);
 Document PValueDocument(const TestEvidence& evidence, const std::vector<std::string>& labels,
                         char decimalSeparator);
 
