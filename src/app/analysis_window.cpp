@@ -450,9 +450,10 @@ void AnalysisWindow::ConnectCommands()
 
 bool AnalysisWindow::Open(const QString& path)
 {
-    if (!LoadSquare(path))
+    QString sheet;
+    if (!LoadSquare(path, &sheet))
         return false;
-    setWindowTitle(QStringLiteral("Análisis - ") + path);
+    setWindowTitle(QStringLiteral("Análisis - ") + path + SheetCaption(sheet));
     return true;
 }
 
@@ -468,10 +469,10 @@ void AnalysisWindow::OpenSaved(const QString& path)
     UseCyclicLayout();
 }
 
-bool AnalysisWindow::LoadSquare(const QString& path)
+bool AnalysisWindow::LoadSquare(const QString& path, QString* sheet)
 {
     if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
-        std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
+        std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true, sheet);
         if (!table)
             return false;
         labels_ = table->labels;

@@ -473,7 +473,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 
 void MainWindow::OpenAnalysis()
 {
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, AnalysisOpenOptions(QStringLiteral("Abrir")));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
     if (!path)
         return;
     std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
@@ -541,7 +541,7 @@ void MainWindow::NewEditor()
 void MainWindow::OpenFile()
 {
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+        CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
     if (!path || ActivateEditorOf(*path))
         return;
     std::unique_ptr<EditorWindow> editor = CreateEditor();

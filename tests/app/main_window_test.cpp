@@ -535,8 +535,9 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     Named<QAction>("newEditorAction")->trigger();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
-    EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv|ASCII|*.asc|"
-                                             "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|ASCII|*.asc|"
+                                             "CSV largo (fila, columna, tratamiento, respuesta)|*.csv|"
+                                             "Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
 }
 
 TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)

@@ -108,26 +108,26 @@ void TakeRandomization(TestEvidence& e, const RandomizationDecision& decision)
 }
 
 void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                  char decimalSeparator, const Progress& progress, std::uint64_t monteCarloDraws)
+                  char decimalSeparator, Language language, const Progress& progress, std::uint64_t monteCarloDraws)
 {
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
     const TestVerdict verdict = ZimmermanVerdict(values, e.n, e.alpha);
     ReadZimmerman(e, verdict);
     if (CanReach(ZimmermanBound(e.n), verdict.critical)) {
-        e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator);
+        e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, nullptr, language);
         return;
     }
     const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
     TakeRandomization(e, decision);
-    e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision);
+    e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision, language);
 }
 
 // C and M on their exact tables up to n = 4 (size 4 from the cache). Above,
 // C always by the randomization distribution (its Normal approximation
 // rejects too often), and M by it where its F cannot reject.
 void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                 char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
-                 std::uint64_t monteCarloDraws)
+                 char decimalSeparator, Language language, const std::string& cacheFolder,
+                 const Progress& progress, std::uint64_t monteCarloDraws)
 {
     const bool isC = e.test == TestKind::C;
     std::optional<ExactDistribution> exact;
@@ -137,15 +137,15 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
     if (e.n <= 4 ||
         (!isC && CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator)))) {
         const ExactDistribution* table = exact ? &*exact : nullptr;
-        e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table)
-                         : MTest(sample, layout, e.alpha, decimalSeparator, table);
+        e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language)
+                         : MTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language);
         e.report = e.sequence.lines;
         ReadSequence(e);
         return;
     }
     const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
-    e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision)
-                     : MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision);
+    e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision, language)
+                     : MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision, language);
     e.report = e.sequence.lines;
     ReadSequence(e);
     TakeRandomization(e, decision);
@@ -207,10 +207,10 @@ std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separat
 
 // Where no data could bring the p-value within alpha, the verdict says so in
 // place of an acceptance that reads as a finding.
-void SayWhenItCannotReject(TestEvidence& e, char separator)
+void SayWhenItCannotReject(TestEvidence& e, char separator, Language language)
 {
     if (const std::optional<SmallestP> smallest = SmallestAttainableP(e, separator); smallest && !e.report.empty())
-        SayItCannotReject(e, *smallest, e.report.size() - 1, separator);
+        SayItCannotReject(e, *smallest, e.report.size() - 1, separator, language);
 }
 
 } // namespace
@@ -263,7 +263,7 @@ void SayItCannotReject(TestEvidence& e, const SmallestP& smallest, std::size_t l
 
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                      char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
-                     std::uint64_t monteCarloDraws)
+                     std::uint64_t monteCarloDraws, Language language)
 {
     TestEvidence e;
     e.test = test;
@@ -274,28 +274,28 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
     switch (test) {
     case TestKind::Anova:
         e.anova = ComputeAnova(sample, layout);
-        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator);
+        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator, language);
         ReadAnova(e);
         break;
     case TestKind::Bennett: {
         const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
-        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator);
+        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator, language);
         ReadBennett(e, verdict);
         const WholeSquareRanking ranking = WholeSquareRanks(sample, e.n);
         if (const auto smallest = BennettSmallestP(ranking.twiceRank, std::vector<int>(e.n + 1, e.n), ranking.tieTerm,
                                                    e.n, alpha, decimalSeparator))
-            SayItCannotReject(e, *smallest, e.report.size() - 1, decimalSeparator);
+            SayItCannotReject(e, *smallest, e.report.size() - 1, decimalSeparator, language);
         break;
     }
     case TestKind::Zimmerman:
-        RunZimmerman(e, sample, layout, decimalSeparator, progress, monteCarloDraws);
+        RunZimmerman(e, sample, layout, decimalSeparator, language, progress, monteCarloDraws);
         break;
     case TestKind::C:
     case TestKind::M:
-        RunSequence(e, sample, layout, decimalSeparator, cacheFolder, progress, monteCarloDraws);
+        RunSequence(e, sample, layout, decimalSeparator, language, cacheFolder, progress, monteCarloDraws);
         break;
     }
-    SayWhenItCannotReject(e, decimalSeparator);
+    SayWhenItCannotReject(e, decimalSeparator, language);
     return e;
 }
 

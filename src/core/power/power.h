@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/language.h"
 #include "core/parallel/progress.h"
 #include "core/random/runtime_random.h"
 #include "core/random/uniform.h"
@@ -24,6 +25,9 @@ struct PowerSettings {
     double level = 0.95;
     int distribution = 0; // DataDistribution
     PowerCritical critical = PowerCritical::kApproximation;
+    // The language of the log (the figures and the test letters are the
+    // same in both).
+    Language language = Language::Spanish;
 };
 
 struct PowerRow {
@@ -36,7 +40,8 @@ struct PowerRow {
 };
 
 // A distribution a study draws its data from: the name the command line
-// takes and the caption the study's log shows (UTF-8).
+// takes and the caption the study's log shows (UTF-8, Spanish; the log says
+// it in the study's language).
 struct PowerDistribution {
     DataDistribution code;
     const char* name;

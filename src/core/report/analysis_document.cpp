@@ -1,6 +1,7 @@
 #include "core/report/analysis_document.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/text/report_lines.h"
 
@@ -37,10 +38,12 @@ std::string FourDecimals(double x, char separator)
 
 // The table of an analysis of variance on the page, under the text
 // report's column heads.
-DocumentBlock AnovaTableBlock(std::vector<std::vector<std::string>> rows, double alpha, char separator)
+DocumentBlock AnovaTableBlock(std::vector<std::vector<std::string>> rows, double alpha, char separator,
+                              Language language)
 {
-    return Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
-                  "Valor F(" + FloatToStr(alpha, separator) + ")", ""},
+    return Table({Say(language, "Fuentes de Variación"), Say(language, "Grados de Libertad"),
+                  Say(language, "Suma de Cuadrados"), Say(language, "Varianzas"), Say(language, "Estadística F"),
+                  Say(language, "Valor F({})", {FloatToStr(alpha, separator)}), ""},
                  std::move(rows), {});
 }
 
@@ -65,28 +68,31 @@ Document TitledLines(const ReportLines& report)
 
 // The table of the analysis of variance with the report's own figures, and
 // what the report says after it.
-Document AnovaReport(const TestEvidence& e, char separator)
+Document AnovaReport(const TestEvidence& e, char separator, Language language)
 {
     const ReportLines& report = e.report;
-    const auto total = std::find_if(report.begin(), report.end(),
-                                    [](const std::string& line) { return line.rfind(" TOTAL", 0) == 0; });
+    const std::string totalLine = " " + Say(language, "TOTAL");
+    const auto total = std::find_if(report.begin(), report.end(), [&totalLine](const std::string& line) {
+        return line.rfind(totalLine, 0) == 0;
+    });
     if (report.empty() || !HasErrorVariance(e.anova) || total == report.end())
         return TitledLines(report);
     const AnovaTable& a = e.anova;
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
-    auto source = [&](const char* name, double ss, double ms, double f) {
+    auto source = [&](const std::string& name, double ss, double ms, double f) {
         return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
                                         Paper(ms, separator), Paper(f, separator),
                                         Paper(critical, separator), f > critical ? "*" : ""};
     };
     std::vector<std::vector<std::string>> rows{
-        source("Filas", a.ss.rows, a.msRows, a.fRows),
-        source("Columnas", a.ss.columns, a.msColumns, a.fColumns),
-        source("Tratamientos", a.ss.treatments, a.msTreatments, a.fTreatments),
-        {"Error", std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
+        source(Say(language, "Filas"), a.ss.rows, a.msRows, a.fRows),
+        source(Say(language, "Columnas"), a.ss.columns, a.msColumns, a.fColumns),
+        source(Say(language, "Tratamientos"), a.ss.treatments, a.msTreatments, a.fTreatments),
+        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
          "", "", ""},
-        {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "", ""}};
-    return {Heading(Trimmed(report.front())), AnovaTableBlock(std::move(rows), e.alpha, separator),
+        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "",
+         ""}};
+    return {Heading(Trimmed(report.front())), AnovaTableBlock(std::move(rows), e.alpha, separator, language),
             Paragraphs(ReportLines(total + 1, report.end()))};
 }
 
@@ -107,41 +113,43 @@ std::vector<std::string> ColumnHeads(const std::string& line)
 }
 
 // The least-squares report (lost plots, several squares): the lines it
-// always has, in their order, give the headings and the sentences; the
-// tables are the fit's own figures, in the paper's forms. The report reads
+// always has, in their order and in any language, give the headings, the
+// sentences and the sources' names; the tables are the fit's own figures,
+// in the paper's forms. The report reads
 //   title, " ", what was fitted, a line for each level without plots, the
 //   type II line, [the exception without an error variance], the table
 //   (two heading lines, a rule, the sources, the error, a rule, the total,
 //   a blank line, the footnote), then, each after a blank line, a heading,
 //   its column heads and its rows: the lost plots' estimates (when plots
 //   were lost), the least-squares means and their comparisons.
-Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
+Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>& labels, char separator,
+                          Language language)
 {
     const ReportLines& report = e.report;
     const LinearFit& fit = *e.field;
-    if (!fit.errorVariance || report.size() < 3)
+    const std::string rule(75, '-');
+    const auto firstRule = std::find(report.begin(), report.end(), rule);
+    if (!fit.errorVariance || firstRule - report.begin() < 4)
         return TitledLines(report);
-    // The lines before the table: up to its first heading line.
-    std::size_t table = 2;
-    while (table < report.size() && report[table].rfind("Fuentes de", 0) != 0)
-        ++table;
+    const std::size_t table = static_cast<std::size_t>(firstRule - report.begin()) - 2;
+    const std::size_t errorLine = table + 3 + fit.sources.size();
+    const std::size_t footnote = errorLine + 4;
+    if (footnote >= report.size())
+        return TitledLines(report);
     Document document{Heading(Trimmed(report.front())), LinesAsParagraphs(report, 1, table)};
+    // Each line's name as the text report gives it, in its first 16 places.
+    const auto name = [&report](std::size_t line) { return Trimmed(report[line].substr(0, 16)); };
     std::vector<std::vector<std::string>> rows;
     for (const ModelSource& s : fit.sources) {
         const double critical = FQuantile(1.0 - e.alpha, s.df, fit.errorDf);
-        // The source's name as the text report gives it.
-        const std::string& line = report[table + 3 + rows.size()];
-        rows.push_back({Trimmed(line.substr(0, 16)), std::to_string(s.df), Paper(s.ss, separator),
+        rows.push_back({name(table + 3 + rows.size()), std::to_string(s.df), Paper(s.ss, separator),
                         Paper(s.ms, separator), Paper(s.f, separator), Paper(critical, separator),
                         s.f > critical ? "*" : ""});
     }
-    const std::size_t errorLine = table + 3 + fit.sources.size();
-    rows.push_back({Trimmed(report[errorLine].substr(0, 16)), std::to_string(fit.errorDf),
-                    Paper(fit.ssError, separator), Paper(fit.msError, separator), "", "", ""});
-    rows.push_back({Trimmed(report[errorLine + 2].substr(0, 16)), std::to_string(fit.totalDf),
-                    Paper(fit.ssTotal, separator), "", "", "", ""});
-    document.push_back(AnovaTableBlock(std::move(rows), e.alpha, separator));
-    const std::size_t footnote = errorLine + 4;
+    rows.push_back({name(errorLine), std::to_string(fit.errorDf), Paper(fit.ssError, separator),
+                    Paper(fit.msError, separator), "", "", ""});
+    rows.push_back({name(errorLine + 2), std::to_string(fit.totalDf), Paper(fit.ssTotal, separator), "", "", "", ""});
+    document.push_back(AnovaTableBlock(std::move(rows), e.alpha, separator, language));
     document.push_back(LinesAsParagraphs(report, footnote, footnote + 1));
 
     std::size_t at = footnote + 2; // the first block's heading, after its blank line
@@ -149,13 +157,14 @@ Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>&
         if (at + 1 >= report.size())
             return;
         document.push_back(Heading(report[at]));
-        document.push_back(Table(ColumnHeads(report[at + 1]), cells, {}));
-        at += 2 + cells.size() + 1;
+        const std::size_t count = cells.size();
+        document.push_back(Table(ColumnHeads(report[at + 1]), std::move(cells), {}));
+        at += 2 + count + 1;
     };
     if (fit.lost > 0) {
         std::vector<std::vector<std::string>> estimates;
         for (const FittedPlot& plot : fit.plots)
-            if (plot.lost)
+            if (plot.lost && at + 2 + estimates.size() < report.size())
                 estimates.push_back({std::to_string(plot.square), std::to_string(plot.row),
                                      std::to_string(plot.column), Label(labels, plot.treatment),
                                      // Without an estimate: the report's words.
@@ -179,9 +188,9 @@ Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>&
 
 // The block "Valores p": its lines up to Tukey's comparisons, and these as a
 // table under their title.
-Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
+Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator, Language language)
 {
-    ReportLines lines = PValueBlock(e, separator);
+    ReportLines lines = PValueBlock(e, separator, labels, language);
     // Least squares keep their comparisons in the test's report, not here.
     if (e.field || e.comparisons.empty() || lines.size() < e.comparisons.size() + 3)
         return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, lines.end()))};
@@ -193,7 +202,9 @@ Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, 
                         PValueInColumn(c.pAdjusted, separator)});
     return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
             Heading(*tukey),
-            Table({"Par", "Diferencia", "Inferior", "Superior", "p ajustado"}, std::move(rows), {})};
+            Table({Say(language, "Par"), Say(language, "Diferencia"), Say(language, "Inferior"),
+                   Say(language, "Superior"), Say(language, "p ajustado")},
+                  std::move(rows), {})};
 }
 
 void Append(Document& document, Document more)
@@ -203,16 +214,13 @@ void Append(Document& document, Document more)
 
 } // namespace
 
-Document TestReportDocument(const TestEvidence& e, char decimalSeparator)
-{
-    return TestReportDocument(e, decimalSeparator, {});
-}
-
-Document TestReportDocument(const TestEvidence& e, char decimalSeparator, const std::vector<std::string>& labels)
+Document TestReportDocument(const TestEvidence& e, char decimalSeparator, Language language,
+                            const std::vector<std::string>& labels)
 {
     switch (e.test) {
     case TestKind::Anova:
-        return e.field ? FieldAnovaReport(e, labels, decimalSeparator) : AnovaReport(e, decimalSeparator);
+        return e.field ? FieldAnovaReport(e, labels, decimalSeparator, language)
+                       : AnovaReport(e, decimalSeparator, language);
     case TestKind::Bennett:
     case TestKind::Zimmerman:
         return TitledLines(e.report); // their reports open with their titles
@@ -223,16 +231,17 @@ Document TestReportDocument(const TestEvidence& e, char decimalSeparator, const 
     return {LinesAsParagraphs(e.report, 0, e.report.size())};
 }
 
-Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator)
+Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator,
+                        Language language)
 {
-    return PValues(e, labels, decimalSeparator);
+    return PValues(e, labels, decimalSeparator, language);
 }
 
 Document AnalysisDocument(const TestEvidence& e, const AnalysisDocumentParts& parts)
 {
-    Document document = TestReportDocument(e, parts.decimalSeparator, parts.labels);
+    Document document = TestReportDocument(e, parts.decimalSeparator, parts.language, parts.labels);
     if (parts.pValues)
-        Append(document, PValues(e, parts.labels, parts.decimalSeparator));
+        Append(document, PValues(e, parts.labels, parts.decimalSeparator, parts.language));
     if (parts.summary)
         Append(document, SummaryDocument(*parts.summary, parts.labels, e.alpha, parts.decimalSeparator));
     return document;

@@ -241,7 +241,7 @@ TEST(FieldVerdicts, BennettThatCannotRejectSaysSoWithTheSmallestPValue)
     TestEvidence english = RunTest(TestKind::Bennett, sample, layout, 0.01, '.');
     SayItCannotReject(english, {0.01832, "0.01832", true}, english.report.size() - 1, '.', Language::English);
     EXPECT_EQ(english.report.back(), "By the value of B, with this design the test cannot reject H0 at alpha = 0.01 "
-                                     "(the smallest possible p-value is 0.01832)");
+                                     "(the smallest attainable p-value is 0.01832)");
     // The field's report keeps its closing line after the verdict.
     const TestEvidence e = RunFieldTest(TestKind::Bennett, {lostNine}, {}, Labels(3), 0.02, '.');
     EXPECT_EQ(e.report.back(), "Rangos de las 8 parcelas observadas de 1 cuadrado (1 parcela perdida).");
