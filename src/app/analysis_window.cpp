@@ -209,12 +209,14 @@ QToolBar* AnalysisWindow::CreateToolBar()
 QGroupBox* AnalysisWindow::CreateOptions()
 {
     approachGroup_ = new RadioGroup(QStringLiteral("Enfoque"));
+    approachGroup_->setObjectName(QStringLiteral("approachGroup"));
     approachGroup_->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
     approachGroup_->SetItemIndex(kClassical);
     // Only the width is set: each group is as high as its items need, so
     // that the circles never overlap in a small window.
     approachGroup_->setMinimumWidth(185);
     testGroup_ = new RadioGroup(QStringLiteral("Prueba"));
+    testGroup_->setObjectName(QStringLiteral("testGroup"));
     ReserveWidthForEveryApproach(testGroup_);
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
@@ -260,6 +262,7 @@ QGroupBox* AnalysisWindow::CreateOptions()
 FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 {
     squareOptions_ = new FieldSquaresBox;
+    squareOptions_->setObjectName(QStringLiteral("squareOptions"));
     return squareOptions_;
 }
 
@@ -267,6 +270,7 @@ FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 QCheckBox* AnalysisWindow::CreatePValueBox()
 {
     pValueBox_ = new QCheckBox(QStringLiteral("Mostrar valores p"));
+    pValueBox_->setObjectName(QStringLiteral("pValueBox"));
     pValueBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
     return pValueBox_;
 }
@@ -281,6 +285,7 @@ void AnalysisWindow::RememberPValueChoice()
 QCheckBox* AnalysisWindow::CreateSummaryBox()
 {
     summaryBox_ = new QCheckBox(QStringLiteral("Mostrar resumen"));
+    summaryBox_->setObjectName(QStringLiteral("summaryBox"));
     summaryBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowSummaryKey, true).toBool());
     return summaryBox_;
 }
@@ -326,6 +331,7 @@ void AnalysisWindow::ShowWhetherCurrent()
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
+    observationsGrid_->setObjectName(QStringLiteral("observationsGrid"));
     observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(80, 64);
@@ -413,6 +419,7 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event)
 QPlainTextEdit* AnalysisWindow::CreateReport()
 {
     report_ = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
+    report_->setObjectName(QStringLiteral("report"));
     report_->setAccessibleName(QStringLiteral("Reporte"));
     report_->setFont(ReportFont());
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -709,8 +716,6 @@ void AnalysisWindow::Analyse()
     worker_->Start(std::move(request));
 }
 
-QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
-QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
 
 bool AnalysisWindow::Busy() const
 {

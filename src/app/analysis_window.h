@@ -86,17 +86,7 @@ public:
     QString ExactTitle() const { return exactTitle_; }
     QString ExactKind() const { return exactKind_; }
 
-    DataGrid* ObservationsGrid() const { return observationsGrid_; }
-    DataGrid* LayoutGrid() const { return layoutGrid_; }
-    RadioGroup* ApproachGroup() const { return approachGroup_; }
-    RadioGroup* TestGroup() const { return testGroup_; }
-    QCheckBox* PValueBox() const { return pValueBox_; }
-    QCheckBox* SummaryBox() const { return summaryBox_; }
-    QPlainTextEdit* Report() const { return report_; }
-    // Field data: the square shown when a file has several, and whether
-    // their rows and columns are the same units in every square.
-    QGroupBox* SquareOptions() const;
-    QComboBox* SquareChoice() const;
+    // Field data: shows the square chosen when a file has several.
     void ChooseSquare();
     // Lost plots or several squares: analysed by least squares, and the
     // tests that need one whole square are not offered.

@@ -194,6 +194,7 @@ QWidget* EditorWindow::CreateOptions()
     columnNameEdit_ = new QLineEdit(QStringLiteral("Col"));
     Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), columnNameEdit_);
     squareChoice_ = new QComboBox;
+    squareChoice_->setObjectName(QStringLiteral("squareChoice"));
     squareLabel_ = Labelled(optionsLayout, QStringLiteral("Cuadrado"), squareChoice_);
     squareChoice_->setVisible(false);
     squareLabel_->setVisible(false);
@@ -204,6 +205,7 @@ QWidget* EditorWindow::CreateOptions()
 QWidget* EditorWindow::CreateGrids()
 {
     observationsGrid_ = new DataGrid;
+    observationsGrid_->setObjectName(QStringLiteral("observationsGrid"));
     observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(RowNameWidth, ValueWidth);

@@ -29,6 +29,7 @@ FieldSquaresBox::FieldSquaresBox(QWidget* parent)
     : QGroupBox(QStringLiteral("Cuadrados"), parent), squareChoice_(new QComboBox),
       rowsChoice_(BlockingChoice(QStringLiteral("Filas"))), columnsChoice_(BlockingChoice(QStringLiteral("Columnas")))
 {
+    squareChoice_->setObjectName(QStringLiteral("squareChoice"));
     squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
     rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
     columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));

@@ -30,8 +30,6 @@ public:
     bool SwitchToChosen(const FieldSquare& edited);
     FieldBlocking Blocking() const;
 
-    QComboBox* SquareChoice() const { return squareChoice_; }
-
 signals:
     // Another square was chosen in "Cuadrado:".
     void SquareChosen();

@@ -47,6 +47,7 @@ LayoutProblem MarkBrokenCells(DataGrid& grid)
 DataGrid* CreateLayoutGrid()
 {
     auto* grid = new DataGrid;
+    grid->setObjectName(QStringLiteral("layoutGrid"));
     grid->setAccessibleName(QStringLiteral("Diseño de tratamientos"));
     grid->SetEditable(false);
     // Only as wide as its headings, so that beside the data in a small

@@ -285,7 +285,9 @@ QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
     QMdiSubWindow* window = area_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
-    window->resize(size);
+    // A window the area has just maximised (beside a maximised one) keeps the whole area.
+    if (!window->isMaximized())
+        window->resize(size);
     window->show();
     FitIntoArea(window);
     KeepTitleApart(child);
@@ -329,6 +331,11 @@ QString ShownTitle(const QWidget* window)
 // place from the top left), so that a new window does not hide the work.
 void MainWindow::FitIntoArea(QMdiSubWindow* window)
 {
+    // Beside a maximised window the area shows a new one maximised too:
+    // a geometry of its own would leave it maximised in name over part of
+    // the area, its title bar gone and the windows beneath showing.
+    if (window->isMaximized())
+        return;
     const QRect area = area_->viewport()->rect();
     QRect frame = window->geometry();
     frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
@@ -519,15 +526,19 @@ void MainWindow::NewPowerStudy()
 void MainWindow::NewPlanning()
 {
     auto* planning = new PlanningWindow;
-    connect(planning, &PlanningWindow::PlanAsked, this,
-            [this](int n, int squares) { Guarded(this, [&] { ShowPlan(n, squares); }); });
+    connect(planning, &PlanningWindow::PlanAsked, this, [this](int n, int squares, PlanLayout layout) {
+        Guarded(this, [&] { ShowPlan(n, squares, layout); });
+    });
     AddChild(planning);
 }
 
-void MainWindow::ShowPlan(int n, int squares)
+void MainWindow::ShowPlan(int n, int squares, PlanLayout layout)
 {
     std::unique_ptr<EditorWindow> editor = CreateEditor();
-    editor->ShowPlan(n, squares, SeedFromSystem());
+    if (layout == PlanLayout::Williams)
+        editor->ShowWilliamsPlan(n, squares, SeedFromSystem());
+    else
+        editor->ShowPlan(n, squares, SeedFromSystem());
     AddChild(editor.release());
 }
 

@@ -10,24 +10,39 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ls::app {
 
-std::string HtmlReport(const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
+Provenance SavedNow()
+{
+    return {"latinsquare", LATINSQUARE_VERSION, std::chrono::system_clock::now()};
+}
+
+std::vector<std::string> WithProvenance(std::vector<std::string> lines, const Provenance& provenance)
+{
+    lines.emplace_back();
+    lines.push_back(ProvenanceLine(provenance, Language::Spanish));
+    return lines;
+}
+
+std::string HtmlReport(const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane,
+                       const Provenance& provenance)
 {
     if (!shown) {
         std::vector<std::string> lines;
         for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
             lines.push_back(line.toStdString());
-        return HtmlPage(title, {Preformatted(lines)});
+        return HtmlPage(title, {Preformatted(lines)}, Language::Spanish, &provenance);
     }
     Document document = shown->AsDocument();
     if (shown->Has(ReportBlock::Kind::Summary))
         document.push_back(
             SvgFigure(EncodeResidualCharts(ResidualPoints(shown->figures->diagnostics), "SVG").toStdString()));
-    return HtmlPage(title, document);
+    return HtmlPage(title, document, shown->language, &provenance);
 }
 
 void ExportReport(QWidget* parent, const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
@@ -43,7 +58,7 @@ void ExportReport(QWidget* parent, const std::string& title, const AnalysisResul
         return;
     const QString& path = choice->fileName;
     if (path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
-        WriteFileReplacing(LocalPath(path), HtmlReport(title, shown, pane));
+        WriteFileReplacing(LocalPath(path), HtmlReport(title, shown, pane, SavedNow()));
         return;
     }
     QStringList lines = pane.toPlainText().split(QLatin1Char('\n'));
@@ -54,7 +69,7 @@ void ExportReport(QWidget* parent, const std::string& title, const AnalysisResul
     bytes.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString& line : lines)
         bytes.push_back(line.toStdString());
-    WriteTextFile(LocalPath(path), bytes);
+    WriteTextFile(LocalPath(path), WithProvenance(std::move(bytes), SavedNow()));
 }
 
 void SaveReportOrTable(QWidget* parent, QString& fileName, const QString& tableFilter,
@@ -71,7 +86,7 @@ void SaveReportOrTable(QWidget* parent, QString& fileName, const QString& tableF
         return;
     fileName = chosen->fileName;
     const bool asTable = chosen->filterIndex == 1 || FilterIndexFor(options.filter, chosen->fileName) == 1;
-    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), asTable ? table : text);
+    WriteTextFile(QFile::encodeName(chosen->fileName).toStdString(), asTable ? table : WithProvenance(text, SavedNow()));
 }
 
 } // namespace ls::app

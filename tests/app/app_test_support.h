@@ -6,12 +6,18 @@
 #include "app/dialogs.h"
 #include "app/editor_window.h"
 #include "app/main_window.h"
+#include "app/radio_group.h"
+#include "saved_report.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +62,23 @@ template <class Part> Part* Find(const QObject* window, const char* name)
     return part;
 }
 
+// The parts of a window the tests work with, found by their object names
+// as a user finds them by what they are: the windows keep no accessors for
+// tests. Each fails the test when the part is missing.
+template <class Window> DataGrid* ObservationsGrid(const Window* window) { return Find<DataGrid>(window, "observationsGrid"); }
+template <class Window> DataGrid* LayoutGrid(const Window* window) { return Find<DataGrid>(window, "layoutGrid"); }
+// The choice of the square shown when a file holds several.
+template <class Window> QComboBox* SquareChoice(const Window* window) { return Find<QComboBox>(window, "squareChoice"); }
+// The analysis window's approach ("Enfoque") and test ("Prueba").
+inline RadioGroup* ApproachGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "approachGroup"); }
+inline RadioGroup* TestGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "testGroup"); }
+inline QCheckBox* PValueBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "pValueBox"); }
+inline QCheckBox* SummaryBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "summaryBox"); }
+// The report pane.
+inline QPlainTextEdit* Report(const AnalysisWindow* window) { return Find<QPlainTextEdit>(window, "report"); }
+// The group of the field's squares ("Cuadrados"), shown for several squares.
+inline QGroupBox* SquareOptions(const AnalysisWindow* window) { return Find<QGroupBox>(window, "squareOptions"); }
+
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.
 class ScriptedDialogs : public Dialogs {
@@ -78,6 +101,8 @@ public:
     std::deque<int> saveFilterAnswers;
     // Sizes typed into the chart save dialogs; without one, the size offered.
     std::deque<ImageSize> imageSizeAnswers;
+    // Answers of the Williams design dialog; std::nullopt cancels it.
+    std::deque<std::optional<WilliamsChoice>> williamsAnswers;
     // The items chosen in lists (a workbook's sheets); -1 cancels.
     std::deque<int> itemAnswers;
     struct Choice {
@@ -89,6 +114,7 @@ public:
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
+    std::vector<WilliamsChoice> williamsOffers;
 
     std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions& options) override
     {
@@ -127,6 +153,18 @@ public:
         return answer;
     }
 
+    std::optional<WilliamsChoice> WilliamsDesign(QWidget*, const WilliamsChoice& offered) override
+    {
+        williamsOffers.push_back(offered);
+        if (williamsAnswers.empty()) {
+            ADD_FAILURE() << "unexpected Williams design dialog";
+            return std::nullopt;
+        }
+        const std::optional<WilliamsChoice> answer = williamsAnswers.front();
+        williamsAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<int> ChooseItem(QWidget*, const QString& caption, const QString& label,
                                   const QStringList& items) override
     {
@@ -149,6 +187,7 @@ public:
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
         EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
+        EXPECT_TRUE(williamsAnswers.empty()) << "Williams design answers left";
         EXPECT_TRUE(itemAnswers.empty()) << "choice answers left";
     }
 

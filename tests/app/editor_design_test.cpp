@@ -95,14 +95,14 @@ TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
 TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilMended)
 {
     EditorWindow* editor = NewEditor(3);
-    EXPECT_FALSE(editor->LayoutGrid()->model()->flags(editor->LayoutGrid()->model()->index(0, 0)) &
+    EXPECT_FALSE(LayoutGrid(editor)->model()->flags(LayoutGrid(editor)->model()->index(0, 0)) &
                  Qt::ItemIsEditable)
         << "nobody changes the layout by accident";
     QTest::mouseClick(editor->EditDesignButton(), Qt::LeftButton);
     ASSERT_TRUE(editor->EditDesignAction()->isChecked());
 
-    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("2"));
-    const NumericTableModel* model = editor->LayoutGrid()->Model();
+    Type(LayoutGrid(editor), 1, 3, QStringLiteral("2"));
+    const NumericTableModel* model = LayoutGrid(editor)->Model();
     // Row 1 now reads 1 2 2, and column 3 reads 2 1 2.
     for (const auto& [column, row, marked] : std::vector<std::tuple<int, int, bool>>{
              {2, 1, true}, {3, 1, true}, {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}})
@@ -124,7 +124,7 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
         EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     }
 
-    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("3"));
+    Type(LayoutGrid(editor), 1, 3, QStringLiteral("3"));
     EXPECT_FALSE(model->IsMarked(2, 1));
     EXPECT_EQ(editor->DesignStatus()->text(), "Diseño editado");
     EXPECT_TRUE(mainWindow->StatusText().startsWith("Puede manejar archivos")) << mainWindow->StatusText().toStdString();
@@ -141,7 +141,7 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) {
             sample.SetY(i, j, 10 * i + j + 0.25);
-            editor->ObservationsGrid()->SetValue(j, i, sample.y(i, j));
+            ObservationsGrid(editor)->SetValue(j, i, sample.y(i, j));
         }
     const QString path = Path("plan.csv");
     dialogs.saveAnswers = {path};
@@ -157,7 +157,7 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
     EXPECT_EQ(*reopened->Layout(), RandomLayout(4, 42));
-    EXPECT_EQ(reopened->ObservationsGrid()->Value(3, 2), sample.y(2, 3));
+    EXPECT_EQ(ObservationsGrid(reopened)->Value(3, 2), sample.y(2, 3));
     EXPECT_EQ(reopened->SizeSpin()->value(), 4);
     EXPECT_EQ(reopened->DesignStatus()->text(), "Diseño del archivo");
     EXPECT_EQ(reopened->Saved(), 1);
@@ -170,7 +170,7 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
     EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_TRUE(std::isnan(plan->ObservationsGrid()->Value(3, 3)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(plan)->Value(3, 3)));
     const QString again = Path("plan-again.csv");
     dialogs.saveAnswers = {again};
     plan->SaveCsvAction()->trigger();
@@ -186,7 +186,7 @@ TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseI
     editor->SaveCsvAction()->trigger();
     const std::string saved = ReadFile(path);
     editor->EditDesignAction()->setChecked(true);
-    Type(editor->LayoutGrid(), 2, 2, QStringLiteral("1"));
+    Type(LayoutGrid(editor), 2, 2, QStringLiteral("1"));
     ASSERT_FALSE(editor->Layout());
 
     dialogs.messages.clear();
@@ -220,7 +220,7 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
 {
     EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
-    editor->ObservationsGrid()->SetValue(1, 1, 2.5);
+    ObservationsGrid(editor)->SetValue(1, 1, 2.5);
 
     dialogs.saveAnswers = {Path("drawn.asc")};
     editor->SaveAction()->trigger();
@@ -300,7 +300,7 @@ TEST_F(EditorDesignTest, TheExtensionDecidesTheFormatOrTheSaveRefuses)
         }
         EXPECT_TRUE(dialogs.messages.empty());
         // The next F2 writes the same format to the same file, without a dialog.
-        editor->ObservationsGrid()->SetValue(2, 2, 4.5);
+        ObservationsGrid(editor)->SetValue(2, 2, 4.5);
         editor->SaveAction()->trigger();
         const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.find("\t;nr. of columns") != std::string::npos, c.written == Written::Table) << bytes;
@@ -322,10 +322,10 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
-    EXPECT_EQ(analysis->LayoutGrid()->Value(2, 2), 1.0);
-    EXPECT_EQ(analysis->LayoutGrid()->Table().RowName(2), "Fila 2") << "headed as the data";
-    EXPECT_EQ(analysis->LayoutGrid()->Table().ColumnName(4), "Col 4");
-    EXPECT_EQ(analysis->ObservationsGrid()->Value(3, 2), 7.0);
+    EXPECT_EQ(LayoutGrid(analysis)->Value(2, 2), 1.0);
+    EXPECT_EQ(LayoutGrid(analysis)->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(LayoutGrid(analysis)->Table().ColumnName(4), "Col 4");
+    EXPECT_EQ(ObservationsGrid(analysis)->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
     dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
@@ -346,7 +346,7 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
                                  {14.9, 10.7, 12.2, 9.9}};
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j)
-            Type(editor->ObservationsGrid(), i, j, QString::number(values[i - 1][j - 1], 'g', 17));
+            Type(ObservationsGrid(editor), i, j, QString::number(values[i - 1][j - 1], 'g', 17));
     const QString path = Path("campo.csv");
     dialogs.saveAnswers = {path};
     editor->SaveCsvAction()->trigger();
@@ -362,14 +362,14 @@ TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
     // The reports as the CLI prints them without --p-values.
-    analysis->PValueBox()->setChecked(false);
-    analysis->SummaryBox()->setChecked(false);
+    PValueBox(analysis)->setChecked(false);
+    SummaryBox(analysis)->setChecked(false);
 
     const auto report = [&](int approach, int test) {
-        analysis->ApproachGroup()->Button(approach)->click();
-        analysis->TestGroup()->Button(test)->click();
+        ApproachGroup(analysis)->Button(approach)->click();
+        TestGroup(analysis)->Button(test)->click();
         Analyse(analysis);
-        return analysis->Report()->toPlainText().toStdString() + "\n";
+        return Report(analysis)->toPlainText().toStdString() + "\n";
     };
 
     // C at this size compares with null squares that every C test draws

@@ -46,7 +46,7 @@ public:
 TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
 {
     EditorWindow* editor = NewEditor();
-    DataGrid* grid = editor->ObservationsGrid();
+    DataGrid* grid = ObservationsGrid(editor);
     const double values[3][3] = {{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}};
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column)
@@ -69,14 +69,14 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
     CloseWindow(editor);
     EditorWindow* reopened = Opened(csv);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(std::isnan(reopened->ObservationsGrid()->Value(3, 2)));
-    EXPECT_EQ(reopened->ObservationsGrid()->Value(1, 1), 12.5);
+    EXPECT_TRUE(std::isnan(ObservationsGrid(reopened)->Value(3, 2)));
+    EXPECT_EQ(ObservationsGrid(reopened)->Value(1, 1), 12.5);
 
     reopened->SaveAndAnalyseAction()->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
     ASSERT_NE(analysis, nullptr);
-    analysis->PValueBox()->setChecked(false);
-    analysis->SummaryBox()->setChecked(false);
+    PValueBox(analysis)->setChecked(false);
+    SummaryBox(analysis)->setChecked(false);
     Analyse(analysis);
     LongTable table;
     ASSERT_FALSE(ReadLongCsv(Bytes(csv), LongCsvContent::DataAndLayout, table));
@@ -85,7 +85,7 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
     QStringList lines;
     for (const std::string& line : expected.report)
         lines << QString::fromStdString(line);
-    EXPECT_EQ(analysis->Report()->toPlainText(), lines.join('\n'));
+    EXPECT_EQ(Report(analysis)->toPlainText(), lines.join('\n'));
 }
 
 // A file of two squares: the selector shows one at a time, the reference
@@ -98,17 +98,17 @@ TEST_F(EditorFieldTest, SeveralSquaresOneAtATimeAndSavedTogether)
         "A,3,3,2,4.0\nB,1,1,3,5.6\nB,1,2,1,3.0\nB,1,3,2,4.1\nB,2,1,1,2.7\nB,2,2,2,4.6\nB,2,3,3,5.2\nB,3,1,2,4.3\n"
         "B,3,2,3,5.5\nB,3,3,1,3.2\n"));
     EditorWindow* editor = Opened(path);
-    ASSERT_EQ(editor->SquareChoice()->count(), 2);
-    EXPECT_FALSE(editor->SquareChoice()->isHidden());
-    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(2, 2)));
+    ASSERT_EQ(SquareChoice(editor)->count(), 2);
+    EXPECT_FALSE(SquareChoice(editor)->isHidden());
+    EXPECT_TRUE(std::isnan(ObservationsGrid(editor)->Value(2, 2)));
     EXPECT_EQ(editor->Layout()->At(1, 1), 1);
-    editor->ObservationsGrid()->SetValue(1, 1, 3.25);
-    editor->SquareChoice()->setCurrentIndex(1);
+    ObservationsGrid(editor)->SetValue(1, 1, 3.25);
+    SquareChoice(editor)->setCurrentIndex(1);
     EXPECT_EQ(editor->Layout()->At(1, 1), 3);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 5.6);
-    editor->ObservationsGrid()->SetValue(3, 3, 3.5);
-    editor->SquareChoice()->setCurrentIndex(0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.25);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 5.6);
+    ObservationsGrid(editor)->SetValue(3, 3, 3.5);
+    SquareChoice(editor)->setCurrentIndex(0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.25);
 
     editor->SaveAction()->trigger();
     const std::string saved = Bytes(path);

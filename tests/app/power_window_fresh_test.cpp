@@ -1,6 +1,7 @@
 #include "../command_line.h"
 #include "../generator_position.h"
 #include "power_study.h"
+#include "saved_report.h"
 
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
@@ -94,7 +95,8 @@ void ExpectWindowLogIsTheCommandLineLog(bool stopFirst)
     ::unsetenv("LC_ALL");
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    const std::string window = ReadBytes(report);
+    // The window's report ends saying which version made it and when.
+    const std::string window = testing::WithoutProvenance(ReadBytes(report));
     std::remove(report.c_str());
     EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 131);
     EXPECT_NE(window.find("Potencias con dif = 0,05 : \r\n"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
 #include "core/report/analysis_document.h"
+#include "core/text/catalogue.h"
 #include "core/text/text.h"
 
 #include <iterator>
@@ -112,10 +113,10 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     if (request.comparisons.Any()) {
         const int treatments = request.field.empty() ? request.layout.Size() : request.field.front().layout.Size();
         if (request.test != TestKind::Anova) {
-            result.optionError = "las comparaciones y los contrastes son del análisis de varianza";
+            result.optionError = Say(request.language, "las comparaciones y los contrastes son del análisis de varianza");
             return result;
         }
-        if ((result.optionError = CheckComparisonOptions(request.comparisons, request.labels, treatments)))
+        if ((result.optionError = CheckComparisonOptions(request.comparisons, request.labels, treatments, request.language)))
             return result;
     }
     if (!RunTheTest(request, result))
@@ -129,7 +130,7 @@ AnalysisResult Analyse(const AnalysisRequest& request)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels, language),
                                  PValueDocument(evidence, request.labels, separator, language)});
     if (request.comparisons.Any()) {
-        result.comparisons = RunComparisons(request.comparisons, evidence, request.labels, separator);
+        result.comparisons = RunComparisons(request.comparisons, evidence, request.labels, separator, language);
         result.blocks.push_back({ReportBlock::Kind::Comparisons, TextLines(result.comparisons.document),
                                  result.comparisons.document});
     }
@@ -141,7 +142,7 @@ AnalysisResult Analyse(const AnalysisRequest& request)
         if (!result.comparisons.letters.empty()) {
             for (TreatmentMean& mean : result.figures->summary.means)
                 mean.group = result.comparisons.letters[mean.treatment - 1];
-            result.figures->summary.groupsBy = ComparisonMethodCaption(result.comparisons.set->method);
+            result.figures->summary.groupsBy = ComparisonMethodCaption(result.comparisons.set->method, language);
         }
         if (request.summaryBlock)
             result.blocks.push_back(

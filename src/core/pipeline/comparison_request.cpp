@@ -3,6 +3,7 @@
 #include "core/comparisons/comparisons_report.h"
 #include "core/linear_model/linear_model.h"
 #include "core/summary/letter_groups.h"
+#include "core/text/catalogue.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -34,21 +35,22 @@ std::string Names(const std::vector<std::string>& labels, int treatments)
 } // namespace
 
 std::optional<std::string> CheckComparisonOptions(const ComparisonOptions& options,
-                                                  const std::vector<std::string>& labels, int treatments)
+                                                  const std::vector<std::string>& labels, int treatments,
+                                                  Language language)
 {
+    const std::string names = Names(labels, treatments);
     if (options.method == ComparisonMethod::Dunnett) {
         if (options.control.empty())
-            return "las comparaciones de Dunnett necesitan el control: uno de " + Names(labels, treatments);
+            return Say(language, "las comparaciones de Dunnett necesitan el control: uno de {}", {names});
         if (ControlOf(options.control, labels, treatments) == 0)
-            return "el control «" + options.control + "» no es ninguno de los tratamientos (" +
-                   Names(labels, treatments) + ")";
+            return Say(language, "el control «{}» no es ninguno de los tratamientos ({})", {options.control, names});
     }
     if (options.polynomial && !DosesOfLabels(labels, treatments))
-        return "los contrastes polinomiales necesitan tratamientos que sean dosis: números distintos, no " +
-               Names(labels, treatments);
+        return Say(language, "los contrastes polinomiales necesitan tratamientos que sean dosis: números distintos, no {}",
+                   {names});
     for (const std::string& text : options.contrasts) {
         try {
-            ParseContrast(text, treatments);
+            ParseContrast(text, treatments, language);
         } catch (const std::invalid_argument& refused) {
             return refused.what();
         }
@@ -157,7 +159,7 @@ void Append(Document& document, const Document& block)
 } // namespace
 
 ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvidence& evidence,
-                                 const std::vector<std::string>& labels, char separator)
+                                 const std::vector<std::string>& labels, char separator, Language language)
 {
     ComparisonOutcome out;
     // Worked out in the fit's unit scale and given back in the data's
@@ -171,7 +173,7 @@ ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvi
     // The analysis of variance's own rule, shared: no comparisons where it
     // found no error variance to test against.
     if (!unit.errorVariance || !(unit.msError > 0.0) || !std::isfinite(unit.msError) || unit.errorDf < 1) {
-        out.document = NoComparisonsDocument();
+        out.document = NoComparisonsDocument(language);
         return out;
     }
     const double alpha = evidence.alpha;
@@ -185,20 +187,21 @@ ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvi
             out.letters = LetterGroups(unit.means, decided, alpha);
         }
         ToDataUnits(*out.set, exponent);
-        Append(out.document, ComparisonsDocument(*out.set, in, out.displayMeans, out.letters, labels, separator));
+        Append(out.document,
+               ComparisonsDocument(*out.set, in, out.displayMeans, out.letters, labels, separator, language));
     }
     if (options.polynomial) {
         out.polynomial = AnalysePolynomial(unit, *DosesOfLabels(labels, k), alpha);
         ToDataUnits(*out.polynomial, exponent);
-        Append(out.document, PolynomialDocument(*out.polynomial, alpha, labels, separator));
+        Append(out.document, PolynomialDocument(*out.polynomial, alpha, labels, separator, language));
     }
     if (!options.contrasts.empty()) {
         std::vector<Contrast> contrasts;
         for (const std::string& text : options.contrasts)
-            contrasts.push_back(ParseContrast(text, k));
+            contrasts.push_back(ParseContrast(text, k, language));
         out.contrasts = TestContrasts(unit, contrasts, alpha, options.contrastAdjustment);
         ToDataUnits(*out.contrasts, exponent);
-        Append(out.document, ContrastsDocument(*out.contrasts, in, separator));
+        Append(out.document, ContrastsDocument(*out.contrasts, in, separator, language));
     }
     return out;
 }

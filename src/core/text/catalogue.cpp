@@ -25,6 +25,7 @@ constexpr Entry kEnglish[] = {
 #include "core/text/english/pipeline.inc"
 #include "core/text/english/planning.inc"
 #include "core/text/english/power.inc"
+#include "core/text/english/provenance.inc"
 #include "core/text/english/report.inc"
 #include "core/text/english/square.inc"
 #include "core/text/english/statistics.inc"

@@ -95,7 +95,9 @@ struct Option {
     void (*set)(AnalysisRequest&);
 };
 
-// Every block an analysis can show, and the comparisons' methods.
+// Every block an analysis can show, the comparisons' methods and
+// adjustments, and the options the data refuse (on three treatments most of
+// the contrasts are sound, on more of the wrong length).
 const Option kOptions[] = {
     {"report", [](AnalysisRequest&) {}},
     {"p-values and summary",
@@ -107,6 +109,42 @@ const Option kOptions[] = {
          if (r.layout.Size() > 5)
              r.randomization.draws = 999;
      }},
+    {"Fisher's LSD, polynomial contrasts",
+     [](AnalysisRequest& r) {
+         r.comparisons.method = ComparisonMethod::Lsd;
+         r.comparisons.polynomial = true;
+         r.summaryBlock = true;
+     }},
+    {"Dunnett, greater, and a contrast with Scheffe's adjustment",
+     [](AnalysisRequest& r) {
+         r.comparisons.method = ComparisonMethod::Dunnett;
+         r.comparisons.control = r.labels.front();
+         r.comparisons.alternative = Alternative::Greater;
+         std::string contrast = "first against second: 1, -1";
+         for (int t = 3; t <= r.layout.Size(); ++t)
+             contrast += ", 0";
+         // Of three treatments: the wrong length for the larger squares.
+         r.comparisons.contrasts = {contrast, "three: 1, 1, -2"};
+         r.comparisons.contrastAdjustment = ContrastAdjustment::Scheffe;
+     }},
+    {"Duncan", [](AnalysisRequest& r) { r.comparisons.method = ComparisonMethod::Duncan; }},
+    {"Student-Newman-Keuls, two contrasts with Holm's adjustment",
+     [](AnalysisRequest& r) {
+         r.comparisons.method = ComparisonMethod::Snk;
+         r.comparisons.contrasts = {"a: 1, -1, 0", "b: 1, 0, -1"};
+         r.comparisons.contrastAdjustment = ContrastAdjustment::Holm;
+     }},
+    {"Scheffe", [](AnalysisRequest& r) { r.comparisons.method = ComparisonMethod::Scheffe; }},
+    {"Dunnett without a control", [](AnalysisRequest& r) { r.comparisons.method = ComparisonMethod::Dunnett; }},
+    {"Dunnett with an unknown control",
+     [](AnalysisRequest& r) {
+         r.comparisons.method = ComparisonMethod::Dunnett;
+         r.comparisons.control = "nobody";
+     }},
+    {"a contrast without a name", [](AnalysisRequest& r) { r.comparisons.contrasts = {"1, -1, 0"}; }},
+    {"a contrast with a word for a coefficient", [](AnalysisRequest& r) { r.comparisons.contrasts = {"c: 1, x, -1"}; }},
+    {"a contrast of zeros", [](AnalysisRequest& r) { r.comparisons.contrasts = {"c: 0, 0, 0"}; }},
+    {"a contrast that does not sum to 0", [](AnalysisRequest& r) { r.comparisons.contrasts = {"c: 1, 1, 1"}; }},
 };
 
 TEST(EnglishReportTest, NoSpanishIsLeftInAnyBlockOfAnyTestOnAnyDataFile)
