@@ -61,6 +61,7 @@ public:
     void ChildDeactivated() override;
     // Stops a running analysis; the report stays as it was.
     void CancelWork() override;
+    void Retranslate() override;
     // Whether an analysis is running on the worker thread.
     bool Busy() const;
 
@@ -117,10 +118,13 @@ private:
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
     // What decides the report's text besides the data and the test.
+    QCheckBox* CreateCarryoverBox();
+    void ChooseCarryover();
     struct ReportOptions {
         double alpha = 0.05;
         bool pValues = true;
         bool summary = true;
+        bool carryover = false;
         friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
     };
     ReportOptions CurrentOptions() const;
@@ -180,6 +184,7 @@ private:
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
     ComparisonPanel* comparisonPanel_ = nullptr;
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
+    QCheckBox* carryoverBox_ = nullptr; // "Efecto residual (cross-over)"
     // What the last analysis showed, for the HTML export and the residual
     // charts; none before any, or after a refusal.
     std::optional<AnalysisResult> shown_;

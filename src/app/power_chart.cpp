@@ -2,29 +2,36 @@
 
 #include "app/chart.h"
 
+#include <QCoreApplication>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct PowerChartTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::PowerChart)
+};
 
 namespace {
 constexpr double Margin = 2.0;
 }
 
-const std::array<PowerSeries, 4>& PowerChartSeries()
+// Made at each call, so that the names are in the language of the moment.
+std::array<PowerSeries, 4> PowerChartSeries()
 {
-    static const std::array<PowerSeries, 4> series{{
-        {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
-        {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
-        {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
-        {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
+    return {{
+        {PowerChartTexts::tr("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
+        {PowerChartTexts::tr("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
+        {PowerChartTexts::tr("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
+        {PowerChartTexts::tr("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
     }};
-    return series;
 }
 
 void SetUpPowerChart(Chart& chart)
 {
-    chart.SetCaption(QStringLiteral("Potencias"));
-    chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
-    chart.SetIdOrdinate(QStringLiteral("Potencia Estimada"));
+    chart.SetCaption(PowerChartTexts::tr("Potencias"));
+    chart.SetIdAbscissa(PowerChartTexts::tr("Diferencia entre parámetros de localización"));
+    chart.SetIdOrdinate(PowerChartTexts::tr("Potencia Estimada"));
     chart.SetAxisDecimals(2, 2);
     std::vector<LegendEntry> legend;
     for (const PowerSeries& series : PowerChartSeries())

@@ -28,7 +28,7 @@ struct PowerSeries {
 };
 
 // The four series in the order they are drawn at every difference.
-const std::array<PowerSeries, 4>& PowerChartSeries();
+std::array<PowerSeries, 4> PowerChartSeries();
 
 // Title, axis titles, axis labels and legend of an empty power chart.
 void SetUpPowerChart(Chart& chart);

@@ -2,10 +2,12 @@
 
 #include "app/data_grid.h"
 #include "app/dialogs.h"
+#include "app/interface_language.h"
 #include "app/residual_chart.h"
 #include "core/files/text_file.h"
 #include "core/text/document.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -17,6 +19,12 @@
 
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct ReportExportTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::ReportExport)
+};
+
 Provenance SavedNow()
 {
     return {"latinsquare", LATINSQUARE_VERSION, std::chrono::system_clock::now()};
@@ -25,7 +33,8 @@ Provenance SavedNow()
 std::vector<std::string> WithProvenance(std::vector<std::string> lines, const Provenance& provenance)
 {
     lines.emplace_back();
-    lines.push_back(ProvenanceLine(provenance, Language::Spanish));
+    // In the language of the window that saves it, as the report above it.
+    lines.push_back(ProvenanceLine(provenance, InterfaceLanguage()));
     return lines;
 }
 
@@ -36,7 +45,7 @@ std::string HtmlReport(const std::string& title, const AnalysisResult* shown, co
         std::vector<std::string> lines;
         for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
             lines.push_back(line.toStdString());
-        return HtmlPage(title, {Preformatted(lines)}, Language::Spanish, &provenance);
+        return HtmlPage(title, {Preformatted(lines)}, InterfaceLanguage(), &provenance);
     }
     Document document = shown->AsDocument();
     if (shown->Has(ReportBlock::Kind::Summary))
@@ -48,9 +57,9 @@ std::string HtmlReport(const std::string& title, const AnalysisResult* shown, co
 void ExportReport(QWidget* parent, const std::string& title, const AnalysisResult* shown, const QPlainTextEdit& pane)
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Exportar");
-    options.fileName = QStringLiteral("reporte.txt");
-    options.filter = QStringLiteral("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
+    options.title = ReportExportTexts::tr("Exportar");
+    options.fileName = ReportExportTexts::tr("reporte.txt");
+    options.filter = ReportExportTexts::tr("Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
     const std::optional<SaveChoice> choice = CurrentDialogs().SaveFile(parent, options);
@@ -76,9 +85,9 @@ void SaveReportOrTable(QWidget* parent, QString& fileName, const QString& tableF
                        const std::vector<std::string>& text, const std::vector<std::string>& table)
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Guardar Reporte");
+    options.title = ReportExportTexts::tr("Guardar Reporte");
     options.fileName = fileName;
-    options.filter = QStringLiteral("Texto|*.txt|") + tableFilter;
+    options.filter = ReportExportTexts::tr("Texto|*.txt|") + tableFilter;
     options.defaultSuffix = QStringLiteral("txt");
     options.confirmOverwrite = true;
     const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFile(parent, options);

@@ -79,7 +79,7 @@ TEST_F(AnalysisFieldTest, SeveralSquaresWithALostPlot)
     ASSERT_EQ(SquareChoice(window)->count(), 2);
     EXPECT_EQ(SquareChoice(window)->itemText(1), "B");
     const QModelIndex lost = ObservationsGrid(window)->Model()->index(1, 1);
-    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), kLostPlotText);
+    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), LostPlotText());
     EXPECT_EQ(window->Layout().At(1, 1), 1);
     SquareChoice(window)->setCurrentIndex(1);
     EXPECT_EQ(window->Layout().At(1, 1), 3);

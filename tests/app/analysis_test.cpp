@@ -96,7 +96,7 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
     EXPECT_EQ(Report(window)->accessibleName(), "Reporte");
     EXPECT_EQ(Report(window)->font().pixelSize(), 12);
     EXPECT_TRUE(QFontInfo(Report(window)->font()).fixedPitch());
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(Find<QAction>(window, "exportAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 

@@ -105,7 +105,7 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
         Named<QAction>("openAction")->trigger();
         EditorWindow* fromCsv = WindowsOf<EditorWindow>().constLast();
         dialogs.saveAnswers.push_back(Path(stem + "-desde-csv.csv"));
-        fromCsv->SaveCsvAction()->trigger();
+        SaveCsvAction(fromCsv)->trigger();
 
         dialogs.openAnswers.push_back(book);
         Named<QAction>("openAction")->trigger();
@@ -123,11 +123,11 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
             return cells;
         };
         EXPECT_EQ(shown(editor), shown(fromCsv));
-        EXPECT_TRUE(shown(editor).contains(kLostPlotText));
+        EXPECT_TRUE(shown(editor).contains(LostPlotText()));
 
         // "Guardar": the save dialog, offering a long CSV beside the workbook.
         dialogs.saveAnswers.push_back(Path(stem + ".xlsx"));
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         ASSERT_FALSE(dialogs.saveDialogs.empty());
         EXPECT_EQ(dialogs.saveDialogs.back().title, "Guardar como");
         EXPECT_EQ(dialogs.saveDialogs.back().defaultSuffix, "csv");
@@ -138,13 +138,13 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
         EXPECT_FALSE(QFileInfo::exists(Path(stem + ".xlsx")));
 
         dialogs.saveAnswers.push_back(Path(stem + "-desde-libro.csv"));
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         EXPECT_EQ(ReadFile(Path(stem + "-desde-libro.csv")), ReadFile(Path(stem + "-desde-csv.csv")));
         EXPECT_EQ(editor->windowTitle(), "Editor - " + Path(stem + "-desde-libro.csv") + "[*]");
         EXPECT_FALSE(editor->isWindowModified());
         // From now on the CSV is the editor's file: saved again without a dialog.
         const std::size_t dialogsBefore = dialogs.saveDialogs.size();
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         EXPECT_EQ(dialogs.saveDialogs.size(), dialogsBefore);
         EXPECT_EQ(ReadFile(book), bookBytes);
 

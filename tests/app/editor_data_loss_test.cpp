@@ -126,7 +126,7 @@ TEST_F(EditorDataLossTest, LoadingOverUnsavedChangesAsksFirst)
         } else {
             mainWindow->NewEditor();
             editor = WindowsOf<EditorWindow>().constLast();
-            editor->SizeSpin()->setValue(5);
+            SizeSpin(editor)->setValue(5);
             dialogs.saveAnswers.push_back(own);
         }
         ASSERT_NE(editor, nullptr);
@@ -135,7 +135,7 @@ TEST_F(EditorDataLossTest, LoadingOverUnsavedChangesAsksFirst)
         dialogs.messageAnswers = {c.answer};
         if (c.answer != QMessageBox::Cancel)
             dialogs.openAnswers.push_back(full);
-        editor->LoadAction()->trigger();
+        LoadAction(editor)->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("¿Desea guardar los cambios de «%1»?")
@@ -163,13 +163,13 @@ TEST_F(EditorDataLossTest, UndoNeverCrossesALoad)
     mainWindow->NewEditor();
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     Paste(ObservationsGrid(editor), 1, 1, "1\t2\n3\t4");
-    ASSERT_TRUE(editor->UndoAction()->isEnabled());
+    ASSERT_TRUE(UndoAction(editor)->isEnabled());
 
     dialogs.messageAnswers = {QMessageBox::No};
     dialogs.openAnswers = {full};
     QTest::keyClick(ObservationsGrid(editor), Qt::Key_F3);
     ASSERT_EQ(editor->FileName(), full);
-    EXPECT_FALSE(editor->UndoAction()->isEnabled());
+    EXPECT_FALSE(UndoAction(editor)->isEnabled());
     QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 5);
     QTest::keyClick(ObservationsGrid(editor), Qt::Key_F2);
@@ -209,7 +209,7 @@ TEST_F(EditorDataLossTest, AFileChangedOnDiskIsNotOverwrittenUnasked)
         dialogs.messages.clear();
         if (c.answer != QMessageBox::NoButton)
             dialogs.messageAnswers = {c.answer};
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), c.changed ? 1u : 0u);
         if (c.changed) {
@@ -257,10 +257,10 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
          }},
         {"size change", [](EditorDataLossTest& t, EditorWindow* e) {
              t.dialogs.messageAnswers = {QMessageBox::Yes};
-             e->SizeSpin()->setValue(3);
+             SizeSpin(e)->setValue(3);
          }},
         {"typed size", [](EditorDataLossTest&, EditorWindow* e) {
-             QSpinBox* size = e->SizeSpin();
+             QSpinBox* size = SizeSpin(e);
              size->setFocus();
              size->selectAll();
              QTest::keyClicks(size, "12");
@@ -283,10 +283,10 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
 
         QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Cells(editor), loaded);
-        EXPECT_EQ(editor->SizeSpin()->value(), 5);
+        EXPECT_EQ(SizeSpin(editor)->value(), 5);
         EXPECT_EQ(ShownTitle(editor), "Editor - " + Path(name)) << "back as saved";
         EXPECT_EQ(editor->Saved(), 1);
-        EXPECT_FALSE(editor->UndoAction()->isEnabled());
+        EXPECT_FALSE(UndoAction(editor)->isEnabled());
         EXPECT_TRUE(mainWindow->StatusText().startsWith("Deshecho: ")) << mainWindow->StatusText().toStdString();
 
         QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

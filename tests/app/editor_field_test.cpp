@@ -52,17 +52,17 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
         for (int column = 1; column <= 3; ++column)
             grid->SetValue(column, row, values[row - 1][column - 1]);
     ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(1, 2), QString()));
-    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), kLostPlotText);
+    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), LostPlotText());
 
     dialogs.saveAnswers = {Path("perdida.asc")};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("CSV largo"));
     EXPECT_FALSE(QFile::exists(Path("perdida.asc")));
 
     const QString csv = Path("perdida.csv");
     dialogs.saveAnswers = {csv};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(editor->Saved(), 1);
     EXPECT_NE(Bytes(csv).find("2,3,1,NA\r\n"), std::string::npos);
 
@@ -72,7 +72,7 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
     EXPECT_TRUE(std::isnan(ObservationsGrid(reopened)->Value(3, 2)));
     EXPECT_EQ(ObservationsGrid(reopened)->Value(1, 1), 12.5);
 
-    reopened->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(reopened)->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
     ASSERT_NE(analysis, nullptr);
     PValueBox(analysis)->setChecked(false);
@@ -110,7 +110,7 @@ TEST_F(EditorFieldTest, SeveralSquaresOneAtATimeAndSavedTogether)
     SquareChoice(editor)->setCurrentIndex(0);
     EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.25);
 
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     const std::string saved = Bytes(path);
     EXPECT_EQ(saved.substr(0, saved.find('\n') + 1), "cuadrado,fila,columna,tratamiento,respuesta\r\n");
     EXPECT_NE(saved.find("A,1,1,1,3.25\r\n"), std::string::npos);

@@ -63,7 +63,7 @@ TEST_F(EditorSafetyTest, ANewEditorOpensWithTheFocusInTheSizeBox)
     Named<QAction>("newEditorAction")->trigger();
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     Settle();
-    EXPECT_EQ(QApplication::focusWidget(), editor->SizeSpin())
+    EXPECT_EQ(QApplication::focusWidget(), SizeSpin(editor))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
@@ -102,7 +102,7 @@ TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
         }
         dialogs.messages.clear();
         dialogs.messageAnswers = {QMessageBox::Yes};
-        editor->SizeSpin()->setValue(c.to);
+        SizeSpin(editor)->setValue(c.to);
         const bool asks = std::string(c.asked).size() > 0;
         ASSERT_EQ(dialogs.messages.size(), asks ? 1u : 0u);
         if (asks) {
@@ -110,7 +110,7 @@ TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
                       QString::fromUtf8(c.asked).chopped(1) + QStringLiteral(". ¿Desea cambiarlo"));
         }
         EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), c.to);
-        EXPECT_TRUE(editor->UndoAction()->isEnabled()) << "every size change can be undone";
+        EXPECT_TRUE(UndoAction(editor)->isEnabled()) << "every size change can be undone";
         dialogs.messageAnswers.clear();
     }
 }
@@ -124,7 +124,7 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     Fill(editor);
     editor->DrawDesign(11);
     const TreatmentLayout drawn = *editor->Layout();
-    QSpinBox* size = editor->SizeSpin();
+    QSpinBox* size = SizeSpin(editor);
     size->setFocus();
 
     dialogs.messageAnswers = {QMessageBox::No};
@@ -147,7 +147,7 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     EXPECT_EQ(Observations(editor), 25);
     EXPECT_EQ(ObservationsGrid(editor)->Value(5, 5), 55.0);
     EXPECT_EQ(*editor->Layout(), drawn);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 11");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 11");
     EXPECT_EQ(size->value(), 5);
     EXPECT_EQ(editor->Saved(), 0);
     // And Ctrl+Shift+Z takes the steps again.
@@ -160,7 +160,7 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
 TEST_F(EditorSafetyTest, DrawingALayoutOverObservationsAsksAndCanBeUndone)
 {
     EditorWindow* empty = NewEditor(4);
-    empty->RandomDesignAction()->trigger();
+    RandomDesignAction(empty)->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing measured yet: no question";
 
     EditorWindow* editor = NewEditor(4);
@@ -169,18 +169,18 @@ TEST_F(EditorSafetyTest, DrawingALayoutOverObservationsAsksAndCanBeUndone)
     const TreatmentLayout measured = *editor->Layout();
 
     dialogs.messageAnswers = {QMessageBox::No};
-    editor->RandomDesignAction()->trigger();
+    RandomDesignAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(
         "El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las parcelas ya medidas."));
     EXPECT_EQ(*editor->Layout(), measured);
 
     dialogs.messageAnswers = {QMessageBox::Yes};
-    editor->RandomDesignAction()->trigger();
-    EXPECT_NE(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
-    editor->UndoAction()->trigger();
+    RandomDesignAction(editor)->trigger();
+    EXPECT_NE(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 5");
+    UndoAction(editor)->trigger();
     EXPECT_EQ(*editor->Layout(), measured);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 5");
     EXPECT_EQ(ObservationsGrid(editor)->Value(2, 3), 7.5);
     dialogs.ExpectAllAnswered();
 }
@@ -334,8 +334,8 @@ TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
                 EXPECT_EQ(grid->model()->headerData(k, Qt::Horizontal).toString().toStdString(), c.columns[k]);
             }
         }
-        EXPECT_EQ(editor->RowNameEdit()->text(), QString::fromUtf8(c.rowBox));
-        EXPECT_EQ(editor->ColumnNameEdit()->text(), QString::fromUtf8(c.columnBox));
+        EXPECT_EQ(RowNameEdit(editor)->text(), QString::fromUtf8(c.rowBox));
+        EXPECT_EQ(ColumnNameEdit(editor)->text(), QString::fromUtf8(c.columnBox));
         EXPECT_EQ(editor->Saved(), 1) << "showing the names is no change";
     }
 }
@@ -349,14 +349,14 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
     Fill(editor);
     const QString plain = Path("plain.csv");
     dialogs.saveAnswers = {plain};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     EXPECT_EQ(ReadFile(plain).substr(0, ReadFile(plain).find('\r')), "fila,columna,tratamiento,respuesta");
 
-    editor->RowNameEdit()->setText(QStringLiteral("Bloque"));
-    editor->ColumnNameEdit()->setText(QStringLiteral("Franja"));
+    RowNameEdit(editor)->setText(QStringLiteral("Bloque"));
+    ColumnNameEdit(editor)->setText(QStringLiteral("Franja"));
     const QString named = Path("named.csv");
     dialogs.saveAnswers = {named};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     EXPECT_NE(ReadFile(named).find("Bloque 2"), std::string::npos) << ReadFile(named);
 
     CloseWindow(editor);
@@ -368,8 +368,8 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
         EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "Bloque 2");
         EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Franja 3");
     }
-    EXPECT_EQ(reopened->RowNameEdit()->text(), "Bloque");
-    EXPECT_EQ(reopened->ColumnNameEdit()->text(), "Franja");
+    EXPECT_EQ(RowNameEdit(reopened)->text(), "Bloque");
+    EXPECT_EQ(ColumnNameEdit(reopened)->text(), "Franja");
     EXPECT_EQ(ObservationsGrid(reopened)->Value(3, 2), 32.0);
     EXPECT_EQ(reopened->Saved(), 1);
 

@@ -78,7 +78,7 @@ TEST_F(EditorTest, DefaultSizeShowsTheSquareWholeAndTheHeadingsReadable)
         EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
         EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
     }
-    editor->ColumnNameEdit()->setText(QStringLiteral("Año ñ"));
+    ColumnNameEdit(editor)->setText(QStringLiteral("Año ñ"));
     const QHeaderView* headings = LayoutGrid(editor)->horizontalHeader();
     const QFontMetrics metrics(headings->font());
     for (int column = 0; column < 3; ++column) {
@@ -117,8 +117,8 @@ TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
     for (int column = 1; column <= 3; ++column)
         for (int row = 1; row <= 3; ++row)
             ObservationsGrid(editor)->SetValue(column, row, column * 10 + row);
-    editor->ColumnNameEdit()->setText("C");
-    editor->SizeSpin()->setValue(5);
+    ColumnNameEdit(editor)->setText("C");
+    SizeSpin(editor)->setValue(5);
 
     ASSERT_EQ(ObservationsGrid(editor)->NrOfColumns(), 5);
     ASSERT_EQ(ObservationsGrid(editor)->NrOfRows(), 5);
@@ -131,12 +131,12 @@ TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
     EXPECT_EQ(Grid(LayoutGrid(editor)),
               QStringList({"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"}));
 
-    editor->SizeSpin()->setValue(4);
+    SizeSpin(editor)->setValue(4);
     EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 4);
     EXPECT_EQ(ObservationsGrid(editor)->Value(3, 3), 33.0);
     EXPECT_EQ(Grid(LayoutGrid(editor)), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
 
-    editor->RowNameEdit()->clear();
+    RowNameEdit(editor)->clear();
     EXPECT_EQ(Headers(ObservationsGrid(editor), Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
     EXPECT_EQ(editor->Saved(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
             ObservationsGrid(editor)->SetValue(column, row, values[row - 1][column - 1]);
     const QString path = Path("prueba.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
 
     const std::string expected = "Exported by NTabED component: " + path.toStdString() +
                                  "\r\n"
@@ -170,7 +170,7 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 
     ObservationsGrid(editor)->SetValue(1, 1, -0.04);
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     EXPECT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_NE(ReadFile(path).find("0\t\"Fila 1\"\t-4.0000000E-0002\t"), std::string::npos);
 
@@ -194,8 +194,8 @@ TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
     dialogs.openAnswers = {WriteFile("4x3.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
                                                              {"9", "10", "11", "12"}}, 4)),
                            WriteFile("8.asc", TableText({{"1", "2", "3", "4", "5", "6", "7", "8"}}, 8))};
-    editor->LoadAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 4);
+    LoadAction(editor)->trigger();
+    EXPECT_EQ(SizeSpin(editor)->value(), 4);
     EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 4);
     EXPECT_EQ(ObservationsGrid(editor)->NrOfRows(), 3);
     EXPECT_EQ(ObservationsGrid(editor)->Value(4, 3), 12.0);
@@ -203,8 +203,8 @@ TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
     EXPECT_EQ(Headers(LayoutGrid(editor), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "Col 4"}))
         << "headed by the file's names";
 
-    editor->LoadAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 8) << "the size box spans every size the program analyses";
+    LoadAction(editor)->trigger();
+    EXPECT_EQ(SizeSpin(editor)->value(), 8) << "the size box spans every size the program analyses";
     EXPECT_EQ(LayoutGrid(editor)->NrOfColumns(), 8);
     EXPECT_EQ(LayoutGrid(editor)->NrOfRows(), 8);
     EXPECT_EQ(Grid(LayoutGrid(editor)).at(7), "8 1 2 3 4 5 6 7");
@@ -221,23 +221,23 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
     };
     const auto load = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("other.asc", kGoodSquare));
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto cancelLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(kCancel);
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto refusedLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("bad.asc", "x\r\nmucho\t;c\r\n"));
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto save = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(t.Path("s.asc"));
-        e->SaveAction()->trigger();
+        SaveAction(e)->trigger();
     };
     const auto cancelSave = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(kCancel);
-        e->SaveAction()->trigger();
+        SaveAction(e)->trigger();
     };
     const Case cases[] = {
         {"new editor", false, [](EditorTest&, EditorWindow*) {}, 0},
@@ -250,9 +250,9 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         {"save", false, save, 1},
         {"save cancelled", false, cancelSave, 0},
         {"value changed", true, [](EditorTest&, EditorWindow* e) { ObservationsGrid(e)->SetValue(2, 2, 7.0); }, 0},
-        {"size changed", true, [](EditorTest&, EditorWindow* e) { e->SizeSpin()->setValue(4); }, 0},
-        {"row names changed", true, [](EditorTest&, EditorWindow* e) { e->RowNameEdit()->setText("R"); }, 0},
-        {"column names changed", true, [](EditorTest&, EditorWindow* e) { e->ColumnNameEdit()->setText("K"); }, 0},
+        {"size changed", true, [](EditorTest&, EditorWindow* e) { SizeSpin(e)->setValue(4); }, 0},
+        {"row names changed", true, [](EditorTest&, EditorWindow* e) { RowNameEdit(e)->setText("R"); }, 0},
+        {"column names changed", true, [](EditorTest&, EditorWindow* e) { ColumnNameEdit(e)->setText("K"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -302,7 +302,7 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesAndCancelKeepsTheEditor)
         EditorWindow* editor = NewEditor();
         if (c.named) {
             dialogs.saveAnswers = {Path("closing.asc")};
-            editor->SaveAction()->trigger();
+            SaveAction(editor)->trigger();
             QFile::remove(Path("closing.asc"));
         }
         ObservationsGrid(editor)->SetValue(1, 1, 7.0);
@@ -338,7 +338,7 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
 {
     EditorWindow* editor = NewEditor();
     dialogs.saveAnswers = {kCancel};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1) << "a cancelled save keeps the editor";
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
@@ -346,7 +346,7 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     ObservationsGrid(editor)->SetValue(2, 3, 4.5);
     const QString path = Path("analizar.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
 
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1) << "the editor stays open, to go on keying";
@@ -385,7 +385,7 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
     EditorWindow* editor = NewEditor();
     const QString path = Path("no-folder/x.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -396,7 +396,7 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
 
     // Nor does a failed save-and-analyse open an analysis window.
     dialogs.saveAnswers = {path};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
 {
     EXPECT_EQ(mainWindow->windowTitle(), "latinsquare");
     EXPECT_EQ(mainWindow->StatusText(), "Listo.");
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "Idioma / &Language", "A&yuda"}));
 
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
     EXPECT_EQ(archivo, QStringList({"&Abrir Archivo...", "&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...",
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     mainWindow->NewEditor();
     EditorWindow* editor = WindowsOf<EditorWindow>().at(0);
     Activate(editor);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(mainWindow->StatusText(), "Puede manejar archivos de datos para el análisis aquí. Para analizar los "
                                        "datos actuales use la opción 'Guardar y Analizar'");
 
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     Named<QAction>("analysisAction")->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     Activate(analysis);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(mainWindow->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
 
     // Only the active window's shortcuts are in the menu bar: F2 saves only there.
@@ -126,11 +126,11 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     EXPECT_TRUE(bar.contains(analysis->ChildMenu()->menuAction()));
 
     Activate(editor);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "Idioma / &Language", "A&yuda"}));
 
     editor->parentWidget()->close();
     Settle();
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
 }
 
 TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
@@ -241,8 +241,8 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QWidget* field;
         QString allSelected;
     } fields[] = {
-        {"row names", editor, editor->RowNameEdit(), "Fila"},
-        {"size box", editor, editor->SizeSpin(), "3"},
+        {"row names", editor, RowNameEdit(editor), "Fila"},
+        {"size box", editor, SizeSpin(editor), "3"},
         {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
         {"power log", power, power->Log(), ""},
         {"analysis grid", analysis, ObservationsGrid(analysis), "9"},
@@ -658,7 +658,7 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     EXPECT_EQ(ObservationsGrid(editors[1])->Value(3, 3), 13.5);
     // A relative name is kept as the full path, so a later save finds it.
     EXPECT_EQ(editors[2]->FileName(), four);
-    EXPECT_EQ(editors[2]->SizeSpin()->value(), 4);
+    EXPECT_EQ(SizeSpin(editors[2])->value(), 4);
     EXPECT_EQ(ObservationsGrid(editors[2])->Value(4, 4), 16.0);
     EXPECT_EQ(editors[2]->Saved(), 1);
 
@@ -720,7 +720,7 @@ TEST_F(MainWindowTest, TheWindowMenuTellsEveryWindowApart)
     }
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     dialogs.saveAnswers = {Path("guardado.asc")};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     emit mainWindow->WindowMenu()->aboutToShow();
     QStringList titles = AllActionTexts(mainWindow->WindowMenu()->actions()).mid(3);

@@ -190,8 +190,8 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     EXPECT_EQ(SquareChoice(editor)->count(), smallest);
     EXPECT_TRUE(editor->HasUnsavedChanges());
     const QRegularExpressionMatch seed =
-        QRegularExpression(QStringLiteral("semilla (\\d+)")).match(editor->DesignStatus()->text());
-    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+        QRegularExpression(QStringLiteral("semilla (\\d+)")).match(DesignStatus(editor)->text());
+    ASSERT_TRUE(seed.hasMatch()) << DesignStatus(editor)->text().toStdString();
     const std::vector<TreatmentLayout> expected =
         RandomLayouts(5, smallest, std::strtoull(seed.captured(1).toLatin1().constData(), nullptr, 10));
     for (int k = 0; k < smallest; ++k) {
@@ -265,8 +265,8 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     EditorWindow* editor = editors.constLast();
     const QRegularExpressionMatch seed =
         QRegularExpression(QStringLiteral("^Diseño de Williams \\(cross-over\\) de 4 cuadrados, semilla (\\d+)$"))
-            .match(editor->DesignStatus()->text());
-    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+            .match(DesignStatus(editor)->text());
+    ASSERT_TRUE(seed.hasMatch()) << DesignStatus(editor)->text().toStdString();
     const auto printed = cli::testing::RunCli(
         {"design", "--williams", "--size", "5", "--squares", "4", "--seed", seed.captured(1).toStdString()});
     LongTable plan;

@@ -667,7 +667,7 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     EXPECT_EQ(windows[1]->Settings().level, 0.95);
 
     Activate(windows[1]);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_TRUE(mainWindow->menuBar()->actions().contains(windows[1]->ChildMenu()->menuAction()));
 
     // Closing asks nothing and leaves the other window as it was.

@@ -25,6 +25,8 @@ std::string SourceLabel(ModelTerm term, Language language)
         return Say(language, "Filas");
     case ModelTerm::Columns:
         return Say(language, "Columnas");
+    case ModelTerm::Carryover:
+        return Say(language, "Efecto residual");
     case ModelTerm::Treatments:
         break;
     }

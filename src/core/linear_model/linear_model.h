@@ -17,7 +17,9 @@
 
 namespace ls {
 
-enum class ModelTerm { Squares, Rows, Columns, Treatments };
+// Carryover: the first-order carry-over of a cross-over trial
+// (linear_model/carryover.h), whose rows are periods and columns subjects.
+enum class ModelTerm { Squares, Rows, Columns, Treatments, Carryover };
 
 // One line of the table: the sum of squares of the term adjusted for every
 // other term that does not contain it (type II: the rows nested in squares
@@ -46,13 +48,31 @@ struct LeastSquaresMean {
     double se = 0.0;
 };
 
+// A carry-over effect (sum-to-zero over the treatments) and its standard
+// error.
+struct CarryoverEffect {
+    double estimate = 0.0;
+    double se = 0.0;
+};
+
+// The efficiencies of a cross-over design: the variance a pairwise
+// difference of direct (or carry-over) effects would have in a design with
+// the same replication free of every period, subject and carry-over effect
+// (sigma^2 (1/r_a + 1/r_b)), averaged over the pairs, divided by the average
+// variance of the pairwise differences the design gives (Jones and Kenward,
+// Design and Analysis of Cross-Over Trials, 3rd ed., 2014, section 4.2).
+struct CarryoverEfficiency {
+    double direct = 0.0;
+    double carryover = 0.0;
+};
+
 struct LinearFit {
     int n = 0;
     int squares = 0;
     FieldBlocking blocking{};
     int lost = 0;
     // In the order cuadrados (only with several squares), filas, columnas,
-    // tratamientos.
+    // tratamientos (and the carry-over after them).
     std::vector<ModelSource> sources;
     int errorDf = 0;
     double ssError = 0.0, msError = 0.0;
@@ -82,6 +102,13 @@ struct LinearFit {
         double ssTreatments = 0.0, ssError = 0.0, msError = 0.0, ssTotal = 0.0;
         std::vector<double> meanCovariance;
     } unit;
+
+    // The carry-over model of a cross-over trial (FitCarryoverModel): the
+    // means are adjusted for carry-over, and these are set.
+    bool carryover = false;
+    std::vector<CarryoverEffect> carryoverEffects; // the carry-over of treatment t at t - 1
+    CarryoverEfficiency efficiency;
+    bool balanced = false; // every treatment preceded by every other equally often
 
     const ModelSource& Source(ModelTerm term) const;
     double MeanCovariance(int a, int b) const { return meanCovariance[(a - 1) * n + (b - 1)]; }

@@ -1,5 +1,6 @@
 #include "core/pipeline/analysis_pipeline.h"
 
+#include "core/analysis/carryover_evidence.h"
 #include "core/analysis/field_evidence.h"
 #include "core/analysis/randomization.h"
 #include "core/linear_model/linear_model.h"
@@ -27,10 +28,48 @@ bool WantsSummary(const AnalysisRequest& request)
     return request.test == TestKind::Anova && (request.summary || request.summaryBlock);
 }
 
+// The squares a cross-over is fitted on: the field's, or the one whole
+// square.
+std::vector<FieldSquare> CrossoverSquares(const AnalysisRequest& request)
+{
+    if (!request.field.empty())
+        return request.field;
+    return {FieldSquare{request.sample, request.layout, {}}};
+}
+
+// The cross-over's analysis of variance with carry-over; false when it is
+// refused (result.refusal says why).
+bool RunCarryover(const AnalysisRequest& request, AnalysisResult& result)
+{
+    if (const auto refusal = CarryoverRefusal(request.test, request.language)) {
+        result.refusal = *refusal;
+        return false;
+    }
+    if (request.pValueBlock || (request.pValues && request.randomization.run)) {
+        result.refusal = CarryoverRandomizationRefusal(request.language);
+        return false;
+    }
+    Begin(request, AnalysisStage::Fit);
+    try {
+        std::optional<std::string> warning;
+        result.evidence = RunCarryoverTest(CrossoverSquares(request), request.blocking.rows, request.labels,
+                                           request.alpha, request.decimalSeparator, request.language, warning,
+                                           request.progress);
+        if (warning)
+            result.warnings.push_back(*warning);
+    } catch (const ModelRefused& refused) {
+        result.refusal = refused.what();
+        return false;
+    }
+    return true;
+}
+
 // The test's evidence with the p-values asked for; false when field data
 // cannot be fitted (result.refusal says why).
 bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
 {
+    if (request.carryover)
+        return RunCarryover(request, result);
     const bool fit = !request.field.empty() && request.test == TestKind::Anova;
     Begin(request, fit ? AnalysisStage::Fit : AnalysisStage::Decision);
     if (request.field.empty()) {
@@ -135,7 +174,9 @@ AnalysisResult Analyse(const AnalysisRequest& request)
                                  result.comparisons.document});
     }
     if (WantsSummary(request)) {
-        result.figures = request.field.empty()
+        result.figures = request.carryover ? SummariseFieldAnalysis(*evidence.field, CrossoverSquares(request),
+                                                                    evidence.alpha)
+                         : request.field.empty()
                              ? SummariseAnalysis(request.sample, request.layout, evidence.anova, evidence.alpha)
                              : SummariseFieldAnalysis(*evidence.field, request.field, evidence.alpha);
         // The letters of the summary follow the method of the comparisons.

@@ -16,6 +16,7 @@ struct Entry {
 constexpr Entry kEnglish[] = {
     {"", ""},
 #include "core/text/english/analysis.inc"
+#include "core/text/english/carryover.inc"
 #include "core/text/english/cli.inc"
 #include "core/text/english/comparisons.inc"
 #include "core/text/english/crossover.inc"
