@@ -157,7 +157,7 @@ int EmitHtml(const Context& context, const std::string& path, const std::string&
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
         document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
-    KeepFile(context, path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document, result.language));
     return kExitOk;
 }
 

@@ -18,11 +18,11 @@ std::string Name(const std::vector<std::string>& labels, int t)
 
 // Figures in the data's units to four decimals; an infinite bound of a
 // one-sided interval as R writes it.
-std::string Units(double x, char separator)
+std::string Units(double x, char separator, Language language)
 {
     if (std::isinf(x))
         return x > 0 ? "Inf" : "-Inf";
-    return FourDecimals(x, separator);
+    return FourDecimals(x, separator, language);
 }
 
 std::string Alpha(double alpha, char separator) { return "alpha = " + FloatToStr(alpha, separator); }
@@ -61,7 +61,7 @@ std::string WhatItControls(const ComparisonSet& set, char separator, Language la
         return Say(language,
                    "Controla el error de la familia de comparaciones con el control (t multivariada, probabilidades "
                    "con error absoluto menor que {}).",
-                   {FourSignificant(set.probabilityError, separator)});
+                   {FourSignificant(set.probabilityError, separator, language)});
     default:
         return Say(language, "Controla el error de la familia de comparaciones.");
     }
@@ -98,10 +98,10 @@ Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison&
         document.push_back(
             Heading(Say(language, "Comparaciones múltiples: {} ({})", {caption, Alpha(set.alpha, separator)})));
     std::vector<std::string> text{Say(language, "Cuadrado medio del error = {} con {} grados de libertad.",
-                                      {FourSignificant(in.msError, separator), std::to_string(in.errorDf)}),
+                                      {FourSignificant(in.msError, separator, language), std::to_string(in.errorDf)}),
                                   WhatItControls(set, separator, language)};
     if (std::isfinite(set.critical) && !stepwise) {
-        const std::string critical = FourSignificant(set.critical, separator);
+        const std::string critical = FourSignificant(set.critical, separator, language);
         text.push_back(set.method == ComparisonMethod::Tukey
                            ? Say(language, "Valor crítico: {} (rango estudentizado / raíz de 2).", {critical})
                            : Say(language, "Valor crítico: {}.", {critical}));
@@ -119,16 +119,16 @@ Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison&
     std::vector<std::vector<std::string>> rows;
     for (const PairComparison& pair : set.pairs) {
         std::vector<std::string> row{Name(labels, pair.a) + " - " + Name(labels, pair.b),
-                                     Units(pair.difference, separator), Units(pair.se, separator)};
+                                     Units(pair.difference, separator, language), Units(pair.se, separator, language)};
         if (stepwise) {
             row.push_back(std::to_string(pair.span));
-            row.push_back(Units(pair.leastSignificant, separator));
+            row.push_back(Units(pair.leastSignificant, separator, language));
         } else if (set.hasIntervals) {
-            row.push_back(Units(pair.lower, separator));
-            row.push_back(Units(pair.upper, separator));
-            row.push_back(Units(pair.leastSignificant, separator));
+            row.push_back(Units(pair.lower, separator, language));
+            row.push_back(Units(pair.upper, separator, language));
+            row.push_back(Units(pair.leastSignificant, separator, language));
         }
-        row.push_back(PValueInColumn(pair.pAdjusted, separator));
+        row.push_back(PValueInColumn(pair.pAdjusted, separator, language));
         row.push_back(pair.differs ? Say(language, "sí") : "no");
         rows.push_back(std::move(row));
     }
@@ -141,7 +141,7 @@ Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison&
             order[t] = static_cast<int>(t);
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return displayMeans[x] > displayMeans[y]; });
         for (const int t : order)
-            means.push_back({Name(labels, t + 1), Units(displayMeans[t], separator), letters[t]});
+            means.push_back({Name(labels, t + 1), Units(displayMeans[t], separator, language), letters[t]});
         document.push_back(MakeTable({Say(language, "Tratamiento"), Say(language, "Media"), Say(language, "Grupo")},
                                      std::move(means)));
         document.push_back(Paragraphs({Say(language, "Las medias con una letra en común no difieren según {} (alpha = {}).",
@@ -178,17 +178,17 @@ Document PolynomialDocument(const PolynomialAnalysis& poly, double alpha, const 
     document.push_back(Heading(Say(language, "Contrastes polinomiales ortogonales (dosis {})", {doses})));
     std::vector<std::vector<std::string>> rows;
     for (const PolynomialTerm& term : poly.terms)
-        rows.push_back({degreeName(term.degree), Units(term.estimate, separator), Units(term.se, separator), "1",
-                        FourSignificant(term.ss, separator), FourSignificant(term.f, separator),
-                        PValueInColumn(term.pValue, separator)});
+        rows.push_back({degreeName(term.degree), Units(term.estimate, separator, language), Units(term.se, separator, language), "1",
+                        FourSignificant(term.ss, separator, language), FourSignificant(term.f, separator, language),
+                        PValueInColumn(term.pValue, separator, language)});
     document.push_back(MakeTable({Say(language, "Término"), Say(language, "Estimación"), Say(language, "Error estándar"),
                                   Say(language, "gl"), Say(language, "Suma de cuadrados"), "F", "p"},
                                  std::move(rows)));
     std::vector<std::vector<std::string>> deviations;
     for (const PolynomialDeviation& d : poly.deviations)
         deviations.push_back({Say(language, "Desvío del grado {}", {std::to_string(d.degree)}), std::to_string(d.df),
-                              FourSignificant(d.ss, separator), FourSignificant(d.f, separator),
-                              PValueInColumn(d.pValue, separator)});
+                              FourSignificant(d.ss, separator, language), FourSignificant(d.f, separator, language),
+                              PValueInColumn(d.pValue, separator, language)});
     document.push_back(MakeTable({Say(language, "Fuente"), Say(language, "gl"), Say(language, "Suma de cuadrados"), "F", "p"},
                                  std::move(deviations)));
     const std::string level = FloatToStr(alpha, separator);
@@ -204,7 +204,7 @@ Document PolynomialDocument(const PolynomialAnalysis& poly, double alpha, const 
                            "Con alpha = {} la respuesta se describe por un polinomio de grado {} ({}): el desvío de "
                            "ese grado no es significativo (p = {}).",
                            {level, degree, word,
-                            FourSignificant(poly.deviations[poly.describingDegree].pValue, separator)});
+                            FourSignificant(poly.deviations[poly.describingDegree].pValue, separator, language)});
         else
             sentence = Say(language,
                            "Con alpha = {} la respuesta se describe por un polinomio de grado {} ({}): ningún grado "
@@ -238,16 +238,16 @@ Document ContrastsDocument(const ContrastSet& set, const MeansForComparison& in,
     for (const ContrastResult& c : set.contrasts) {
         std::string coefficients;
         for (std::size_t i = 0; i < c.coefficients.size(); ++i)
-            coefficients += (i ? "; " : "") + FourSignificant(c.coefficients[i], separator);
-        std::vector<std::string> row{c.name, coefficients, Units(c.estimate, separator), Units(c.se, separator),
-                                     FourSignificant(c.t, separator)};
+            coefficients += (i ? "; " : "") + FourSignificant(c.coefficients[i], separator, language);
+        std::vector<std::string> row{c.name, coefficients, Units(c.estimate, separator, language), Units(c.se, separator, language),
+                                     FourSignificant(c.t, separator, language)};
         if (intervals) {
-            row.push_back(Units(c.lower, separator));
-            row.push_back(Units(c.upper, separator));
+            row.push_back(Units(c.lower, separator, language));
+            row.push_back(Units(c.upper, separator, language));
         }
         if (set.orthogonal)
-            row.push_back(FourSignificant(c.ss, separator));
-        row.push_back(PValueInColumn(c.pValue, separator));
+            row.push_back(FourSignificant(c.ss, separator, language));
+        row.push_back(PValueInColumn(c.pValue, separator, language));
         rows.push_back(std::move(row));
     }
     document.push_back(MakeTable(std::move(header), std::move(rows)));

@@ -10,9 +10,11 @@
 #include "core/parallel/progress.h"
 #include "core/square/field.h"
 #include "core/statistics/tukey.h"
+#include "core/text/language.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ls {
@@ -114,9 +116,19 @@ struct LinearFit {
     double MeanCovariance(int a, int b) const { return meanCovariance[(a - 1) * n + (b - 1)]; }
 };
 
-// Why the field data cannot be fitted, in Spanish, ready to be shown.
+// Why the field data cannot be fitted, ready to be shown: what() in
+// Spanish, In() in either language (a reason given in one language only is
+// that reason in both).
 struct ModelRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ModelRefused(const std::string& reason) : std::runtime_error(reason), english_(reason) {}
+    ModelRefused(const std::string& spanish, std::string english)
+        : std::runtime_error(spanish), english_(std::move(english))
+    {
+    }
+    std::string In(Language language) const { return language == Language::English ? english_ : what(); }
+
+private:
+    std::string english_;
 };
 
 // Fits the squares (all of one size, each a Latin layout of the same

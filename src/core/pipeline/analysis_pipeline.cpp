@@ -82,7 +82,7 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
                                            request.alpha, request.decimalSeparator, request.progress,
                                            request.language);
         } catch (const ModelRefused& refused) {
-            result.refusal = refused.what();
+            result.refusal = refused.In(request.language);
             return false;
         }
     }
@@ -95,7 +95,7 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
             else
                 AddFieldPValues(result.evidence, request.field, request.progress, request.randomization);
         } catch (const RandomizationTooCostly& tooCostly) {
-            result.refusal = tooCostly.what();
+            result.refusal = RandomizationCostMessage(tooCostly, request.language);
             result.affordablePermutations = tooCostly.affordable;
             return false;
         }

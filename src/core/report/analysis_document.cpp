@@ -23,17 +23,14 @@ std::string Trimmed(const std::string& text)
 // The page is the form for a paper: every figure of its tables with four
 // significant digits and a leading zero, where the text report keeps the
 // program's "#.##" form.
-std::string Paper(double x, char separator) { return FourSignificant(x, separator); }
+std::string Paper(double x, char separator, Language language)
+{
+    return FourSignificant(x, separator, language);
+}
 
 std::string Label(const std::vector<std::string>& labels, int t)
 {
     return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
-}
-
-std::string FourDecimals(double x, char separator)
-{
-    const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
 }
 
 // The table of an analysis of variance on the page, under the text
@@ -80,17 +77,17 @@ Document AnovaReport(const TestEvidence& e, char separator, Language language)
     const AnovaTable& a = e.anova;
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
     auto source = [&](const std::string& name, double ss, double ms, double f) {
-        return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
-                                        Paper(ms, separator), Paper(f, separator),
-                                        Paper(critical, separator), f > critical ? "*" : ""};
+        return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator, language),
+                                        Paper(ms, separator, language), Paper(f, separator, language),
+                                        Paper(critical, separator, language), f > critical ? "*" : ""};
     };
     std::vector<std::vector<std::string>> rows{
         source(Say(language, "Filas"), a.ss.rows, a.msRows, a.fRows),
         source(Say(language, "Columnas"), a.ss.columns, a.msColumns, a.fColumns),
         source(Say(language, "Tratamientos"), a.ss.treatments, a.msTreatments, a.fTreatments),
-        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
+        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator, language), Paper(a.msError, separator, language),
          "", "", ""},
-        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "",
+        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator, language), "", "", "",
          ""}};
     return {Heading(Trimmed(report.front())), AnovaTableBlock(std::move(rows), e.alpha, separator, language),
             Paragraphs(ReportLines(total + 1, report.end()))};
@@ -142,13 +139,13 @@ Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>&
     std::vector<std::vector<std::string>> rows;
     for (const ModelSource& s : fit.sources) {
         const double critical = FQuantile(1.0 - e.alpha, s.df, fit.errorDf);
-        rows.push_back({name(table + 3 + rows.size()), std::to_string(s.df), Paper(s.ss, separator),
-                        Paper(s.ms, separator), Paper(s.f, separator), Paper(critical, separator),
+        rows.push_back({name(table + 3 + rows.size()), std::to_string(s.df), Paper(s.ss, separator, language),
+                        Paper(s.ms, separator, language), Paper(s.f, separator, language), Paper(critical, separator, language),
                         s.f > critical ? "*" : ""});
     }
-    rows.push_back({name(errorLine), std::to_string(fit.errorDf), Paper(fit.ssError, separator),
-                    Paper(fit.msError, separator), "", "", ""});
-    rows.push_back({name(errorLine + 2), std::to_string(fit.totalDf), Paper(fit.ssTotal, separator), "", "", "", ""});
+    rows.push_back({name(errorLine), std::to_string(fit.errorDf), Paper(fit.ssError, separator, language),
+                    Paper(fit.msError, separator, language), "", "", ""});
+    rows.push_back({name(errorLine + 2), std::to_string(fit.totalDf), Paper(fit.ssTotal, separator, language), "", "", "", ""});
     document.push_back(AnovaTableBlock(std::move(rows), e.alpha, separator, language));
     document.push_back(LinesAsParagraphs(report, footnote, footnote + 1));
 
@@ -167,21 +164,19 @@ Document FieldAnovaReport(const TestEvidence& e, const std::vector<std::string>&
             if (plot.lost && at + 2 + estimates.size() < report.size())
                 estimates.push_back({std::to_string(plot.square), std::to_string(plot.row),
                                      std::to_string(plot.column), Label(labels, plot.treatment),
-                                     // Without an estimate: the report's words.
-                                     std::isnan(plot.fitted) ? ColumnHeads(report[at + 2 + estimates.size()]).back()
-                                                             : FourDecimals(plot.fitted, separator)});
+                                     FourDecimals(plot.fitted, separator, language)}); // NaN: no estimate
         block(std::move(estimates));
     }
     std::vector<std::vector<std::string>> means;
     for (int t = 1; t <= fit.n; ++t)
-        means.push_back({Label(labels, t), FourDecimals(fit.means[t - 1].mean, separator),
-                         FourDecimals(fit.means[t - 1].se, separator)});
+        means.push_back({Label(labels, t), FourDecimals(fit.means[t - 1].mean, separator, language),
+                         FourDecimals(fit.means[t - 1].se, separator, language)});
     block(std::move(means));
     std::vector<std::vector<std::string>> pairs;
     for (const TukeyComparison& c : e.comparisons)
-        pairs.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
-                         FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
-                         PValueInColumn(c.pAdjusted, separator)});
+        pairs.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator, language),
+                         FourDecimals(c.lower, separator, language), FourDecimals(c.upper, separator, language),
+                         PValueInColumn(c.pAdjusted, separator, language)});
     block(std::move(pairs));
     return document;
 }
@@ -197,9 +192,9 @@ Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, 
     const auto tukey = lines.end() - static_cast<std::ptrdiff_t>(e.comparisons.size() + 2);
     std::vector<std::vector<std::string>> rows;
     for (const TukeyComparison& c : e.comparisons)
-        rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
-                        FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
-                        PValueInColumn(c.pAdjusted, separator)});
+        rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator, language),
+                        FourDecimals(c.lower, separator, language), FourDecimals(c.upper, separator, language),
+                        PValueInColumn(c.pAdjusted, separator, language)});
     return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
             Heading(*tukey),
             Table({Say(language, "Par"), Say(language, "Diferencia"), Say(language, "Inferior"),
