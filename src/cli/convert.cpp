@@ -79,7 +79,7 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
         input.withLayout = std::move(table);
         return kExitOk;
     }
-    if (const auto error = ReadCsvTable(bytes, input.table))
+    if (const auto error = ReadCsvTable(bytes, input.table, context.language))
         return RefuseCsv(in, *error, context);
     return kExitOk;
 }
@@ -169,7 +169,7 @@ int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string&
             lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names, context.language);
         }
     }
-    KeepFile(context, out, workbook::LongWorkbookBytes(lines));
+    KeepFile(context, out, workbook::LongWorkbookBytes(lines, context.language));
     return kExitOk;
 }
 

@@ -85,7 +85,7 @@ int RefuseCsv(const std::string& path, const CsvError& error, const Context& con
 int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvContent content,
                        const Context& context, LongTable& table)
 {
-    if (const auto error = ReadLongCsv(bytes, content, table))
+    if (const auto error = ReadLongCsv(bytes, content, table, context.language))
         return RefuseCsv(path, *error, context);
     return kExitOk;
 }
@@ -94,9 +94,11 @@ int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Con
 {
     if (workbook::IsWorkbookPath(path)) {
         workbook::Sheet sheet;
-        auto error = workbook::ReadSheet(path, context.sheet, sheet);
+        workbook::Limits limits;
+        limits.language = context.language;
+        auto error = workbook::ReadSheet(path, context.sheet, sheet, limits);
         if (!error)
-            error = workbook::SheetAsLongTable(sheet, content, table);
+            error = workbook::SheetAsLongTable(sheet, content, table, context.language);
         if (error) {
             Complain(context, path + ": " + error->message);
             return kExitRefused;

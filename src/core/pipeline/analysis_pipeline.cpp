@@ -58,7 +58,7 @@ bool RunCarryover(const AnalysisRequest& request, AnalysisResult& result)
         if (warning)
             result.warnings.push_back(*warning);
     } catch (const ModelRefused& refused) {
-        result.refusal = refused.what();
+        result.refusal = refused.In(request.language);
         return false;
     }
     return true;
