@@ -301,5 +301,31 @@ TEST_F(LanguageTest, ReportFollowsTheLanguage)
     EXPECT_EQ(data->headerData(0, Qt::Vertical).toString(), "Fila 1");
 }
 
+// A square nobody has touched yet is named in the new language, as a new
+// one would be, and stays unmodified; a square worked on keeps the names it
+// has, which belong to the document.
+TEST_F(LanguageTest, AnUntouchedEditorTakesTheNewNamesAWorkedOneKeepsItsOwn)
+{
+    Named<QAction>("newEditorAction")->trigger();
+    EditorWindow* untouched = WindowsOf<EditorWindow>().constLast();
+    EditorWindow* worked = NewEditor(4);
+    TypeIntoCell(ObservationsGrid(worked), 1, 1, "7");
+    ASSERT_TRUE(worked->isWindowModified());
+
+    Choose("englishAction");
+    const QAbstractItemModel* fresh = ObservationsGrid(untouched)->model();
+    EXPECT_EQ(Find<QLineEdit>(untouched, "rowNameEdit")->text(), "Row");
+    EXPECT_EQ(Find<QLineEdit>(untouched, "columnNameEdit")->text(), "Col");
+    EXPECT_EQ(fresh->headerData(2, Qt::Vertical).toString(), "Row 3");
+    EXPECT_EQ(LayoutGrid(untouched)->model()->headerData(0, Qt::Vertical).toString(), "Row 1");
+    EXPECT_FALSE(untouched->isWindowModified());
+    EXPECT_EQ(Find<QLineEdit>(worked, "rowNameEdit")->text(), "Fila");
+    EXPECT_EQ(ObservationsGrid(worked)->model()->headerData(0, Qt::Vertical).toString(), "Fila 1");
+
+    Choose("spanishAction");
+    EXPECT_EQ(Find<QLineEdit>(untouched, "rowNameEdit")->text(), "Fila");
+    EXPECT_EQ(fresh->headerData(2, Qt::Vertical).toString(), "Fila 3");
+}
+
 } // namespace
 } // namespace ls::app::testing
