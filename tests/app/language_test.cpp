@@ -123,8 +123,8 @@ QStringList SpanishIn(const Texts& texts)
             continue;
         const std::vector<std::string> left = ls::testing::SpanishLeft(text.toStdString());
         if (!left.empty())
-            found << where + QStringLiteral(": ") + text + QStringLiteral(" [") +
-                         QString::fromStdString(left.front()) + QStringLiteral("]");
+            found << where + QStringLiteral(": ") + text + QStringLiteral(" [") + QString::fromStdString(left.front()) +
+                         QStringLiteral("]");
     }
     return found;
 }
