@@ -301,6 +301,31 @@ TEST_F(LanguageTest, ReportFollowsTheLanguage)
     EXPECT_EQ(data->headerData(0, Qt::Vertical).toString(), "Fila 1");
 }
 
+// A file the readers refuse is refused in the windows' language, the
+// reader's reason included: a long CSV and a workbook.
+TEST_F(LanguageTest, RefusedFilesAreExplainedInEnglish)
+{
+    Choose("englishAction");
+    const struct {
+        QString file;
+        const char* opening;
+    } cases[] = {
+        {WriteFile("holes.csv", "fila,columna,tratamiento,respuesta\n1,1,1,x\n"), "The file"},
+        {WriteFile("broken.xlsx", "not a zip archive"), "The workbook"},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        dialogs.openAnswers.push_back(c.file);
+        Named<QAction>("openAction")->trigger();
+        Settle();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.file.toStdString();
+        const QString text = dialogs.messages.front().text;
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.opening))) << text.toStdString();
+        EXPECT_EQ(dialogs.messages.front().caption, "Open File");
+        EXPECT_EQ(ls::testing::SpanishLeft(text.toStdString()), std::vector<std::string>()) << text.toStdString();
+    }
+}
+
 // A square nobody has touched yet is named in the new language, as a new
 // one would be, and stays unmodified; a square worked on keeps the names it
 // has, which belong to the document.
