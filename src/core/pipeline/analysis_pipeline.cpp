@@ -163,8 +163,8 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     const TestEvidence& evidence = result.evidence;
     const char separator = request.decimalSeparator;
     const Language language = request.language;
-    result.blocks.push_back(
-        {ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator, language)});
+    result.blocks.push_back({ReportBlock::Kind::Test, evidence.report,
+                             TestReportDocument(evidence, separator, language, request.labels)});
     if (request.pValueBlock)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels, language),
                                  PValueDocument(evidence, request.labels, separator, language)});
