@@ -814,6 +814,9 @@ void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), co
 // a square worked on or typed by the user belong to the document and stay.
 void EditorWindow::Retranslate()
 {
+    // The design's state: where it came from, or what breaks it, as the core says it now.
+    layoutOrigin_ = Retranslated(layoutOrigin_);
+    CheckDesign();
     if (fromFile_ || undoStack_->count() > 0)
         return;
     const QString rows = Retranslated(rowNameEdit_->text());
