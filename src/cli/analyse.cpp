@@ -156,7 +156,7 @@ int EmitHtml(const Context& context, const std::string& path, const std::string&
 {
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
-        document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
+        document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG", result.language)));
     KeepFile(context, path, HtmlPage(title, document, result.language));
     return kExitOk;
 }
@@ -297,7 +297,7 @@ int Analyse(const Arguments& args, const Context& given)
     // The chart and the report are written together once both are drawn:
     // neither is left behind when the other fails.
     if (residualChart)
-        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat));
+        KeepFile(context, *residualChart, EncodeResidualChart(result.figures->diagnostics, chartFormat, result.language));
     if (json)
         return EmitJson(context, AnalysisJson(result.evidence, result.layout, result.labels, lines, warnings,
                                               result.figures ? &*result.figures : nullptr, &result.comparisons),

@@ -105,6 +105,12 @@ QFunctionPointer ChartModuleEntry(const char* symbol)
     return found->second;
 }
 
+void SpeakInCharts(Language language)
+{
+    const auto speak = reinterpret_cast<LsChartLanguage>(ChartModuleEntry(LS_CHART_LANGUAGE_ENTRY));
+    speak(std::string(LanguageCode(language)).c_str());
+}
+
 const char* ChartFormat(const std::string& path, const char* option)
 {
     const struct {

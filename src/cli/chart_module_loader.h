@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/language.h"
+
 #include <QtGlobal>
 
 #include <string>
@@ -10,6 +12,10 @@ namespace ls::cli {
 // Charts and so is loaded only when a chart is asked for. Throws
 // ProgramError when the module or the entry cannot be found.
 QFunctionPointer ChartModuleEntry(const char* symbol);
+
+// Has the module's charts speak `language` from now on (titles, axes,
+// legends). Throws as ChartModuleEntry.
+void SpeakInCharts(Language language);
 
 // One more place to look for the module, before any other: for a program
 // other than the tool that draws charts in-process (the tests), which does

@@ -7,12 +7,15 @@
 #include "app/power_chart.h"
 #include "app/residual_chart.h"
 #include "core/files/io_error.h"
+#include "core/text/language.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -154,4 +157,23 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_encode_plan_ch
             sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);
         },
         failure);
+}
+
+extern "C" __attribute__((visibility("default"))) int latinsquare_chart_language_v1(const char* code)
+{
+    static_assert(std::is_same_v<LsChartLanguage, decltype(&latinsquare_chart_language_v1)>);
+    const std::optional<ls::Language> language = ls::LanguageFromCode(code ? code : "");
+    if (!language)
+        return -1;
+    StartWidgets();
+    // The charts' texts are the desktop program's, in its translation file;
+    // Spanish is their own.
+    static QTranslator english;
+    static const bool loaded = english.load(QStringLiteral(":/chart-translations/latinsquare_en.qm"));
+    static bool installed = false;
+    if (*language == ls::Language::English && loaded && !installed)
+        installed = QCoreApplication::installTranslator(&english);
+    else if (*language == ls::Language::Spanish && installed)
+        installed = !QCoreApplication::removeTranslator(&english);
+    return 0;
 }

@@ -66,6 +66,11 @@ struct LsPlanChartPoint {
 typedef int (*LsEncodePlanChart)(const LsPlanChartPoint* points, size_t count, double targetPower,
                                  const char* format, LsChartBytes sink, void* context, LsPowerChartFailure* failure);
 
+// Makes the module's charts speak `code` ("es" or "en"): their titles, axes
+// and legends, as the desktop program's charts in that language. Charts drawn
+// before the first call speak Spanish. Returns 0, or -1 for another code.
+typedef int (*LsChartLanguage)(const char* code);
+
 } // extern "C"
 
 // The module's file and its entry point. The version in the name keeps a
@@ -74,3 +79,4 @@ typedef int (*LsEncodePlanChart)(const LsPlanChartPoint* points, size_t count, d
 #define LS_ENCODE_POWER_CHART_ENTRY "latinsquare_encode_power_chart_v1"
 #define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"
 #define LS_ENCODE_PLAN_CHART_ENTRY "latinsquare_encode_plan_chart_v1"
+#define LS_CHART_LANGUAGE_ENTRY "latinsquare_chart_language_v1"

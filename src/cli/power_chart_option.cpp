@@ -40,6 +40,7 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
 void WritePlanChart(const Context& context, const std::string& path, const char* format,
                     const std::vector<PlanLine>& lines, double targetPower)
 {
+    SpeakInCharts(context.language);
     const auto encode = reinterpret_cast<LsEncodePlanChart>(ChartModuleEntry(LS_ENCODE_PLAN_CHART_ENTRY));
     std::vector<LsPlanChartPoint> points;
     for (const PlanLine& line : lines)
@@ -55,6 +56,7 @@ void PowerChartOption::Write(const Context& context) const
 {
     if (!Wanted())
         return;
+    SpeakInCharts(context.language);
     const auto encode = reinterpret_cast<LsEncodePowerChart>(ChartModuleEntry(LS_ENCODE_POWER_CHART_ENTRY));
     std::vector<LsPowerChartRow> rows;
     rows.reserve(rows_.size());

@@ -14,8 +14,9 @@ void Keep(const char* bytes, size_t size, void* context) { static_cast<std::stri
 
 } // namespace
 
-std::string EncodeResidualChart(const Diagnostics& diagnostics, const char* format)
+std::string EncodeResidualChart(const Diagnostics& diagnostics, const char* format, Language language)
 {
+    SpeakInCharts(language);
     const auto render = reinterpret_cast<LsRenderResidualChart>(ChartModuleEntry(LS_RESIDUAL_CHART_ENTRY));
     std::vector<LsResidualPoint> points;
     for (const PlotResidual& p : diagnostics.plots)
