@@ -90,6 +90,8 @@ QLabel* Swatch(const QColor& color, const QString& test)
 PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
     : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
+    // The window studies each rank test at its approximation until it offers the choice.
+    settings_.critical = PowerCritical::kApproximation;
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
 
