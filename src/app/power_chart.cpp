@@ -2,6 +2,8 @@
 
 #include "app/chart.h"
 
+#include <QCoreApplication>
+
 
 namespace ls::app {
 
@@ -9,32 +11,36 @@ namespace {
 constexpr double Margin = 2.0;
 }
 
-const std::array<PowerSeries, 4>& PowerChartSeries()
+std::vector<PowerSeries> PowerChartSeries(bool classicalF)
 {
-    static const std::array<PowerSeries, 4> series{{
+    std::vector<PowerSeries> series{
         {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
         {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
         {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
         {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
-    }};
+    };
+    // Drawn last, over the rank tests: the test most users report.
+    if (classicalF)
+        series.push_back({QCoreApplication::translate("ls::app::PowerChart", "Análisis de Varianza (F)"),
+                          QColor(230, 120, 0), &PowerRow::pF, 0, 2});
     return series;
 }
 
-void SetUpPowerChart(Chart& chart)
+void SetUpPowerChart(Chart& chart, bool classicalF)
 {
     chart.SetCaption(QStringLiteral("Potencias"));
     chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
     chart.SetIdOrdinate(QStringLiteral("Potencia Estimada"));
     chart.SetAxisDecimals(2, 2);
     std::vector<LegendEntry> legend;
-    for (const PowerSeries& series : PowerChartSeries())
+    for (const PowerSeries& series : PowerChartSeries(classicalF))
         legend.push_back({series.color, series.test, series.legendRow, series.legendColumn});
     chart.SetLegend(legend);
 }
 
 void PowerChartPlotter::Draw(const PowerRow& row)
 {
-    const auto& series = PowerChartSeries();
+    const auto& series = series_;
     // The first difference starts every line where it stands, so it draws
     // a line of length zero at (0, power).
     if (row.dif == 0.0)
@@ -51,19 +57,20 @@ void PowerChartPlotter::Draw(const PowerRow& row)
     chart_.AutoRange(Margin);
 }
 
-void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize& size)
+void DrawPowerStudy(Chart& chart, const std::vector<PowerRow>& rows, const QSize& size, bool classicalF)
 {
-    SetUpPowerChart(chart);
+    SetUpPowerChart(chart, classicalF);
     chart.resize(size);
-    PowerChartPlotter plotter(chart);
+    PowerChartPlotter plotter(chart, classicalF);
     for (const PowerRow& row : rows)
         plotter.Draw(row);
 }
 
-QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size)
+QByteArray EncodePowerChart(const std::vector<PowerRow>& rows, const char* format, const QSize& size,
+                            bool classicalF)
 {
     Chart chart;
-    DrawPowerStudy(chart, rows, size);
+    DrawPowerStudy(chart, rows, size, classicalF);
     return chart.Encode(format);
 }
 

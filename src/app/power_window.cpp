@@ -11,6 +11,7 @@
 #include "app/grouped_spin_box.h"
 #include "app/power_chart.h"
 #include "app/work_thread.h"
+#include "core/exact/exact_cache.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -18,6 +19,7 @@
 #include "system_locale/decimal_separator.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -51,12 +53,23 @@ constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
 
-// The items of the level menu.
+// The items of the level menu: the study's level and the alpha it tests at,
+// which the menu and its button show, as the analysis window does.
 const struct {
     double level;
-    QString percent;
-} kLevels[] = {{0.90, QStringLiteral("90%")}, {0.95, QStringLiteral("95%")}, {0.98, QStringLiteral("98%")},
-               {0.99, QStringLiteral("99%")}};
+    QString alpha;
+} kLevels[] = {{0.90, QStringLiteral("10%")}, {0.95, QStringLiteral("5%")}, {0.98, QStringLiteral("2%")},
+               {0.99, QStringLiteral("1%")}};
+
+// The items of the tests' menu, top to bottom.
+constexpr PowerCritical kCriticalItems[] = {PowerCritical::kReport, PowerCritical::kApproximation};
+
+QString CriticalCaption(PowerCritical critical)
+{
+    return critical == PowerCritical::kReport
+               ? QCoreApplication::translate("ls::app::PowerWindow", "Pruebas como en sus informes")
+               : QCoreApplication::translate("ls::app::PowerWindow", "Aproximaciones clásicas");
+}
 
 // The items of the distribution menu, top to bottom.
 const struct {
@@ -90,8 +103,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
 PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
     : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
-    // The window studies each rank test at its approximation until it offers the choice.
-    settings_.critical = PowerCritical::kApproximation;
+    settings_.cacheFolder = UserCacheFolder(); // the 4 x 4 exact tables, as the analysis reads them
     setWindowTitle(QStringLiteral("Potencia"));
     resize(WindowSize);
 
@@ -182,13 +194,17 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
         button->setAutoRaise(true);
         return button;
     };
-    levelButton_ = makeToolButton(QStringLiteral("levelButton"), QStringLiteral("Nivel de Significancia 95%"),
-                            QStyle::SP_FileDialogContentsView);
+    levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de significancia (alfa) 5%"),
+                                  QStyle::SP_FileDialogContentsView);
     distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
                                          QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption),
                                          QStyle::SP_FileDialogDetailedView);
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
+    criticalButton_ = makeToolButton(QStringLiteral("criticalButton"), CriticalCaption(settings_.critical),
+                                     QStyle::SP_FileDialogListView);
+    criticalButton_->setAccessibleName(tr("Cómo se deciden las pruebas"));
+    connect(criticalButton_, &QToolButton::clicked, this, &PowerWindow::ShowCriticalMenu);
 
     runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Calcular"));
     runButton_->setObjectName(QStringLiteral("runButton"));
@@ -196,7 +212,8 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 
     grid->addWidget(levelButton_, 0, 2, Qt::AlignLeft);
     grid->addWidget(distributionButton_, 1, 2, Qt::AlignLeft);
-    grid->addWidget(runButton_, 0, 3, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(criticalButton_, 0, 3, Qt::AlignLeft);
+    grid->addWidget(runButton_, 0, 4, 2, 1, Qt::AlignVCenter);
 }
 
 // Each menu marks the choice in force, as one of a group of options.
@@ -205,7 +222,7 @@ void PowerWindow::CreatePopups()
     levelMenu_ = new QMenu(this);
     auto* levels = new QActionGroup(levelMenu_);
     for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k) {
-        QAction* item = levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
+        QAction* item = levelMenu_->addAction(kLevels[k].alpha, this, [this, k] { ChooseLevel(k); });
         item->setCheckable(true);
         item->setChecked(kLevels[k].level == settings_.level);
         levels->addAction(item);
@@ -219,6 +236,15 @@ void PowerWindow::CreatePopups()
         item->setChecked(kDistributionItems[k].code == settings_.distribution);
         distributions->addAction(item);
     }
+    criticalMenu_ = new QMenu(this);
+    auto* criticals = new QActionGroup(criticalMenu_);
+    for (int k = 0; k < static_cast<int>(std::size(kCriticalItems)); ++k) {
+        QAction* item =
+            criticalMenu_->addAction(CriticalCaption(kCriticalItems[k]), this, [this, k] { ChooseCritical(k); });
+        item->setCheckable(true);
+        item->setChecked(kCriticalItems[k] == settings_.critical);
+        criticals->addAction(item);
+    }
 }
 
 // The chart above, the legend and the log below it.
@@ -228,7 +254,8 @@ QSplitter* PowerWindow::CreateSplitter()
     chart_->setObjectName(QStringLiteral("powerChart"));
     chart_->setAccessibleName(QStringLiteral("Gráfica"));
     chart_->setAccessibleDescription(QStringLiteral("Potencias"));
-    SetUpPowerChart(*chart_);
+    rowsHaveF_ = settings_.critical == PowerCritical::kReport;
+    SetUpPowerChart(*chart_, rowsHaveF_);
     chart_->setMinimumHeight(60);
 
     splitter_ = new QSplitter(Qt::Vertical);
@@ -259,19 +286,20 @@ QWidget* PowerWindow::CreateBottomPart()
     legend_->setAccessibleName(QStringLiteral("Leyenda"));
     legend_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     legend_->setFixedHeight(LegendHeight);
-    auto* legend = new QGridLayout(legend_);
-    legend->setContentsMargins(10, 3, 10, 3);
-    legend->setVerticalSpacing(1);
-    const auto& series = PowerChartSeries();
-    for (std::size_t k = 0; k < series.size(); ++k) {
-        const int row = series[k].legendRow;
-        const int column = 2 * series[k].legendColumn;
-        auto* label = new QLabel(series[k].test);
-        legend->addWidget(Swatch(series[k].color, series[k].test), row, column);
-        legend->addWidget(label, row, column + 1);
-    }
-    legend->setColumnMinimumWidth(1, 160);
-    legend->setColumnStretch(3, 1);
+    legendGrid_ = new QGridLayout(legend_);
+    legendGrid_->setContentsMargins(10, 3, 10, 3);
+    legendGrid_->setVerticalSpacing(1);
+    ShowLegend(rowsHaveF_);
+
+    // What the rows cannot say: a column that cannot reach its level, or
+    // one conservative by construction, and why.
+    notes_ = new QLabel;
+    notes_->setObjectName(QStringLiteral("notes"));
+    notes_->setAccessibleName(tr("Notas"));
+    notes_->setWordWrap(true);
+    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notes_->setContentsMargins(10, 2, 10, 2);
+    notes_->hide();
 
     log_ = new QPlainTextEdit;
     log_->setObjectName(QStringLiteral("log"));
@@ -288,8 +316,37 @@ QWidget* PowerWindow::CreateBottomPart()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(legend_);
+    layout->addWidget(notes_);
     layout->addWidget(log_, 1);
     return bottom;
+}
+
+void PowerWindow::ShowLegend(bool classicalF)
+{
+    while (QLayoutItem* item = legendGrid_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<PowerSeries> series = PowerChartSeries(classicalF);
+    for (const PowerSeries& entry : series) {
+        const int row = entry.legendRow;
+        const int column = 2 * entry.legendColumn;
+        legendGrid_->addWidget(Swatch(entry.color, entry.test), row, column);
+        legendGrid_->addWidget(new QLabel(entry.test), row, column + 1);
+    }
+    legendGrid_->setColumnMinimumWidth(1, 160);
+    legendGrid_->setColumnMinimumWidth(3, classicalF ? 110 : 0);
+    legendGrid_->setColumnStretch(3, classicalF ? 0 : 1);
+    legendGrid_->setColumnStretch(5, classicalF ? 1 : 0);
+}
+
+void PowerWindow::ShowNotes(const ReportLines& notes)
+{
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines.push_back(QString::fromStdString(note));
+    notes_->setText(lines.join(QLatin1Char('\n')));
+    notes_->setVisible(!lines.isEmpty());
 }
 
 QMenu* PowerWindow::ChildMenu()
@@ -310,6 +367,19 @@ void PowerWindow::ShowLevelMenu()
     levelMenu_->popup(levelButton_->mapToGlobal(QPoint(10, levelButton_->height())));
 }
 
+void PowerWindow::ShowCriticalMenu()
+{
+    criticalMenu_->popup(criticalButton_->mapToGlobal(QPoint(10, criticalButton_->height())));
+}
+
+void PowerWindow::ChooseCritical(int item)
+{
+    settings_.critical = kCriticalItems[item];
+    criticalMenu_->actions().at(item)->setChecked(true);
+    criticalButton_->setText(CriticalCaption(settings_.critical));
+    criticalButton_->setToolTip(criticalButton_->text());
+}
+
 void PowerWindow::ShowDistributionMenu()
 {
     distributionMenu_->popup(distributionButton_->mapToGlobal(QPoint(10, distributionButton_->height())));
@@ -319,7 +389,7 @@ void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
     levelMenu_->actions().at(item)->setChecked(true);
-    levelButton_->setText(QStringLiteral("Nivel de Significancia ") + kLevels[item].percent);
+    levelButton_->setText(tr("Nivel de significancia (alfa) %1").arg(kLevels[item].alpha));
     levelButton_->setToolTip(levelButton_->text());
 }
 
@@ -355,11 +425,17 @@ void PowerWindow::RunStudy()
     trialsSpin_->interpretText();
 
     rowsBefore_ = std::move(rows_);
+    rowsBeforeHaveF_ = rowsHaveF_;
     logBefore_ = log_->toPlainText();
+    notesBefore_ = notes_->text();
     chart_->Clear();
     log_->clear();
     rows_.clear();
-    plotter_ = std::make_unique<PowerChartPlotter>(*chart_);
+    rowsHaveF_ = settings_.critical == PowerCritical::kReport;
+    SetUpPowerChart(*chart_, rowsHaveF_);
+    ShowLegend(rowsHaveF_);
+    ShowNotes({});
+    plotter_ = std::make_unique<PowerChartPlotter>(*chart_, rowsHaveF_);
     linesToCome_ = 0;
     shown_ = 0;
 
@@ -387,8 +463,8 @@ void PowerWindow::RunStudy()
                         drawRow, progress] {
             StudyOutcome outcome;
             try {
-                study(settings, PowerDistributionOf(settings.distribution).caption, appendLine, drawRow, separator,
-                      SessionGenerators(), AvailableCores(), progress);
+                outcome.notes = study(settings, PowerDistributionOf(settings.distribution).caption, appendLine,
+                                      drawRow, separator, SessionGenerators(), AvailableCores(), progress);
             } catch (const Cancelled&) {
                 outcome.cancelled = true;
             } catch (...) {
@@ -404,7 +480,9 @@ void PowerWindow::ShowRow(int study, const PowerRow& row)
         return;
     rows_.push_back(row);
     plotter_->Draw(row);
-    linesToCome_ = 6;
+    // The row's lines of the log: its heading, C, M, B, Z, F where the study
+    // has it, and a blank line.
+    linesToCome_ = rowsHaveF_ ? 7 : 6;
 }
 
 void PowerWindow::ShowLine(int study, const QString& line)
@@ -433,12 +511,20 @@ void PowerWindow::EndStudy()
     plotter_.reset();
     if (outcome.cancelled) {
         rows_ = std::move(rowsBefore_);
+        rowsHaveF_ = rowsBeforeHaveF_;
         chart_->Clear();
-        PowerChartPlotter plotter(*chart_);
+        SetUpPowerChart(*chart_, rowsHaveF_);
+        ShowLegend(rowsHaveF_);
+        PowerChartPlotter plotter(*chart_, rowsHaveF_);
         for (const PowerRow& row : rows_)
             plotter.Draw(row);
         log_->setPlainText(logBefore_);
+        notes_->setText(notesBefore_);
+        notes_->setVisible(!notesBefore_.isEmpty());
+    } else if (!outcome.error) {
+        ShowNotes(outcome.notes);
     }
+    notesBefore_.clear();
     rowsBefore_.clear();
     logBefore_.clear();
     emit WorkEnded();
@@ -465,7 +551,7 @@ void PowerWindow::SaveChart()
 void PowerWindow::SaveLog()
 {
     SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
-                      PowerCsvLines(rows_));
+                      PowerCsvLines(rows_, rowsHaveF_));
 }
 
 void PowerWindow::resizeEvent(QResizeEvent* event)

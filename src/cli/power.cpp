@@ -123,7 +123,7 @@ int Power(const Arguments& args, const Context& context)
     // once, past the flush of the buffered standard output: the log or the
     // table must be out before.
     context.out.flush();
-    chart.Write(context);
+    chart.Write(context, settings.critical == PowerCritical::kReport);
     return kExitOk;
 }
 

@@ -195,7 +195,7 @@ TEST(PowerChart, TheModuleBesideTheToolComesFirst)
     const CommandOutcome r = RunProgram(tool, With(kStudy, {"--chart", chart}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "latinsquare-cli: cannot load the chart module: " + module +
-                         ": undefined symbol: latinsquare_encode_power_chart_v1\n");
+                         ": undefined symbol: latinsquare_encode_power_chart_v2\n");
     // The log is printed before the chart is drawn.
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), kStudyLogLines);
     EXPECT_FALSE(fs::exists(chart));

@@ -35,7 +35,7 @@ struct PowerSettings {
     PowerCritical critical = PowerCritical::kReport;
     // Where the exact 4 x 4 tables of C and M are kept (UserCacheFolder);
     // empty: built in the process when a study needs them.
-    std::string cacheFolder;
+    std::string cacheFolder = {};
     Language language = Language::Spanish;
 };
 
