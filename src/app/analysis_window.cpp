@@ -450,9 +450,10 @@ void AnalysisWindow::ConnectCommands()
 
 bool AnalysisWindow::Open(const QString& path)
 {
-    if (!LoadSquare(path))
+    QString sheet;
+    if (!LoadSquare(path, &sheet))
         return false;
-    setWindowTitle(QStringLiteral("Análisis - ") + path);
+    setWindowTitle(QStringLiteral("Análisis - ") + path + SheetCaption(sheet));
     return true;
 }
 
@@ -468,10 +469,10 @@ void AnalysisWindow::OpenSaved(const QString& path)
     UseCyclicLayout();
 }
 
-bool AnalysisWindow::LoadSquare(const QString& path)
+bool AnalysisWindow::LoadSquare(const QString& path, QString* sheet)
 {
     if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
-        std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true);
+        std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataAndLayout, true, sheet);
         if (!table)
             return false;
         labels_ = table->labels;
@@ -756,9 +757,12 @@ void AnalysisWindow::ShowOutcome()
         shown_.reset();
     else
         shown_ = result;
-    report_->clear();
+    // In one piece: a line at a time took long enough with a large square
+    // to be seen, while the progress bar still stood.
+    QStringList lines;
     for (const std::string& line : result.Lines())
-        report_->appendPlainText(QString::fromStdString(line));
+        lines << QString::fromStdString(line);
+    report_->setPlainText(lines.join(QLatin1Char('\n')));
     // The report is read from its top: its heading and its table.
     report_->moveCursor(QTextCursor::Start);
     report_->verticalScrollBar()->setValue(0);

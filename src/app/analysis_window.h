@@ -142,8 +142,8 @@ private:
     void KeepDataRowsInSight();
     void FitReportPane();
     // Loads a table file or a long CSV into observationsGrid_ and its layout beside it;
-    // false when the file was refused.
-    bool LoadSquare(const QString& path);
+    // false when the file was refused. `sheet`: the workbook's sheet chosen, if any.
+    bool LoadSquare(const QString& path, QString* sheet = nullptr);
     // The layout a table file means: the cyclic square of observationsGrid_' columns.
     void UseCyclicLayout();
 

@@ -39,7 +39,9 @@ public:
     AnalysisOutcome Outcome() const { return watcher_->result(); }
 
 signals:
-    // The share done, from 0 to 1, on the owner's thread.
+    // The share done, on the owner's thread: rising, and below 1 until the
+    // analysis has ended (what follows the pipeline's long parts has no
+    // progress of its own).
     void Progress(double done);
     // The analysis has ended: finished, stopped or failed.
     void Finished();

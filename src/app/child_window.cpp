@@ -1,10 +1,17 @@
 #include "app/child_window.h"
 
+#include "app/accessibility.h"
+
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ls::app {
+
+ChildWindow::ChildWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    NameDropDownLists();
+}
 
 void ChildWindow::SetScrolledContent(QLayout* content)
 {

@@ -13,7 +13,8 @@ namespace ls::app {
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Every window's drop-down lists are announced by their names (NameDropDownLists).
+    explicit ChildWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     // The window's own menu, or nullptr when it has none.
     virtual QMenu* ChildMenu() { return nullptr; }

@@ -5,6 +5,7 @@
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,6 +50,10 @@ public:
     virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options);
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
+    // One of `items` (its index), chosen in a small dialog that lists them
+    // under `label`; none when cancelled.
+    virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption, const QString& label,
+                                          const QStringList& items) = 0;
 };
 
 // The real dialogs, shown to the user.
@@ -61,6 +66,8 @@ public:
     std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options) override;
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
+    std::optional<int> ChooseItem(QWidget* parent, const QString& caption, const QString& label,
+                                  const QStringList& items) override;
 };
 
 // The dialogs in use; QtDialogs unless a test installed others.

@@ -25,13 +25,16 @@ namespace ls::app {
 
 bool EditorWindow::LoadLongCsv(const QString& path)
 {
-    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true);
+    QString sheet;
+    const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true, &sheet);
     if (!table)
         return false;
     squaresOrigin_ = QStringLiteral("Diseño del archivo");
     AdoptLongTable(*table);
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    // A workbook is only read: the caption says so, and "Guardar" asks for a CSV.
+    setWindowTitle(QStringLiteral("Editor - ") + path + SheetCaption(sheet) +
+                   (ReadOnlySource() ? tr(" (solo lectura)") : QString()) + QStringLiteral("[*]"));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/square/size.h"
+#include "workbook/workbook.h"
 
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -331,7 +332,7 @@ bool EditorWindow::LoadFile(const QString& path)
     bool accepted = false;
     {
         const Programmatic program(this);
-        if (IsLongCsvPath(path.toStdString())) {
+        if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
             accepted = LoadLongCsv(path);
         } else {
             const TableHeader header = DataGrid::ReadHeader(path);
@@ -452,7 +453,7 @@ void EditorWindow::LoadAnotherFile()
         return;
     // A cancelled dialog leaves the table, and with it the layout, as it was.
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(window(), TableOrLongCsvOptions(QStringLiteral("Cargar")));
+        CurrentDialogs().OpenFileName(window(), OpenOptions(QStringLiteral("Cargar")));
     if (path)
         LoadFile(*path);
 }
@@ -479,9 +480,11 @@ void EditorWindow::SaveAs()
 
 FileDialogOptions EditorWindow::SaveOptions() const
 {
-    const bool cyclic = !AscLoss();
+    // A workbook is only read: its data go to a long CSV, which keeps
+    // everything a sheet can hold.
+    const bool cyclic = !AscLoss() && !ReadOnlySource();
     FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
-    options.title = QStringLiteral("Guardar");
+    options.title = ReadOnlySource() ? tr("Guardar como") : QStringLiteral("Guardar");
     if (!fileName_.isEmpty()) {
         const QFileInfo file(fileName_);
         options.fileName = file.dir().filePath(file.completeBaseName() + (cyclic ? ".asc" : ".csv"));
@@ -493,6 +496,16 @@ bool EditorWindow::SaveTo(const QString& path)
 {
     if (RefuseBrokenLayout())
         return false;
+    if (workbook::IsWorkbookPath(path.toStdString())) {
+        // Never the long CSV's bytes under a workbook's name, nor over the workbook read.
+        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"),
+                                 tr("El editor lee los libros de cálculo pero no los escribe: «%1» no se "
+                                    "modifica. Guarde los datos como CSV largo (.csv), que Excel y LibreOffice "
+                                    "abren.")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Ok);
+        return false;
+    }
     if (ChangedOnDisk(path) &&
         CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"),
                                  QStringLiteral("«%1» ha cambiado en el disco desde que este editor lo leyó o lo "
@@ -548,6 +561,11 @@ bool EditorWindow::ChangedOnDisk(const QString& path) const
     if (path != fileName_ || fileDigest_.isEmpty() || !QFileInfo::exists(path))
         return false;
     return FileDigest(path) != fileDigest_;
+}
+
+bool EditorWindow::ReadOnlySource() const
+{
+    return workbook::IsWorkbookPath(fileName_.toStdString());
 }
 
 QString EditorWindow::DocumentName() const

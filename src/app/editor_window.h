@@ -217,6 +217,8 @@ private:
     void RememberFileContents();
     bool ChangedOnDisk(const QString& path) const;
     QString DocumentName() const;
+    // Whether the file this editor shows is a workbook, which it only reads.
+    bool ReadOnlySource() const;
     void ShowPasted(const NumericTable& before, const QString& message);
 
     int saved_ = 0;

@@ -9,19 +9,11 @@ const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratami
 const QString kWorkbookFilter = QStringLiteral("Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
 }
 
-FileDialogOptions AnalysisOpenOptions(const QString& title)
+FileDialogOptions OpenOptions(const QString& title)
 {
     FileDialogOptions options = TableFileOptions(title);
     options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
                      QLatin1Char('|') + kLongCsvFilter + QLatin1Char('|') + kWorkbookFilter;
-    return options;
-}
-
-FileDialogOptions TableOrLongCsvOptions(const QString& title)
-{
-    FileDialogOptions options = TableFileOptions(title);
-    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv|") + options.filter +
-                     QLatin1Char('|') + kLongCsvFilter;
     return options;
 }
 

@@ -4,16 +4,68 @@
 #include "app/dialogs.h"
 #include "workbook/workbook.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
 namespace ls::app {
 
-std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
-                                         bool fieldData)
+namespace {
+
+QString Translate(const char* text)
 {
+    return QCoreApplication::translate("ls::app::LongCsvOpen", text);
+}
+
+// The sheet to read: the only one, or the one the user picks from the list
+// (none when the choice was cancelled). A file that is no workbook has its
+// error, shown as every refused workbook is.
+std::optional<std::string> ChooseSheet(QWidget* parent, const QString& path,
+                                       std::optional<workbook::WorkbookError>& error)
+{
+    std::vector<std::string> names;
+    error = workbook::SheetNames(LocalPath(path), names);
+    if (error || names.size() < 2)
+        return std::string();
+    QStringList items;
+    for (const std::string& name : names)
+        items << QString::fromStdString(name);
+    const std::optional<int> chosen = CurrentDialogs().ChooseItem(
+        parent, Translate("Elegir hoja"),
+        Translate("El libro «%1» tiene %2 hojas. ¿Cuál desea abrir?").arg(QFileInfo(path).fileName()).arg(names.size()),
+        items);
+    if (!chosen)
+        return std::nullopt;
+    return names[static_cast<std::size_t>(*chosen)];
+}
+
+} // namespace
+
+QString SheetCaption(const QString& sheet)
+{
+    return sheet.isEmpty() ? QString() : Translate(" (hoja «%1»)").arg(sheet);
+}
+
+std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
+                                         bool fieldData, QString* chosenSheet)
+{
+    if (chosenSheet)
+        chosenSheet->clear();
     if (workbook::IsWorkbookPath(path.toStdString())) {
-        // The first sheet, read by the tool's own rules.
+        // The sheet chosen (the first of one), read by the tool's own rules.
+        std::optional<workbook::WorkbookError> error;
+        const std::optional<std::string> name = ChooseSheet(parent, path, error);
+        if (!name)
+            return std::nullopt;
         workbook::Sheet sheet;
         LongTable table;
-        auto error = workbook::ReadSheet(LocalPath(path), {}, sheet);
+        if (!error)
+            error = workbook::ReadSheet(LocalPath(path), *name, sheet);
+        if (!error && chosenSheet)
+            *chosenSheet = QString::fromStdString(*name);
         if (!error)
             error = workbook::SheetAsLongTable(sheet, content, table);
         if (!error && (fieldData || IsOneCompleteSquare(table)))

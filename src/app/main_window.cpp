@@ -119,6 +119,10 @@ void MainWindow::CreateStatusBar()
     cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     cancel_->setObjectName(QStringLiteral("cancelWork"));
     cancel_->setFlat(true);
+    // A click leaves the focus where the user worked: a focused button that
+    // hides when the work ends would pass the focus, and with it the active
+    // window, to whichever window comes next.
+    cancel_->setFocusPolicy(Qt::NoFocus);
     cancel_->setMaximumHeight(height);
     cancel_->hide();
     statusBar()->addPermanentWidget(cancel_);
@@ -469,7 +473,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 
 void MainWindow::OpenAnalysis()
 {
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, AnalysisOpenOptions(QStringLiteral("Abrir")));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
     if (!path)
         return;
     std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
@@ -537,7 +541,7 @@ void MainWindow::NewEditor()
 void MainWindow::OpenFile()
 {
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(this, TableOrLongCsvOptions(QStringLiteral("Abrir")));
+        CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
     if (!path || ActivateEditorOf(*path))
         return;
     std::unique_ptr<EditorWindow> editor = CreateEditor();

@@ -110,6 +110,8 @@ QWidget* PlanningWindow::CreateInputs()
 
     sigmaKind_ = new QComboBox;
     sigmaKind_->setObjectName(QStringLiteral("sigmaKind"));
+    // It has no label: it says what the number beside it is.
+    sigmaKind_->setAccessibleName(tr("Medida de la variación"));
     sigmaKind_->addItems({QStringLiteral("Desviación típica del error"), QStringLiteral("Coeficiente de variación (%)")});
     sigmaSpin_ = NumberBox(QStringLiteral("sigmaSpin"), 0.0001, 1e9, 0.1, 4, 1.0);
     auto* meanLabel = new QLabel(QStringLiteral("Media general:"));

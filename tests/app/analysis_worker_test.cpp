@@ -90,6 +90,58 @@ TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWi
     EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
 }
 
+// Cancelling with a click on the status line's button leaves the window
+// the user worked in active: the button takes no focus, so nothing passes
+// it on to another window when it hides.
+TEST_F(AnalysisWorkerTest, ClickingCancelKeepsTheAnalysisWindowActive)
+{
+    // As the program starts: an editor first, the analysis window after it.
+    mainWindow->DocumentArea()->closeAllSubWindows();
+    Settle();
+    ASSERT_NE(NewEditor(4), nullptr);
+    dialogs.openAnswers.push_back(path);
+    Named<QAction>("analysisAction")->trigger();
+    window = WindowsOf<AnalysisWindow>().constFirst();
+    ASSERT_EQ(mainWindow->DocumentArea()->activeSubWindow()->widget(), window);
+    window->PValueBox()->setChecked(true);
+    WaitForAnalysis(window, [&] {
+        Find<QToolButton>(window, "analyseButton")->click();
+        ASSERT_TRUE(Until([&] { return Named<QProgressBar>("workProgress")->value() > 0; }));
+        ASSERT_TRUE(window->Busy()) << "the randomization ended before it could be cancelled";
+        QTest::mouseClick(Named<QPushButton>("cancelWork"), Qt::LeftButton);
+    });
+    Settle();
+    EXPECT_EQ(mainWindow->StatusText(), "Análisis cancelado.");
+    ASSERT_NE(mainWindow->DocumentArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(mainWindow->DocumentArea()->activeSubWindow()->widget(), window);
+}
+
+// The bar says how much is done: it never goes back, and it reads 100 %
+// only when nothing is left, so it never stands full while the summary,
+// the report and its showing still run.
+TEST_F(AnalysisWorkerTest, TheProgressBarRisesOnceAndIsNeverFullBeforeTheReportIsShown)
+{
+    auto* bar = Named<QProgressBar>("workProgress");
+    for (const bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "with the summary" : "without the summary");
+        window->PValueBox()->setChecked(true);
+        window->SummaryBox()->setChecked(summary);
+        // A shown report is refreshed when a box changes: that run ends first.
+        ASSERT_TRUE(Until([&] { return !window->Busy(); }));
+        Settle();
+        std::vector<int> shown;
+        const QMetaObject::Connection connection =
+            QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { shown.push_back(value); });
+        Analyse(window);
+        QObject::disconnect(connection);
+        ASSERT_TRUE(window->Report()->toPlainText().contains("Valores p"));
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_GT(shown.back(), 50);
+        EXPECT_LT(shown.back(), 100);
+    }
+}
+
 TEST_F(AnalysisWorkerTest, AFinishedRandomizationReportsAsTheCommandLine)
 {
     window->PValueBox()->setChecked(true);

@@ -78,6 +78,14 @@ public:
     std::deque<int> saveFilterAnswers;
     // Sizes typed into the chart save dialogs; without one, the size offered.
     std::deque<ImageSize> imageSizeAnswers;
+    // The items chosen in lists (a workbook's sheets); -1 cancels.
+    std::deque<int> itemAnswers;
+    struct Choice {
+        QString caption;
+        QString label;
+        QStringList items;
+    };
+    std::vector<Choice> choices;
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
@@ -119,6 +127,21 @@ public:
         return answer;
     }
 
+    std::optional<int> ChooseItem(QWidget*, const QString& caption, const QString& label,
+                                  const QStringList& items) override
+    {
+        choices.push_back({caption, label, items});
+        if (itemAnswers.empty()) {
+            ADD_FAILURE() << "unexpected choice among " << items.join(", ").toStdString();
+            return std::nullopt;
+        }
+        const int answer = itemAnswers.front();
+        itemAnswers.pop_front();
+        if (answer < 0)
+            return std::nullopt;
+        return answer;
+    }
+
     void ExpectAllAnswered() const
     {
         EXPECT_TRUE(openAnswers.empty()) << "open dialog answers left";
@@ -126,6 +149,7 @@ public:
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
         EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
+        EXPECT_TRUE(itemAnswers.empty()) << "choice answers left";
     }
 
 private:

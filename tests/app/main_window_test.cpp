@@ -5,12 +5,14 @@
 #include "app/chart.h"
 #include "app/data_grid.h"
 #include "app/editor_window.h"
+#include "app/planning_window.h"
 #include "app/power_window.h"
 #include "app/radio_group.h"
 
 #include "app/grouped_spin_box.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -404,6 +406,49 @@ TEST_F(MainWindowTest, ScreenReadersFindTheStatusTextTheLegendAndNamedToolButton
     }
 }
 
+// Every drop-down list is announced by what it chooses, its chosen item as
+// its value: the analysis window's "Filas" and "Columnas" were both read as
+// "propias de cada cuadrado" (Qt names a list by its item on Linux).
+TEST_F(MainWindowTest, ScreenReadersHearEachDropDownListByItsNameAndItsChoiceAsItsValue)
+{
+    dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+    mainWindow->OpenAnalysis();
+    mainWindow->NewPlanning();
+    mainWindow->NewEditor();
+    Settle();
+    const struct {
+        ChildWindow* window;
+        const char* list;
+        const char* name;
+    } named[] = {{WindowsOf<AnalysisWindow>().constFirst(), "rowsChoice", "Filas"},
+                 {WindowsOf<AnalysisWindow>().constFirst(), "columnsChoice", "Columnas"},
+                 {WindowsOf<PlanningWindow>().constFirst(), "rowsChoice", "Filas"},
+                 {WindowsOf<PlanningWindow>().constFirst(), "columnsChoice", "Columnas"}};
+    for (const auto& expected : named) {
+        SCOPED_TRACE(expected.list);
+        auto* list = Find<QComboBox>(expected.window, expected.list);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+        EXPECT_EQ(accessible->text(QAccessible::Name), expected.name);
+        list->setCurrentIndex(1);
+        EXPECT_EQ(accessible->text(QAccessible::Value), list->itemText(1));
+        EXPECT_EQ(accessible->text(QAccessible::Name), expected.name) << "the name follows the choice";
+        list->setCurrentIndex(0);
+    }
+    // And no list of any window is named by its item.
+    for (ChildWindow* window : mainWindow->Children()) {
+        for (QComboBox* list : window->findChildren<QComboBox*>()) {
+            if (list->isEditable() || list->count() == 0)
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+            EXPECT_NE(accessible->text(QAccessible::Name), list->currentText())
+                << window->metaObject()->className() << ": " << list->objectName().toStdString();
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        }
+    }
+}
+
 // However many windows are open, a new one shows whole in the area.
 TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
 {
@@ -490,8 +535,9 @@ TEST_F(MainWindowTest, OpenEditorCancelledOrRefusedLeavesNoWindow)
     Named<QAction>("newEditorAction")->trigger();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_EQ(dialogs.openDialogs.size(), 2u);
-    EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv|ASCII|*.asc|"
-                                             "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
+    EXPECT_EQ(dialogs.openDialogs[0].filter, "Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|ASCII|*.asc|"
+                                             "CSV largo (fila, columna, tratamiento, respuesta)|*.csv|"
+                                             "Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
 }
 
 TEST_F(MainWindowTest, OpenEditorOnAMissingFileShowsTheReasonAndLeavesNoWindow)

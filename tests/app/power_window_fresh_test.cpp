@@ -30,6 +30,10 @@ public:
     {
         return QMessageBox::No;
     }
+    std::optional<int> ChooseItem(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
 
 private:
     QString path_;
