@@ -21,7 +21,7 @@ std::vector<PowerSeries> PowerChartSeries(bool classicalF)
     };
     // Drawn last, over the rank tests: the test most users report.
     if (classicalF)
-        series.push_back({QCoreApplication::translate("ls::app::PowerChart", "Análisis de Varianza (F)"),
+        series.push_back({QCoreApplication::translate("ls::app::PowerChart", "Prueba F"),
                           QColor(230, 120, 0), &PowerRow::pF, 0, 2});
     return series;
 }

@@ -181,7 +181,8 @@ void PowerWindow::CreateSettingBoxes(QGridLayout* grid)
     grid->addWidget(trialsSpin_, 1, 1);
 }
 
-// The level and distribution buttons in the third column, "Calcular" in the fourth.
+// The level and distribution buttons in the third column, "Calcular" and the
+// tests' button in the fourth.
 void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 {
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
@@ -212,8 +213,9 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 
     grid->addWidget(levelButton_, 0, 2, Qt::AlignLeft);
     grid->addWidget(distributionButton_, 1, 2, Qt::AlignLeft);
-    grid->addWidget(criticalButton_, 0, 3, Qt::AlignLeft);
-    grid->addWidget(runButton_, 0, 4, 2, 1, Qt::AlignVCenter);
+    // Under "Calcular", so that the panel stays as narrow as a tiled window.
+    grid->addWidget(runButton_, 0, 3, Qt::AlignVCenter);
+    grid->addWidget(criticalButton_, 1, 3, Qt::AlignLeft);
 }
 
 // Each menu marks the choice in force, as one of a group of options.
@@ -335,7 +337,6 @@ void PowerWindow::ShowLegend(bool classicalF)
         legendGrid_->addWidget(new QLabel(entry.test), row, column + 1);
     }
     legendGrid_->setColumnMinimumWidth(1, 160);
-    legendGrid_->setColumnMinimumWidth(3, classicalF ? 110 : 0);
     legendGrid_->setColumnStretch(3, classicalF ? 0 : 1);
     legendGrid_->setColumnStretch(5, classicalF ? 1 : 0);
 }

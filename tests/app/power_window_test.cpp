@@ -131,7 +131,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     for (QLabel* label : window.findChildren<QLabel*>())
         labels << label->text();
     for (const char* text : {"Tamaño del cuadrado:", "Número de Pruebas", "Prueba de Zimmerman", "Prueba de Bennett",
-                             "Prueba C", "Prueba M", "Análisis de Varianza (F)"})
+                             "Prueba C", "Prueba M", "Prueba F"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
 
     EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de significancia (alfa) 5%"));
@@ -183,7 +183,7 @@ TEST_F(PowerWindowTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
         {"Prueba de Bennett", QColor(0, 0, 255), 0, 1},
         {"Prueba M", QColor(0, 128, 0), 1, 1},
         {"Prueba de Zimmerman", QColor(0, 0, 0), 0, 0},
-        {"Análisis de Varianza (F)", QColor(230, 120, 0), 2, 0},
+        {"Prueba F", QColor(230, 120, 0), 2, 0},
     };
     ASSERT_EQ(series.size(), std::size(expected));
     QList<QLabel*> labels = window.Legend()->findChildren<QLabel*>();
@@ -542,7 +542,7 @@ TEST_F(PowerWindowTest, NotesBelowTheChartAndTheClassicalApproximations)
     QStringList legend;
     for (QLabel* label : window.Legend()->findChildren<QLabel*>())
         legend << label->text();
-    EXPECT_FALSE(legend.contains(QStringLiteral("Análisis de Varianza (F)")));
+    EXPECT_FALSE(legend.contains(QStringLiteral("Prueba F")));
     EXPECT_TRUE(legend.contains(QStringLiteral("Prueba C")));
     const QSize size(640, 400);
     EXPECT_EQ(window.PowerChart()->RenderImage(size), StudyChartImage(window.Rows(), size, false));
