@@ -67,7 +67,7 @@ constexpr PowerCritical kCriticalItems[] = {PowerCritical::kReport, PowerCritica
 QString CriticalCaption(PowerCritical critical)
 {
     return critical == PowerCritical::kReport
-               ? QCoreApplication::translate("ls::app::PowerWindow", "Pruebas como en sus informes")
+               ? QCoreApplication::translate("ls::app::PowerWindow", "Como en los informes")
                : QCoreApplication::translate("ls::app::PowerWindow", "Aproximaciones clásicas");
 }
 
@@ -346,8 +346,17 @@ void PowerWindow::ShowNotes(const ReportLines& notes)
     QStringList lines;
     for (const std::string& note : notes)
         lines.push_back(QString::fromStdString(note));
+    const int before = notes_->isHidden() ? 0 : notes_->height();
     notes_->setText(lines.join(QLatin1Char('\n')));
     notes_->setVisible(!lines.isEmpty());
+    // The notes take their room from the chart, as far as it can spare it,
+    // not from the log.
+    const int after = lines.isEmpty() ? 0 : notes_->heightForWidth(legend_->width());
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() != 2 || after == before)
+        return;
+    const int grow = std::min(after - before, std::max(0, sizes[0] - ChartComfortHeight));
+    splitter_->setSizes({sizes[0] - grow, sizes[1] + grow});
 }
 
 QMenu* PowerWindow::ChildMenu()
@@ -520,8 +529,10 @@ void PowerWindow::EndStudy()
         for (const PowerRow& row : rows_)
             plotter.Draw(row);
         log_->setPlainText(logBefore_);
-        notes_->setText(notesBefore_);
-        notes_->setVisible(!notesBefore_.isEmpty());
+        ReportLines notes;
+        for (const QString& line : notesBefore_.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            notes.push_back(line.toStdString());
+        ShowNotes(notes);
     } else if (!outcome.error) {
         ShowNotes(outcome.notes);
     }

@@ -136,7 +136,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
 
     EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de significancia (alfa) 5%"));
     EXPECT_EQ(window.DistributionButton()->text(), QStringLiteral("Distribución Uniforme"));
-    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Pruebas como en sus informes"));
+    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Como en los informes"));
     EXPECT_EQ(window.RunButton()->text(), QStringLiteral("Calcular"));
     EXPECT_TRUE(window.LevelButton()->autoRaise());
     auto texts = [](QMenu* menu) {
@@ -147,7 +147,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     };
     EXPECT_EQ(texts(window.LevelMenu()), (QStringList{"10%", "5%", "2%", "1%"}));
     EXPECT_EQ(texts(window.CriticalMenu()),
-              (QStringList{"Pruebas como en sus informes", QString::fromUtf8("Aproximaciones clásicas")}));
+              (QStringList{"Como en los informes", QString::fromUtf8("Aproximaciones clásicas")}));
     EXPECT_EQ(texts(window.DistributionMenu()), (QStringList{"Uniforme", "Exponencial", "Triangular", "Normal"}));
     ASSERT_EQ(window.ChildMenu(), window.ChildMenu());
     EXPECT_EQ(window.ChildMenu()->title(), QStringLiteral("&Potencia"));
@@ -266,7 +266,7 @@ TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
     EXPECT_EQ(window.CriticalButton()->text(), QString::fromUtf8("Aproximaciones clásicas"));
     window.CriticalMenu()->actions()[0]->trigger();
     EXPECT_EQ(window.Settings().critical, PowerCritical::kReport);
-    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Pruebas como en sus informes"));
+    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Como en los informes"));
     window.CriticalButton()->click();
     EXPECT_TRUE(window.CriticalMenu()->isVisible());
     window.CriticalMenu()->hide();
