@@ -14,6 +14,7 @@
 #include "core/pipeline/analysis_pipeline.h"
 #include "core/square/size.h"
 #include "workbook/workbook.h"
+#include "core/text/catalogue.h"
 #include "core/text/report_lines.h"
 
 namespace ls::cli {
@@ -267,6 +268,7 @@ int Analyse(const Arguments& args, const Context& given)
     request.summary = json || residualChart;
     request.comparisons = comparisons;
     request.decimalSeparator = context.decimalSeparator;
+    request.language = context.language;
     request.cacheFolder = UserCacheFolder();
     StageProgress progress(context);
     request.stageBegins = [&progress](AnalysisStage stage) { progress.Begin(stage); };
@@ -292,7 +294,8 @@ int Analyse(const Arguments& args, const Context& given)
                                               result.figures ? &*result.figures : nullptr, &result.comparisons),
                         output);
     if (html)
-        return EmitHtml(context, *output, "Reporte del análisis - " + args.Positional().front(), result);
+        return EmitHtml(context, *output,
+                        Say(context.language, "Reporte del análisis - {}", {args.Positional().front()}), result);
     return EmitLines(context, lines, output);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/language.h"
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -73,6 +75,9 @@ struct Context {
     FileBatch* files = nullptr;
     // The sheet of a workbook to read (--sheet); the first when empty.
     std::string sheet;
+    // --language: the reports', the readers' and the help's language. The
+    // tool's own diagnostics are the same in both.
+    Language language = Language::Spanish;
 };
 
 // Adds a file to the run's output (Context::files): written by Run, once
@@ -120,7 +125,10 @@ int Convert(const Arguments& args, const Context& context);
 int Design(const Arguments& args, const Context& context);
 int Plan(const Arguments& args, const Context& context);
 
-std::string UsageText();
+// The synopsis and what the commands do, as --help prints them in the
+// language. A usage error follows its message (the tool's diagnostics are
+// English in both languages) with the English text.
+std::string UsageText(Language language = Language::English);
 
 
 } // namespace ls::cli

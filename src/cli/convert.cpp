@@ -144,18 +144,18 @@ int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string&
         const auto cyclic = AsCyclicLongTable(in, context, input.table);
         if (!cyclic)
             return kExitRefused;
-        lines = Lines(LongCsvText(*cyclic));
+        lines = Lines(LongCsvText(*cyclic, context.language));
     } else {
         LongTable table;
         std::ostringstream quiet;
-        const Context silent{quiet, quiet, context.decimalSeparator, nullptr, false, context.files, context.sheet};
+        const Context silent{quiet, quiet, context.decimalSeparator, nullptr, false, context.files, context.sheet, context.language};
         if (ReadLongCsvForCli(in, LongCsvContent::DataAndLayout, silent, table) == kExitOk) {
-            lines = Lines(LongCsvText(table));
+            lines = Lines(LongCsvText(table, context.language));
         } else {
             // A plan: its layout, its squares, their names; no responses.
             if (const int code = ReadLongCsvForCli(in, LongCsvContent::LayoutOnly, context, table); code != kExitOk)
                 return code;
-            lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names);
+            lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names, context.language);
         }
     }
     KeepFile(context, out, workbook::LongWorkbookBytes(lines));
@@ -204,7 +204,7 @@ int Convert(const Arguments& args, const Context& context)
         break;
     case Format::Csv:
         if (const auto& table = input.withLayout)
-            KeepFile(context, out, LongCsvText(*table));
+            KeepFile(context, out, LongCsvText(*table, context.language));
         else
             KeepFile(context, out, TableCsvText(input.table));
         break;

@@ -63,12 +63,13 @@ int Design(const Arguments& args, const Context& context)
         }
         for (TreatmentLayout& layout : layouts)
             squares.push_back({LatinSquareSample(n), std::move(layout), {}});
-        plan = LongCsvLines(squares, {}, NumberLabels(n), false, {PeriodNames(n), SubjectNames(n)});
+        plan = LongCsvLines(squares, {}, NumberLabels(n), false,
+                            {PeriodNames(n, context.language), SubjectNames(n, context.language)}, context.language);
     } else {
         for (TreatmentLayout& layout : RandomLayouts(n, count, seed))
             squares.push_back({LatinSquareSample(n), std::move(layout), {}});
-        plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr)
-                          : LongCsvLines(squares, {}, NumberLabels(n), false);
+        plan = count == 1 ? LongCsvLines(squares.front().layout, NumberLabels(n), nullptr, context.language)
+                          : LongCsvLines(squares, {}, NumberLabels(n), false, {}, context.language);
     }
     if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {
         KeepFile(context, *output, workbook::LongWorkbookBytes(plan));

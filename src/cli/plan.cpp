@@ -152,6 +152,7 @@ int Plan(const Arguments& args, const Context& context)
     if (args.Option("squares"))
         request.squares = args.IntOption("squares", 1, 1, kMostPlanSquares);
     request.effect = EffectOption(args, settings.n);
+    request.language = context.language;
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "json" && format != "csv")
         throw UsageError("--format takes text, json or csv, not " + Quote(format));
@@ -160,7 +161,7 @@ int Plan(const Arguments& args, const Context& context)
     if (format == "json")
         context.out << PlanJson(request, result) << '\n';
     else
-        EmitLines(context, format == "csv" ? PlanCsvLines(result)
+        EmitLines(context, format == "csv" ? PlanCsvLines(result, request.language)
                                            : PlanReportLines(request, result, context.decimalSeparator),
                   std::nullopt);
     // The plan is out before the chart module and Qt load.

@@ -60,7 +60,7 @@ ReportLines PowerCsvTable(const PowerSettings& settings, const char* caption, Po
     PowerGenerators generators;
     PowerStudy(settings, caption, [](const std::string&) {}, chart.RowSink(keep), context.decimalSeparator,
                generators, threads, progress.Hook());
-    return PowerCsvLines(rows, settings.critical == PowerCritical::kReport);
+    return PowerCsvLines(rows, settings.critical == PowerCritical::kReport, settings.language);
 }
 
 } // namespace
@@ -88,6 +88,7 @@ int Power(const Arguments& args, const Context& context)
     settings.distribution = distribution.code;
     settings.critical = ChosenCritical(args);
     settings.cacheFolder = UserCacheFolder();
+    settings.language = context.language;
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
     const std::string format = args.Option("format").value_or("text");
     if (format != "text" && format != "csv")

@@ -5,14 +5,12 @@
 #include "core/files/csv.h"
 #include "core/files/input_file.h"
 #include "core/files/io_error.h"
+#include "core/text/catalogue.h"
 
 #include <cstring>
 
 namespace ls::cli {
 
-namespace {
-const char* const kRefusedTable = "Hay un error en el archivo, o no es un archivo ASCII.";
-}
 
 std::string DescribeLoadStop(const LoadResult& result)
 {
@@ -37,14 +35,14 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
 {
     try {
         if (ReadTableHeader(path).code != kTableOk) {
-            Complain(context, kRefusedTable);
+            Complain(context, Say(context.language, "Hay un error en el archivo, o no es un archivo ASCII."));
             return kExitRefused;
         }
         NumericTable loaded = table;
         const LoadResult result = LoadTable(loaded, path);
         // The file may have changed since its header was checked.
         if (result.code != kTableOk && !result.partial) {
-            Complain(context, kRefusedTable);
+            Complain(context, Say(context.language, "Hay un error en el archivo, o no es un archivo ASCII."));
             return kExitRefused;
         }
         if (result.partial && unreadAreLost && result.code != kBadFirstLine) {

@@ -11,6 +11,7 @@
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
 #include "core/statistics/test_verdict.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -106,26 +107,26 @@ void TakeRandomization(TestEvidence& e, const RandomizationDecision& decision)
 }
 
 void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                  char decimalSeparator, const Progress& progress, std::uint64_t monteCarloDraws)
+                  char decimalSeparator, Language language, const Progress& progress, std::uint64_t monteCarloDraws)
 {
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
     const TestVerdict verdict = ZimmermanVerdict(values, e.n, e.alpha);
     ReadZimmerman(e, verdict);
     if (ZimmermanDecision(e.n, e.alpha) == RankDecision::kApproximation) {
-        e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator);
+        e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, nullptr, language);
         return;
     }
     const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
     TakeRandomization(e, decision);
-    e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision);
+    e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, &decision, language);
 }
 
 // C and M on their exact tables up to n = 4 (size 4 from the cache). Above,
 // C always by the randomization distribution (its Normal approximation
 // rejects too often), and M by it where its F cannot reject.
 void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const TreatmentLayout& layout,
-                 char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
-                 std::uint64_t monteCarloDraws)
+                 char decimalSeparator, Language language, const std::string& cacheFolder,
+                 const Progress& progress, std::uint64_t monteCarloDraws)
 {
     const bool isC = e.test == TestKind::C;
     std::optional<ExactDistribution> exact;
@@ -133,15 +134,15 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
         exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder, progress);
     if (SequenceDecision(isC ? 'C' : 'M', e.n, e.alpha) != RankDecision::kRandomization) {
         const ExactDistribution* table = exact ? &*exact : nullptr;
-        e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table)
-                         : MTest(sample, layout, e.alpha, decimalSeparator, table);
+        e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language)
+                         : MTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language);
         e.report = e.sequence.lines;
         ReadSequence(e);
         return;
     }
     const RandomizationDecision decision = DecideByRandomization(e, sample, layout, progress, monteCarloDraws);
-    e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision)
-                     : MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision);
+    e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision, language)
+                     : MTest(sample, layout, e.alpha, decimalSeparator, nullptr, &decision, language);
     e.report = e.sequence.lines;
     ReadSequence(e);
     TakeRandomization(e, decision);
@@ -212,21 +213,30 @@ std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separat
 
 // Where no data could bring the p-value within alpha, the verdict says so in
 // place of an acceptance that reads as a finding.
-void SayWhenItCannotReject(TestEvidence& e, char separator)
+void SayWhenItCannotReject(TestEvidence& e, char separator, Language language)
 {
     const std::optional<SmallestP> smallest = SmallestAttainableP(e, separator);
     if (!smallest || !(smallest->p > e.alpha) || e.report.empty())
         return;
-    const std::string reason = std::string(smallest->byDesign ? "con este diseño" : "con estos datos") +
-                               " la prueba no puede rechazar H0 con alpha = " + FloatToStr(e.alpha, separator) +
-                               " (el menor valor p posible es " + smallest->text + ")";
+    const std::vector<std::string> figures{FloatToStr(e.alpha, separator), smallest->text};
     std::string line;
     if (e.test == TestKind::Zimmerman)
-        line = "Según el valor de Z, " + reason;
-    else {
-        line = reason + ".";
-        line[0] = 'C';
-    }
+        line = smallest->byDesign ? Say(language,
+                                        "Según el valor de Z, con este diseño la prueba no puede rechazar H0 con "
+                                        "alpha = {} (el menor valor p posible es {})",
+                                        figures)
+                                  : Say(language,
+                                        "Según el valor de Z, con estos datos la prueba no puede rechazar H0 con "
+                                        "alpha = {} (el menor valor p posible es {})",
+                                        figures);
+    else
+        line = smallest->byDesign
+                   ? Say(language,
+                         "Con este diseño la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es {}).",
+                         figures)
+                   : Say(language,
+                         "Con estos datos la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es {}).",
+                         figures);
     e.report.back() = line;
     if (e.test == TestKind::C || e.test == TestKind::M)
         e.sequence.lines.back() = line;
@@ -236,7 +246,7 @@ void SayWhenItCannotReject(TestEvidence& e, char separator)
 
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                      char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
-                     std::uint64_t monteCarloDraws)
+                     std::uint64_t monteCarloDraws, Language language)
 {
     TestEvidence e;
     e.test = test;
@@ -247,24 +257,24 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
     switch (test) {
     case TestKind::Anova:
         e.anova = ComputeAnova(sample, layout);
-        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator);
+        e.report = AnovaReport(e.anova, e.n, alpha, decimalSeparator, language);
         ReadAnova(e);
         break;
     case TestKind::Bennett: {
         const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
-        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator);
+        e.report = BennettReport(verdict, e.n, alpha, decimalSeparator, language);
         ReadBennett(e, verdict);
         break;
     }
     case TestKind::Zimmerman:
-        RunZimmerman(e, sample, layout, decimalSeparator, progress, monteCarloDraws);
+        RunZimmerman(e, sample, layout, decimalSeparator, language, progress, monteCarloDraws);
         break;
     case TestKind::C:
     case TestKind::M:
-        RunSequence(e, sample, layout, decimalSeparator, cacheFolder, progress, monteCarloDraws);
+        RunSequence(e, sample, layout, decimalSeparator, language, cacheFolder, progress, monteCarloDraws);
         break;
     }
-    SayWhenItCannotReject(e, decimalSeparator);
+    SayWhenItCannotReject(e, decimalSeparator, language);
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include "core/square/sample.h"
 #include "core/statistics/treatment_sequence.h"
 #include "core/statistics/tukey.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 
 #include <cstdint>
@@ -99,7 +100,7 @@ struct TestEvidence {
 // test's size on many squares); 0 takes the usual choice.
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                      char decimalSeparator, const std::string& cacheFolder = {}, const Progress& progress = {},
-                     std::uint64_t monteCarloDraws = 0);
+                     std::uint64_t monteCarloDraws = 0, Language language = Language::Spanish);
 
 // Which randomization p-value the p-values take: none at all (`run` false:
 // the cheap p-values only, unless the decision already rested on one), the
@@ -124,6 +125,6 @@ void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const T
 // The treatments are named by their labels (labels[t - 1] for treatment t),
 // or by their numbers when none are given.
 ReportLines PValueBlock(const TestEvidence& evidence, char decimalSeparator,
-                        const std::vector<std::string>& labels = {});
+                        const std::vector<std::string>& labels = {}, Language language = Language::Spanish);
 
 } // namespace ls

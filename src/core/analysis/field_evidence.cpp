@@ -4,6 +4,7 @@
 #include "core/statistics/bennett_field.h"
 #include "core/statistics/distributions.h"
 #include "core/statistics/bennett.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/text/report_lines.h"
 #include "core/statistics/test_verdict.h"
@@ -15,21 +16,19 @@ namespace ls {
 
 namespace {
 
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-const char* SourceLabel(ModelTerm term)
+std::string SourceLabel(ModelTerm term, Language language)
 {
     switch (term) {
     case ModelTerm::Squares:
-        return "Cuadrados";
+        return Say(language, "Cuadrados");
     case ModelTerm::Rows:
-        return "Filas";
+        return Say(language, "Filas");
     case ModelTerm::Columns:
-        return "Columnas";
+        return Say(language, "Columnas");
     case ModelTerm::Treatments:
         break;
     }
-    return "Tratamientos";
+    return Say(language, "Tratamientos");
 }
 
 // Four decimals read a figure; the p-values keep all their digits.
@@ -39,25 +38,34 @@ std::string Short(double x, char separator)
     return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
 }
 
-std::string Plural(int count, const char* one, const char* many)
+std::string Squares(int count, Language language)
 {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    return count == 1 ? Say(language, "{} cuadrado", {std::to_string(count)})
+                      : Say(language, "{} cuadrados", {std::to_string(count)});
 }
 
-std::string WhatWasFitted(const LinearFit& fit)
+std::string LostPlots(int count, Language language)
 {
-    std::string line = "Mínimos cuadrados: ";
+    return count == 1 ? Say(language, "{} parcela perdida", {std::to_string(count)})
+                      : Say(language, "{} parcelas perdidas", {std::to_string(count)});
+}
+
+std::string WhatWasFitted(const LinearFit& fit, Language language)
+{
+    std::string line = Say(language, "Mínimos cuadrados: ");
     if (fit.squares > 1) {
-        const auto words = [](Blocking b) { return b == Blocking::Within ? "propias de cada cuadrado" : "comunes"; };
-        line += Plural(fit.squares, "cuadrado", "cuadrados") + " (filas " + words(fit.blocking.rows) +
-                ", columnas " + words(fit.blocking.columns) + "), ";
+        const auto words = [language](Blocking b) {
+            return b == Blocking::Within ? Say(language, "propias de cada cuadrado") : Say(language, "comunes");
+        };
+        line += Say(language, "{} (filas {}, columnas {}), ",
+                    {Squares(fit.squares, language), words(fit.blocking.rows), words(fit.blocking.columns)});
     }
-    return line + Plural(fit.lost, "parcela perdida", "parcelas perdidas") + ".";
+    return line + LostPlots(fit.lost, language) + ".";
 }
 
 // "La fila 3 del cuadrado 1 no tiene parcelas observadas: se ajusta sin ella."
 // for each row and column whose every plot was lost.
-std::vector<std::string> LevelsWithoutPlots(const LinearFit& fit)
+std::vector<std::string> LevelsWithoutPlots(const LinearFit& fit, Language language)
 {
     std::vector<std::string> lines;
     for (int s = 1; s <= fit.squares; ++s)
@@ -66,10 +74,20 @@ std::vector<std::string> LevelsWithoutPlots(const LinearFit& fit)
                 bool observed = false;
                 for (const FittedPlot& p : fit.plots)
                     observed = observed || (p.square == s && (row ? p.row : p.column) == level && !p.lost);
-                if (!observed)
-                    lines.push_back(std::string(row ? "La fila " : "La columna ") + std::to_string(level) +
-                                    (fit.squares > 1 ? " del cuadrado " + std::to_string(s) : std::string()) +
-                                    " no tiene parcelas observadas: se ajusta sin ella.");
+                if (observed)
+                    continue;
+                const std::vector<std::string> figures{std::to_string(level), std::to_string(s)};
+                if (fit.squares > 1)
+                    lines.push_back(
+                        row ? Say(language, "La fila {} del cuadrado {} no tiene parcelas observadas: se ajusta sin ella.",
+                                  figures)
+                            : Say(language,
+                                  "La columna {} del cuadrado {} no tiene parcelas observadas: se ajusta sin ella.",
+                                  figures));
+                else
+                    lines.push_back(
+                        row ? Say(language, "La fila {} no tiene parcelas observadas: se ajusta sin ella.", figures)
+                            : Say(language, "La columna {} no tiene parcelas observadas: se ajusta sin ella.", figures));
             }
     return lines;
 }
@@ -78,13 +96,16 @@ std::vector<std::string> LevelsWithoutPlots(const LinearFit& fit)
 // degrees of freedom and critical value.
 class FieldTable {
 public:
-    FieldTable(const LinearFit& fit, double alpha, char separator) : fit_(fit), alpha_(alpha), separator_(separator) {}
+    FieldTable(const LinearFit& fit, double alpha, char separator, Language language)
+        : fit_(fit), alpha_(alpha), separator_(separator), language_(language)
+    {
+    }
 
     std::string Number(double x) const { return PadRight(TableFigure(x, separator_), 7); }
 
     // As the classical table: a long figure takes blanks from the gap after
     // it, so the columns stay where they are.
-    std::string Start(const char* label, int df, double ss, double ms) const
+    std::string Start(const std::string& label, int df, double ss, double ms) const
     {
         return PadRight(label, 16) + TableCell(std::to_string(df), 12) + TableCell(TableFigure(ss, separator_), 12) +
                Number(ms);
@@ -93,7 +114,7 @@ public:
     std::string SourceLine(const ModelSource& s) const
     {
         const double critical = FQuantile(1.0 - alpha_, s.df, fit_.errorDf);
-        std::string line = PadRight(SourceLabel(s.term), 16) + TableCell(std::to_string(s.df), 12) +
+        std::string line = PadRight(SourceLabel(s.term, language_), 16) + TableCell(std::to_string(s.df), 12) +
                            TableCell(TableFigure(s.ss, separator_), 12) + TableCell(TableFigure(s.ms, separator_), 13) +
                            TableCell(TableFigure(s.f, separator_), 13) + Number(critical);
         if (s.f > critical) // strict, and false for NaN
@@ -105,36 +126,38 @@ private:
     const LinearFit& fit_;
     double alpha_;
     char separator_;
+    Language language_;
 };
 
-void AppendTable(ReportLines& lines, const LinearFit& fit, double alpha, char separator)
+void AppendTable(ReportLines& lines, const LinearFit& fit, double alpha, char separator, Language language)
 {
-    const FieldTable table(fit, alpha, separator);
+    const FieldTable table(fit, alpha, separator, language);
     const std::string rule(75, '-');
-    lines.push_back("Fuentes de" + Blanks(4) + "Grados de" + Blanks(5) + "Suma de" + Blanks(4) + "Varianzas" +
-                    Blanks(4) + "Estadística" + Blanks(5) + "Valor" + Blanks(1));
-    lines.push_back("Variación" + Blanks(5) + "Libertad" + Blanks(5) + "Cuadrados" + Blanks(21) + "F" + Blanks(9) +
-                    "F(" + FloatToStr(alpha, separator) + ")");
+    lines.push_back(Say(language, "Fuentes de    Grados de     Suma de    Varianzas    Estadística     Valor "));
+    lines.push_back(Say(language, "Variación     Libertad     Cuadrados                     F         F({})",
+                        {FloatToStr(alpha, separator)}));
     lines.push_back(rule);
     for (const ModelSource& source : fit.sources)
         lines.push_back(table.SourceLine(source));
-    lines.push_back(table.Start("Error", fit.errorDf, fit.ssError, fit.msError));
+    lines.push_back(table.Start(Say(language, "Error"), fit.errorDf, fit.ssError, fit.msError));
     lines.push_back(rule);
-    lines.push_back(" " + PadRight("TOTAL", 15) + TableCell(std::to_string(fit.totalDf), 12) +
+    lines.push_back(" " + PadRight(Say(language, "TOTAL"), 15) + TableCell(std::to_string(fit.totalDf), 12) +
                     table.Number(fit.ssTotal));
     lines.push_back("");
-    lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
+    lines.push_back(
+        Say(language, " *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico"));
 }
 
 void AppendEstimates(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels,
-                     char separator)
+                     char separator, Language language)
 {
     if (fit.lost == 0)
         return;
     lines.push_back("");
-    lines.push_back("Estimaciones de las parcelas perdidas (valores ajustados)");
-    lines.push_back(PadRight("Cuadrado", 10) + PadRight("Fila", 6) + PadRight("Columna", 9) +
-                    PadRight("Tratamiento", 14) + "Estimación");
+    lines.push_back(Say(language, "Estimaciones de las parcelas perdidas (valores ajustados)"));
+    lines.push_back(PadRight(Say(language, "Cuadrado"), 10) + PadRight(Say(language, "Fila"), 6) +
+                    PadRight(Say(language, "Columna"), 9) + PadRight(Say(language, "Tratamiento"), 14) +
+                    Say(language, "Estimación"));
     for (const FittedPlot& plot : fit.plots)
         if (plot.lost)
             lines.push_back(PadRight(std::to_string(plot.square), 10) + PadRight(std::to_string(plot.row), 6) +
@@ -142,25 +165,30 @@ void AppendEstimates(ReportLines& lines, const LinearFit& fit, const std::vector
                             Short(plot.fitted, separator));
 }
 
-void AppendMeans(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels, char separator)
+void AppendMeans(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels, char separator,
+                 Language language)
 {
     lines.push_back("");
-    lines.push_back("Medias de mínimos cuadrados de los tratamientos");
-    lines.push_back(PadRight("Tratamiento", 14) + PadRight("Media", 14) + "Error estándar");
+    lines.push_back(Say(language, "Medias de mínimos cuadrados de los tratamientos"));
+    lines.push_back(PadRight(Say(language, "Tratamiento"), 14) + PadRight(Say(language, "Media"), 14) +
+                    Say(language, "Error estándar"));
     for (int t = 1; t <= fit.n; ++t)
         lines.push_back(PadRight(labels[t - 1], 14) + PadRight(Short(fit.means[t - 1].mean, separator), 14) +
                         Short(fit.means[t - 1].se, separator));
 }
 
 void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& comparisons,
-                       const std::vector<std::string>& labels, double alpha, char separator)
+                       const std::vector<std::string>& labels, double alpha, char separator, Language language)
 {
     const double confidence = std::round((1.0 - alpha) * 1e10) / 1e8;
     lines.push_back("");
-    lines.push_back("Comparaciones de Tukey–Kramer de las medias de mínimos cuadrados (intervalos simultáneos al " +
-                    FloatToStr(confidence, separator) + "%)");
-    lines.push_back(PadRight("Par", 20) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
-                    PadRight("Superior", 14) + "p ajustado");
+    lines.push_back(Say(language,
+                        "Comparaciones de Tukey–Kramer de las medias de mínimos cuadrados (intervalos simultáneos "
+                        "al {}%)",
+                        {FloatToStr(confidence, separator)}));
+    lines.push_back(PadRight(Say(language, "Par"), 20) + PadRight(Say(language, "Diferencia"), 14) +
+                    PadRight(Say(language, "Inferior"), 14) + PadRight(Say(language, "Superior"), 14) +
+                    Say(language, "p ajustado"));
     for (const TukeyComparison& c : comparisons)
         lines.push_back(PadRight(labels[c.a - 1] + " - " + labels[c.b - 1], 20) +
                         PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
@@ -168,33 +196,34 @@ void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& c
 }
 
 ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,
-                             const std::vector<std::string>& labels, double alpha, char separator)
+                             const std::vector<std::string>& labels, double alpha, char separator, Language language)
 {
     ReportLines lines;
-    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
+    lines.push_back(Say(language, "                  Análisis de Varianza (Enfoque Clásico)                  "));
     lines.push_back(" ");
-    lines.push_back(WhatWasFitted(fit));
-    for (const std::string& level : LevelsWithoutPlots(fit))
+    lines.push_back(WhatWasFitted(fit, language));
+    for (const std::string& level : LevelsWithoutPlots(fit, language))
         lines.push_back(level);
-    lines.push_back("Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II).");
+    lines.push_back(
+        Say(language, "Cada suma de cuadrados está ajustada por las demás fuentes que no la contienen (tipo II)."));
     if (!fit.errorVariance) {
         if (fit.treatmentsDiffer)
-            lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                            "La hipótesis se rechaza con cualquier alpha");
+            lines.push_back(Say(language, "**** EXCEPCION : La varianza del error es 0, no se pueden calcular "
+                                          "estadísticas. La hipótesis se rechaza con cualquier alpha"));
         else
-            lines.push_back("**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren entre sí: "
-                            "no hay nada que probar. La hipótesis se acepta");
+            lines.push_back(Say(language, "**** EXCEPCION : La varianza del error es 0 y los tratamientos no "
+                                          "difieren entre sí: no hay nada que probar. La hipótesis se acepta"));
         return lines;
     }
-    AppendTable(lines, fit, alpha, separator);
-    AppendEstimates(lines, fit, labels, separator);
-    AppendMeans(lines, fit, labels, separator);
-    AppendComparisons(lines, comparisons, labels, alpha, separator);
+    AppendTable(lines, fit, alpha, separator, language);
+    AppendEstimates(lines, fit, labels, separator, language);
+    AppendMeans(lines, fit, labels, separator, language);
+    AppendComparisons(lines, comparisons, labels, alpha, separator, language);
     return lines;
 }
 
 void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, const std::vector<std::string>& labels,
-                   char separator, const Progress& progress)
+                   char separator, Language language, const Progress& progress)
 {
     e.field = FitLinearModel(squares, e.blocking, progress);
     const LinearFit& fit = *e.field;
@@ -216,10 +245,10 @@ void RunFieldAnova(TestEvidence& e, const std::vector<FieldSquare>& squares, con
         e.statistic = e.reject ? std::numeric_limits<double>::infinity() : kNaN;
         e.pValue = e.reject ? 0.0 : 1.0;
     }
-    e.report = FieldAnovaReport(fit, e.comparisons, labels, e.alpha, separator);
+    e.report = FieldAnovaReport(fit, e.comparisons, labels, e.alpha, separator, language);
 }
 
-void RunFieldBennett(TestEvidence& e, const std::vector<FieldSquare>& squares, char separator)
+void RunFieldBennett(TestEvidence& e, const std::vector<FieldSquare>& squares, char separator, Language language)
 {
     TestVerdict verdict;
     verdict.statistic = FieldBennettStatistic(squares);
@@ -229,39 +258,40 @@ void RunFieldBennett(TestEvidence& e, const std::vector<FieldSquare>& squares, c
     e.critical = verdict.critical;
     e.reject = verdict.reject;
     e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
-    e.report = BennettReport(verdict, e.n, e.alpha, separator);
+    e.report = BennettReport(verdict, e.n, e.alpha, separator, language);
     const int plots = e.squares * e.n * e.n;
     e.report.push_back("");
-    e.report.push_back("Rangos de las " + std::to_string(plots - e.lostPlots) + " parcelas observadas de " +
-                       Plural(e.squares, "cuadrado", "cuadrados") + " (" +
-                       Plural(e.lostPlots, "parcela perdida", "parcelas perdidas") + ").");
+    e.report.push_back(Say(language, "Rangos de las {} parcelas observadas de {} ({}).",
+                           {std::to_string(plots - e.lostPlots), Squares(e.squares, language),
+                            LostPlots(e.lostPlots, language)}));
 }
 
 } // namespace
 
-std::optional<std::string> FieldRefusal(TestKind test)
+std::optional<std::string> FieldRefusal(TestKind test, Language language)
 {
     switch (test) {
     case TestKind::Anova:
     case TestKind::Bennett:
         return std::nullopt;
     case TestKind::Zimmerman:
-        return "La prueba de Zimmerman necesita un cuadrado completo; con parcelas perdidas o varios cuadrados use "
-               "el análisis de varianza o la prueba de Bennett.";
+        return Say(language, "La prueba de Zimmerman necesita un cuadrado completo; con parcelas perdidas o varios "
+                             "cuadrados use el análisis de varianza o la prueba de Bennett.");
     case TestKind::C:
     case TestKind::M:
         break;
     }
-    return std::string("La prueba ") + (test == TestKind::C ? "C" : "M") +
-           " necesita un cuadrado completo; con parcelas perdidas o varios cuadrados use el análisis de varianza o "
-           "la prueba de Bennett.";
+    return Say(language,
+               "La prueba {} necesita un cuadrado completo; con parcelas perdidas o varios cuadrados use el análisis "
+               "de varianza o la prueba de Bennett.",
+               {test == TestKind::C ? "C" : "M"});
 }
 
 TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
                           const std::vector<std::string>& labels, double alpha, char decimalSeparator,
-                          const Progress& progress)
+                          const Progress& progress, Language language)
 {
-    if (const auto refusal = FieldRefusal(test))
+    if (const auto refusal = FieldRefusal(test, language))
         throw ModelRefused(*refusal);
     TestEvidence e;
     e.test = test;
@@ -271,9 +301,9 @@ TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares
     e.blocking = e.squares < 2 ? FieldBlocking{} : blocking;
     e.lostPlots = LostCount(squares);
     if (test == TestKind::Anova)
-        RunFieldAnova(e, squares, labels, decimalSeparator, progress);
+        RunFieldAnova(e, squares, labels, decimalSeparator, language, progress);
     else
-        RunFieldBennett(e, squares, decimalSeparator);
+        RunFieldBennett(e, squares, decimalSeparator, language);
     return e;
 }
 

@@ -15,9 +15,9 @@
 
 namespace ls {
 
-// Why the test cannot run on such data, in Spanish; none for the analysis of
+// Why the test cannot run on such data, in the language; none for the analysis of
 // variance and Bennett's test.
-std::optional<std::string> FieldRefusal(TestKind test);
+std::optional<std::string> FieldRefusal(TestKind test, Language language = Language::Spanish);
 
 // Runs the test and its report; the report of the analysis of variance says
 // which sums are adjusted and how many plots were lost, and lists the lost
@@ -27,7 +27,7 @@ std::optional<std::string> FieldRefusal(TestKind test);
 // `progress`, which hears how far the fit has come.
 TestEvidence RunFieldTest(TestKind test, const std::vector<FieldSquare>& squares, FieldBlocking blocking,
                           const std::vector<std::string>& labels, double alpha, char decimalSeparator,
-                          const Progress& progress = {});
+                          const Progress& progress = {}, Language language = Language::Spanish);
 
 // The randomization p-value within squares, as `options` asks (see
 // AddPValues); throws RandomizationTooCostly above the cost bound.

@@ -1,5 +1,6 @@
 #include "core/analysis/evidence.h"
 
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/text/text.h"
 #include "core/statistics/zimmerman.h"
@@ -21,47 +22,48 @@ std::string Degrees(int d1, int d2) { return std::to_string(d1) + "," + std::to_
 std::string Degrees(FDegrees df) { return Degrees(df.numerator, df.denominator); }
 
 // Which null distribution the test's own p-value comes from.
-std::string OwnDistribution(const TestEvidence& e, char separator)
+std::string OwnDistribution(const TestEvidence& e, char separator, Language language)
 {
     const int n = e.n;
     switch (e.test) {
     case TestKind::Anova:
         if (e.field)
-            return "F(" + Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf) +
-                   ") de Tratamientos, ajustada";
-        return "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ") de Tratamientos";
+            return Say(language, "F({}) de Tratamientos, ajustada",
+                       {Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf)});
+        return Say(language, "F({}) de Tratamientos", {Degrees(e.anova.sourceDf, e.anova.errorDf)});
     case TestKind::Bennett:
         return "Chi2(" + std::to_string(n - 1) + ")";
     case TestKind::Zimmerman:
         return "F(" + Degrees(RankFDegrees(n)) + ")";
     case TestKind::C:
         if (e.sequence.exact)
-            return "distribución exacta de C";
-        return "Normal(media = " + P(e.sequence.meanC, separator) + ", desviación estándar = " +
-               P(e.sequence.sdC, separator) + ")";
+            return Say(language, "distribución exacta de C");
+        return Say(language, "Normal(media = {}, desviación estándar = {})",
+                   {P(e.sequence.meanC, separator), P(e.sequence.sdC, separator)});
     case TestKind::M:
         if (e.sequence.exact)
-            return "distribución exacta de M";
+            return Say(language, "distribución exacta de M");
         return "F(" + Degrees(RankFDegrees(n)) + ")";
     }
     return {};
 }
 
 // Said after the p-value that the verdict rests on.
-constexpr const char* kDecides = " (decide la prueba)";
+std::string Decides(Language language) { return Say(language, " (decide la prueba)"); }
 
-std::string RandomizationLine(const RandomizationPValue& r, char separator)
+std::string RandomizationLine(const RandomizationPValue& r, char separator, Language language)
 {
-    std::string line = "Aleatorización (" + std::to_string(r.permutations) + " permutaciones de filas y columnas, ";
-    line += r.exact ? "exacto" : "error estándar " + P(r.standardError, separator);
+    std::string line =
+        Say(language, "Aleatorización ({} permutaciones de filas y columnas, ", {std::to_string(r.permutations)});
+    line += r.exact ? Say(language, "exacto") : Say(language, "error estándar {}", {P(r.standardError, separator)});
     line += "): p = " + P(r.pValue, separator);
     // 1/k: the permutations that only renumber the treatments are a k-th of
     // them all.
     if (r.exact && r.smallestP > 0.0)
-        line += "; el menor valor p posible es 1/" + std::to_string(std::llround(1.0 / r.smallestP));
+        line += Say(language, "; el menor valor p posible es 1/{}", {std::to_string(std::llround(1.0 / r.smallestP))});
     if (r.excluded > 0)
-        line += "; " + std::to_string(r.excluded) + " de " + std::to_string(r.permutations) +
-                " diseños permutados no permiten estimar los tratamientos y se excluyen";
+        line += Say(language, "; {} de {} diseños permutados no permiten estimar los tratamientos y se excluyen",
+                    {std::to_string(r.excluded), std::to_string(r.permutations)});
     return line;
 }
 
@@ -70,7 +72,8 @@ std::string TreatmentName(int t, const std::vector<std::string>& labels)
     return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
 }
 
-void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, const std::vector<std::string>& labels)
+void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, const std::vector<std::string>& labels,
+                 Language language)
 {
     const double confidence = std::round((1.0 - e.alpha) * 1e10) / 1e8;
     std::vector<std::string> pairs;
@@ -80,9 +83,11 @@ void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, cons
         width = std::max(width, CharacterCount(pairs.back()) + 2);
     }
     lines.push_back("");
-    lines.push_back("Comparaciones de Tukey (intervalos simultáneos al " + Number(confidence, separator) + "%)");
-    lines.push_back(PadRight("Par", width) + PadRight("Diferencia", 14) + PadRight("Inferior", 14) +
-                    PadRight("Superior", 14) + "p ajustado");
+    lines.push_back(
+        Say(language, "Comparaciones de Tukey (intervalos simultáneos al {}%)", {Number(confidence, separator)}));
+    lines.push_back(PadRight(Say(language, "Par"), width) + PadRight(Say(language, "Diferencia"), 14) +
+                    PadRight(Say(language, "Inferior"), 14) + PadRight(Say(language, "Superior"), 14) +
+                    Say(language, "p ajustado"));
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const TukeyComparison& c = e.comparisons[k];
         lines.push_back(PadRight(pairs[k], width) + PadRight(FourDecimals(c.difference, separator), 14) +
@@ -92,7 +97,7 @@ void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, cons
 }
 
 // The rows and the columns of the analysis of variance, against the same F.
-void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator)
+void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator, Language language)
 {
     const std::string f = "F(" + Degrees(e.anova.sourceDf, e.anova.errorDf) + ")";
     const std::vector<AnovaSource> sources = AnovaSources(e.anova, e.n);
@@ -104,38 +109,41 @@ void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator)
             return source.pValue.value_or(std::nan(""));
         return ExplainsASharePastRounding(e.anova, source.ss) ? 0.0 : std::nan("");
     };
-    lines.push_back("Filas, " + f + ": p = " + P(p(sources[0]), separator));
-    lines.push_back("Columnas, " + f + ": p = " + P(p(sources[1]), separator));
+    lines.push_back(Say(language, "Filas, {}: p = {}", {f, P(p(sources[0]), separator)}));
+    lines.push_back(Say(language, "Columnas, {}: p = {}", {f, P(p(sources[1]), separator)}));
 }
 
 } // namespace
 
-ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector<std::string>& labels)
+ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector<std::string>& labels,
+                        Language language)
 {
     ReportLines lines;
-    lines.push_back("Valores p");
+    lines.push_back(Say(language, "Valores p"));
     // The p-value that decided comes first and says so; the others follow
     // as further evidence.
     const bool byRandomization = e.decidedBy == DecidedBy::Randomization && e.randomization;
     if (byRandomization) {
-        lines.push_back(RandomizationLine(*e.randomization, separator) + kDecides);
+        lines.push_back(RandomizationLine(*e.randomization, separator, language) + Decides(language));
         if (e.pApproximation)
-            lines.push_back("Aproximación por la " + OwnDistribution(e, separator) +
-                            ", no decide: p = " + P(*e.pApproximation, separator));
+            lines.push_back(Say(language, "Aproximación por la {}, no decide: p = {}",
+                                {OwnDistribution(e, separator, language), P(*e.pApproximation, separator)}));
     } else
-        lines.push_back("Prueba, " + OwnDistribution(e, separator) + ": p = " + P(e.pValue, separator) + kDecides);
+        lines.push_back(Say(language, "Prueba, {}: p = {}",
+                            {OwnDistribution(e, separator, language), P(e.pValue, separator)}) +
+                        Decides(language));
     if (e.test == TestKind::Anova && !e.field)
-        AppendBlocks(lines, e, separator);
+        AppendBlocks(lines, e, separator, language);
     if (e.pExact && !e.sequence.exact) {
         const std::string size = std::to_string(e.n) + "x" + std::to_string(e.n);
-        lines.push_back(std::string("Distribución exacta de ") + (e.test == TestKind::C ? "C" : "M") + " (" + size +
-                        "): p = " + P(*e.pExact, separator));
+        lines.push_back(Say(language, "Distribución exacta de {} ({}): p = {}",
+                            {e.test == TestKind::C ? "C" : "M", size, P(*e.pExact, separator)}));
     }
     if (e.randomization && !byRandomization)
-        lines.push_back(RandomizationLine(*e.randomization, separator));
+        lines.push_back(RandomizationLine(*e.randomization, separator, language));
     // Field data list their Tukey–Kramer comparisons in the report itself.
     if (!e.comparisons.empty() && !e.field)
-        AppendTukey(lines, e, separator, labels);
+        AppendTukey(lines, e, separator, labels, language);
     return lines;
 }
 

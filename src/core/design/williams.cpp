@@ -1,4 +1,5 @@
 #include "core/design/williams.h"
+#include "core/text/catalogue.h"
 
 #include <algorithm>
 #include <numeric>
@@ -95,19 +96,19 @@ std::vector<TreatmentLayout> RandomWilliamsDesign(int n, int squares, DesignGene
     return design;
 }
 
-std::vector<std::string> PeriodNames(int n)
+std::vector<std::string> PeriodNames(int n, Language language)
 {
     std::vector<std::string> names;
     for (int k = 1; k <= n; ++k)
-        names.push_back("Periodo " + std::to_string(k));
+        names.push_back(Say(language, "Periodo {}", {std::to_string(k)}));
     return names;
 }
 
-std::vector<std::string> SubjectNames(int n)
+std::vector<std::string> SubjectNames(int n, Language language)
 {
     std::vector<std::string> names;
     for (int k = 1; k <= n; ++k)
-        names.push_back("Sujeto " + std::to_string(k));
+        names.push_back(Say(language, "Sujeto {}", {std::to_string(k)}));
     return names;
 }
 

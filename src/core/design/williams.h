@@ -6,6 +6,7 @@
 // "Experimental designs balanced for the estimation of residual effects of
 // treatments", Australian Journal of Scientific Research A 2, 149-168).
 
+#include "core/text/language.h"
 #include "core/design/design.h"
 #include "core/square/layout.h"
 
@@ -34,7 +35,7 @@ std::vector<TreatmentLayout> RandomWilliamsDesign(int n, int squares, DesignGene
 // The periods' and the subjects' names of a cross-over plan: "Periodo k"
 // and "Sujeto k" (the subjects of each square are its own, as the rows and
 // columns within squares of a replicated experiment are).
-std::vector<std::string> PeriodNames(int n);
-std::vector<std::string> SubjectNames(int n);
+std::vector<std::string> PeriodNames(int n, Language language = Language::Spanish);
+std::vector<std::string> SubjectNames(int n, Language language = Language::Spanish);
 
 } // namespace ls

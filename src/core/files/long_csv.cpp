@@ -30,6 +30,12 @@ constexpr std::array<std::array<const char*, 2>, kRoleCount> kRoleNames{{
     {"nombre_columna", "column_name"},
 }};
 
+// A column's name in a header the program writes.
+std::string HeaderName(int role, Language language)
+{
+    return kRoleNames[role][language == Language::English ? 1 : 0];
+}
+
 bool IsOptional(int role) { return role == kSquare || role == kRowName || role == kColumnName; }
 
 // A piece of the file as a message quotes it: cut and made printable, so
@@ -487,10 +493,11 @@ bool HasLongCsvHeader(std::string_view bytes)
 }
 
 std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::vector<std::string>& labels,
-                                      const LatinSquareSample* sample)
+                                      const LatinSquareSample* sample, Language language)
 {
     const int n = layout.Size();
-    std::vector<std::string> lines{"fila,columna,tratamiento,respuesta"};
+    std::vector<std::string> lines{HeaderName(kRow, language) + ',' + HeaderName(kColumn, language) + ',' +
+                                   HeaderName(kTreatment, language) + ',' + HeaderName(kResponse, language)};
     lines.reserve(static_cast<std::size_t>(n) * n + 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
@@ -520,15 +527,15 @@ std::string Label(const std::vector<std::string>& labels, int t)
 } // namespace
 
 std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::string>& labels,
-                        const LatinSquareSample* sample)
+                        const LatinSquareSample* sample, Language language)
 {
-    return AsFileText(LongCsvLines(layout, labels, sample));
+    return AsFileText(LongCsvLines(layout, labels, sample, language));
 }
 
 std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& squareNames,
                                       const std::vector<std::string>& labels, bool responses,
-                                      const PlotNames& names)
+                                      const PlotNames& names, Language language)
 {
     // Nothing observed yet: the file is a plan, its responses left empty as
     // in a drawn design (a plan of "NA" on every plot would read as data
@@ -544,8 +551,15 @@ std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
     const auto nameOf = [](const std::vector<std::string>& list, int k) {
         return "," + csv_detail::Field(k <= static_cast<int>(list.size()) ? list[k - 1] : std::string());
     };
-    std::vector<std::string> lines{std::string(named ? "cuadrado," : "") + "fila,columna,tratamiento,respuesta" +
-                                   (rowNames ? ",nombre_fila" : "") + (columnNames ? ",nombre_columna" : "")};
+    std::string header = named ? HeaderName(kSquare, language) + ',' : std::string();
+    for (const int role : {kRow, kColumn, kTreatment})
+        header += HeaderName(role, language) + ',';
+    header += HeaderName(kResponse, language);
+    if (rowNames)
+        header += ',' + HeaderName(kRowName, language);
+    if (columnNames)
+        header += ',' + HeaderName(kColumnName, language);
+    std::vector<std::string> lines{header};
     for (std::size_t s = 0; s < squares.size(); ++s) {
         const FieldSquare& square = squares[s];
         const std::string prefix =
@@ -566,14 +580,15 @@ std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
 }
 
 std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
-                        const std::vector<std::string>& labels, bool responses, const PlotNames& names)
+                        const std::vector<std::string>& labels, bool responses, const PlotNames& names,
+                        Language language)
 {
-    return AsFileText(LongCsvLines(squares, squareNames, labels, responses, names));
+    return AsFileText(LongCsvLines(squares, squareNames, labels, responses, names, language));
 }
 
-std::string LongCsvText(const LongTable& table)
+std::string LongCsvText(const LongTable& table, Language language)
 {
-    return LongCsvText(AllSquares(table), table.squareNames, table.labels, true, table.names);
+    return LongCsvText(AllSquares(table), table.squareNames, table.labels, true, table.names, language);
 }
 
 std::vector<FieldSquare> AllSquares(const LongTable& table)

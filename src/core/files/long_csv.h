@@ -6,6 +6,7 @@
 #include "core/square/grid.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/language.h"
 
 #include <optional>
 #include <string>
@@ -88,12 +89,14 @@ bool HasLongCsvHeader(std::string_view bytes);
 
 // The records of the long form, header first, row by row and column by
 // column within the row; without a sample the responses are left empty.
-// Each value is the shortest text that reads back as the same double.
+// Each value is the shortest text that reads back as the same double. The
+// header names the columns in `language` (fila or row, ...), as every
+// writer below does: the reader takes either.
 std::vector<std::string> LongCsvLines(const TreatmentLayout& layout, const std::vector<std::string>& labels,
-                                      const LatinSquareSample* sample);
+                                      const LatinSquareSample* sample, Language language = Language::Spanish);
 // The same lines as file text, UTF-8 with CR LF.
 std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::string>& labels,
-                        const LatinSquareSample* sample);
+                        const LatinSquareSample* sample, Language language = Language::Spanish);
 // The records of several squares (a `cuadrado` column first, named by
 // squareNames, when there is more than one square or names are given), a
 // lost plot's response written NA; without responses all are left empty.
@@ -103,10 +106,11 @@ std::string LongCsvText(const TreatmentLayout& layout, const std::vector<std::st
 std::vector<std::string> LongCsvLines(const std::vector<FieldSquare>& squares,
                                       const std::vector<std::string>& squareNames,
                                       const std::vector<std::string>& labels, bool responses,
-                                      const PlotNames& names = {});
+                                      const PlotNames& names = {}, Language language = Language::Spanish);
 std::string LongCsvText(const std::vector<FieldSquare>& squares, const std::vector<std::string>& squareNames,
-                        const std::vector<std::string>& labels, bool responses, const PlotNames& names = {});
+                        const std::vector<std::string>& labels, bool responses, const PlotNames& names = {},
+                        Language language = Language::Spanish);
 // The table's own records, with its responses.
-std::string LongCsvText(const LongTable& table);
+std::string LongCsvText(const LongTable& table, Language language = Language::Spanish);
 
 } // namespace ls

@@ -34,11 +34,13 @@ bool RunTheTest(const AnalysisRequest& request, AnalysisResult& result)
     Begin(request, fit ? AnalysisStage::Fit : AnalysisStage::Decision);
     if (request.field.empty()) {
         result.evidence = RunTest(request.test, request.sample, request.layout, request.alpha,
-                                  request.decimalSeparator, request.cacheFolder, request.progress);
+                                  request.decimalSeparator, request.cacheFolder, request.progress, 0,
+                                  request.language);
     } else {
         try {
             result.evidence = RunFieldTest(request.test, request.field, request.blocking, request.labels,
-                                           request.alpha, request.decimalSeparator, request.progress);
+                                           request.alpha, request.decimalSeparator, request.progress,
+                                           request.language);
         } catch (const ModelRefused& refused) {
             result.refusal = refused.what();
             return false;
@@ -120,10 +122,12 @@ AnalysisResult Analyse(const AnalysisRequest& request)
         return result;
     const TestEvidence& evidence = result.evidence;
     const char separator = request.decimalSeparator;
-    result.blocks.push_back({ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator)});
+    const Language language = request.language;
+    result.blocks.push_back(
+        {ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator, language)});
     if (request.pValueBlock)
-        result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels),
-                                 PValueDocument(evidence, request.labels, separator)});
+        result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels, language),
+                                 PValueDocument(evidence, request.labels, separator, language)});
     if (request.comparisons.Any()) {
         result.comparisons = RunComparisons(request.comparisons, evidence, request.labels, separator);
         result.blocks.push_back({ReportBlock::Kind::Comparisons, TextLines(result.comparisons.document),
@@ -141,8 +145,9 @@ AnalysisResult Analyse(const AnalysisRequest& request)
         }
         if (request.summaryBlock)
             result.blocks.push_back(
-                {ReportBlock::Kind::Summary, SummaryBlock(*result.figures, request.labels, evidence.alpha, separator),
-                 SummaryDocument(*result.figures, request.labels, evidence.alpha, separator)});
+                {ReportBlock::Kind::Summary,
+                 SummaryBlock(*result.figures, request.labels, evidence.alpha, separator, language),
+                 SummaryDocument(*result.figures, request.labels, evidence.alpha, separator, language)});
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "core/planning/plan_report.h"
 
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -30,19 +31,25 @@ const char* BlockingWords(Blocking blocking)
     return blocking == Blocking::Within ? "propias de cada cuadrado" : "comunes a los cuadrados";
 }
 
+std::string BlockingWords(Blocking blocking, Language language)
+{
+    return blocking == Blocking::Within ? Say(language, "propias de cada cuadrado")
+                                        : Say(language, "comunes a los cuadrados");
+}
+
 namespace {
 
-std::string EffectLine(const PlanEffect& effect, char separator)
+std::string EffectLine(const PlanEffect& effect, char separator, Language language)
 {
     switch (effect.kind) {
     case PlanEffect::Kind::Difference:
-        return "Efecto: diferencia mínima entre dos tratamientos " + FloatToStr(effect.difference, separator) +
-               " (los demás en el medio)";
+        return Say(language, "Efecto: diferencia mínima entre dos tratamientos {} (los demás en el medio)",
+                   {FloatToStr(effect.difference, separator)});
     case PlanEffect::Kind::EffectSize:
-        return "Efecto: f de Cohen " + FloatToStr(effect.effectSize, separator) +
-               " (dos tratamientos separados, los demás en el medio)";
+        return Say(language, "Efecto: f de Cohen {} (dos tratamientos separados, los demás en el medio)",
+                   {FloatToStr(effect.effectSize, separator)});
     case PlanEffect::Kind::Means: {
-        std::string line = "Efecto: medias esperadas";
+        std::string line = Say(language, "Efecto: medias esperadas");
         for (std::size_t k = 0; k < effect.means.size(); ++k)
             line += (k == 0 ? " " : "; ") + FloatToStr(effect.means[k], separator);
         return line;
@@ -71,15 +78,21 @@ std::string Right(const std::string& text, std::size_t width)
 std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const PlanResult& result, char separator)
 {
     const std::string target = FloatToStr(request.settings.targetPower, separator);
+    const Language language = request.language;
     std::vector<std::string> lines;
     if (result.plan.smallestSquares)
-        lines.push_back("Cuadrados necesarios para una potencia de " + target + ": " +
-                        std::to_string(*result.plan.smallestSquares));
+        lines.push_back(Say(language, "Cuadrados necesarios para una potencia de {}: {}",
+                            {target, std::to_string(*result.plan.smallestSquares)}));
     else
-        lines.push_back("Ni " + std::to_string(kMostPlanSquares) + " cuadrados alcanzan una potencia de " + target);
-    lines.push_back("Menor diferencia detectable con " + std::to_string(result.inverseSquares) +
-                    (result.inverseSquares == 1 ? " cuadrado" : " cuadrados") + " y potencia " + target + ": " +
-                    GeneralFormat(result.smallestDifference, 4, separator));
+        lines.push_back(Say(language, "Ni {} cuadrados alcanzan una potencia de {}",
+                            {std::to_string(kMostPlanSquares), target}));
+    const std::string squares = std::to_string(result.inverseSquares);
+    const std::string smallest = GeneralFormat(result.smallestDifference, 4, separator);
+    lines.push_back(result.inverseSquares == 1
+                        ? Say(language, "Menor diferencia detectable con {} cuadrado y potencia {}: {}",
+                              {squares, target, smallest})
+                        : Say(language, "Menor diferencia detectable con {} cuadrados y potencia {}: {}",
+                              {squares, target, smallest}));
     return lines;
 }
 
@@ -88,16 +101,18 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     const PlanSettings& s = request.settings;
     const std::string size = std::to_string(s.n);
     const std::string target = FloatToStr(s.targetPower, separator);
+    const Language language = request.language;
+    // The table's header is aligned over the columns below in each language.
     std::vector<std::string> lines{
-        "Planificación: potencia de la prueba F de tratamientos",
-        "Cuadrados latinos de " + size + " x " + size + "; filas " + BlockingWords(s.blocking.rows) +
-            "; columnas " + BlockingWords(s.blocking.columns),
-        "Alfa: " + FloatToStr(s.alpha, separator) + "   Desviación típica del error: " +
-            FloatToStr(s.sigma, separator),
-        EffectLine(request.effect, separator),
-        "Potencia buscada: " + target,
+        Say(language, "Planificación: potencia de la prueba F de tratamientos"),
+        Say(language, "Cuadrados latinos de {1} x {1}; filas {2}; columnas {3}",
+            {size, BlockingWords(s.blocking.rows, language), BlockingWords(s.blocking.columns, language)}),
+        Say(language, "Alfa: {}   Desviación típica del error: {}",
+            {FloatToStr(s.alpha, separator), FloatToStr(s.sigma, separator)}),
+        EffectLine(request.effect, separator, language),
+        Say(language, "Potencia buscada: {}", {target}),
         "",
-        "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia",
+        Say(language, "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia"),
     };
     for (const PlanLine& line : result.plan.lines)
         lines.push_back(Right(std::to_string(line.squares), 9) + Right(std::to_string(line.treatmentDf), 11) +
@@ -109,14 +124,15 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     for (std::string& line : PlanConclusionLines(request, result, separator))
         lines.push_back(std::move(line));
     lines.push_back("");
-    lines.push_back("Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
-                    "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, lambda) > F crítica).");
+    lines.push_back(Say(language, "Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
+                                  "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, "
+                                  "lambda) > F crítica)."));
     return lines;
 }
 
-std::vector<std::string> PlanCsvLines(const PlanResult& result)
+std::vector<std::string> PlanCsvLines(const PlanResult& result, Language language)
 {
-    std::vector<std::string> lines{"cuadrados,gl_tratamientos,gl_error,lambda,f_critica,potencia"};
+    std::vector<std::string> lines{Say(language, "cuadrados,gl_tratamientos,gl_error,lambda,f_critica,potencia")};
     for (const PlanLine& line : result.plan.lines)
         lines.push_back(std::to_string(line.squares) + ',' + std::to_string(line.treatmentDf) + ',' +
                         std::to_string(line.errorDf) + ',' + FloatToStr(line.noncentrality, '.') + ',' +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/planning/planning.h"
+#include "core/text/language.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ struct PlanRequest {
     PlanSettings settings; // settings.mostSquares is set by RunPlan
     PlanEffect effect;
     std::optional<int> squares;
+    // The language of the report and of the CSV header.
+    Language language = Language::Spanish;
 };
 
 struct PlanResult {
@@ -35,7 +38,7 @@ constexpr int kMostPlanLines = 30;
 // Throws std::invalid_argument as DesignPower does.
 PlanResult RunPlan(const PlanRequest& request);
 
-// The plan as a text report (UTF-8 lines, Spanish).
+// The plan as a text report (UTF-8 lines, in the request's language).
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result,
                                          char decimalSeparator);
 
@@ -45,10 +48,12 @@ std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const P
                                              char decimalSeparator);
 
 // The table as CSV with a header: squares, treatment df, error df, lambda,
-// critical F, power; full precision, '.' decimals.
-std::vector<std::string> PlanCsvLines(const PlanResult& result);
+// critical F, power; full precision, '.' decimals. The header's names are
+// the language's.
+std::vector<std::string> PlanCsvLines(const PlanResult& result, Language language = Language::Spanish);
 
 // "propias de cada cuadrado" or "comunes a los cuadrados".
 const char* BlockingWords(Blocking blocking);
+std::string BlockingWords(Blocking blocking, Language language);
 
 } // namespace ls

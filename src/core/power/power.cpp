@@ -128,10 +128,10 @@ PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials)
             static_cast<double>(rejections.f) / t};
 }
 
-ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF)
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF, Language language)
 {
     ReportLines lines{
-        "Potencias con dif = " + FloatToStr(row.dif, decimalSeparator) + " : ",
+        Say(language, "Potencias con dif = {} : ", {FloatToStr(row.dif, decimalSeparator)}),
         "C : " + FloatToStr(row.pC, decimalSeparator),
         "M : " + FloatToStr(row.pM, decimalSeparator),
         "B : " + FloatToStr(row.pB, decimalSeparator),
@@ -706,12 +706,13 @@ ReportLines PowerStudy(const PowerSettings& settings, const std::string& distrib
         if (logSink)
             logSink(line);
     };
-    log("Iniciado análisis de potencia (Cuadrado tamaño " + std::to_string(settings.n) + "), " +
-        std::to_string(settings.trials) + " pruebas...");
-    log("Datos provenientes de " + distributionCaption);
+    const Language language = settings.language;
+    log(Say(language, "Iniciado análisis de potencia (Cuadrado tamaño {}), {} pruebas...",
+            {std::to_string(settings.n), std::to_string(settings.trials)}));
+    log(Say(language, "Datos provenientes de {}", {Say(language, distributionCaption)}));
     if (settings.critical == PowerCritical::kReport)
-        log("Pruebas decididas como en sus informes: se añade F, el Análisis de Varianza clásico");
-    log("Calculando valores críticos...");
+        log(Say(language, "Pruebas decididas como en sus informes: se añade F, el Análisis de Varianza clásico"));
+    log(Say(language, "Calculando valores críticos..."));
     // The critical values of n >= 4 draw from the integer generator; a
     // stopped study puts it back, as the trials put back the uniform one.
     const RuntimeRandomGenerator integerBefore = generators.integer;
@@ -724,7 +725,7 @@ ReportLines PowerStudy(const PowerSettings& settings, const std::string& distrib
             log(DecisionLine(settings.language, 'M', critical.decideM, critical.exactRandomization));
             log(DecisionLine(settings.language, 'Z', critical.decideZ, critical.exactRandomization));
         }
-        log("Comenzando las pruebas...");
+        log(Say(language, "Comenzando las pruebas..."));
         log("");
         std::optional<PowerRow> null;
         detail::RunPowerTrials(
@@ -734,7 +735,7 @@ ReportLines PowerStudy(const PowerSettings& settings, const std::string& distrib
                     null = row;
                 if (rowSink)
                     rowSink(row);
-                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.reportRule))
+                for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.reportRule, language))
                     log(line);
             },
             progress);

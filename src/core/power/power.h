@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/language.h"
 #include "core/parallel/progress.h"
 #include "core/random/runtime_random.h"
 #include "core/random/uniform.h"
@@ -36,6 +37,8 @@ struct PowerSettings {
     // Where the exact 4 x 4 tables of C and M are kept (UserCacheFolder);
     // empty: built in the process when a study needs them.
     std::string cacheFolder = {};
+    // The language of the log (the figures and the test letters are the
+    // same in both).
     Language language = Language::Spanish;
 };
 
@@ -49,7 +52,8 @@ struct PowerRow {
 };
 
 // A distribution a study draws its data from: the name the command line
-// takes and the caption the study's log shows (UTF-8).
+// takes and the caption the study's log shows (UTF-8, Spanish; the log says
+// it in the study's language).
 struct PowerDistribution {
     DataDistribution code;
     const char* name;

@@ -217,7 +217,8 @@ ReportLines PowerNotes(const PowerSettings& settings, const CriticalValues& crit
 
 PowerRow MakePowerRow(double dif, const Rejections& rejections, int trials);
 // The row's lines of the log; `classicalF` adds the F column's line.
-ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF = false);
+ReportLines PowerRowLines(const PowerRow& row, char decimalSeparator, bool classicalF = false,
+                          Language language = Language::Spanish);
 
 // Runs the trials of all differences from `uniform`, each sample on the
 // uniform values the one-threaded order gives it, and hands each

@@ -1,6 +1,7 @@
 #include "core/report/analysis_document.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/text/report_lines.h"
 
@@ -26,31 +27,34 @@ std::string Paper(double x, char separator) { return FourSignificant(x, separato
 
 // The table of the analysis of variance with the report's own figures, and
 // what the report says after it.
-Document AnovaReport(const TestEvidence& e, char separator)
+Document AnovaReport(const TestEvidence& e, char separator, Language language)
 {
     const ReportLines& report = e.report;
-    const auto total = std::find_if(report.begin(), report.end(),
-                                    [](const std::string& line) { return line.rfind(" TOTAL", 0) == 0; });
+    const std::string totalLine = " " + Say(language, "TOTAL");
+    const auto total = std::find_if(report.begin(), report.end(), [&totalLine](const std::string& line) {
+        return line.rfind(totalLine, 0) == 0;
+    });
     if (report.empty() || !HasErrorVariance(e.anova) || total == report.end())
         return {Preformatted(report)};
     const AnovaTable& a = e.anova;
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
-    const std::string criticalTitle = "F(" + FloatToStr(e.alpha, separator) + ")";
-    auto source = [&](const char* name, double ss, double ms, double f) {
+    auto source = [&](const std::string& name, double ss, double ms, double f) {
         return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
                                         Paper(ms, separator), Paper(f, separator),
                                         Paper(critical, separator), f > critical ? "*" : ""};
     };
     std::vector<std::vector<std::string>> rows{
-        source("Filas", a.ss.rows, a.msRows, a.fRows),
-        source("Columnas", a.ss.columns, a.msColumns, a.fColumns),
-        source("Tratamientos", a.ss.treatments, a.msTreatments, a.fTreatments),
-        {"Error", std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
+        source(Say(language, "Filas"), a.ss.rows, a.msRows, a.fRows),
+        source(Say(language, "Columnas"), a.ss.columns, a.msColumns, a.fColumns),
+        source(Say(language, "Tratamientos"), a.ss.treatments, a.msTreatments, a.fTreatments),
+        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
          "", "", ""},
-        {"TOTAL", std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "", ""}};
+        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "",
+         ""}};
     return {Heading(Trimmed(report.front())),
-            Table({"Fuentes de Variación", "Grados de Libertad", "Suma de Cuadrados", "Varianzas", "Estadística F",
-                   "Valor " + criticalTitle, ""},
+            Table({Say(language, "Fuentes de Variación"), Say(language, "Grados de Libertad"),
+                   Say(language, "Suma de Cuadrados"), Say(language, "Varianzas"), Say(language, "Estadística F"),
+                   Say(language, "Valor F({})", {FloatToStr(e.alpha, separator)}), ""},
                   std::move(rows), {}),
             Paragraphs(ReportLines(total + 1, report.end()))};
 }
@@ -68,9 +72,9 @@ std::string FourDecimals(double x, char separator)
 
 // The block "Valores p": its lines up to Tukey's comparisons, and these as a
 // table under their title.
-Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator)
+Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator, Language language)
 {
-    ReportLines lines = PValueBlock(e, separator);
+    ReportLines lines = PValueBlock(e, separator, labels, language);
     if (e.comparisons.empty() || lines.size() < e.comparisons.size() + 3)
         return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, lines.end()))};
     const auto tukey = lines.end() - static_cast<std::ptrdiff_t>(e.comparisons.size() + 2);
@@ -81,7 +85,9 @@ Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, 
                         PValueInColumn(c.pAdjusted, separator)});
     return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
             Heading(*tukey),
-            Table({"Par", "Diferencia", "Inferior", "Superior", "p ajustado"}, std::move(rows), {})};
+            Table({Say(language, "Par"), Say(language, "Diferencia"), Say(language, "Inferior"),
+                   Say(language, "Superior"), Say(language, "p ajustado")},
+                  std::move(rows), {})};
 }
 
 void Append(Document& document, Document more)
@@ -91,21 +97,22 @@ void Append(Document& document, Document more)
 
 } // namespace
 
-Document TestReportDocument(const TestEvidence& e, char decimalSeparator)
+Document TestReportDocument(const TestEvidence& e, char decimalSeparator, Language language)
 {
-    return e.test == TestKind::Anova ? AnovaReport(e, decimalSeparator) : Document{Preformatted(e.report)};
+    return e.test == TestKind::Anova ? AnovaReport(e, decimalSeparator, language) : Document{Preformatted(e.report)};
 }
 
-Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator)
+Document PValueDocument(const TestEvidence& e, const std::vector<std::string>& labels, char decimalSeparator,
+                        Language language)
 {
-    return PValues(e, labels, decimalSeparator);
+    return PValues(e, labels, decimalSeparator, language);
 }
 
 Document AnalysisDocument(const TestEvidence& e, const AnalysisDocumentParts& parts)
 {
-    Document document = TestReportDocument(e, parts.decimalSeparator);
+    Document document = TestReportDocument(e, parts.decimalSeparator, parts.language);
     if (parts.pValues)
-        Append(document, PValues(e, parts.labels, parts.decimalSeparator));
+        Append(document, PValues(e, parts.labels, parts.decimalSeparator, parts.language));
     if (parts.summary)
         Append(document, SummaryDocument(*parts.summary, parts.labels, e.alpha, parts.decimalSeparator));
     return document;

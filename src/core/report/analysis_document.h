@@ -6,6 +6,7 @@
 #include "core/analysis/evidence.h"
 #include "core/summary/summary_report.h"
 #include "core/text/document.h"
+#include "core/text/language.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct AnalysisDocumentParts {
     const PaperFigures* summary = nullptr; // the analysis of variance's summary, when shown
     std::vector<std::string> labels;     // labels[t - 1] names treatment t
     char decimalSeparator = '.';
+    Language language = Language::Spanish;
 };
 
 Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentParts& parts);
@@ -24,8 +26,9 @@ Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentPa
 // The parts one at a time: the test's report (the analysis of variance's
 // table as a table) and the block "Valores p" (Tukey's comparisons as a
 // table, the treatments named by labels[t - 1]).
-Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator);
+Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator,
+                            Language language = Language::Spanish);
 Document PValueDocument(const TestEvidence& evidence, const std::vector<std::string>& labels,
-                        char decimalSeparator);
+                        char decimalSeparator, Language language = Language::Spanish);
 
 } // namespace ls

@@ -1,6 +1,7 @@
 #include "core/statistics/anova.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -190,7 +191,6 @@ UnitTable ComputeUnitTable(const LatinSquareSample& sample, const TreatmentLayou
     return t;
 }
 
-std::string Blanks(int count) { return std::string(count, ' '); }
 
 class TableWriter {
 public:
@@ -202,13 +202,13 @@ public:
     // A figure longer than its column (the degrees of freedom from n = 11 on,
     // large sums) takes blanks from the gap after it, so the columns stay
     // where they are.
-    std::string Start(const char* label, int df, double ss, double ms) const
+    std::string Start(const std::string& label, int df, double ss, double ms) const
     {
         return PadRight(label, 16) + TableCell(std::to_string(df), 12) + TableCell(TableFigure(ss, separator_), 12) +
                Number(ms);
     }
 
-    std::string SourceLine(const char* label, double ss, double ms, double f, double critical) const
+    std::string SourceLine(const std::string& label, double ss, double ms, double f, double critical) const
     {
         std::string line = PadRight(label, 16) + TableCell(std::to_string(n_ - 1), 12) +
                            TableCell(TableFigure(ss, separator_), 12) + TableCell(TableFigure(ms, separator_), 13) +
@@ -380,25 +380,26 @@ AnovaTable ComputeAnova(const LatinSquareSample& sample, const TreatmentLayout& 
 }
 
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                           char decimalSeparator)
+                           char decimalSeparator, Language language)
 {
-    return AnovaReport(ComputeAnova(sample, layout), layout.Size(), alpha, decimalSeparator);
+    return AnovaReport(ComputeAnova(sample, layout), layout.Size(), alpha, decimalSeparator, language);
 }
 
-ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator)
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator, Language language)
 {
     const SumsOfSquares& ss = anova.ss;
 
     ReportLines lines;
-    lines.push_back(Blanks(18) + "Análisis de Varianza (Enfoque Clásico)" + Blanks(18));
+    // Each language centres its own title over the table's 75 columns.
+    lines.push_back(Say(language, "                  Análisis de Varianza (Enfoque Clásico)                  "));
     lines.push_back(" ");
     if (!HasErrorVariance(anova)) {
         if (TreatmentsExplainEverything(anova))
-            lines.push_back("**** EXCEPCION : La varianza del error es 0, no se pueden calcular estadísticas. "
-                            "La hipótesis se rechaza con cualquier alpha");
+            lines.push_back(Say(language, "**** EXCEPCION : La varianza del error es 0, no se pueden calcular "
+                                          "estadísticas. La hipótesis se rechaza con cualquier alpha"));
         else
-            lines.push_back("**** EXCEPCION : La varianza del error es 0 y los tratamientos no difieren entre sí: "
-                            "no hay nada que probar. La hipótesis se acepta");
+            lines.push_back(Say(language, "**** EXCEPCION : La varianza del error es 0 y los tratamientos no "
+                                          "difieren entre sí: no hay nada que probar. La hipótesis se acepta"));
         return lines;
     }
 
@@ -406,19 +407,23 @@ ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decim
     const TableWriter table(n, decimalSeparator);
     const std::string rule(75, '-');
 
-    lines.push_back("Fuentes de" + Blanks(4) + "Grados de" + Blanks(5) + "Suma de" + Blanks(4) + "Varianzas"
-                    + Blanks(4) + "Estadística" + Blanks(5) + "Valor" + Blanks(1));
-    lines.push_back("Variación" + Blanks(5) + "Libertad" + Blanks(5) + "Cuadrados" + Blanks(21) + "F" + Blanks(9)
-                    + "F(" + FloatToStr(alpha, decimalSeparator) + ")");
+    // The headings as whole lines, so that each language aligns its own
+    // words over the columns of the figures.
+    lines.push_back(Say(language, "Fuentes de    Grados de     Suma de    Varianzas    Estadística     Valor "));
+    lines.push_back(Say(language, "Variación     Libertad     Cuadrados                     F         F({})",
+                        {FloatToStr(alpha, decimalSeparator)}));
     lines.push_back(rule);
-    lines.push_back(table.SourceLine("Filas", ss.rows, anova.msRows, anova.fRows, critical));
-    lines.push_back(table.SourceLine("Columnas", ss.columns, anova.msColumns, anova.fColumns, critical));
-    lines.push_back(table.SourceLine("Tratamientos", ss.treatments, anova.msTreatments, anova.fTreatments, critical));
-    lines.push_back(table.Start("Error", anova.errorDf, ss.error, anova.msError));
+    lines.push_back(table.SourceLine(Say(language, "Filas"), ss.rows, anova.msRows, anova.fRows, critical));
+    lines.push_back(table.SourceLine(Say(language, "Columnas"), ss.columns, anova.msColumns, anova.fColumns, critical));
+    lines.push_back(table.SourceLine(Say(language, "Tratamientos"), ss.treatments, anova.msTreatments,
+                                     anova.fTreatments, critical));
+    lines.push_back(table.Start(Say(language, "Error"), anova.errorDf, ss.error, anova.msError));
     lines.push_back(rule);
-    lines.push_back(" " + PadRight("TOTAL", 15) + TableCell(std::to_string(n * n - 1), 12) + table.Number(ss.total));
+    lines.push_back(" " + PadRight(Say(language, "TOTAL"), 15) + TableCell(std::to_string(n * n - 1), 12) +
+                    table.Number(ss.total));
     lines.push_back("");
-    lines.push_back(" *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico");
+    lines.push_back(
+        Say(language, " *  Fuente de Variación determinante por ser su Estadística mayor que el valor crítico"));
     return lines;
 }
 

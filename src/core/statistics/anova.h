@@ -5,6 +5,7 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 #include "core/statistics/test_verdict.h"
 
@@ -123,8 +124,9 @@ struct AnovaSource {
 std::vector<AnovaSource> AnovaSources(const AnovaTable& table, int n);
 
 ReportLines ClassicalAnova(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                           char decimalSeparator);
+                           char decimalSeparator, Language language = Language::Spanish);
 // The same report from the table already worked out for a square of size n.
-ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator);
+ReportLines AnovaReport(const AnovaTable& anova, int n, double alpha, char decimalSeparator,
+                        Language language = Language::Spanish);
 
 } // namespace ls

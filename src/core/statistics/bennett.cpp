@@ -1,6 +1,7 @@
 #include "core/statistics/bennett.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -70,30 +71,30 @@ TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayou
 }
 
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                        char decimalSeparator)
+                        char decimalSeparator, Language language)
 {
-    return BennettReport(BennettVerdict(sample, layout, alpha), layout.Size(), alpha, decimalSeparator);
+    return BennettReport(BennettVerdict(sample, layout, alpha), layout.Size(), alpha, decimalSeparator, language);
 }
 
-ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator)
+ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator, Language language)
 {
     const double b = verdict.statistic;
     const double critical = verdict.critical;
     const bool rejected = verdict.reject;
 
     return {
-        "Prueba de Bennett basada en Rangos",
+        Say(language, "Prueba de Bennett basada en Rangos"),
         "",
-        std::isnan(b) ? std::string("Estadística de prueba B no definida: todas las observaciones son iguales")
-                      : "Estadística de prueba B= " + FloatToStr(b, decimalSeparator),
+        std::isnan(b) ? Say(language, "Estadística de prueba B no definida: todas las observaciones son iguales")
+                      : Say(language, "Estadística de prueba B= {}", {FloatToStr(b, decimalSeparator)}),
         "",
-        "Valor Crítico Chi2(" + std::to_string(n - 1) + " grados de libertad) = "
-            + FloatToStr(critical, decimalSeparator),
+        Say(language, "Valor Crítico Chi2({} grados de libertad) = {}",
+            {std::to_string(n - 1), FloatToStr(critical, decimalSeparator)}),
         "alpha = " + FloatToStr(alpha, decimalSeparator),
         "",
-        "H0 = Los parámetros de localización son iguales",
-        "Ha = Los parametros de localización son diferentes",
-        std::string("Según el valor de B, se ") + (rejected ? "rechaza" : "acepta") + " H0",
+        Say(language, "H0 = Los parámetros de localización son iguales"),
+        Say(language, "Ha = Los parametros de localización son diferentes"),
+        rejected ? Say(language, "Según el valor de B, se rechaza H0") : Say(language, "Según el valor de B, se acepta H0"),
     };
 }
 

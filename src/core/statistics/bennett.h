@@ -5,6 +5,7 @@
 
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 #include "core/statistics/test_verdict.h"
 
@@ -59,8 +60,9 @@ double BennettStatistic(const LatinSquareSample& sample, const TreatmentLayout& 
 // the critical value rejects, an undefined B accepts.
 TestVerdict BennettVerdict(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha);
 ReportLines BennettTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                        char decimalSeparator);
+                        char decimalSeparator, Language language = Language::Spanish);
 // The same report from the verdict already worked out.
-ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator);
+ReportLines BennettReport(const TestVerdict& verdict, int n, double alpha, char decimalSeparator,
+                          Language language = Language::Spanish);
 
 } // namespace ls

@@ -1,6 +1,7 @@
 #include "core/statistics/exact_distribution.h"
 
 #include "core/statistics/p_value.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <map>
@@ -131,20 +132,20 @@ double CumulativeAt(const ExactDistribution& distribution, double observed)
     return k == 0 ? 0.0 : CumulativeProbability(distribution, k - 1);
 }
 
-std::string ExactDistributionTitle(char statistic, int n)
+std::string ExactDistributionTitle(char statistic, int n, Language language)
 {
     const std::string size = std::to_string(n);
-    return std::string("Distribución exacta de ") + statistic + " para cuadrados de " + size + "x" + size;
+    return Say(language, "Distribución exacta de {} para cuadrados de {}x{}", {std::string(1, statistic), size, size});
 }
 
 ReportLines ExactDistributionTable(const ExactDistribution& distribution, const std::string& title, char letter,
-                                   char decimalSeparator)
+                                   char decimalSeparator, Language language)
 {
     constexpr int kWidth = 23;
     ReportLines lines;
     lines.reserve(distribution.value.size() + 2);
     lines.push_back(title);
-    lines.push_back(PadRight(std::string("Valor ") + letter, kWidth) + PadRight("p(x)", kWidth) +
+    lines.push_back(PadRight(Say(language, "Valor {}", {std::string(1, letter)}), kWidth) + PadRight("p(x)", kWidth) +
                     PadRight("F(x)", kWidth));
     for (std::size_t k = 0; k < distribution.value.size(); ++k)
         lines.push_back(PadRight(FloatToStr(distribution.value[k], decimalSeparator), kWidth) +

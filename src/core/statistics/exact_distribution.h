@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/square/sample.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 
 #include <cstdint>
@@ -51,13 +52,13 @@ double CumulativeProbability(const ExactDistribution& distribution, std::size_t 
 double CumulativeAt(const ExactDistribution& distribution, double observed);
 
 // "Distribución exacta de C para cuadrados de 3x3" for statistic 'C' and n = 3.
-std::string ExactDistributionTitle(char statistic, int n);
+std::string ExactDistributionTitle(char statistic, int n, Language language = Language::Spanish);
 
 // The text table of a distribution as the graph window writes it: the title,
 // a header "Valor <letter>", "p(x)", "F(x)", then value, probability and the
 // running cumulative sum, every field padded to 23 characters. `letter` is
 // the lower-case letter of the statistic ('c' or 'm').
 ReportLines ExactDistributionTable(const ExactDistribution& distribution, const std::string& title, char letter,
-                                   char decimalSeparator);
+                                   char decimalSeparator, Language language = Language::Spanish);
 
 } // namespace ls

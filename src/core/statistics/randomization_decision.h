@@ -4,6 +4,9 @@
 // rests on the randomization distribution rather than on the F
 // approximation, which cannot reject there.
 
+#include "core/text/catalogue.h"
+#include "core/text/language.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,10 +69,11 @@ struct RandomizationDecision {
 
 // "aleatorización (518400 permutaciones, exacta)" or "aleatorización
 // (100000 permutaciones al azar)".
-inline std::string RandomizationSource(const RandomizationDecision& decision)
+inline std::string RandomizationSource(const RandomizationDecision& decision, Language language)
 {
-    return "aleatorización (" + std::to_string(decision.permutations) + " permutaciones" +
-           (decision.exact ? ", exacta)" : " al azar)");
+    const std::string permutations = std::to_string(decision.permutations);
+    return decision.exact ? Say(language, "aleatorización ({} permutaciones, exacta)", {permutations})
+                          : Say(language, "aleatorización ({} permutaciones al azar)", {permutations});
 }
 
 } // namespace ls

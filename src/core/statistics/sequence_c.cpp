@@ -1,6 +1,7 @@
 #include "core/statistics/sequence_c.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/random/runtime_random.h"
 #include "core/text/report_lines.h"
@@ -111,7 +112,7 @@ namespace {
 // Every test draws its null samples from the generator as it stands when the
 // program starts, so that the same data always give the same report (the
 // one the first test after start-up has always given), whatever ran before.
-void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, char separator)
+void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, char separator, Language language)
 {
     RuntimeRandomGenerator fresh;
     const NullMoments moments = NullMomentsC(n, fresh);
@@ -126,26 +127,26 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
     // The C at which P reaches 1 - alpha.
     result.critical = moments.mean + moments.sd * NormalQuantile(1 - alpha);
     ReportLines& lines = result.lines;
-    lines.push_back("La distribución de C se aproximó a partir de 5000 cuadrados latinos");
-    lines.push_back("mediante una Normal con media = " + FloatToStr(moments.mean, separator) +
-                    " y desviación estandar = " + FloatToStr(moments.sd, separator));
-    lines.push_back("El valor normalizado de C es " + FloatToStr(z, separator));
-    lines.push_back("La distribución acumulada para C = " + FloatToStr(P, separator));
+    lines.push_back(Say(language, "La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
+    lines.push_back(Say(language, "mediante una Normal con media = {} y desviación estandar = {}",
+                        {FloatToStr(moments.mean, separator), FloatToStr(moments.sd, separator)}));
+    lines.push_back(Say(language, "El valor normalizado de C es {}", {FloatToStr(z, separator)}));
+    lines.push_back(Say(language, "La distribución acumulada para C = {}", {FloatToStr(P, separator)}));
 }
 
 } // namespace
 
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                          char decimalSeparator, const ExactDistribution* exact,
-                         const RandomizationDecision* randomization)
+                         const RandomizationDecision* randomization, Language language)
 {
     if (!randomization)
-        return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator, exact);
+        return SequenceTest('C', SequenceC, ApproximateC, sample, layout, alpha, decimalSeparator, exact, language);
     // The Normal fitted to the null samples stays beside the decision as an
     // approximation; the randomization distribution decides, since the
     // Normal's tail rejects well above the level at every size tried.
     const auto byRandomization = [randomization](SequenceTestResult& result, double C, int n, double,
-                                                 char separator) {
+                                                 char separator, Language language) {
         RuntimeRandomGenerator fresh;
         const NullMoments moments = NullMomentsC(n, fresh);
         result.meanC = moments.mean;
@@ -153,10 +154,11 @@ SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout&
         result.standardised = moments.sd == 0.0 ? 0.0 : (C - moments.mean) / moments.sd;
         result.critical = randomization->critical.value_or(std::numeric_limits<double>::quiet_NaN());
         result.reject = randomization->reject;
-        result.lines.push_back("La distribución de C se obtuvo por " + RandomizationSource(*randomization) + ".");
-        result.lines.push_back("El valor crítico es = " + FloatToStr(result.critical, separator));
+        result.lines.push_back(Say(language, "La distribución de C se obtuvo por {}.",
+                                   {RandomizationSource(*randomization, language)}));
+        result.lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(result.critical, separator)}));
     };
-    return SequenceTest('C', SequenceC, byRandomization, sample, layout, alpha, decimalSeparator, exact);
+    return SequenceTest('C', SequenceC, byRandomization, sample, layout, alpha, decimalSeparator, exact, language);
 }
 
 } // namespace ls

@@ -67,6 +67,7 @@ NullMoments NullMomentsC(int n, RuntimeRandomGenerator& generator);
 // approximation.
 SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                          char decimalSeparator, const ExactDistribution* exact = nullptr,
-                         const RandomizationDecision* randomization = nullptr);
+                         const RandomizationDecision* randomization = nullptr,
+                         Language language = Language::Spanish);
 
 } // namespace ls

@@ -46,6 +46,7 @@ double StatisticM(const LatinSquareSample& sample, const TreatmentLayout& layout
 // approximation.
 SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                          char decimalSeparator, const ExactDistribution* exact = nullptr,
-                         const RandomizationDecision* randomization = nullptr);
+                         const RandomizationDecision* randomization = nullptr,
+                         Language language = Language::Spanish);
 
 } // namespace ls

@@ -1,6 +1,7 @@
 #include "core/statistics/treatment_sequence.h"
 
 #include "core/statistics/p_value.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <limits>
@@ -59,19 +60,20 @@ std::vector<int> OrderedCells(const LatinSquareSample& sample, int n)
 
 namespace {
 
-void AppendHypotheses(ReportLines& lines)
+void AppendHypotheses(ReportLines& lines, Language language)
 {
-    lines.push_back("H0 = Los parámetros de localización son iguales");
-    lines.push_back("Ha = Los parametros de localización son diferentes");
+    lines.push_back(Say(language, "H0 = Los parámetros de localización son iguales"));
+    lines.push_back(Say(language, "Ha = Los parametros de localización son diferentes"));
 }
 
 // An empty line, then "Para alpha = 0.05 se rechaza la hipótesis." or
 // "... se acepta ...".
-void AppendDecision(ReportLines& lines, double alpha, bool reject, char separator)
+void AppendDecision(ReportLines& lines, double alpha, bool reject, char separator, Language language)
 {
     lines.push_back("");
-    lines.push_back("Para alpha = " + FloatToStr(alpha, separator) +
-                    (reject ? " se rechaza la hipótesis." : " se acepta la hipótesis."));
+    const std::string level = FloatToStr(alpha, separator);
+    lines.push_back(reject ? Say(language, "Para alpha = {} se rechaza la hipótesis.", {level})
+                           : Say(language, "Para alpha = {} se acepta la hipótesis.", {level}));
 }
 
 } // namespace
@@ -89,7 +91,7 @@ std::vector<int> OrderedTreatmentSequence(const LatinSquareSample& sample, const
 
 SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const SequenceApproximation& approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                                char separator, const ExactDistribution* exact)
+                                char separator, const ExactDistribution* exact, Language language)
 {
     const int n = layout.Size();
     WorkArea work;
@@ -98,13 +100,13 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const 
     SequenceTestResult result;
     result.statistic = observed;
     result.lines.push_back(name + " = " + FloatToStr(observed, separator));
-    result.title = ExactDistributionTitle(letter, n);
+    result.title = ExactDistributionTitle(letter, n, language);
     if (n > 3 && !exact) {
         result.lines.push_back("");
-        AppendHypotheses(result.lines);
+        AppendHypotheses(result.lines, language);
         result.lines.push_back("");
-        approximation(result, observed, n, alpha, separator);
-        AppendDecision(result.lines, alpha, result.reject, separator);
+        approximation(result, observed, n, alpha, separator, language);
+        AppendDecision(result.lines, alpha, result.reject, separator, language);
         return result;
     }
 
@@ -117,11 +119,12 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const 
     // the cumulative P(X <= observed) > 1 - alpha leaves the atom at the
     // observed value out of the tail and rejects above the level.)
     result.reject = ExactUpperTail(result.distribution, observed) <= alpha;
-    result.lines.push_back("Se calculó la distribución exacta para " + name + ".");
-    result.lines.push_back("El valor de la distribución acumulada para " + name + " es " + FloatToStr(p, separator));
+    result.lines.push_back(Say(language, "Se calculó la distribución exacta para {}.", {name}));
+    result.lines.push_back(
+        Say(language, "El valor de la distribución acumulada para {} es {}", {name, FloatToStr(p, separator)}));
     result.lines.push_back("");
-    AppendHypotheses(result.lines);
-    AppendDecision(result.lines, alpha, result.reject, separator);
+    AppendHypotheses(result.lines, language);
+    AppendDecision(result.lines, alpha, result.reject, separator, language);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "core/statistics/exact_distribution.h"
 #include "core/square/layout.h"
 #include "core/square/sample.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 
 #include <functional>
@@ -100,7 +101,8 @@ struct SequenceTestResult {
 // hypotheses, up to the decision, and fills the figures behind the decision
 // (result.reject among them).
 using SequenceApproximation =
-    std::function<void(SequenceTestResult& result, double observed, int n, double alpha, char separator)>;
+    std::function<void(SequenceTestResult& result, double observed, int n, double alpha, char separator,
+                       Language language)>;
 
 // The test of C or M (letter 'C' or 'M', `statistic` its function of the
 // ordered treatment sequence): the line with the observed value and the
@@ -111,6 +113,7 @@ using SequenceApproximation =
 // whatever the layout, so the exact table depends on n alone.
 SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const SequenceApproximation& approximation,
                                 const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                                char separator, const ExactDistribution* exact = nullptr);
+                                char separator, const ExactDistribution* exact = nullptr,
+                                Language language = Language::Spanish);
 
 } // namespace ls

@@ -1,6 +1,7 @@
 #include "core/statistics/zimmerman.h"
 
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <string>
@@ -57,41 +58,43 @@ TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha)
 }
 
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                          char decimalSeparator)
+                          char decimalSeparator, Language language)
 {
     const int n = layout.Size();
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
-    return ZimmermanReport(values, ZimmermanVerdict(values, n, alpha), n, alpha, decimalSeparator);
+    return ZimmermanReport(values, ZimmermanVerdict(values, n, alpha), n, alpha, decimalSeparator, nullptr, language);
 }
 
 ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
-                            char decimalSeparator, const RandomizationDecision* randomization)
+                            char decimalSeparator, const RandomizationDecision* randomization, Language language)
 {
     const FDegrees df = RankFDegrees(n);
     const double critical = verdict.critical;
     const bool rejected = randomization ? randomization->reject : verdict.reject;
 
     ReportLines lines;
-    lines.push_back("Prueba de Zimmerman basada en Rangos");
+    lines.push_back(Say(language, "Prueba de Zimmerman basada en Rangos"));
     lines.push_back("");
-    lines.push_back("Valor T = " + FloatToStr(values.t, decimalSeparator));
+    lines.push_back(Say(language, "Valor T = {}", {FloatToStr(values.t, decimalSeparator)}));
     if (values.t == 0.0)
-        lines.push_back("T=0 ==> Se acepta la hípótesis.");
+        lines.push_back(Say(language, "T=0 ==> Se acepta la hípótesis."));
     lines.push_back("");
-    lines.push_back("H0 = Los parámetros de localización son iguales");
-    lines.push_back("Ha = Los parametros de localización son diferentes");
-    lines.push_back("Estadística Z = " + FloatToStr(values.z, decimalSeparator));
+    lines.push_back(Say(language, "H0 = Los parámetros de localización son iguales"));
+    lines.push_back(Say(language, "Ha = Los parametros de localización son diferentes"));
+    lines.push_back(Say(language, "Estadística Z = {}", {FloatToStr(values.z, decimalSeparator)}));
     if (randomization)
-        lines.push_back("Valor Crítico = " +
-                        (randomization->critical ? FloatToStr(*randomization->critical, decimalSeparator)
-                                                 : std::string("no definido")) +
-                        "; la distribución de Z se obtuvo por " + RandomizationSource(*randomization));
+        lines.push_back(Say(language, "Valor Crítico = {}; la distribución de Z se obtuvo por {}",
+                            {randomization->critical ? FloatToStr(*randomization->critical, decimalSeparator)
+                                                     : Say(language, "no definido"),
+                             RandomizationSource(*randomization, language)}));
     else
-        lines.push_back("Valor Crítico F(" + std::to_string(df.numerator) + "," + std::to_string(df.denominator) +
-                        ") = " + FloatToStr(critical, decimalSeparator));
+        lines.push_back(Say(language, "Valor Crítico F({},{}) = {}",
+                            {std::to_string(df.numerator), std::to_string(df.denominator),
+                             FloatToStr(critical, decimalSeparator)}));
     lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator));
     lines.push_back("");
-    lines.push_back(std::string("Según el valor de Z, se ") + (rejected ? "rechaza" : "acepta") + " H0");
+    lines.push_back(rejected ? Say(language, "Según el valor de Z, se rechaza H0")
+                             : Say(language, "Según el valor de Z, se acepta H0"));
     return lines;
 }
 

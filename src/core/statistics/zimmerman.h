@@ -7,6 +7,7 @@
 #include "core/square/layout.h"
 #include "core/square/sample.h"
 #include "core/statistics/randomization_decision.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 #include "core/statistics/test_verdict.h"
 
@@ -88,11 +89,12 @@ double ZimmermanStatistic(const LatinSquareSample& sample, const TreatmentLayout
 // equal to the critical value rejects.
 TestVerdict ZimmermanVerdict(const ZimmermanValues& values, int n, double alpha);
 ReportLines ZimmermanTest(const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
-                          char decimalSeparator);
+                          char decimalSeparator, Language language = Language::Spanish);
 // The same report from the values and the verdict already worked out; with
 // a randomization decision (where the F approximation cannot reject:
 // ZimmermanBound) its critical value and source in place of the F one.
 ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& verdict, int n, double alpha,
-                            char decimalSeparator, const RandomizationDecision* randomization = nullptr);
+                            char decimalSeparator, const RandomizationDecision* randomization = nullptr,
+                            Language language = Language::Spanish);
 
 } // namespace ls

@@ -3,6 +3,7 @@
 #include "core/summary/least_squares_summary.h"
 #include "core/summary/letter_groups.h"
 #include "core/text/document.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@
 namespace ls {
 
 namespace {
-
-constexpr const char* kUndefined = "no definido";
 
 // Figures in the data's units, to four decimals.
 std::string InUnits(double x, char separator) { return FourDecimals(x, separator); }
@@ -31,29 +30,34 @@ const std::vector<int> kMeanWidths{16, 16, 16};
 const std::vector<int> kResidualWidths{6, 9, 14, 14, 14};
 const std::vector<int> kSquareResidualWidths{9, 6, 9, 14, 14, 14};
 
-std::string Plot(const PlotResidual& p, bool squares)
+std::string Plot(const PlotResidual& p, bool squares, Language language)
 {
-    return (squares ? "cuadrado " + std::to_string(p.square) + ", " : std::string()) + "fila " +
-           std::to_string(p.row) + ", columna " + std::to_string(p.column);
+    const std::vector<std::string> figures{std::to_string(p.square), std::to_string(p.row), std::to_string(p.column)};
+    return squares ? Say(language, "cuadrado {}, fila {}, columna {}", figures)
+                   : Say(language, "fila {2}, columna {3}", figures);
 }
 
 struct Writer {
     double alpha;
     char separator;
+    Language language;
 
-    std::string AtAlpha() const { return "Con alpha = " + FloatToStr(alpha, separator); }
+    std::string Undefined() const { return Say(language, "no definido"); }
 
     ReportLines Efficiencies(const AnovaSummary& s) const
     {
         if (s.leastSquares)
-            return {"Eficiencia relativa del cuadrado latino: " + std::string(kUndefined) +
-                    " (se define para un cuadrado completo, sin parcelas perdidas)"};
-        return {"Eficiencia relativa del cuadrado latino frente a",
-                "  bloques completos al azar, con las filas como bloques: " +
-                    Figure(s.efficiency.rowsAsBlocks, separator),
-                "  bloques completos al azar, con las columnas como bloques: " +
-                    Figure(s.efficiency.columnsAsBlocks, separator),
-                "  un diseño completamente al azar: " + Figure(s.efficiency.completelyRandomized, separator)};
+            return {Say(language,
+                        "Eficiencia relativa del cuadrado latino: {} (se define para un cuadrado completo, sin "
+                        "parcelas perdidas)",
+                        {Undefined()})};
+        return {Say(language, "Eficiencia relativa del cuadrado latino frente a"),
+                Say(language, "  bloques completos al azar, con las filas como bloques: {}",
+                    {Figure(s.efficiency.rowsAsBlocks, separator)}),
+                Say(language, "  bloques completos al azar, con las columnas como bloques: {}",
+                    {Figure(s.efficiency.columnsAsBlocks, separator)}),
+                Say(language, "  un diseño completamente al azar: {}",
+                    {Figure(s.efficiency.completelyRandomized, separator)})};
     }
 
     // Omega² estimates a share of variance, which cannot be negative; a
@@ -64,25 +68,31 @@ struct Writer {
     std::string Omega(double omega) const
     {
         if (omega < 0.0)
-            return "0 (estimación negativa, se informa 0)";
+            return Say(language, "0 (estimación negativa, se informa 0)");
         return Figure(omega, separator);
+    }
+
+    std::string Variation(const AnovaSummary& s) const
+    {
+        if (std::isfinite(s.cvPercent))
+            return Figure(s.cvPercent, separator) + "%";
+        return s.grandMean == 0.0 ? Say(language, "{} (media general 0)", {Undefined()})
+                                  : Say(language, "{} (media general negativa)", {Undefined()});
     }
 
     ReportLines Figures(const AnovaSummary& s) const
     {
+        const std::string mean = InUnits(s.grandMean, separator);
         ReportLines lines{
-                std::string(s.leastSquares ? "Media general de las parcelas observadas: " : "Media general: ") +
-                    InUnits(s.grandMean, separator),
+                s.leastSquares ? Say(language, "Media general de las parcelas observadas: {}", {mean})
+                               : Say(language, "Media general: {}", {mean}),
                 // Four significant digits: four decimals would print 0
                 // beside a coefficient of variation that is not.
-                "Raíz del cuadrado medio del error: " + Figure(s.rootMse, separator),
-                "Coeficiente de variación: " +
-                    (std::isfinite(s.cvPercent) ? Figure(s.cvPercent, separator) + "%"
-                     : s.grandMean == 0.0       ? std::string(kUndefined) + " (media general 0)"
-                                                : std::string(kUndefined) + " (media general negativa)"),
+                Say(language, "Raíz del cuadrado medio del error: {}", {Figure(s.rootMse, separator)}),
+                Say(language, "Coeficiente de variación: {}", {Variation(s)}),
                 "R²: " + Figure(s.rSquared, separator),
-                "Eta² parcial de Tratamientos: " + Figure(s.etaSquaredPartial, separator),
-                "Omega² de Tratamientos: " + Omega(s.omegaSquared)};
+                Say(language, "Eta² parcial de Tratamientos: {}", {Figure(s.etaSquaredPartial, separator)}),
+                Say(language, "Omega² de Tratamientos: {}", {Omega(s.omegaSquared)})};
         for (std::string& line : Efficiencies(s))
             lines.push_back(std::move(line));
         lines.push_back("");
@@ -92,16 +102,15 @@ struct Writer {
     std::string GroupsSentence(const AnovaSummary& s) const
     {
         if (!Grouped(s))
-            return "Sin varianza del error no hay comparaciones de Tukey ni grupos de medias.";
-        const std::string at = "(alpha = " + FloatToStr(alpha, separator) + ").";
-        if (!s.groupsBy.empty())
-            return std::string(s.leastSquares ? "Medias de mínimos cuadrados; las que tienen una letra en común no "
-                                                "difieren según "
-                                              : "Las medias con una letra en común no difieren según ") +
-                   s.groupsBy + " " + at;
+            return Say(language, "Sin varianza del error no hay comparaciones de Tukey ni grupos de medias.");
+        const std::string level = Level();
+        const std::string method = !s.groupsBy.empty() ? s.groupsBy : s.leastSquares ? "Tukey-Kramer" : "Tukey";
         if (s.leastSquares)
-            return "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según Tukey-Kramer " + at;
-        return "Las medias con una letra en común no difieren según Tukey " + at;
+            return Say(language,
+                       "Medias de mínimos cuadrados; las que tienen una letra en común no difieren según {} "
+                       "(alpha = {}).",
+                       {method, level});
+        return Say(language, "Las medias con una letra en común no difieren según {} (alpha = {}).", {method, level});
     }
 
     // Without an error variance Tukey forms no groups: the column of
@@ -124,9 +133,11 @@ struct Writer {
             if (grouped)
                 rows.back().push_back(m.group);
         }
-        if (!grouped)
-            return Table({"Tratamiento", "Media", "Error estándar"}, std::move(rows), kMeanWidths);
-        return Table({"Tratamiento", "Media", "Error estándar", "Grupo"}, std::move(rows), kMeanWidths);
+        std::vector<std::string> header{Say(language, "Tratamiento"), Say(language, "Media"),
+                                        Say(language, "Error estándar")};
+        if (grouped)
+            header.push_back(Say(language, "Grupo"));
+        return Table(std::move(header), std::move(rows), kMeanWidths);
     }
 
     DocumentBlock Residuals(const Diagnostics& d) const
@@ -141,76 +152,104 @@ struct Writer {
                 row.insert(row.begin(), std::to_string(p.square));
             rows.push_back(std::move(row));
         }
-        std::vector<std::string> header{"Fila", "Columna", "Observado", "Ajustado", "Residuo", "Estandarizado"};
+        std::vector<std::string> header{Say(language, "Fila"),     Say(language, "Columna"),
+                                        Say(language, "Observado"), Say(language, "Ajustado"),
+                                        Say(language, "Residuo"),   Say(language, "Estandarizado")};
         if (squares)
-            header.insert(header.begin(), "Cuadrado");
+            header.insert(header.begin(), Say(language, "Cuadrado"));
         return Table(std::move(header), std::move(rows), squares ? kSquareResidualWidths : kResidualWidths);
     }
 
-    static std::string Outliers(const Diagnostics& d)
+    std::string Outliers(const Diagnostics& d) const
     {
         std::string outliers;
         for (const PlotResidual& p : d.outliers)
-            outliers += (outliers.empty() ? "" : "; ") + Plot(p, d.squares > 1);
-        return "Posibles valores atípicos (|residuo estandarizado| > 3): " +
-               (outliers.empty() ? std::string("ninguno") : outliers) + ".";
+            outliers += (outliers.empty() ? "" : "; ") + Plot(p, d.squares > 1, language);
+        return Say(language, "Posibles valores atípicos (|residuo estandarizado| > 3): {}.",
+                   {outliers.empty() ? Say(language, "ninguno") : outliers});
     }
 
-    std::string Verdict(double p, const char* differs, const char* holds) const
+    std::string Level() const { return FloatToStr(alpha, separator); }
+
+    // The conclusion of a check at alpha: `differs` where p is at most alpha,
+    // `holds` otherwise.
+    std::string Verdict(double p, const std::string& differs, const std::string& holds) const
     {
         if (std::isnan(p))
-            return "  No se puede calcular con estos datos.";
-        return "  " + AtAlpha() + (Differs(p, alpha) ? differs : holds);
+            return Say(language, "  No se puede calcular con estos datos.");
+        return Differs(p, alpha) ? differs : holds;
     }
 
-    std::string F(const char* title, const FTestResult& t) const
+    std::string F(const std::string& title, const FTestResult& t) const
     {
-        return std::string(title) + ": F(" + std::to_string(t.df1) + "," + std::to_string(t.df2) +
-               ") = " + Figure(t.f, separator) + ", p = " + Figure(t.pValue, separator);
+        return title + ": F(" + std::to_string(t.df1) + "," + std::to_string(t.df2) + ") = " +
+               Figure(t.f, separator) + ", p = " + Figure(t.pValue, separator);
     }
 
     ReportLines Checks(const Diagnostics& d) const
     {
         ReportLines lines;
         if (d.lost > 0)
-            lines.push_back(d.lost == 1 ? "La parcela perdida no tiene residuo; las pruebas usan las parcelas observadas."
-                                        : "Las " + std::to_string(d.lost) +
-                                              " parcelas perdidas no tienen residuo; las pruebas usan las parcelas "
-                                              "observadas.");
+            lines.push_back(
+                d.lost == 1
+                    ? Say(language, "La parcela perdida no tiene residuo; las pruebas usan las parcelas observadas.")
+                    : Say(language,
+                          "Las {} parcelas perdidas no tienen residuo; las pruebas usan las parcelas observadas.",
+                          {std::to_string(d.lost)}));
         const bool judges = d.errorDf >= kFewestErrorDfToJudge;
-        const std::string tooFew = "  No se puede juzgar con " + std::to_string(d.errorDf) +
-                                   (d.errorDf == 1 ? " grado" : " grados") +
-                                   " de libertad del error (hacen falta al menos " +
-                                   std::to_string(kFewestErrorDfToJudge) + "); no se saca conclusión.";
+        const std::vector<std::string> few{std::to_string(d.errorDf), std::to_string(kFewestErrorDfToJudge)};
+        const std::string tooFew =
+            d.errorDf == 1 ? Say(language,
+                                 "  No se puede juzgar con {} grado de libertad del error (hacen falta al menos {}); "
+                                 "no se saca conclusión.",
+                                 few)
+                           : Say(language,
+                                 "  No se puede juzgar con {} grados de libertad del error (hacen falta al menos {}); "
+                                 "no se saca conclusión.",
+                                 few);
         lines.push_back(Outliers(d));
         if (!judges) {
-            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): no se juzga");
+            lines.push_back(Say(language, "Normalidad de los residuos (Shapiro-Wilk): no se juzga"));
             lines.push_back(tooFew);
         } else if (static_cast<int>(d.plots.size()) > kMostShapiroWilkObservations) {
-            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): no se calcula");
-            lines.push_back("  La prueba está definida para " + std::to_string(kMostShapiroWilkObservations) +
-                            " observaciones como mucho; hay " + std::to_string(d.plots.size()) + " residuos.");
+            lines.push_back(Say(language, "Normalidad de los residuos (Shapiro-Wilk): no se calcula"));
+            lines.push_back(Say(language, "  La prueba está definida para {} observaciones como mucho; hay {} residuos.",
+                                {std::to_string(kMostShapiroWilkObservations), std::to_string(d.plots.size())}));
         } else {
-            lines.push_back("Normalidad de los residuos (Shapiro-Wilk): W = " + Figure(d.shapiroWilk.w, separator) +
-                            ", p = " + Figure(d.shapiroWilk.pValue, separator));
+            lines.push_back(Say(language, "Normalidad de los residuos (Shapiro-Wilk): W = {}, p = {}",
+                                {Figure(d.shapiroWilk.w, separator), Figure(d.shapiroWilk.pValue, separator)}));
             lines.push_back(Verdict(d.shapiroWilk.pValue,
-                                    " los residuos se apartan de la normal: las pruebas F y de Tukey son menos "
-                                    "fiables.",
-                                    " nada indica que los residuos no sigan una normal."));
+                                    Say(language,
+                                        "  Con alpha = {} los residuos se apartan de la normal: las pruebas F y de "
+                                        "Tukey son menos fiables.",
+                                        {Level()}),
+                                    Say(language, "  Con alpha = {} nada indica que los residuos no sigan una normal.",
+                                        {Level()})));
         }
-        lines.push_back(F("No aditividad de Tukey", d.nonadditivity));
+        lines.push_back(F(Say(language, "No aditividad de Tukey"), d.nonadditivity));
         lines.push_back(Verdict(d.nonadditivity.pValue,
-                                " los efectos de filas, columnas y tratamientos no parecen sumarse: puede convenir "
-                                "transformar los datos (por ejemplo, con su logaritmo).",
-                                " nada indica que los efectos de filas, columnas y tratamientos no se sumen."));
+                                Say(language,
+                                    "  Con alpha = {} los efectos de filas, columnas y tratamientos no parecen "
+                                    "sumarse: puede convenir transformar los datos (por ejemplo, con su logaritmo).",
+                                    {Level()}),
+                                Say(language,
+                                    "  Con alpha = {} nada indica que los efectos de filas, columnas y tratamientos "
+                                    "no se sumen.",
+                                    {Level()})));
         if (!judges) {
-            lines.push_back("Igualdad de varianzas entre tratamientos (Brown-Forsythe): no se juzga");
+            lines.push_back(Say(language, "Igualdad de varianzas entre tratamientos (Brown-Forsythe): no se juzga"));
             lines.push_back(tooFew);
         } else {
-            lines.push_back(F("Igualdad de varianzas entre tratamientos (Brown-Forsythe)", d.brownForsythe));
+            lines.push_back(F(Say(language, "Igualdad de varianzas entre tratamientos (Brown-Forsythe)"),
+                              d.brownForsythe));
             lines.push_back(Verdict(d.brownForsythe.pValue,
-                                    " la variabilidad de los residuos difiere entre tratamientos.",
-                                    " nada indica que la variabilidad de los residuos difiera entre tratamientos."));
+                                    Say(language,
+                                        "  Con alpha = {} la variabilidad de los residuos difiere entre tratamientos.",
+                                        {Level()}),
+                                    Say(language,
+                                        "  Con alpha = {} nada indica que la variabilidad de los residuos difiera "
+                                        "entre tratamientos.",
+                                        {Level()})));
         }
         return lines;
     }
@@ -252,22 +291,22 @@ PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<Fiel
 }
 
 Document SummaryDocument(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
-                         char decimalSeparator)
+                         char decimalSeparator, Language language)
 {
-    const Writer writer{alpha, decimalSeparator};
-    return {Heading("Resumen"),
+    const Writer writer{alpha, decimalSeparator, language};
+    return {Heading(Say(language, "Resumen")),
             Paragraphs(writer.Figures(figures.summary)),
             writer.Means(figures.summary, labels),
             Paragraphs({writer.GroupsSentence(figures.summary), ""}),
-            Heading("Diagnóstico"),
+            Heading(Say(language, "Diagnóstico")),
             writer.Residuals(figures.diagnostics),
             Paragraphs(writer.Checks(figures.diagnostics))};
 }
 
 ReportLines SummaryBlock(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
-                         char decimalSeparator)
+                         char decimalSeparator, Language language)
 {
-    return TextLines(SummaryDocument(figures, labels, alpha, decimalSeparator));
+    return TextLines(SummaryDocument(figures, labels, alpha, decimalSeparator, language));
 }
 
 } // namespace ls

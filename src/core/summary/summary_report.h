@@ -8,6 +8,7 @@
 #include "core/summary/diagnostics.h"
 #include "core/summary/summary.h"
 #include "core/text/document.h"
+#include "core/text/language.h"
 #include "core/text/report_lines.h"
 
 #include <string>
@@ -30,11 +31,11 @@ PaperFigures SummariseFieldAnalysis(const LinearFit& fit, const std::vector<Fiel
 // The blocks "Resumen" and "Diagnóstico" as a document, and as the lines
 // of the report pane.
 Document SummaryDocument(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
-                         char decimalSeparator);
+                         char decimalSeparator, Language language = Language::Spanish);
 // The blocks "Resumen" and "Diagnóstico", one after the other, without an
 // empty line before the first. labels[t - 1] names treatment t (numbers
 // when empty).
 ReportLines SummaryBlock(const PaperFigures& figures, const std::vector<std::string>& labels, double alpha,
-                         char decimalSeparator);
+                         char decimalSeparator, Language language = Language::Spanish);
 
 } // namespace ls

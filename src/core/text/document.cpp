@@ -150,9 +150,10 @@ std::string Html(const DocumentBlock& block)
 
 } // namespace
 
-std::string HtmlPage(const std::string& title, const Document& document)
+std::string HtmlPage(const std::string& title, const Document& document, Language language)
 {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+    std::string page = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(language)) +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        HtmlEscaped(title) +
                        "</title>\n<style>\n"
                        "body { font-family: sans-serif; margin: 2em auto; max-width: 60em; padding: 0 1em; }\n"

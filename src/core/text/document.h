@@ -3,6 +3,8 @@
 // A report as blocks (headings, lines of text, tables, charts) that reads
 // both as the fixed-pitch lines of the report pane and as an HTML page.
 
+#include "core/text/language.h"
+
 #include <string>
 #include <vector>
 
@@ -42,7 +44,8 @@ std::vector<std::string> TextLines(const Document& document);
 
 // One self-contained UTF-8 HTML page: the title, the blocks in order, the
 // tables as HTML tables and the charts as inline SVG.
-std::string HtmlPage(const std::string& title, const Document& document);
+// The page says its language (lang) for screen readers and hyphenation.
+std::string HtmlPage(const std::string& title, const Document& document, Language language = Language::Spanish);
 
 // Text with &, <, > and " written as entities, without its control
 // characters (C0, DEL, C1), each byte that is not UTF-8 as U+FFFD.

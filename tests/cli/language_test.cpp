@@ -1,0 +1,256 @@
+#include "../language_check.h"
+#include "../temp_dir.h"
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ls::cli::testing::RunCli;
+using ls::testing::SpanishLeft;
+
+const std::string kData = LATINSQUARE_TEST_DATA;
+
+std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more)
+{
+    args.insert(args.end(), more);
+    return args;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const auto& word : words)
+        text += word + ' ';
+    return text;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The commands whose output the language changes, each as a user would
+// run it; the decimal point is fixed so the locale of the test machine
+// does not matter.
+const std::vector<std::vector<std::string>>& Commands()
+{
+    static const std::vector<std::vector<std::string>> commands{
+        {"design", "--size", "3", "--seed", "7"},
+        {"design", "--size", "4", "--squares", "2", "--seed", "3"},
+        {"design", "--size", "3", "--williams", "--seed", "2"},
+        {"plan", "--size", "4", "--sd", "1", "--difference", "1.5"},
+        {"plan", "--size", "5", "--sd", "2", "--means", "1,2,3,4,5", "--rows", "shared", "--squares", "1"},
+        {"plan", "--size", "3", "--sd", "100", "--effect-size", "0.001", "--columns", "shared"},
+        {"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--format", "csv"},
+        {"power", "--trials", "50"},
+        {"power", "--trials", "50", "--size", "4", "--distribution", "normal", "--critical", "report"},
+        {"power", "--trials", "50", "--distribution", "exponential"},
+        {"power", "--trials", "50", "--distribution", "triangular", "--format", "csv", "--critical", "report"},
+        {"--help"},
+    };
+    return commands;
+}
+
+TEST(LanguageOption, AnUnknownOrMalformedLanguageIsAUsageError)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--language", "fr", "design", "--size", "3"}, "--language takes es (Spanish) or en (English), not 'fr'"},
+        {{"design", "--size", "3", "--language=EN"}, "--language takes es (Spanish) or en (English), not 'EN'"},
+        {{"plan", "--size", "4", "--sd", "1", "--difference", "1", "--language", ""},
+         "--language takes es (Spanish) or en (English), not ''"},
+        {{"design", "--size", "3", "--language"}, "option '--language' needs a value"},
+        {{"--language", "en", "power", "--language", "es"}, "option '--language' is given more than once"},
+        {{"--language", "fr", "--help"}, "--language takes es (Spanish) or en (English), not 'fr'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.code, 2) << Joined(c.args);
+        EXPECT_EQ(r.out, "") << Joined(c.args);
+        EXPECT_EQ(r.err.rfind(std::string("latinsquare-cli: ") + c.reason + "\n", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << Joined(c.args);
+    }
+}
+
+TEST(LanguageOption, SpanishIsTheDefaultAndKeepsItsBytes)
+{
+    for (const auto& args : Commands()) {
+        const auto plain = RunCli(With(args, {"--decimal-separator", "."}));
+        const auto spanish = RunCli(With(args, {"--language", "es", "--decimal-separator", "."}));
+        EXPECT_EQ(plain.code, 0) << Joined(args) << plain.err;
+        EXPECT_EQ(spanish.code, 0) << Joined(args);
+        EXPECT_EQ(spanish.out, plain.out) << Joined(args);
+    }
+    // The texts scripts and stored files know, as they always were.
+    EXPECT_EQ(RunCli({"design", "--size", "3", "--seed", "7"}).lines.front(), "fila,columna,tratamiento,respuesta");
+    EXPECT_EQ(RunCli({"power", "--trials", "50"}).lines.front(),
+              "Iniciado análisis de potencia (Cuadrado tamaño 3), 50 pruebas...");
+    EXPECT_EQ(RunCli({"power", "--trials", "50", "--format", "csv"}).lines.front(), "diferencia,zimmerman,bennett,c,m");
+    EXPECT_EQ(RunCli({"plan", "--size", "4", "--sd", "1", "--difference", "1", "--format", "csv"}).lines.front(),
+              "cuadrados,gl_tratamientos,gl_error,lambda,f_critica,potencia");
+}
+
+// Every English output, line by line, has no Spanish left; the help names
+// the long CSV's Spanish columns on purpose (the reader takes them).
+TEST(LanguageOption, NoSpanishIsLeftInTheEnglishOutputs)
+{
+    for (const auto& args : Commands()) {
+        const auto r = RunCli(With(args, {"--language", "en", "--decimal-separator", "."}));
+        ASSERT_EQ(r.code, 0) << Joined(args) << r.err;
+        for (const auto& line : r.lines)
+            EXPECT_EQ(SpanishLeft(line, {"fila", "columna", "tratamiento", "respuesta", "cuadrado"}),
+                      std::vector<std::string>{})
+                << Joined(args) << ": " << line;
+    }
+}
+
+TEST(LanguageOption, DesignWritesTheSamePlanUnderEnglishColumnNames)
+{
+    const auto spanish = RunCli({"design", "--size", "3", "--seed", "7"});
+    const auto english = RunCli({"design", "--size", "3", "--seed", "7", "--language", "en"});
+    ASSERT_EQ(english.code, 0) << english.err;
+    const std::vector<std::string> expected{"row,column,treatment,response", "1,1,2,", "1,2,3,", "1,3,1,",
+                                            "2,1,1,", "2,2,2,", "2,3,3,", "3,1,3,", "3,2,1,", "3,3,2,"};
+    EXPECT_EQ(english.lines, expected);
+    EXPECT_EQ(std::vector<std::string>(spanish.lines.begin() + 1, spanish.lines.end()),
+              std::vector<std::string>(expected.begin() + 1, expected.end()));
+
+    const auto williams = RunCli({"design", "--size", "3", "--williams", "--seed", "2", "--language", "en"});
+    ASSERT_EQ(williams.code, 0) << williams.err;
+    ASSERT_EQ(williams.lines.size(), 19u);
+    EXPECT_EQ(williams.lines[0], "square,row,column,treatment,response,row_name,column_name");
+    EXPECT_EQ(williams.lines[1], "1,1,1,3,,Period 1,Subject 1");
+    EXPECT_EQ(williams.lines[18].substr(williams.lines[18].size() - 20), ",,Period 3,Subject 3");
+}
+
+// A plan written in English reads back as the Spanish one: the same analysis
+// from a file filled in by an English-speaking field crew.
+TEST(LanguageOption, AnEnglishLongCsvReadsBackAsTheSpanishOne)
+{
+    const TempDir folder;
+    const std::string in = kData + "/long_csv/two-squares-lost-plot.csv";
+    const auto english = RunCli({"convert", in, folder.Path("en.csv"), "--language", "en"});
+    const auto spanish = RunCli({"convert", in, folder.Path("es.csv")});
+    ASSERT_EQ(english.code, 0) << english.err;
+    ASSERT_EQ(spanish.code, 0) << spanish.err;
+    const std::string text = FileText(folder.Path("en.csv"));
+    const std::string spanishText = FileText(folder.Path("es.csv"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "square,row,column,treatment,response");
+    EXPECT_EQ(spanishText.substr(0, spanishText.find('\r')), "cuadrado,fila,columna,tratamiento,respuesta");
+    EXPECT_EQ(text.substr(text.find('\r')), spanishText.substr(spanishText.find('\r')));
+    const auto fromEnglish = RunCli({"analyse", folder.Path("en.csv"), "--test", "anova", "--decimal-separator", "."});
+    const auto fromSpanish = RunCli({"analyse", in, "--test", "anova", "--decimal-separator", "."});
+    ASSERT_EQ(fromEnglish.code, 0) << fromEnglish.err;
+    EXPECT_EQ(fromEnglish.out, fromSpanish.out);
+}
+
+TEST(LanguageOption, ThePlanReportInEnglish)
+{
+    const auto r =
+        RunCli({"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--language", "en", "--decimal-separator", "."});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> expected{
+        "Planning: power of the F test for treatments",
+        "Latin squares of 4 x 4; rows within each square; columns within each square",
+        "Alpha: 0.05   Error standard deviation: 1",
+        "Effect: smallest difference between two treatments 1.5 (the others midway)",
+        "Target power: 0.8",
+        "",
+        "  Squares  Treat. df   Error df        Lambda  Critical F      Power",
+        "        1          3          6           4.5       4.757     0.2310",
+        "        2          3         15             9       3.287     0.5862",
+        "        3          3         24          13.5       3.009     0.8212",
+        "        4          3         33            18       2.892     0.9335",
+        "        5          3         42          22.5       2.827     0.9779",
+        "        6          3         51            27       2.786     0.9932",
+        "",
+        "Squares needed for a power of 0.8: 3",
+        "Smallest difference detectable with 3 squares at power 0.8: 1.463",
+        "",
+        "Lambda = treatment sum of squares of the effect in the design / sigma^2 (S\u00b7n\u00b7sum of tau^2 in complete "
+        "squares); power = P(F'(treatment df, error df, lambda) > critical F).",
+    };
+    EXPECT_EQ(r.lines, expected);
+    // The table's figures are the Spanish report's, under its own header.
+    const auto spanish = RunCli({"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--decimal-separator", "."});
+    for (std::size_t k = 7; k <= 12; ++k)
+        EXPECT_EQ(spanish.lines.at(k), expected[k]);
+
+    const auto oneSquare = RunCli({"plan", "--size", "3", "--sd", "100", "--difference", "0.01", "--squares", "1",
+                                   "--language", "en", "--decimal-separator", "."});
+    ASSERT_EQ(oneSquare.code, 0) << oneSquare.err;
+    EXPECT_EQ(oneSquare.lines.at(9), "Not even 1000 squares reach a power of 0.8");
+    EXPECT_EQ(oneSquare.lines.at(10).rfind("Smallest difference detectable with 1 square at power 0.8: ", 0), 0u);
+
+    // JSON keys are the same in both languages, and so is every figure.
+    const std::vector<std::string> json{"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--format", "json"};
+    EXPECT_EQ(RunCli(With(json, {"--language", "en"})).out, RunCli(json).out);
+}
+
+TEST(LanguageOption, ThePowerLogInEnglishHasTheSpanishFigures)
+{
+    const std::vector<std::string> study{"power", "--trials", "50", "--critical", "report", "--decimal-separator", "."};
+    const auto english = RunCli(With(study, {"--language", "en"}));
+    const auto spanish = RunCli(study);
+    ASSERT_EQ(english.code, 0) << english.err;
+    ASSERT_EQ(english.lines.size(), 153u);
+    ASSERT_EQ(spanish.lines.size(), 153u);
+    const std::vector<std::string> head{
+        "Power study started (square of size 3), 50 trials...",
+        "Data drawn from the uniform distribution",
+        "Tests decided as their reports decide them: the F test of the classical analysis of variance is added",
+        "Computing the critical values...",
+        "Starting the trials...",
+        "",
+        "Powers at difference = 0 : ",
+    };
+    EXPECT_EQ(std::vector<std::string>(english.lines.begin(), english.lines.begin() + 7), head);
+    EXPECT_EQ(english.lines.back(), "");
+    // Every line of figures (C, M, B, Z, F) is the Spanish log's.
+    for (std::size_t k = 7; k < english.lines.size(); ++k)
+        if (spanish.lines[k].rfind("Potencias", 0) != 0)
+            EXPECT_EQ(english.lines[k], spanish.lines[k]) << k;
+        else
+            EXPECT_EQ(english.lines[k], "Powers at difference = " + spanish.lines[k].substr(20)) << k;
+
+    const auto csv = RunCli(With(study, {"--language", "en", "--format", "csv"}));
+    const auto spanishCsv = RunCli(With(study, {"--format", "csv"}));
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    EXPECT_EQ(csv.lines.front(), "difference,zimmerman,bennett,c,m,f");
+    EXPECT_EQ(std::vector<std::string>(csv.lines.begin() + 1, csv.lines.end()),
+              std::vector<std::string>(spanishCsv.lines.begin() + 1, spanishCsv.lines.end()));
+}
+
+TEST(LanguageOption, HelpInEachLanguage)
+{
+    const auto spanish = RunCli({"--help"});
+    const auto english = RunCli({"--help", "--language", "en"});
+    ASSERT_EQ(spanish.code, 0);
+    ASSERT_EQ(english.code, 0);
+    EXPECT_EQ(spanish.lines.front(), "uso:");
+    EXPECT_EQ(english.lines.front(), "usage:");
+    // One synopsis, the same options in both, from the first line to the last.
+    const std::string last = "  latinsquare-cli --help | --version";
+    const auto end = std::find(english.lines.begin(), english.lines.end(), last);
+    ASSERT_NE(end, english.lines.end());
+    const std::vector<std::string> synopsis(english.lines.begin() + 1, end + 1);
+    ASSERT_GE(spanish.lines.size(), synopsis.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(spanish.lines.begin() + 1, spanish.lines.begin() + 1 + synopsis.size()),
+              synopsis);
+    EXPECT_NE(spanish.out.find("\"Valores p\""), std::string::npos);
+    EXPECT_NE(english.out.find("\"P-values\""), std::string::npos);
+    EXPECT_NE(english.out.find("--language es|en"), std::string::npos);
+    EXPECT_NE(spanish.out.find("--language\nes|en"), std::string::npos);
+}
+
+} // namespace
