@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -37,6 +38,15 @@ struct SaveChoice {
 // `path` matches, ignoring case; 0 when none does.
 int FilterIndexFor(const QString& filter, const QString& path);
 
+// What the dialog of a Williams cross-over design asks: the number of
+// treatments (and so of periods), of squares (pairs for an odd number of
+// treatments) and the seed, none for one drawn from the system.
+struct WilliamsChoice {
+    int treatments = 4;
+    int squares = 1;
+    std::optional<std::uint64_t> seed;
+};
+
 // Every file dialog and message box of the program goes through this
 // interface, so tests can answer them without a person.
 class Dialogs {
@@ -50,6 +60,10 @@ public:
     virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const FileDialogOptions& options);
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
+    // The editor's "Diseño de Williams (cross-over)..." dialog, starting from
+    // `offered`; nothing when the user cancelled. Unless overridden, the
+    // real dialog (williams_dialog.cpp).
+    virtual std::optional<WilliamsChoice> WilliamsDesign(QWidget* parent, const WilliamsChoice& offered);
     // One of `items` (its index), chosen in a small dialog that lists them
     // under `label`; none when cancelled.
     virtual std::optional<int> ChooseItem(QWidget* parent, const QString& caption, const QString& label,

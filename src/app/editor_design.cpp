@@ -24,6 +24,7 @@ void EditorWindow::CreateDesignMenu()
 {
     menu_->addSeparator();
     randomDesignAction_ = menu_->addAction(QStringLiteral("Aleatori&zar diseño"));
+    williamsDesignAction_ = menu_->addAction(tr("Diseño de &Williams (cross-over)..."));
     editDesignAction_ = menu_->addAction(QStringLiteral("&Editar diseño"));
     editDesignAction_->setCheckable(true);
     saveCsvAction_ = menu_->addAction(QStringLiteral("Guardar como CS&V..."));
@@ -33,6 +34,12 @@ void EditorWindow::CreateDesignMenu()
     randomDesignAction_->setIconText(QStringLiteral("Aleatorizar"));
     editDesignAction_->setIconText(QStringLiteral("Editar"));
     randomDesignButton_->setDefaultAction(randomDesignAction_);
+    // Beside the uniform Latin square the button offers the cross-over.
+    auto* drawMenu = new QMenu(randomDesignButton_);
+    drawMenu->addAction(randomDesignAction_);
+    drawMenu->addAction(williamsDesignAction_);
+    randomDesignButton_->setMenu(drawMenu);
+    randomDesignButton_->setPopupMode(QToolButton::MenuButtonPopup);
     editDesignButton_->setDefaultAction(editDesignAction_);
     randomDesignButton_->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
     editDesignButton_->setAccessibleName(QStringLiteral("Editar diseño"));
@@ -41,6 +48,7 @@ void EditorWindow::CreateDesignMenu()
 void EditorWindow::ConnectDesignCommands()
 {
     connect(randomDesignAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::DrawRandomDesign));
+    connect(williamsDesignAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::DrawWilliamsDesign));
     connect(editDesignAction_, &QAction::toggled, this, GuardedSlot(this, &EditorWindow::SetLayoutEditable));
     connect(saveCsvAction_, &QAction::triggered, this, GuardedSlot(this, &EditorWindow::SaveLongCsvAs));
     connect(layoutGrid_, &DataGrid::Changed, this, &EditorWindow::CheckEditedLayout);

@@ -10,8 +10,10 @@
 #include "app/long_csv_open.h"
 #include "app/table_messages.h"
 #include "core/design/design.h"
+#include "core/design/williams.h"
 #include "core/files/long_csv.h"
 #include "core/files/text_file.h"
+#include "core/square/size.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,10 +53,53 @@ void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
     if (squares > 1)
         for (int k = 1; k <= squares; ++k)
             table.squareNames.push_back(std::to_string(k));
-    squaresOrigin_ = QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
-                         .arg(squares)
-                         .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
-                         .arg(seed);
+    ShowNewPlan(table, QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
+                           .arg(squares)
+                           .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
+                           .arg(seed));
+}
+
+void EditorWindow::DrawWilliamsDesign()
+{
+    const int n = IsSupportedSize(layoutGrid_->NrOfColumns()) ? layoutGrid_->NrOfColumns() : 4;
+    const std::optional<WilliamsChoice> choice =
+        CurrentDialogs().WilliamsDesign(window(), {n, WilliamsSquareCount(n), std::nullopt});
+    if (!choice || (IsModified() && !MaybeSave()))
+        return;
+    ShowWilliamsPlan(choice->treatments, choice->squares, choice->seed.value_or(SeedFromSystem()));
+}
+
+void EditorWindow::ShowWilliamsPlan(int n, int squares, std::uint64_t seed)
+{
+    DesignGenerator generator(seed);
+    const std::vector<TreatmentLayout> layouts = RandomWilliamsDesign(n, squares, generator);
+    LongTable table;
+    table.sample = LatinSquareSample(n);
+    table.layout = layouts.front();
+    table.labels = NumberLabels(n);
+    for (std::size_t k = 1; k < layouts.size(); ++k)
+        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
+    if (squares > 1)
+        for (int k = 1; k <= squares; ++k)
+            table.squareNames.push_back(std::to_string(k));
+    // The subjects of each square are its own, named alike in each.
+    table.names = {PeriodNames(n), SubjectNames(n)};
+    {
+        // New squares of the document are named as its plots are.
+        const QSignalBlocker rows(rowNameEdit_);
+        const QSignalBlocker columns(columnNameEdit_);
+        rowNameEdit_->setText(tr("Periodo"));
+        columnNameEdit_->setText(tr("Sujeto"));
+    }
+    ShowNewPlan(table, tr("Diseño de Williams (cross-over) de %1 %2, semilla %3")
+                           .arg(squares)
+                           .arg(squares == 1 ? tr("cuadrado") : tr("cuadrados"))
+                           .arg(seed));
+}
+
+void EditorWindow::ShowNewPlan(const LongTable& table, const QString& origin)
+{
+    squaresOrigin_ = origin;
     {
         const Programmatic program(this);
         AdoptLongTable(table);
@@ -64,6 +109,8 @@ void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
     setWindowTitle(QStringLiteral("Editor[*]"));
     // A new document, unsaved, as NewTable's.
     StartHistory(false);
+    // Its names ("Sujeto 1") may be wider than the ones shown before.
+    FitPanes();
 }
 
 void EditorWindow::AdoptLongTable(const LongTable& table)

@@ -72,6 +72,13 @@ public:
     // `latinsquare-cli design --size n --squares S --seed` prints, with
     // empty responses (shown as zeros) and not yet saved.
     void ShowPlan(int n, int squares, std::uint64_t seed);
+    // "Diseño de Williams (cross-over)...": asks the treatments, squares and
+    // seed, then, once what is unsaved is saved or let go, shows that plan.
+    void DrawWilliamsDesign();
+    // A new cross-over plan, the one `latinsquare-cli design --williams
+    // --size n --squares S --seed` prints: periods as rows ("Periodo k"),
+    // subjects as columns ("Sujeto k"), empty responses, not yet saved.
+    void ShowWilliamsPlan(int n, int squares, std::uint64_t seed);
     void SetLayoutEditable();
     void SaveLongCsvAs();
     // Writes the square to `path` in the format its extension names and
@@ -109,6 +116,7 @@ public:
     QAction* SaveAndAnalyseAction() const { return saveAndAnalyseAction_; }
     QAction* SaveCsvAction() const { return saveCsvAction_; }
     QAction* RandomDesignAction() const { return randomDesignAction_; }
+    QAction* WilliamsDesignAction() const { return williamsDesignAction_; }
     QAction* EditDesignAction() const { return editDesignAction_; }
     QAction* UndoAction() const { return undoAction_; }
     QAction* RedoAction() const { return redoAction_; }
@@ -178,6 +186,8 @@ private:
     bool LoadLongCsv(const QString& path);
     // The squares of a long table into the grids, the first one shown.
     void AdoptLongTable(const LongTable& table);
+    // A drawn plan as a new, unsaved document; `origin` says how it was drawn.
+    void ShowNewPlan(const LongTable& table, const QString& origin);
     void SaveLongCsv(const QString& path);
 
 public:
@@ -253,6 +263,7 @@ private:
     QAction* saveAndAnalyseAction_ = nullptr;
     QAction* saveCsvAction_ = nullptr;
     QAction* randomDesignAction_ = nullptr;
+    QAction* williamsDesignAction_ = nullptr;
     QAction* editDesignAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;

@@ -519,15 +519,19 @@ void MainWindow::NewPowerStudy()
 void MainWindow::NewPlanning()
 {
     auto* planning = new PlanningWindow;
-    connect(planning, &PlanningWindow::PlanAsked, this,
-            [this](int n, int squares) { Guarded(this, [&] { ShowPlan(n, squares); }); });
+    connect(planning, &PlanningWindow::PlanAsked, this, [this](int n, int squares, PlanLayout layout) {
+        Guarded(this, [&] { ShowPlan(n, squares, layout); });
+    });
     AddChild(planning);
 }
 
-void MainWindow::ShowPlan(int n, int squares)
+void MainWindow::ShowPlan(int n, int squares, PlanLayout layout)
 {
     std::unique_ptr<EditorWindow> editor = CreateEditor();
-    editor->ShowPlan(n, squares, SeedFromSystem());
+    if (layout == PlanLayout::Williams)
+        editor->ShowWilliamsPlan(n, squares, SeedFromSystem());
+    else
+        editor->ShowPlan(n, squares, SeedFromSystem());
     AddChild(editor.release());
 }
 

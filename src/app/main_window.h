@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/residual_chart.h"
+#include "core/planning/planning.h"
 #include "core/square/layout.h"
 #include "core/statistics/exact_distribution.h"
 
@@ -118,8 +119,9 @@ private:
     std::unique_ptr<AnalysisWindow> CreateAnalysis();
     void ShowDistribution(const ExactDistribution& distribution, const QString& title, const QString& kind);
     void ShowResiduals(const std::vector<ResidualPoint>& points);
-    // A new editor with the plan of `squares` n x n squares, drawn from a fresh seed.
-    void ShowPlan(int n, int squares);
+    // A new editor with the plan of `squares` n x n squares (Latin squares or a
+    // Williams cross-over), drawn from a fresh seed.
+    void ShowPlan(int n, int squares, PlanLayout layout);
 
     QAction* analysisAction_ = nullptr;
     QAction* powerAction_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/plan_chart.h"
+#include "core/design/williams.h"
 #include "core/files/text_file.h"
 #include "core/square/size.h"
 #include "core/text/format.h"
@@ -159,6 +160,18 @@ QWidget* PlanningWindow::CreateInputs()
     grid->addWidget(rowsChoice_, 3, 1, 1, 2);
     grid->addWidget(label(QStringLiteral("C&olumnas:"), columnsChoice_), 3, 3, Qt::AlignRight);
     grid->addWidget(columnsChoice_, 3, 4, 1, 2);
+    designChoice_ = new QComboBox;
+    designChoice_->setObjectName(QStringLiteral("planDesignChoice"));
+    designChoice_->addItems({tr("Cuadrados latinos"), tr("Diseño de Williams (cross-over), con efecto residual")});
+    designChoice_->setToolTip(tr("Un diseño de Williams prueba los tratamientos directos ajustados por el efecto "
+                                 "residual de primer orden: filas = periodos, columnas = sujetos."));
+    grid->addWidget(label(tr("D&iseño:"), designChoice_), 4, 0);
+    grid->addWidget(designChoice_, 4, 1, 1, 3);
+    efficiency_ = new QLabel;
+    efficiency_->setObjectName(QStringLiteral("planEfficiency"));
+    efficiency_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    efficiency_->hide();
+    grid->addWidget(efficiency_, 4, 4, 1, 3);
     grid->setColumnStretch(6, 1);
 
     const auto meanShown = [this, meanLabel] {
@@ -169,6 +182,10 @@ QWidget* PlanningWindow::CreateInputs()
     meanShown();
     connect(sigmaKind_, &QComboBox::currentIndexChanged, this, meanShown);
     const auto recompute = GuardedSlot(this, &PlanningWindow::Recompute);
+    // Before the plan is computed again: the design's steps follow the size.
+    connect(sizeSpin_, &QSpinBox::valueChanged, this, &PlanningWindow::FollowDesign);
+    connect(designChoice_, &QComboBox::currentIndexChanged, this, &PlanningWindow::FollowDesign);
+    connect(designChoice_, &QComboBox::currentIndexChanged, this, recompute);
     connect(sizeSpin_, &QSpinBox::valueChanged, this, recompute);
     connect(sigmaKind_, &QComboBox::currentIndexChanged, this, recompute);
     connect(sigmaSpin_, &QDoubleSpinBox::valueChanged, this, recompute);
@@ -250,6 +267,42 @@ void PlanningWindow::CreateMenu()
                      GuardedSlot(this, &PlanningWindow::DrawPlan));
 }
 
+bool PlanningWindow::Williams() const { return designChoice_->currentIndex() == 1; }
+
+void PlanningWindow::FollowDesign()
+{
+    const bool williams = Williams();
+    const bool wasWilliams = !rowsChoice_->isEnabled();
+    if (williams && !wasWilliams) {
+        latinRows_ = rowsChoice_->currentIndex();
+        latinColumns_ = columnsChoice_->currentIndex();
+    }
+    {
+        // A cross-over's periods are common to the squares, its subjects
+        // each square's own.
+        const QSignalBlocker rows(rowsChoice_);
+        const QSignalBlocker columns(columnsChoice_);
+        rowsChoice_->setCurrentIndex(williams ? 1 : latinRows_);
+        columnsChoice_->setCurrentIndex(williams ? 0 : latinColumns_);
+    }
+    const QString fixed = williams ? tr("Un diseño de Williams tiene los periodos (filas) comunes a los cuadrados y "
+                                        "los sujetos (columnas) propios de cada cuadrado.")
+                                   : QString();
+    for (QComboBox* choice : {rowsChoice_, columnsChoice_}) {
+        choice->setEnabled(!williams);
+        choice->setToolTip(fixed);
+    }
+    // Squares in whole designs: pairs for an odd number of treatments.
+    const int step = williams ? WilliamsSquareCount(sizeSpin_->value()) : 1;
+    squaresSpin_->setSingleStep(step);
+    planSquaresSpin_->setSingleStep(step);
+    planSquaresSpin_->setMinimum(step);
+    if (planSquaresSpin_->value() % step != 0) {
+        const QSignalBlocker blocker(planSquaresSpin_);
+        planSquaresSpin_->setValue(planSquaresSpin_->value() + 1);
+    }
+}
+
 PlanningWindow::Inputs PlanningWindow::ReadInputs() const
 {
     PlanRequest request;
@@ -259,6 +312,14 @@ PlanningWindow::Inputs PlanningWindow::ReadInputs() const
     settings.targetPower = powerSpin_->value();
     const auto blocking = [](const QComboBox* choice) { return choice->currentIndex() == 0 ? Blocking::Within : Blocking::Shared; };
     settings.blocking = {blocking(rowsChoice_), blocking(columnsChoice_)};
+    if (Williams()) {
+        settings.layout = PlanLayout::Williams;
+        settings.blocking = {Blocking::Shared, Blocking::Within};
+        if (squaresSpin_->value() % WilliamsSquareCount(settings.n) != 0)
+            return {std::nullopt, tr("Un diseño de Williams de %1 tratamientos va en pares de cuadrados: la tabla "
+                                     "necesita un número par de cuadrados.")
+                                      .arg(settings.n)};
+    }
     if (sigmaKind_->currentIndex() == kVariationItem) {
         settings.sigma = SigmaFromVariation(sigmaSpin_->value() / 100.0, meanSpin_->value());
         if (!(settings.sigma > 0))
@@ -328,6 +389,7 @@ void PlanningWindow::ShowProblem(const QString& problem)
     table_->setRowCount(0);
     ls::app::DrawPlan(*chart_, {}, powerSpin_->value());
     summary_->setText(problem);
+    efficiency_->hide();
     summary_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     drawButton_->setEnabled(false);
     emit StatusMessage(problem);
@@ -365,6 +427,14 @@ void PlanningWindow::ShowResult()
     QStringList summary;
     for (const std::string& line : PlanConclusionLines(*request_, *result_, separator))
         summary << QString::fromStdString(line);
+    // Beside the design's choice, where it leaves the table its height; the
+    // report's line says the same at length.
+    if (const std::optional<double> share = result_->directEfficiency) {
+        efficiency_->setText(tr("Eficiencia frente a un diseño sin efecto residual: %1 %")
+                                 .arg(QString::fromStdString(FourSignificant(100 * *share, separator))));
+        efficiency_->setToolTip(QString::fromStdString(*PlanEfficiencyLine(*request_, *result_, separator)));
+    }
+    efficiency_->setVisible(result_->directEfficiency.has_value());
     summary_->setText(summary.join(QLatin1Char('\n')));
     summary_->setStyleSheet(QString());
     emit StatusMessage(summary.front());
@@ -404,7 +474,17 @@ void PlanningWindow::DrawPlan()
 {
     if (!result_)
         return;
-    emit PlanAsked(request_->settings.n, planSquaresSpin_->value());
+    const int n = request_->settings.n;
+    const int squares = planSquaresSpin_->value();
+    if (squares % PlanSquareStep(request_->settings) != 0) {
+        CurrentDialogs().Message(this, QMessageBox::Warning, windowTitle(),
+                                 tr("Un diseño de Williams de %1 tratamientos va en pares de cuadrados: elija un "
+                                    "número par de cuadrados para el plan.")
+                                     .arg(n),
+                                 QMessageBox::Ok);
+        return;
+    }
+    emit PlanAsked(n, squares, request_->settings.layout);
 }
 
 } // namespace ls::app

@@ -54,8 +54,9 @@ public:
     void DrawPlan();
 
 signals:
-    // The plan of `squares` n x n squares is to be drawn into a new editor.
-    void PlanAsked(int n, int squares);
+    // The plan of `squares` n x n squares is to be drawn into a new editor:
+    // Latin squares, or a Williams cross-over design.
+    void PlanAsked(int n, int squares, ls::PlanLayout layout);
 
 private:
     QWidget* CreateInputs();
@@ -63,6 +64,9 @@ private:
     void CreateMenu();
     void ShowResult();
     void ShowProblem(const QString& problem);
+    // The inputs a Williams design fixes or steps: the blocking, the squares.
+    void FollowDesign();
+    bool Williams() const;
 
     QSpinBox* sizeSpin_ = nullptr;
     QComboBox* sigmaKind_ = nullptr;
@@ -75,9 +79,14 @@ private:
     QComboBox* rowsChoice_ = nullptr;
     QComboBox* columnsChoice_ = nullptr;
     QSpinBox* squaresSpin_ = nullptr;
+    QComboBox* designChoice_ = nullptr;
+    // The rows' and columns' choices of Latin squares, kept while a Williams
+    // design shows its own.
+    int latinRows_ = 0, latinColumns_ = 0;
     QTableWidget* table_ = nullptr;
     Chart* chart_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* efficiency_ = nullptr; // a Williams design's direct efficiency
     QSpinBox* planSquaresSpin_ = nullptr;
     QPushButton* drawButton_ = nullptr;
     QMenu* menu_ = nullptr;

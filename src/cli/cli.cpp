@@ -198,7 +198,7 @@ constexpr const char* kSynopsis =
     "  latinsquare-cli plan --size N --sd SIGMA (--difference D | --means M1,M2,...\n"
     "                       | --effect-size F) [--squares S] [--power P]\n"
     "                       [--rows shared|within] [--columns shared|within]\n"
-    "                       [--alpha A] [--format text|json|csv]\n"
+    "                       [--williams] [--alpha A] [--format text|json|csv]\n"
     "                       [--chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
     "  latinsquare-cli convert IN OUT [--long] [--sheet NAME]\n"
     "  latinsquare-cli --help | --version\n";
@@ -404,7 +404,8 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
             return Convert(Arguments(words, {"sheet"}, {"long"}), context);
         if (command == "plan")
             return Plan(Arguments(words, {"size", "sd", "difference", "means", "effect-size", "squares", "power", "rows",
-                                          "columns", "alpha", "format", "chart"}),
+                                          "columns", "alpha", "format", "chart"},
+                                    {"williams"}),
                         context);
         if (command == "design")
             return Design(Arguments(words, {"size", "squares", "seed", "output"}, {"williams"}), context);

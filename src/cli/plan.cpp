@@ -117,6 +117,10 @@ std::string PlanJson(const PlanRequest& request, const PlanResult& result)
                      {"effect", effect},
                      {"target_power", s.targetPower},
                      {"lines", lines}};
+    if (result.directEfficiency) {
+        root["williams"] = true;
+        root["direct_efficiency"] = Number(*result.directEfficiency);
+    }
     root["smallest_squares"] =
         result.plan.smallestSquares ? QJsonValue(*result.plan.smallestSquares) : QJsonValue(QJsonValue::Null);
     root["smallest_difference"] = QJsonObject{{"squares", result.inverseSquares},
@@ -148,9 +152,24 @@ int Plan(const Arguments& args, const Context& context)
         throw UsageError("--alpha is too small: 1 - alpha must differ from 1 in double precision, not " +
                          Quote(*args.Option("alpha")));
     settings.targetPower = args.OpenRangeOption("power", 0.80, 0.0, 1.0);
-    settings.blocking = {BlockingChoice(args, "rows"), BlockingChoice(args, "columns")};
-    if (args.Option("squares"))
+    if (args.Flag("williams")) {
+        // A cross-over's blocking is its own: periods common to the squares,
+        // subjects of each square.
+        if (args.Option("rows") || args.Option("columns"))
+            throw UsageError("--williams fixes the blocking (periods shared, subjects within squares): it takes "
+                             "neither --rows nor --columns");
+        settings.layout = PlanLayout::Williams;
+        settings.blocking = {Blocking::Shared, Blocking::Within};
+    } else {
+        settings.blocking = {BlockingChoice(args, "rows"), BlockingChoice(args, "columns")};
+    }
+    if (args.Option("squares")) {
         request.squares = args.IntOption("squares", 1, 1, kMostPlanSquares);
+        if (*request.squares % PlanSquareStep(settings) != 0)
+            throw UsageError("a Williams design of " + std::to_string(settings.n) +
+                             " treatments (odd) takes pairs of squares: --squares must be even, not " +
+                             std::to_string(*request.squares));
+    }
     request.effect = EffectOption(args, settings.n);
     request.language = context.language;
     const std::string format = args.Option("format").value_or("text");

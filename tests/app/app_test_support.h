@@ -78,6 +78,8 @@ public:
     std::deque<int> saveFilterAnswers;
     // Sizes typed into the chart save dialogs; without one, the size offered.
     std::deque<ImageSize> imageSizeAnswers;
+    // Answers of the Williams design dialog; std::nullopt cancels it.
+    std::deque<std::optional<WilliamsChoice>> williamsAnswers;
     // The items chosen in lists (a workbook's sheets); -1 cancels.
     std::deque<int> itemAnswers;
     struct Choice {
@@ -89,6 +91,7 @@ public:
     std::vector<FileDialogOptions> openDialogs;
     std::vector<FileDialogOptions> saveDialogs;
     std::vector<Message> messages;
+    std::vector<WilliamsChoice> williamsOffers;
 
     std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions& options) override
     {
@@ -127,6 +130,18 @@ public:
         return answer;
     }
 
+    std::optional<WilliamsChoice> WilliamsDesign(QWidget*, const WilliamsChoice& offered) override
+    {
+        williamsOffers.push_back(offered);
+        if (williamsAnswers.empty()) {
+            ADD_FAILURE() << "unexpected Williams design dialog";
+            return std::nullopt;
+        }
+        const std::optional<WilliamsChoice> answer = williamsAnswers.front();
+        williamsAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<int> ChooseItem(QWidget*, const QString& caption, const QString& label,
                                   const QStringList& items) override
     {
@@ -149,6 +164,7 @@ public:
         EXPECT_TRUE(messageAnswers.empty()) << "message answers left";
         EXPECT_TRUE(saveFilterAnswers.empty()) << "file type answers left";
         EXPECT_TRUE(imageSizeAnswers.empty()) << "image size answers left";
+        EXPECT_TRUE(williamsAnswers.empty()) << "Williams design answers left";
         EXPECT_TRUE(itemAnswers.empty()) << "choice answers left";
     }
 

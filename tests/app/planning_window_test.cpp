@@ -1,9 +1,12 @@
 #include "app_test_support.h"
 
+#include "../cli/cli_run.h"
+#include "../core/planning/crossover_r_reference.h"
 #include "../core/planning/planning_r_reference.h"
 #include "app/chart.h"
 #include "app/planning_window.h"
 #include "core/design/design.h"
+#include "core/files/long_csv.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QComboBox>
@@ -178,6 +181,97 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)]) << "square " << k + 1;
     }
+}
+
+// A cross-over: the window's Williams choice fixes the blocking, steps the
+// squares by whole designs, shows R's powers and the design's efficiency,
+// and draws the Williams plan the command line prints for the seed named.
+TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    const PlanningInputs in(window);
+    auto* rows = in.Find<QComboBox>("rowsChoice");
+    auto* columns = in.Find<QComboBox>("columnsChoice");
+    rows->setCurrentIndex(1);
+    columns->setCurrentIndex(1);
+    auto* design = in.Find<QComboBox>("planDesignChoice");
+    design->setCurrentIndex(1);
+    EXPECT_FALSE(rows->isEnabled());
+    EXPECT_FALSE(columns->isEnabled());
+    EXPECT_EQ(rows->currentText(), "comunes a los cuadrados");
+    EXPECT_EQ(columns->currentText(), "propias de cada cuadrado");
+
+    in.Find<QDoubleSpinBox>("sigmaSpin")->setValue(ls::testing::kCrossOverSigma);
+    for (const auto& ref : ls::testing::kCrossOverReferences) {
+        SCOPED_TRACE(std::to_string(ref.n) + " treatments, " + std::to_string(ref.squares) + " squares, " + ref.kind);
+        in.Find<QSpinBox>("planSizeSpin")->setValue(ref.n);
+        in.Find<QSpinBox>("squaresSpin")->setValue(ref.squares);
+        const std::string kind = ref.kind;
+        in.Find<QComboBox>("effectKind")->setCurrentIndex(kind == "difference" ? 0 : 1);
+        in.Find<QLineEdit>("effectEdit")->setText(QString::fromUtf8(ref.effect));
+        const int step = ref.n % 2 == 0 ? 1 : 2;
+        ASSERT_EQ(in.Rows(), ref.squares / step) << in.Summary().toStdString();
+        const int last = in.Rows() - 1;
+        EXPECT_EQ(in.Cell(last, 0).toInt(), ref.squares);
+        EXPECT_EQ(in.Cell(last, 2).toInt(), ref.errorDf);
+        EXPECT_NEAR(in.Cell(last, 5).replace(',', '.').toDouble(), ref.power, 0.5e-4 + 1e-12);
+        EXPECT_TRUE(in.Find<QLabel>("planEfficiency")->isVisibleTo(window));
+        const QString percent =
+            QString::number(100 * ref.efficiency, 'f', ref.n == 3 ? 0 : 2).replace('.', ReportDecimalSeparator());
+        EXPECT_EQ(in.Find<QLabel>("planEfficiency")->text(),
+                  "Eficiencia frente a un diseño sin efecto residual: " + percent + " %");
+        EXPECT_EQ(in.Find<QSpinBox>("squaresSpin")->singleStep(), step);
+    }
+    // An odd number of squares for an odd design makes no plan.
+    in.Find<QComboBox>("effectKind")->setCurrentIndex(0);
+    in.Find<QLineEdit>("effectEdit")->setText("0,9");
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
+    in.Find<QSpinBox>("squaresSpin")->setValue(3);
+    EXPECT_FALSE(window->Result());
+    EXPECT_TRUE(in.Summary().contains("pares de cuadrados")) << in.Summary().toStdString();
+    in.Find<QSpinBox>("squaresSpin")->setValue(0);
+    ASSERT_TRUE(window->Result());
+    EXPECT_EQ(window->ReportLines().front(),
+              "Planificación: potencia de la prueba F de tratamientos directos, ajustados por el efecto residual");
+
+    // The plan of the squares chosen, drawn as the cross-over it is.
+    auto* planSquares = in.Find<QSpinBox>("planSquaresSpin");
+    EXPECT_EQ(planSquares->minimum(), 2);
+    planSquares->setValue(4);
+    const int editorsBefore = WindowsOf<EditorWindow>().size();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    const auto editors = WindowsOf<EditorWindow>();
+    ASSERT_EQ(editors.size(), editorsBefore + 1);
+    EditorWindow* editor = editors.constLast();
+    const QRegularExpressionMatch seed =
+        QRegularExpression(QStringLiteral("^Diseño de Williams \\(cross-over\\) de 4 cuadrados, semilla (\\d+)$"))
+            .match(editor->DesignStatus()->text());
+    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+    const auto printed = cli::testing::RunCli(
+        {"design", "--williams", "--size", "5", "--squares", "4", "--seed", seed.captured(1).toStdString()});
+    LongTable plan;
+    ASSERT_FALSE(ReadLongCsv(printed.out, LongCsvContent::LayoutOnly, plan));
+    const std::vector<FieldSquare> expected = AllSquares(plan);
+    ASSERT_EQ(expected.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        editor->SquareChoice()->setCurrentIndex(k);
+        Settle();
+        EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
+    }
+    EXPECT_EQ(editor->ObservationsGrid()->Table().RowName(2), "Periodo 2");
+    EXPECT_EQ(editor->ObservationsGrid()->Table().ColumnName(3), "Sujeto 3");
+
+    // Back to Latin squares, the blocking chosen before comes back.
+    Activate(window);
+    design->setCurrentIndex(0);
+    EXPECT_TRUE(rows->isEnabled());
+    EXPECT_EQ(rows->currentIndex(), 1);
+    EXPECT_EQ(columns->currentIndex(), 1);
+    EXPECT_EQ(planSquares->minimum(), 1);
+    EXPECT_EQ(window->ReportLines().front(), "Planificación: potencia de la prueba F de tratamientos");
+    EXPECT_FALSE(in.Find<QLabel>("planEfficiency")->isVisibleTo(window));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../command_line.h"
+#include "../core/planning/crossover_r_reference.h"
 #include "../core/planning/planning_r_reference.h"
 #include "../svg_check.h"
 #include "cli_run.h"
@@ -49,6 +50,11 @@ TEST(PlanCommand, UsageErrorsSayWhy)
         {{"--size", "4", "--sd", "1", "--difference", "1", "--format", "xml"}, "--format takes text, json or csv"},
         {{"--size", "4", "--sd", "1", "--difference", "1", "--chart", "c.jpg"}, "--chart takes a file name ending in"},
         {{"plan.csv", "--size", "4", "--sd", "1", "--difference", "1"}, "plan takes no file, only options"},
+        {{"--williams", "--size", "4", "--sd", "1", "--difference", "1", "--rows", "within"},
+         "--williams fixes the blocking (periods shared, subjects within squares): it takes neither --rows nor "
+         "--columns"},
+        {{"--williams", "--size", "5", "--sd", "1", "--difference", "1", "--squares", "3"},
+         "a Williams design of 5 treatments (odd) takes pairs of squares: --squares must be even, not 3"},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(Plan(c.args));
@@ -81,6 +87,63 @@ TEST(PlanCommand, TheCsvTableCarriesRsPowers)
         const double power = std::stod(line.substr(line.rfind(',') + 1));
         EXPECT_NEAR(power, ref.power, 1e-9) << line;
     }
+}
+
+// A cross-over plan: R's powers in the table, the design and its efficiency
+// said in the report and the JSON.
+TEST(PlanCommand, WilliamsPlansTestTheDirectTreatmentsAdjustedForCarryover)
+{
+    for (const auto& ref : ls::testing::kCrossOverReferences) {
+        std::string effect = ref.effect;
+        std::replace(effect.begin(), effect.end(), ';', ',');
+        const auto r = RunCli(Plan({"--williams", "--size", std::to_string(ref.n), "--sd", "1.5",
+                                    "--" + std::string(ref.kind), effect, "--squares", std::to_string(ref.squares),
+                                    "--format", "csv"}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string& line = r.lines.back();
+        const auto prefix = std::to_string(ref.squares) + "," + std::to_string(ref.treatmentDf) + "," +
+                            std::to_string(ref.errorDf) + ",";
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        EXPECT_NEAR(std::stod(line.substr(line.rfind(',') + 1)), ref.power, 1e-9) << line;
+    }
+
+    const auto text =
+        RunCli(Plan({"--williams", "--size", "5", "--sd", "1.5", "--difference", "0.9", "--decimal-separator", ","}));
+    ASSERT_EQ(text.code, 0) << text.err;
+    ASSERT_GE(text.lines.size(), 10u);
+    const std::vector<std::string> head(text.lines.begin(), text.lines.begin() + 10);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "Planificación: potencia de la prueba F de tratamientos directos, ajustados por el efecto "
+                        "residual",
+                        "Diseño de Williams (cross-over) de 5 tratamientos, en pares de cuadrados (cada uno con su "
+                        "imagen especular); filas: periodos, comunes a los cuadrados; columnas: sujetos, propios de "
+                        "cada cuadrado",
+                        "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + tratamientos",
+                        "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: 94,74 %",
+                        "Alfa: 0,05   Desviación típica del error: 1,5",
+                        "Efecto: diferencia mínima entre dos tratamientos 0,9 (los demás en el medio)",
+                        "Potencia buscada: 0,8",
+                        "",
+                        "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia",
+                        "        2          4         28       1,70526       2,714     0,1341",
+                    }));
+    EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Cuadrados necesarios para una potencia de 0,8: 16"),
+              text.lines.end())
+        << text.out;
+
+    const auto json = RunCli(Plan({"--williams", "--size", "4", "--sd", "1.5", "--difference", "0.9", "--format", "json"}));
+    ASSERT_EQ(json.code, 0) << json.err;
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_TRUE(root["williams"].toBool());
+    EXPECT_NEAR(root["direct_efficiency"].toDouble(), 10.0 / 11, 1e-12);
+    EXPECT_EQ(root["rows"].toString(), "shared");
+    EXPECT_EQ(root["columns"].toString(), "within");
+    EXPECT_EQ(root["smallest_squares"].toInt(), 17);
+    // A plan of Latin squares says nothing of cross-overs.
+    const auto squares = RunCli(Plan({"--size", "4", "--sd", "1.5", "--difference", "0.9", "--format", "json"}));
+    const QJsonObject plain = QJsonDocument::fromJson(QByteArray::fromStdString(squares.out)).object();
+    EXPECT_FALSE(plain.contains("williams"));
+    EXPECT_FALSE(plain.contains("direct_efficiency"));
 }
 
 TEST(PlanCommand, JsonAndTextNameTheSmallestNumberOfSquares)

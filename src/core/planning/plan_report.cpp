@@ -12,17 +12,21 @@ namespace ls {
 PlanResult RunPlan(const PlanRequest& request)
 {
     PlanSettings settings = request.settings;
-    settings.mostSquares = request.squares.value_or(kFewestPlanLines);
+    const int step = PlanSquareStep(settings);
+    if (request.squares)
+        PlanInformation(settings, *request.squares); // refuses a count the layout cannot take
+    settings.mostSquares = request.squares.value_or(kFewestPlanLines * step);
     PlanResult result;
     result.plan = PlanSquares(settings, request.effect);
-    if (!request.squares && result.plan.smallestSquares && *result.plan.smallestSquares > kFewestPlanLines) {
-        settings.mostSquares = std::min(*result.plan.smallestSquares, kMostPlanLines);
+    if (!request.squares && result.plan.smallestSquares && *result.plan.smallestSquares > settings.mostSquares) {
+        settings.mostSquares = std::min(*result.plan.smallestSquares, kMostPlanLines * step);
         result.plan = PlanSquares(settings, request.effect);
     }
     result.inverseSquares = request.squares.value_or(result.plan.smallestSquares.value_or(settings.mostSquares));
-    result.smallestDifference =
-        SmallestDifference(CompleteSquaresInformation(settings.n, result.inverseSquares, settings.blocking),
-                           settings.sigma, settings.alpha, settings.targetPower);
+    result.smallestDifference = SmallestDifference(PlanInformation(settings, result.inverseSquares), settings.sigma,
+                                                   settings.alpha, settings.targetPower);
+    if (settings.layout == PlanLayout::Williams)
+        result.directEfficiency = WilliamsDirectEfficiency(settings.n);
     return result;
 }
 
@@ -96,24 +100,50 @@ std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const P
     return lines;
 }
 
+std::optional<std::string> PlanEfficiencyLine(const PlanRequest& request, const PlanResult& result, char separator)
+{
+    if (!result.directEfficiency)
+        return std::nullopt;
+    return Say(request.language, "Eficiencia de los tratamientos directos frente a un diseño sin efecto residual: {} %",
+               {FourSignificant(100 * *result.directEfficiency, separator)});
+}
+
 std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanResult& result, char separator)
 {
     const PlanSettings& s = request.settings;
     const std::string size = std::to_string(s.n);
     const std::string target = FloatToStr(s.targetPower, separator);
     const Language language = request.language;
+    const bool williams = s.layout == PlanLayout::Williams;
+    std::vector<std::string> lines;
+    if (williams) {
+        lines = {Say(language, "Planificación: potencia de la prueba F de tratamientos directos, ajustados por el "
+                               "efecto residual"),
+                 s.n % 2 == 0 ? Say(language,
+                                    "Diseño de Williams (cross-over) de {} tratamientos; filas: periodos, comunes a "
+                                    "los cuadrados; columnas: sujetos, propios de cada cuadrado",
+                                    {size})
+                              : Say(language,
+                                    "Diseño de Williams (cross-over) de {} tratamientos, en pares de cuadrados (cada "
+                                    "uno con su imagen especular); filas: periodos, comunes a los cuadrados; "
+                                    "columnas: sujetos, propios de cada cuadrado",
+                                    {size}),
+                 Say(language, "Modelo: cuadrados + sujetos + periodos + efecto residual de primer orden + "
+                               "tratamientos")};
+        if (std::optional<std::string> efficiency = PlanEfficiencyLine(request, result, separator))
+            lines.push_back(std::move(*efficiency));
+    } else {
+        lines = {Say(language, "Planificación: potencia de la prueba F de tratamientos"),
+                 Say(language, "Cuadrados latinos de {1} x {1}; filas {2}; columnas {3}",
+                     {size, BlockingWords(s.blocking.rows, language), BlockingWords(s.blocking.columns, language)})};
+    }
     // The table's header is aligned over the columns below in each language.
-    std::vector<std::string> lines{
-        Say(language, "Planificación: potencia de la prueba F de tratamientos"),
-        Say(language, "Cuadrados latinos de {1} x {1}; filas {2}; columnas {3}",
-            {size, BlockingWords(s.blocking.rows, language), BlockingWords(s.blocking.columns, language)}),
-        Say(language, "Alfa: {}   Desviación típica del error: {}",
-            {FloatToStr(s.alpha, separator), FloatToStr(s.sigma, separator)}),
-        EffectLine(request.effect, separator, language),
-        Say(language, "Potencia buscada: {}", {target}),
-        "",
-        Say(language, "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia"),
-    };
+    for (std::string line : {Say(language, "Alfa: {}   Desviación típica del error: {}",
+                                 {FloatToStr(s.alpha, separator), FloatToStr(s.sigma, separator)}),
+                             EffectLine(request.effect, separator, language),
+                             Say(language, "Potencia buscada: {}", {target}), std::string(),
+                             Say(language, "Cuadrados   gl trat.   gl error        Lambda   F crítica   Potencia")})
+        lines.push_back(std::move(line));
     for (const PlanLine& line : result.plan.lines)
         lines.push_back(Right(std::to_string(line.squares), 9) + Right(std::to_string(line.treatmentDf), 11) +
                         Right(std::to_string(line.errorDf), 11) +
@@ -124,9 +154,14 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
     for (std::string& line : PlanConclusionLines(request, result, separator))
         lines.push_back(std::move(line));
     lines.push_back("");
-    lines.push_back(Say(language, "Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
-                                  "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, "
-                                  "lambda) > F crítica)."));
+    if (williams)
+        lines.push_back(Say(language,
+                            "Lambda = suma de cuadrados de tratamientos directos del efecto, ajustada por el efecto "
+                            "residual, / sigma^2; potencia = P(F'(gl trat., gl error, lambda) > F crítica)."));
+    else
+        lines.push_back(Say(language, "Lambda = suma de cuadrados de tratamientos del efecto en el diseño / sigma^2 "
+                                      "(S·n·suma tau^2 en cuadrados completos); potencia = P(F'(gl trat., gl error, "
+                                      "lambda) > F crítica)."));
     return lines;
 }
 

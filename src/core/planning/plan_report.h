@@ -27,15 +27,19 @@ struct PlanResult {
     // that reaches the target (else the last line's).
     int inverseSquares = 0;
     double smallestDifference = 0;
+    // A Williams design: the share of the direct treatments' information it
+    // keeps with carry-over fitted (WilliamsDirectEfficiency).
+    std::optional<double> directEfficiency;
 };
 
 // Without squares asked for, the table runs up to the smallest number of
 // squares that reaches the target, at least this many lines and at most
-// kMostPlanLines.
+// kMostPlanLines (lines of PlanSquareStep squares each).
 constexpr int kFewestPlanLines = 6;
 constexpr int kMostPlanLines = 30;
 
-// Throws std::invalid_argument as DesignPower does.
+// Throws std::invalid_argument as DesignPower does, and for squares asked
+// for that a Williams design cannot take.
 PlanResult RunPlan(const PlanRequest& request);
 
 // The plan as a text report (UTF-8 lines, in the request's language).
@@ -46,6 +50,11 @@ std::vector<std::string> PlanReportLines(const PlanRequest& request, const PlanR
 // reaches the target power, and the smallest difference detectable.
 std::vector<std::string> PlanConclusionLines(const PlanRequest& request, const PlanResult& result,
                                              char decimalSeparator);
+
+// A Williams plan's line on the direct treatments' efficiency; nothing for
+// Latin squares.
+std::optional<std::string> PlanEfficiencyLine(const PlanRequest& request, const PlanResult& result,
+                                              char decimalSeparator);
 
 // The table as CSV with a header: squares, treatment df, error df, lambda,
 // critical F, power; full precision, '.' decimals. The header's names are

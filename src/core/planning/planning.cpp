@@ -1,5 +1,7 @@
 #include "core/planning/planning.h"
 
+#include "core/design/williams.h"
+
 #include <Eigen/Dense>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
@@ -9,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace ls {
 
@@ -33,6 +37,19 @@ PlannedDesign FieldDesign(const std::vector<FieldSquare>& squares, FieldBlocking
             for (int j = 1; j <= square.Size(); ++j)
                 if (!square.Lost(i, j))
                     design.plots.push_back({static_cast<int>(s), i - 1, j - 1, square.layout.At(i, j)});
+    }
+    return design;
+}
+
+PlannedDesign CrossOverDesign(const std::vector<TreatmentLayout>& squares)
+{
+    PlannedDesign design{squares.empty() ? 0 : squares.front().Size(), {Blocking::Shared, Blocking::Within}, {}, true};
+    for (std::size_t s = 0; s < squares.size(); ++s) {
+        const TreatmentLayout& square = squares[s];
+        for (int period = 1; period <= square.Size(); ++period)
+            for (int subject = 1; subject <= square.Size(); ++subject)
+                design.plots.push_back({static_cast<int>(s), period - 1, subject - 1, square.At(period, subject),
+                                        period == 1 ? 0 : square.At(period - 1, subject)});
     }
     return design;
 }
@@ -71,7 +88,8 @@ TreatmentInformation DesignInformation(const PlannedDesign& design)
         throw std::invalid_argument("a design needs at least two treatments");
     int squares = 0, rows = 0, columns = 0;
     for (const PlannedPlot& plot : design.plots) {
-        if (plot.treatment < 1 || plot.treatment > t || plot.square < 0 || plot.row < 0 || plot.column < 0)
+        if (plot.treatment < 1 || plot.treatment > t || plot.square < 0 || plot.row < 0 || plot.column < 0 ||
+            plot.previous < 0 || plot.previous > t)
             throw std::invalid_argument("a plot outside the design");
         squares = std::max(squares, plot.square + 1);
         rows = std::max(rows, plot.row + 1);
@@ -79,10 +97,15 @@ TreatmentInformation DesignInformation(const PlannedDesign& design)
     }
     // Every level of every blocking factor gets its indicator; the
     // redundancies among them (the intercept is the sum of each factor's
-    // indicators) are left to the rank-revealing factorization.
+    // indicators) are left to the rank-revealing factorization. Carry-over
+    // has an indicator for each previous treatment and none in the first
+    // period: with the periods in the model these span what the usual
+    // sum-to-zero coding of carry-over spans, so the adjusted treatment
+    // information is the same.
     const int rowLevels = design.blocking.rows == Blocking::Within ? squares * rows : rows;
     const int columnLevels = design.blocking.columns == Blocking::Within ? squares * columns : columns;
-    const Eigen::Index blockColumns = 1 + squares + rowLevels + columnLevels;
+    const int carryoverLevels = design.carryover ? t : 0;
+    const Eigen::Index blockColumns = 1 + squares + rowLevels + columnLevels + carryoverLevels;
     Eigen::MatrixXd blocks = Eigen::MatrixXd::Zero(plots, blockColumns);
     Eigen::MatrixXd treatments = Eigen::MatrixXd::Zero(plots, t);
     for (Eigen::Index k = 0; k < plots; ++k) {
@@ -94,6 +117,8 @@ TreatmentInformation DesignInformation(const PlannedDesign& design)
         blocks(k, 1 + plot.square) = 1;
         blocks(k, 1 + squares + row) = 1;
         blocks(k, 1 + squares + rowLevels + column) = 1;
+        if (design.carryover && plot.previous > 0)
+            blocks(k, 1 + squares + rowLevels + columnLevels + plot.previous - 1) = 1;
         treatments(k, plot.treatment - 1) = 1;
     }
     // (I - H_blocks) X_T from an orthonormal basis of the blocks' span.
@@ -127,6 +152,124 @@ TreatmentInformation CompleteSquaresInformation(int n, int squares, FieldBlockin
     result.treatmentDf = n - 1;
     result.errorDf = CompleteErrorDf(n, squares, blocking);
     return result;
+}
+
+TreatmentInformation RepeatedWilliams(const TreatmentInformation& unit, int unitSquares, int repetitions)
+{
+    TreatmentInformation result = unit;
+    for (double& entry : result.matrix)
+        entry *= repetitions;
+    const int n = unit.treatments;
+    result.errorDf = unit.errorDf + (repetitions - 1) * unitSquares * n * (n - 1);
+    return result;
+}
+
+namespace {
+
+int WilliamsRepetitions(int n, int squares)
+{
+    const int unit = WilliamsSquareCount(n);
+    if (squares < unit || squares % unit != 0)
+        throw std::invalid_argument("a Williams design of " + std::to_string(n) +
+                                    " treatments takes its squares in pairs, not " + std::to_string(squares));
+    return squares / unit;
+}
+
+// The information of complete cross-over squares (every subject in every
+// period once) without the general projection, whose QR is slow for large
+// designs (seconds at 99 treatments): in a complete subjects x periods grid
+// the squares, subjects and periods are removed by double centring, and
+// carry-over then by the t x t reduction
+//   C = T'T - T'R (R'R)^+ R'T
+// of the centred treatment (T) and carry-over (R) indicators. R'R has the
+// null vector 1 (the carry-over indicators add up to "not the first
+// period", a period contrast), which R'T shares, so the pseudo-inverse
+// serves.
+TreatmentInformation CrossOverSquaresInformation(const std::vector<TreatmentLayout>& squares)
+{
+    const int t = squares.front().Size();
+    const int subjects = static_cast<int>(squares.size()) * t;
+    const Eigen::Index plots = static_cast<Eigen::Index>(subjects) * t;
+    Eigen::MatrixXd direct = Eigen::MatrixXd::Zero(plots, t);
+    Eigen::MatrixXd carryover = Eigen::MatrixXd::Zero(plots, t);
+    for (std::size_t s = 0; s < squares.size(); ++s)
+        for (int subject = 0; subject < t; ++subject)
+            for (int period = 0; period < t; ++period) {
+                const Eigen::Index k = (static_cast<Eigen::Index>(s) * t + subject) * t + period;
+                direct(k, squares[s].At(period + 1, subject + 1) - 1) = 1;
+                if (period > 0)
+                    carryover(k, squares[s].At(period, subject + 1) - 1) = 1;
+            }
+    const auto centre = [&](Eigen::MatrixXd& columns) {
+        for (Eigen::Index c = 0; c < columns.cols(); ++c) {
+            // Plot k is subject k / t in period k % t.
+            Eigen::Map<Eigen::MatrixXd> grid(columns.col(c).data(), t, subjects);
+            const Eigen::VectorXd periodMeans = grid.rowwise().mean();
+            const Eigen::RowVectorXd subjectMeans = grid.colwise().mean();
+            const double grand = periodMeans.mean();
+            grid.colwise() -= periodMeans;
+            grid.rowwise() -= subjectMeans;
+            grid.array() += grand;
+        }
+    };
+    centre(direct);
+    centre(carryover);
+    const Eigen::MatrixXd carryoverCross = carryover.transpose() * carryover;
+    const Eigen::MatrixXd mixed = carryover.transpose() * direct;
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(carryoverCross);
+    const Eigen::VectorXd& values = solver.eigenvalues();
+    const double largest = values.cwiseAbs().maxCoeff();
+    Eigen::VectorXd inverse = Eigen::VectorXd::Zero(t);
+    int carryoverRank = 0;
+    for (int k = 0; k < t; ++k)
+        if (values(k) > kRankTolerance * largest) {
+            inverse(k) = 1 / values(k);
+            ++carryoverRank;
+        }
+    const Eigen::MatrixXd reduced = solver.eigenvectors().transpose() * mixed;
+    const Eigen::MatrixXd information =
+        direct.transpose() * direct - reduced.transpose() * inverse.asDiagonal() * reduced;
+
+    TreatmentInformation result;
+    result.treatments = t;
+    result.matrix.assign(information.data(), information.data() + information.size());
+    result.treatmentDf = NumericalRank(information);
+    result.errorDf = static_cast<int>(plots) - (subjects + t - 1) - carryoverRank - result.treatmentDf;
+    return result;
+}
+
+TreatmentInformation WilliamsUnitInformation(int n) { return CrossOverSquaresInformation(WilliamsSquares(n)); }
+
+double Trace(const TreatmentInformation& information)
+{
+    double trace = 0;
+    for (int i = 0; i < information.treatments; ++i)
+        trace += information.matrix[static_cast<std::size_t>(i) * information.treatments + i];
+    return trace;
+}
+
+} // namespace
+
+TreatmentInformation WilliamsInformation(int n, int squares)
+{
+    const int repetitions = WilliamsRepetitions(n, squares);
+    return RepeatedWilliams(WilliamsUnitInformation(n), WilliamsSquareCount(n), repetitions);
+}
+
+double WilliamsDirectEfficiency(int n)
+{
+    return Trace(WilliamsUnitInformation(n)) / (static_cast<double>(WilliamsSquareCount(n)) * n * (n - 1));
+}
+
+int PlanSquareStep(const PlanSettings& settings)
+{
+    return settings.layout == PlanLayout::Williams ? WilliamsSquareCount(settings.n) : 1;
+}
+
+TreatmentInformation PlanInformation(const PlanSettings& settings, int squares)
+{
+    return settings.layout == PlanLayout::Williams ? WilliamsInformation(settings.n, squares)
+                                                   : CompleteSquaresInformation(settings.n, squares, settings.blocking);
 }
 
 namespace {
@@ -246,19 +389,26 @@ double SmallestDifference(const TreatmentInformation& information, double sigma,
 Plan PlanSquares(const PlanSettings& settings, const PlanEffect& effect)
 {
     Plan plan;
+    const int step = PlanSquareStep(settings);
+    // A Williams design's projection is computed once, for one repetition;
+    // the search below may look at hundreds of them.
+    std::optional<TreatmentInformation> unit;
+    if (settings.layout == PlanLayout::Williams)
+        unit = WilliamsUnitInformation(settings.n);
     const auto lineFor = [&](int squares) {
-        PlanLine line =
-            DesignPower(CompleteSquaresInformation(settings.n, squares, settings.blocking), effect, settings.sigma,
-                        settings.alpha);
+        PlanLine line = DesignPower(unit ? RepeatedWilliams(*unit, step, WilliamsRepetitions(settings.n, squares))
+                                         : CompleteSquaresInformation(settings.n, squares, settings.blocking),
+                                    effect, settings.sigma, settings.alpha);
         line.squares = squares;
         return line;
     };
-    for (int squares = 1; squares <= settings.mostSquares; ++squares) {
+    for (int squares = step; squares <= settings.mostSquares; squares += step) {
         plan.lines.push_back(lineFor(squares));
         if (!plan.smallestSquares && plan.lines.back().power >= settings.targetPower)
             plan.smallestSquares = squares;
     }
-    for (int squares = settings.mostSquares + 1; !plan.smallestSquares && squares <= kMostPlanSquares; ++squares)
+    for (int squares = (settings.mostSquares / step + 1) * step; !plan.smallestSquares && squares <= kMostPlanSquares;
+         squares += step)
         if (lineFor(squares).power >= settings.targetPower)
             plan.smallestSquares = squares;
     return plan;

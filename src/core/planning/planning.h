@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/square/field.h"
+#include "core/square/layout.h"
 
 #include <optional>
 #include <vector>
@@ -8,18 +9,24 @@
 namespace ls {
 
 // One plot of a planned experiment: which square, row and column (from 0)
-// it stands in, and the treatment (from 1) it is to receive.
+// it stands in, the treatment (from 1) it is to receive, and in a cross-over
+// the treatment its subject received in the period before (0: none, the
+// first period).
 struct PlannedPlot {
     int square = 0, row = 0, column = 0, treatment = 1;
+    int previous = 0;
 };
 
 // A planned layout: its plots, the number of treatments, and whether the
 // rows and columns of different squares are the same units. A plot that is
-// expected to be lost is simply not among the plots.
+// expected to be lost is simply not among the plots. With `carryover` the
+// first-order carry-over of the previous treatment is fitted with the
+// blocks, as a nuisance term the treatments are adjusted for.
 struct PlannedDesign {
     int treatments = 0;
     FieldBlocking blocking;
     std::vector<PlannedPlot> plots;
+    bool carryover = false;
 };
 
 // `squares` complete n x n squares (each the cyclic layout: any Latin square
@@ -27,6 +34,10 @@ struct PlannedDesign {
 PlannedDesign CompleteSquaresDesign(int n, int squares, FieldBlocking blocking);
 // The layouts of field squares without their lost plots.
 PlannedDesign FieldDesign(const std::vector<FieldSquare>& squares, FieldBlocking blocking);
+// A cross-over of these squares (rows are periods, columns subjects):
+// periods common to the squares, subjects of their own in each, and the
+// carry-over of each subject's previous treatment in the model.
+PlannedDesign CrossOverDesign(const std::vector<TreatmentLayout>& squares);
 
 // What the design tells about the treatments once squares, rows and columns
 // are fitted: the information matrix C = X_T' (I - H_blocks) X_T
@@ -46,6 +57,23 @@ TreatmentInformation DesignInformation(const PlannedDesign& design);
 // The same for `squares` complete n x n squares in closed form:
 // C = S n (I - J / n), error df as CompleteErrorDf.
 TreatmentInformation CompleteSquaresInformation(int n, int squares, FieldBlocking blocking);
+
+// The information on the direct treatments of `squares` squares of a
+// Williams design of n treatments (a multiple of WilliamsSquareCount(n)),
+// adjusted for first-order carry-over: repetitions of one Williams design,
+// whatever their labels and subjects' order. Throws std::invalid_argument
+// for a count the design cannot take.
+TreatmentInformation WilliamsInformation(int n, int squares);
+// The same from the information of one repetition (`unitSquares` squares
+// of n treatments), as WilliamsInformation computes it: a Williams design's
+// information is the same multiple of I - J / n in every repetition, so
+// repetitions add it up, and each brings per-square n (n - 1) error degrees
+// of freedom more.
+TreatmentInformation RepeatedWilliams(const TreatmentInformation& unit, int unitSquares, int repetitions);
+// The share of the information on the direct treatments a Williams design
+// keeps once carry-over is fitted, against a Latin square without it:
+// trace(C) / (S n (n - 1)).
+double WilliamsDirectEfficiency(int n);
 
 // The effect a plan is to detect.
 struct PlanEffect {
@@ -89,23 +117,38 @@ double NoncentralityForPower(int treatmentDf, int errorDf, double power, double 
 // design detects with `power`.
 double SmallestDifference(const TreatmentInformation& information, double sigma, double alpha, double power);
 
+// What is planned: replicated Latin squares, or a Williams cross-over
+// design whose direct treatments are tested adjusted for carry-over.
+enum class PlanLayout { LatinSquares, Williams };
+
 struct PlanSettings {
     int n = 4;
-    FieldBlocking blocking;
+    PlanLayout layout = PlanLayout::LatinSquares;
+    FieldBlocking blocking; // of Latin squares; a Williams design's is fixed
     double alpha = 0.05;
     double sigma = 1;
     double targetPower = 0.80;
     int mostSquares = 10;
 };
 
+// How many squares one step of a plan adds: 1, or a Williams design's.
+int PlanSquareStep(const PlanSettings& settings);
+
+// The treatment information of `squares` squares of the plan's layout.
+TreatmentInformation PlanInformation(const PlanSettings& settings, int squares);
+
 struct Plan {
-    std::vector<PlanLine> lines; // one per number of squares, 1 .. mostSquares
+    // One per number of squares, PlanSquareStep .. mostSquares in steps of
+    // PlanSquareStep.
+    std::vector<PlanLine> lines;
     std::optional<int> smallestSquares; // the first that reaches the target power
 };
 
-// The power for 1 .. settings.mostSquares complete squares. The search for
-// the smallest number of squares goes on past mostSquares (up to
-// kMostPlanSquares) when the table does not reach the target.
+// The power for 1 .. settings.mostSquares squares of the plan's layout
+// (complete Latin squares, or Williams designs in steps of their squares).
+// The search for the smallest number of squares goes on past mostSquares
+// (up to kMostPlanSquares) when the table does not reach the target. Throws
+// std::invalid_argument as DesignPower and WilliamsInformation do.
 Plan PlanSquares(const PlanSettings& settings, const PlanEffect& effect);
 
 // How far PlanSquares looks for the smallest number of squares.
