@@ -182,6 +182,8 @@ private:
         double c, m, z;
     };
     Scores Score(const int* rows, const int* columns);
+    // A uniform pair of a row and a column permutation into rows_ and columns_.
+    void Draw(std::mt19937_64& engine);
 
     int n_;
     int cells_;
@@ -190,12 +192,17 @@ private:
     double alpha_;
     std::uint64_t draws_;
     std::vector<int> layout_;    // the cyclic square, row-major, treatments 1 .. n
-    std::vector<int> cellOrder_; // OrderedCells of the trial's sample
+    std::vector<int> cellRow_, cellColumn_; // of the cells in OrderedCells order, from 0
     std::vector<int> rank_;      // RowColumnRanks of the trial's sample
     int rankTotal_ = 0;
     double rankSpread_ = 0.0;
-    std::vector<int> permuted_, sequence_, runIndex_, runSum_, treatmentSum_;
+    std::vector<int> sequence_, rowStart_, runIndex_, runSum_, treatmentSum_;
     std::vector<int> rows_, columns_;
+    // Every permutation of 0 .. n - 1, n at a time, for n <= 6: a draw then
+    // takes one word for both orders instead of a shuffle's 2(n - 1).
+    std::vector<int> permutations_;
+    std::uint64_t orders_ = 0;      // n!, where permutations_ holds them
+    std::uint64_t drawLimit_ = 0;   // the words below it map evenly onto (n!)^2
     LatinSquareSample sample_;
 };
 

@@ -14,6 +14,9 @@ namespace ls::detail {
 
 namespace {
 
+// The sizes whose orders are tabled (720 of 6 entries at most).
+constexpr int kTabledOrders = 6;
+
 std::uint64_t SquaredFactorial(int n)
 {
     std::uint64_t factorial = 1;
@@ -55,7 +58,7 @@ TrialRandomization::TrialRandomization(int n, const CriticalValues& critical)
     : n_(n), cells_(n * n), c_(critical.decideC == RankDecision::kRandomization),
       m_(critical.decideM == RankDecision::kRandomization), z_(critical.decideZ == RankDecision::kRandomization),
       exact_(critical.exactRandomization), alpha_(critical.alpha), draws_(kPowerRandomizationDraws),
-      permuted_(static_cast<std::size_t>(cells_)), sequence_(static_cast<std::size_t>(cells_)),
+      sequence_(static_cast<std::size_t>(cells_)), rowStart_(static_cast<std::size_t>(n)),
       runIndex_(static_cast<std::size_t>(cells_)), runSum_(static_cast<std::size_t>(n) + 1),
       treatmentSum_(static_cast<std::size_t>(n) + 1), rows_(static_cast<std::size_t>(n)),
       columns_(static_cast<std::size_t>(n)), sample_(n)
@@ -63,19 +66,49 @@ TrialRandomization::TrialRandomization(int n, const CriticalValues& critical)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             layout_.push_back(TreatmentOf(i, j, n));
+    if (n <= kTabledOrders) {
+        std::vector<int> order(static_cast<std::size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        do
+            permutations_.insert(permutations_.end(), order.begin(), order.end());
+        while (std::next_permutation(order.begin(), order.end()));
+        orders_ = permutations_.size() / static_cast<std::size_t>(n);
+        const std::uint64_t pairs = orders_ * orders_;
+        drawLimit_ = std::mt19937_64::max() - std::mt19937_64::max() % pairs;
+    }
+}
+
+void TrialRandomization::Draw(std::mt19937_64& engine)
+{
+    if (orders_ == 0) {
+        Shuffle(rows_, engine);
+        Shuffle(columns_, engine);
+        return;
+    }
+    std::uint64_t x;
+    do
+        x = engine();
+    while (x >= drawLimit_);
+    const std::uint64_t pair = x % (orders_ * orders_);
+    const int* rows = &permutations_[static_cast<std::size_t>(pair % orders_) * static_cast<std::size_t>(n_)];
+    const int* columns = &permutations_[static_cast<std::size_t>(pair / orders_) * static_cast<std::size_t>(n_)];
+    std::copy_n(rows, n_, rows_.begin());
+    std::copy_n(columns, n_, columns_.begin());
 }
 
 TrialRandomization::Scores TrialRandomization::Score(const int* rows, const int* columns)
 {
     // Cell (i, j) of the permuted square holds the treatment of cell
     // (rows[i], columns[j]) of the study's square.
-    for (int i = 0; i < n_; ++i)
-        for (int j = 0; j < n_; ++j)
-            permuted_[i * n_ + j] = layout_[rows[i] * n_ + columns[j]];
+    int* rowStart = rowStart_.data();
+    const int n = n_;
+    const int* layout = layout_.data();
+    for (int i = 0; i < n; ++i)
+        rowStart[i] = rows[i] * n;
     Scores scores{0.0, 0.0, 0.0};
     if (c_ || m_) {
         for (int k = 0; k < cells_; ++k)
-            sequence_[k] = permuted_[cellOrder_[k]];
+            sequence_[k] = layout[rowStart[cellRow_[k]] + columns[cellColumn_[k]]];
         std::fill(runSum_.begin(), runSum_.end(), 0);
         const int* sequence = sequence_.data();
         const int runs =
@@ -87,8 +120,10 @@ TrialRandomization::Scores TrialRandomization::Score(const int* rows, const int*
     }
     if (z_) {
         std::fill(treatmentSum_.begin(), treatmentSum_.end(), 0);
-        for (int cell = 0; cell < cells_; ++cell)
-            treatmentSum_[permuted_[cell]] += rank_[cell];
+        const int* rank = rank_.data();
+        for (int i = 0; i < n; ++i, rank += n)
+            for (int j = 0; j < n; ++j)
+                treatmentSum_[layout[rowStart[i] + columns[j]]] += rank[j];
         scores.z = ZimmermanFromSpread(rankTotal_, rankSpread_, treatmentSum_.data(), n_).z;
     }
     return scores;
@@ -102,8 +137,14 @@ Rejections TrialRandomization::Decide(const double* rowMajor, std::mt19937_64& e
     for (int i = 1; i <= n_; ++i)
         for (int j = 1; j <= n_; ++j)
             sample_.SetY(i, j, rowMajor[(i - 1) * n_ + (j - 1)]);
-    if (c_ || m_)
-        cellOrder_ = OrderedCells(sample_, n_);
+    if (c_ || m_) {
+        cellRow_.clear();
+        cellColumn_.clear();
+        for (const int cell : OrderedCells(sample_, n_)) {
+            cellRow_.push_back(cell / n_);
+            cellColumn_.push_back(cell % n_);
+        }
+    }
     if (z_) {
         rank_ = RowColumnRanks(sample_, n_);
         rankTotal_ = std::accumulate(rank_.begin(), rank_.end(), 0);
@@ -140,8 +181,7 @@ Rejections TrialRandomization::Decide(const double* rowMajor, std::mt19937_64& e
         } while (std::next_permutation(rows_.begin(), rows_.end()));
     } else {
         for (std::uint64_t k = 0; k < draws_; ++k) {
-            Shuffle(rows_, engine);
-            Shuffle(columns_, engine);
+            Draw(engine);
             add(Score(rows_.data(), columns_.data()));
         }
     }
