@@ -743,6 +743,7 @@ TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
 TEST(PowerStudy, StudiesRunAtOnceGiveWhatEachGivesAlone)
 {
     ls::PowerSettings uniform;
+    uniform.critical = ls::PowerCritical::kApproximation; // C's null samples draw from the integer generator
     uniform.n = 4;
     uniform.trials = 10000;
     ls::PowerSettings triangular = uniform;
