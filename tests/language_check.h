@@ -29,6 +29,7 @@ inline const std::vector<std::string_view>& SpanishWords()
         "propias",     "comunes",      "buscada",     "menor",      "necesarios", "alcanzan",   "sin",
         "tiene",       "falta",        "cabecera",    "registro",   "campos",     "número",     "vacía",
         "está",        "hay",          "más",         "demasiado",  "memoria",    "interno",    "orden",
+        "definido",    "excepcion",
     };
     return words;
 }

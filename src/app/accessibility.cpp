@@ -3,12 +3,19 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct AccessibilityTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::Accessibility)
+};
 
 namespace {
 
@@ -116,7 +123,7 @@ GroupPanel::GroupPanel(QWidget* parent) : QFrame(parent)
 void NameOverflowButton(QToolBar* toolBar)
 {
     if (auto* button = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        button->setAccessibleName(QStringLiteral("Más botones"));
+        button->setAccessibleName(AccessibilityTexts::tr("Más botones"));
 }
 
 } // namespace ls::app

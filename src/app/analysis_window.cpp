@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/field_squares_box.h"
+#include "app/interface_language.h"
 #include "app/layout_view.h"
 #include "app/long_csv_open.h"
 #include "core/files/file_kind.h"
@@ -78,7 +79,11 @@ constexpr int kClassical = 0;
 constexpr int kRanks = 1;
 constexpr int kSequences = 2;
 
-const QString kReady = QStringLiteral("Listo.");
+QString ReadyText()
+{
+    return AnalysisWindow::tr("Listo.");
+}
+
 // The setting that remembers "Mostrar valores p" between runs, in the
 // user's configuration folder under latinsquare/latinsquare.conf.
 const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
@@ -86,13 +91,13 @@ const QString kShowPValuesKey = QStringLiteral("analisis/mostrarValoresP");
 const QString kShowSummaryKey = QStringLiteral("analisis/mostrarResumen");
 
 // The items of "Prueba" for each approach.
-const QStringList& TestsOf(int approach)
+QStringList TestsOf(int approach)
 {
-    static const QStringList classical{QStringLiteral("Prueba F")};
-    static const QStringList ranks{QStringLiteral("Zimmerman (F)"), QStringLiteral("Bennett (Chi-2)")};
-    static const QStringList sequences{QStringLiteral("Prueba C (Exacta -> Normal)"),
-                                       QStringLiteral("Prueba M (Exacta -> F)")};
-    return approach == kRanks ? ranks : approach == kSequences ? sequences : classical;
+    if (approach == kRanks)
+        return {QStringLiteral("Zimmerman (F)"), QStringLiteral("Bennett (Chi-2)")};
+    if (approach == kSequences)
+        return {AnalysisWindow::tr("Prueba C (Exacta -> Normal)"), AnalysisWindow::tr("Prueba M (Exacta -> F)")};
+    return {AnalysisWindow::tr("Prueba F")};
 }
 
 // As wide as the group needs for the widest items of any approach, so the
@@ -106,11 +111,39 @@ void ReserveWidthForEveryApproach(RadioGroup* tests)
     }
     tests->setMinimumWidth(widest);
 }
-// Why the tests that need one whole square are not offered.
-const QString kNeedsOneSquare = QStringLiteral("Necesita un cuadrado completo: los datos tienen parcelas perdidas o "
-                                               "varios cuadrados.");
+// The headings a square without names is shown with ("Fila 3", "Col 2") in
+// the new language; names of the data stay as they are.
+void RetranslateHeadings(DataGrid* grid)
+{
+    for (const Qt::Orientation side : {Qt::Horizontal, Qt::Vertical}) {
+        const int count = side == Qt::Horizontal ? grid->model()->columnCount() : grid->model()->rowCount();
+        for (int k = 0; k < count; ++k) {
+            const QString heading = grid->model()->headerData(k, side).toString();
+            const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
+            if (space <= 0 || heading.mid(space + 1) != QString::number(k + 1))
+                continue;
+            const QString prefix = Retranslated(heading.left(space));
+            if (prefix == heading.left(space))
+                continue;
+            if (side == Qt::Horizontal)
+                grid->SetColumnName(k + 1, prefix + heading.mid(space));
+            else
+                grid->SetRowName(k + 1, prefix + heading.mid(space));
+        }
+    }
+}
 
-const QString kHint = QStringLiteral("Seleccione las opciones deseadas y haga click en 'Analizar'");
+// Why the tests that need one whole square are not offered.
+QString NeedsOneSquareText()
+{
+    return AnalysisWindow::tr("Necesita un cuadrado completo: los datos tienen parcelas perdidas o "
+                              "varios cuadrados.");
+}
+
+QString HintText()
+{
+    return AnalysisWindow::tr("Seleccione las opciones deseadas y haga click en 'Analizar'");
+}
 
 QToolButton* ToolButton(const QString& caption, const QIcon& icon, QSize size)
 {
@@ -143,7 +176,7 @@ QFont ReportFont()
 AnalysisWindow::AnalysisWindow(QWidget* parent)
     : ChildWindow(parent), worker_(new AnalysisWorker(this))
 {
-    setWindowTitle(QStringLiteral("Análisis"));
+    setWindowTitle(tr("Análisis"));
     setWindowIcon(MenuIcon(1));
     resize(808, 580);
 
@@ -186,15 +219,15 @@ AnalysisWindow::~AnalysisWindow()
 QToolBar* AnalysisWindow::CreateToolBar()
 {
     auto* toolBar = new QToolBar;
-    toolBar->setAccessibleName(QStringLiteral("Herramientas de Análisis"));
+    toolBar->setAccessibleName(tr("Herramientas de Análisis"));
     toolBar->setFixedHeight(33);
     NameOverflowButton(toolBar);
-    analyseButton_ = ToolButton(QStringLiteral("Analizar"), AnalyseIcon(), QSize(73, 25));
+    analyseButton_ = ToolButton(tr("Analizar"), AnalyseIcon(), QSize(73, 25));
     analyseButton_->setObjectName(QStringLiteral("analyseButton"));
-    exactButton_ = ToolButton(QStringLiteral("Ver exacta..."), ExactIcon(), QSize(96, 25));
+    exactButton_ = ToolButton(tr("Ver exacta..."), ExactIcon(), QSize(96, 25));
     exactButton_->setObjectName(QStringLiteral("exactButton"));
     exactButton_->setEnabled(false);
-    residualButton_ = ToolButton(QStringLiteral("Ver residuos..."), ExactIcon(), QSize(104, 25));
+    residualButton_ = ToolButton(tr("Ver residuos..."), ExactIcon(), QSize(104, 25));
     residualButton_->setObjectName(QStringLiteral("residualButton"));
     residualButton_->setEnabled(false);
     toolBar->addSeparator();
@@ -208,13 +241,15 @@ QToolBar* AnalysisWindow::CreateToolBar()
 
 QGroupBox* AnalysisWindow::CreateOptions()
 {
-    approachGroup_ = new RadioGroup(QStringLiteral("Enfoque"));
-    approachGroup_->SetItems({QStringLiteral("Clásico"), QStringLiteral("Rangos"), QStringLiteral("Secuencias")});
+    approachGroup_ = new RadioGroup(tr("Enfoque"));
+    approachGroup_->setObjectName(QStringLiteral("approachGroup"));
+    approachGroup_->SetItems({tr("Clásico"), tr("Rangos"), tr("Secuencias")});
     approachGroup_->SetItemIndex(kClassical);
     // Only the width is set: each group is as high as its items need, so
     // that the circles never overlap in a small window.
     approachGroup_->setMinimumWidth(185);
-    testGroup_ = new RadioGroup(QStringLiteral("Prueba"));
+    testGroup_ = new RadioGroup(tr("Prueba"));
+    testGroup_->setObjectName(QStringLiteral("testGroup"));
     ReserveWidthForEveryApproach(testGroup_);
     testGroup_->SetItems(TestsOf(kClassical));
     testGroup_->SetItemIndex(0);
@@ -230,20 +265,21 @@ QGroupBox* AnalysisWindow::CreateOptions()
     // A scroll bar's keys run as for a page, Up and Left lowering the value
     // shown; here the figure is alpha, so every key goes its way.
     levelBar_->setInvertedControls(false);
-    levelBar_->setAccessibleName(QStringLiteral("Nivel de significancia (alfa)"));
+    levelBar_->setAccessibleName(tr("Nivel de significancia (alfa)"));
     // A scroll bar draws no focus frame in most styles: the bar with the
     // focus is outlined, so a keyboard user sees where the arrows act.
     levelBar_->setStyleSheet(QStringLiteral("QScrollBar:focus { border: 2px solid palette(highlight); }"));
     levelLabel_->setBuddy(levelBar_);
     ShowLevel();
 
-    auto* options = new QGroupBox(QStringLiteral("Opciones"));
+    auto* options = new QGroupBox(tr("Opciones"));
     // As wide as its widest group needs (at least 198 pixels, as the
     // groups are 185): an explicit minimum would let the groups be cut.
     options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(approachGroup_);
     optionsLayout->addWidget(testGroup_);
+    optionsLayout->addWidget(CreateCarryoverBox());
     optionsLayout->addWidget(levelLabel_);
     optionsLayout->addWidget(levelBar_);
     optionsLayout->addWidget(CreatePValueBox());
@@ -260,13 +296,39 @@ QGroupBox* AnalysisWindow::CreateOptions()
 FieldSquaresBox* AnalysisWindow::CreateSquareOptions()
 {
     squareOptions_ = new FieldSquaresBox;
+    squareOptions_->setObjectName(QStringLiteral("squareOptions"));
     return squareOptions_;
+}
+
+// Off in every new window: whether the data are a cross-over is a property
+// of the data, not of the user's habits.
+QCheckBox* AnalysisWindow::CreateCarryoverBox()
+{
+    carryoverBox_ = new QCheckBox(tr("Efecto residual (cross-over)"));
+    carryoverBox_->setObjectName(QStringLiteral("carryoverBox"));
+    carryoverBox_->setToolTip(tr("Filas = periodos, columnas = sujetos: el análisis de varianza con el efecto "
+                                 "residual de cada tratamiento en el periodo siguiente."));
+    return carryoverBox_;
+}
+
+// Only the analysis of variance fits the carry-over: choosing it takes the
+// classical approach.
+void AnalysisWindow::ChooseCarryover()
+{
+    if (carryoverBox_->isChecked() && approachGroup_->ItemIndex() != kClassical) {
+        approachGroup_->SetItemIndex(kClassical);
+        ChooseApproach();
+    }
+    squareOptions_->ForCrossover(carryoverBox_->isChecked());
+    OfferTestsForTheData();
+    RefreshReport();
 }
 
 // On by default; the last choice is remembered.
 QCheckBox* AnalysisWindow::CreatePValueBox()
 {
-    pValueBox_ = new QCheckBox(QStringLiteral("Mostrar valores p"));
+    pValueBox_ = new QCheckBox(tr("Mostrar valores p"));
+    pValueBox_->setObjectName(QStringLiteral("pValueBox"));
     pValueBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowPValuesKey, true).toBool());
     return pValueBox_;
 }
@@ -280,7 +342,8 @@ void AnalysisWindow::RememberPValueChoice()
 // The same for "Mostrar resumen".
 QCheckBox* AnalysisWindow::CreateSummaryBox()
 {
-    summaryBox_ = new QCheckBox(QStringLiteral("Mostrar resumen"));
+    summaryBox_ = new QCheckBox(tr("Mostrar resumen"));
+    summaryBox_->setObjectName(QStringLiteral("summaryBox"));
     summaryBox_->setChecked(QSettings(kSettingsName, kSettingsName).value(kShowSummaryKey, true).toBool());
     return summaryBox_;
 }
@@ -308,7 +371,7 @@ void AnalysisWindow::RefreshReport()
 
 AnalysisWindow::ReportOptions AnalysisWindow::CurrentOptions() const
 {
-    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked()};
+    return {alpha_, pValueBox_->isChecked(), summaryBox_->isChecked(), carryoverBox_->isChecked()};
 }
 
 void AnalysisWindow::ShowWhetherCurrent()
@@ -316,7 +379,7 @@ void AnalysisWindow::ShowWhetherCurrent()
     const bool stale = reported_ && shownOptions_ && !(*shownOptions_ == CurrentOptions());
     staleNote_->setVisible(stale);
     if (stale)
-        staleNote_->setText(QStringLiteral("El reporte mostrado es del análisis con alfa = %1; pulse Analizar para "
+        staleNote_->setText(tr("El reporte mostrado es del análisis con alfa = %1; pulse Analizar para "
                                            "el de las opciones actuales.")
                                 .arg(LevelText(shownOptions_->alpha)));
 }
@@ -326,7 +389,8 @@ void AnalysisWindow::ShowWhetherCurrent()
 QScrollArea* AnalysisWindow::CreateDataArea()
 {
     observationsGrid_ = new DataGrid;
-    observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
+    observationsGrid_->setObjectName(QStringLiteral("observationsGrid"));
+    observationsGrid_->setAccessibleName(tr("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(80, 64);
     observationsGrid_->SetRowHeight(24);
@@ -334,7 +398,7 @@ QScrollArea* AnalysisWindow::CreateDataArea()
     // An emptied cell is a lost plot, analysed by least squares.
     observationsGrid_->Model()->SetLostPlotsAllowed(true);
 
-    auto* heading = new QLabel(QStringLiteral("DATOS A ANALIZAR"));
+    auto* heading = new QLabel(tr("DATOS A ANALIZAR"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -412,8 +476,9 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event)
 
 QPlainTextEdit* AnalysisWindow::CreateReport()
 {
-    report_ = new QPlainTextEdit(QStringLiteral("REPORTE SIN GENERAR"));
-    report_->setAccessibleName(QStringLiteral("Reporte"));
+    report_ = new QPlainTextEdit(tr("REPORTE SIN GENERAR"));
+    report_->setObjectName(QStringLiteral("report"));
+    report_->setAccessibleName(tr("Reporte"));
     report_->setFont(ReportFont());
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -424,8 +489,8 @@ QPlainTextEdit* AnalysisWindow::CreateReport()
 
 void AnalysisWindow::CreateMenu()
 {
-    menu_ = new QMenu(QStringLiteral("Aná&lisis"), this);
-    exportAction_ = menu_->addAction(QStringLiteral("&Exportar..."));
+    menu_ = new QMenu(tr("Aná&lisis"), this);
+    exportAction_ = menu_->addAction(tr("&Exportar..."));
     exportAction_->setObjectName(QStringLiteral("exportAction"));
     exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
@@ -444,6 +509,7 @@ void AnalysisWindow::ConnectCommands()
     connect(worker_, &AnalysisWorker::Progress, this, &AnalysisWindow::WorkProgress);
     connect(pValueBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberPValueChoice));
     connect(summaryBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::RememberSummaryChoice));
+    connect(carryoverBox_, &QCheckBox::toggled, this, GuardedSlot(this, &AnalysisWindow::ChooseCarryover));
     connect(comparisonPanel_, &ComparisonPanel::Changed, this, GuardedSlot(this, &AnalysisWindow::RefreshReport));
     connect(residualButton_, &QToolButton::clicked, this, GuardedSlot(this, &AnalysisWindow::ShowResiduals));
 }
@@ -453,13 +519,13 @@ bool AnalysisWindow::Open(const QString& path)
     QString sheet;
     if (!LoadSquare(path, &sheet))
         return false;
-    setWindowTitle(QStringLiteral("Análisis - ") + path + SheetCaption(sheet));
+    setWindowTitle(tr("Análisis - ") + path + SheetCaption(sheet));
     return true;
 }
 
 void AnalysisWindow::OpenSaved(const QString& path)
 {
-    setWindowTitle(QStringLiteral("Análisis - ") + path);
+    setWindowTitle(tr("Análisis - ") + path);
     if (IsLongCsvPath(path.toStdString()) || workbook::IsWorkbookPath(path.toStdString())) {
         LoadSquare(path);
         return;
@@ -507,7 +573,7 @@ QWidget* AnalysisWindow::CreateLayoutPanel()
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(QStringLiteral("REFERENCIA: TRATAMIENTOS"));
+    auto* heading = new QLabel(tr("REFERENCIA: TRATAMIENTOS"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -527,7 +593,7 @@ void AnalysisWindow::UseSquares(std::vector<FieldSquare> squares, std::vector<st
 void AnalysisWindow::ShowSquare()
 {
     const FieldSquare& square = squareOptions_->Squares().ShownSquare();
-    NumericTable table = FieldSquareAsTable(square, "Fila", "Col");
+    NumericTable table = FieldSquareAsTable(square, tr("Fila").toStdString(), tr("Col").toStdString());
     NameRowsAndColumns(table, plotNames_);
     observationsGrid_->Model()->Replace(table);
     UseLayout(square.layout);
@@ -557,13 +623,27 @@ bool AnalysisWindow::HasFieldData() const
 }
 
 // Zimmerman's test, C and M need one whole square: for field data they are
-// not offered, and say why.
+// not offered, and say why. With the carry-over only the analysis of
+// variance is, without the randomization p-value.
 void AnalysisWindow::OfferTestsForTheData()
 {
     const bool field = HasFieldData();
+    const bool carryover = carryoverBox_->isChecked();
+    QRadioButton* ranks = approachGroup_->Button(kRanks);
+    ranks->setEnabled(!carryover);
+    ranks->setToolTip(carryover ? tr("Las pruebas de rangos no admiten el efecto residual: sus rangos no tienen un "
+                                     "término para él.")
+                                : QString());
     QRadioButton* sequences = approachGroup_->Button(kSequences);
-    sequences->setEnabled(!field);
-    sequences->setToolTip(field ? kNeedsOneSquare : QString());
+    sequences->setEnabled(!field && !carryover);
+    sequences->setToolTip(carryover ? tr("Las pruebas C y M no admiten el efecto residual: su secuencia de "
+                                         "tratamientos no tiene un término para él.")
+                          : field   ? NeedsOneSquareText()
+                                    : QString());
+    pValueBox_->setEnabled(!carryover);
+    pValueBox_->setToolTip(carryover ? tr("El valor p de aleatorización no se calcula con el efecto residual: sus "
+                                          "permutaciones romperían la secuencia de tratamientos de cada sujeto.")
+                                     : QString());
     if (field && approachGroup_->ItemIndex() == kSequences) {
         approachGroup_->SetItemIndex(kClassical);
         ChooseApproach();
@@ -573,7 +653,7 @@ void AnalysisWindow::OfferTestsForTheData()
         return;
     QRadioButton* zimmerman = testGroup_->Button(0);
     zimmerman->setEnabled(!field);
-    zimmerman->setToolTip(field ? kNeedsOneSquare : QString());
+    zimmerman->setToolTip(field ? NeedsOneSquareText() : QString());
     if (field && testGroup_->ItemIndex() == 0)
         testGroup_->SetItemIndex(1);
 }
@@ -602,17 +682,17 @@ void AnalysisWindow::UseLayout(const TreatmentLayout& layout)
 
 void AnalysisWindow::ChildActivated()
 {
-    emit StatusMessage(kHint);
+    emit StatusMessage(HintText());
 }
 
 void AnalysisWindow::ChildDeactivated()
 {
-    emit StatusMessage(kReady);
+    emit StatusMessage(ReadyText());
 }
 
 void AnalysisWindow::ChooseApproach()
 {
-    testGroup_->setTitle(QStringLiteral("Prueba"));
+    testGroup_->setTitle(tr("Prueba"));
     const int approach = approachGroup_->ItemIndex();
     testGroup_->SetItems(TestsOf(approach));
     // Ranks start on Bennett's test, its last item.
@@ -629,10 +709,21 @@ void AnalysisWindow::SetLevel()
     RefreshReport();
 }
 
+// The report shown is analysed again in the new language, as when an
+// option changes; the heading of the level and the note follow.
+void AnalysisWindow::Retranslate()
+{
+    levelLabel_->setText(tr("Nivel de significancia (alfa): ") + LevelText(alpha_));
+    RetranslateHeadings(observationsGrid_);
+    RetranslateHeadings(layoutGrid_);
+    ShowWhetherCurrent();
+    RefreshReport();
+}
+
 void AnalysisWindow::ShowLevel()
 {
     alpha_ = kLevels[static_cast<std::size_t>(levelBar_->value())].alpha;
-    levelLabel_->setText(QStringLiteral("Nivel de significancia (alfa): ") + LevelText(alpha_));
+    levelLabel_->setText(tr("Nivel de significancia (alfa): ") + LevelText(alpha_));
 }
 
 TestKind AnalysisWindow::ChosenTest() const
@@ -655,12 +746,12 @@ bool AnalysisWindow::RefuseSize(int n)
         // No test has a rule for such a table: no degrees of freedom below 3,
         // and no answer within reasonable time far above the sizes in use.
         reason = n < kSmallestSquare
-                     ? QStringLiteral("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
-                     : QStringLiteral("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
+                     ? tr("El cuadrado debe tener al menos %1 columnas para analizarse.").arg(kSmallestSquare)
+                     : tr("El cuadrado es demasiado grande para analizarse (máximo %1 columnas).")
                            .arg(kLargestSquare);
     } else if (layout_.Size() != n) {
         // Every load sets the layout with the grid; this is a guard, not a road.
-        reason = QStringLiteral("El diseño no tiene el tamaño de los datos.");
+        reason = tr("El diseño no tiene el tamaño de los datos.");
     } else {
         return false;
     }
@@ -669,7 +760,7 @@ bool AnalysisWindow::RefuseSize(int n)
     residualButton_->setEnabled(false);
     shown_.reset();
     report_->appendPlainText(reason);
-    emit StatusMessage(kHint);
+    emit StatusMessage(HintText());
     emit AnalysisEnded();
     return true;
 }
@@ -682,7 +773,7 @@ void AnalysisWindow::Analyse()
         refreshPending_ = true;
         return;
     }
-    emit StatusMessage(QStringLiteral("Analizando, Espere..."));
+    emit StatusMessage(tr("Analizando, Espere..."));
     const int n = observationsGrid_->NrOfColumns();
     if (RefuseSize(n))
         return;
@@ -697,20 +788,23 @@ void AnalysisWindow::Analyse()
     request.test = ChosenTest();
     request.alpha = alpha_;
     runningOptions_ = CurrentOptions();
-    request.pValueBlock = pValueBox_->isChecked();
+    // A cross-over: the periods and subjects of the squares, or of the one
+    // whole square; no randomization p-value.
+    request.carryover = carryoverBox_->isChecked();
+    request.pValueBlock = pValueBox_->isChecked() && !request.carryover;
     // The residuals of every analysis of variance, for "Ver residuos...".
     request.summary = true;
     request.summaryBlock = summaryBox_->isChecked();
     if (request.test == TestKind::Anova)
         request.comparisons = comparisonPanel_->Options();
     request.decimalSeparator = ReportDecimalSeparator();
+    // The report speaks the window's language, on screen and exported.
+    request.language = InterfaceLanguage();
     request.cacheFolder = UserCacheFolder();
     emit WorkStarted();
     worker_->Start(std::move(request));
 }
 
-QGroupBox* AnalysisWindow::SquareOptions() const { return squareOptions_; }
-QComboBox* AnalysisWindow::SquareChoice() const { return squareOptions_->SquareChoice(); }
 
 bool AnalysisWindow::Busy() const
 {
@@ -727,15 +821,15 @@ void AnalysisWindow::ShowOutcome()
     const AnalysisOutcome outcome = worker_->Outcome();
     emit WorkEnded();
     if (outcome.error) {
-        emit StatusMessage(kHint);
+        emit StatusMessage(HintText());
         std::rethrow_exception(outcome.error);
     }
     if (outcome.cancelled) {
         // Stopped: the report and the exact table stay those of the last analysis.
         refreshPending_ = false;
-        emit StatusMessage(reported_ ? QStringLiteral("Análisis cancelado: el reporte sigue siendo el del último "
+        emit StatusMessage(reported_ ? tr("Análisis cancelado: el reporte sigue siendo el del último "
                                                       "análisis.")
-                                     : QStringLiteral("Análisis cancelado."));
+                                     : tr("Análisis cancelado."));
         ShowWhetherCurrent();
         emit AnalysisEnded();
         return;
@@ -768,7 +862,7 @@ void AnalysisWindow::ShowOutcome()
     report_->verticalScrollBar()->setValue(0);
     reported_ = true;
     shownOptions_ = runningOptions_;
-    emit StatusMessage(QStringLiteral("Análisis completo. Puede realizar otro o guardar los resultados."));
+    emit StatusMessage(tr("Análisis completo. Puede realizar otro o guardar los resultados."));
     ShowWhetherCurrent();
     if (refreshPending_) {
         // Asked for while this one ran: the analysis the user waits for.
@@ -801,7 +895,7 @@ void AnalysisWindow::closeEvent(QCloseEvent* event)
         worker_->Stop();
         emit WorkEnded();
     }
-    emit StatusMessage(kReady);
+    emit StatusMessage(ReadyText());
     event->accept();
 }
 

@@ -61,6 +61,7 @@ public:
     void ChildDeactivated() override;
     // Stops a running analysis; the report stays as it was.
     void CancelWork() override;
+    void Retranslate() override;
     // Whether an analysis is running on the worker thread.
     bool Busy() const;
 
@@ -86,17 +87,7 @@ public:
     QString ExactTitle() const { return exactTitle_; }
     QString ExactKind() const { return exactKind_; }
 
-    DataGrid* ObservationsGrid() const { return observationsGrid_; }
-    DataGrid* LayoutGrid() const { return layoutGrid_; }
-    RadioGroup* ApproachGroup() const { return approachGroup_; }
-    RadioGroup* TestGroup() const { return testGroup_; }
-    QCheckBox* PValueBox() const { return pValueBox_; }
-    QCheckBox* SummaryBox() const { return summaryBox_; }
-    QPlainTextEdit* Report() const { return report_; }
-    // Field data: the square shown when a file has several, and whether
-    // their rows and columns are the same units in every square.
-    QGroupBox* SquareOptions() const;
-    QComboBox* SquareChoice() const;
+    // Field data: shows the square chosen when a file has several.
     void ChooseSquare();
     // Lost plots or several squares: analysed by least squares, and the
     // tests that need one whole square are not offered.
@@ -127,10 +118,13 @@ private:
     QCheckBox* CreateSummaryBox();
     void RememberSummaryChoice();
     // What decides the report's text besides the data and the test.
+    QCheckBox* CreateCarryoverBox();
+    void ChooseCarryover();
     struct ReportOptions {
         double alpha = 0.05;
         bool pValues = true;
         bool summary = true;
+        bool carryover = false;
         friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
     };
     ReportOptions CurrentOptions() const;
@@ -190,6 +184,7 @@ private:
     QCheckBox* pValueBox_ = nullptr; // "Mostrar valores p": the block below each report
     ComparisonPanel* comparisonPanel_ = nullptr;
     QCheckBox* summaryBox_ = nullptr; // "Mostrar resumen": the summary of the analysis of variance
+    QCheckBox* carryoverBox_ = nullptr; // "Efecto residual (cross-over)"
     // What the last analysis showed, for the HTML export and the residual
     // charts; none before any, or after a refusal.
     std::optional<AnalysisResult> shown_;

@@ -120,6 +120,7 @@ public:
     // The legend that saved, exported and copied charts carry below the
     // plot; the widget itself does not show it (its window may, beside it).
     void SetLegend(const std::vector<LegendEntry>& entries);
+    const std::vector<LegendEntry>& Legend() const { return legend_; }
 
     // The picture of a chart of `size`: the chart, and below it the legend
     // strip when there is a legend.

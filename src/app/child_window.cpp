@@ -1,12 +1,25 @@
 #include "app/child_window.h"
 
 #include "app/accessibility.h"
+#include "app/interface_language.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ls::app {
+
+// A window that stands alone (outside the main window, as in the tests)
+// speaks the new language as well as one in the document area.
+void ChildWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateTexts(this);
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
 
 ChildWindow::ChildWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {

@@ -29,6 +29,10 @@ public:
 
     // Whether closing would ask about changes not yet saved.
     virtual bool HasUnsavedChanges() const { return false; }
+    // The language of the windows has changed: the texts that came whole
+    // from tr() already speak it; the window puts the ones it composes
+    // (a report, a note with a figure) in it too.
+    virtual void Retranslate() {}
 
 signals:
     // A text for the main window's status line.
@@ -44,6 +48,7 @@ protected:
     // smaller than it needs: tiling many windows into a small main window
     // then keeps each one inside its tile.
     void SetScrolledContent(QLayout* content);
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace ls::app

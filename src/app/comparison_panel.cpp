@@ -22,61 +22,61 @@ const QString kMethodKey = QStringLiteral("analysis/comparisons");
 
 // The first item keeps the report as it always reads, with Tukey's table.
 struct MethodItem {
-    const char* caption;
+    const char* caption; // translated where it is shown
     std::optional<ComparisonMethod> method;
 };
 const MethodItem kMethodItems[] = {
-    {"Tukey (en el reporte)", std::nullopt},
-    {"DMS de Fisher", ComparisonMethod::Lsd},
+    {QT_TRANSLATE_NOOP("ls::app::ComparisonPanel", "Tukey (en el reporte)"), std::nullopt},
+    {QT_TRANSLATE_NOOP("ls::app::ComparisonPanel", "DMS de Fisher"), ComparisonMethod::Lsd},
     {"Bonferroni", ComparisonMethod::Bonferroni},
     {"Holm", ComparisonMethod::Holm},
-    {"Scheffé", ComparisonMethod::Scheffe},
+    {QT_TRANSLATE_NOOP("ls::app::ComparisonPanel", "Scheffé"), ComparisonMethod::Scheffe},
     {"Duncan", ComparisonMethod::Duncan},
     {"Student-Newman-Keuls", ComparisonMethod::Snk},
-    {"Tukey (tabla completa)", ComparisonMethod::Tukey},
-    {"Dunnett (frente a un control)", ComparisonMethod::Dunnett},
+    {QT_TRANSLATE_NOOP("ls::app::ComparisonPanel", "Tukey (tabla completa)"), ComparisonMethod::Tukey},
+    {QT_TRANSLATE_NOOP("ls::app::ComparisonPanel", "Dunnett (frente a un control)"), ComparisonMethod::Dunnett},
 };
 
 const Alternative kAlternatives[] = {Alternative::TwoSided, Alternative::Greater, Alternative::Less};
 
 } // namespace
 
-ComparisonPanel::ComparisonPanel(QWidget* parent) : QGroupBox(QStringLiteral("Comparaciones"), parent)
+ComparisonPanel::ComparisonPanel(QWidget* parent) : QGroupBox(tr("Comparaciones"), parent)
 {
     method_ = new QComboBox;
     for (const MethodItem& item : kMethodItems)
-        method_->addItem(QString::fromUtf8(item.caption));
-    method_->setAccessibleName(QStringLiteral("Método de comparación"));
+        method_->addItem(tr(item.caption));
+    method_->setAccessibleName(tr("Método de comparación"));
     control_ = new QComboBox;
-    control_->setAccessibleName(QStringLiteral("Control"));
+    control_->setAccessibleName(tr("Control"));
     alternative_ = new QComboBox;
-    alternative_->addItems({QStringLiteral("bilateral"), QStringLiteral("mayor que el control"),
-                            QStringLiteral("menor que el control")});
-    alternative_->setAccessibleName(QStringLiteral("Hipótesis alternativa"));
-    polynomial_ = new QCheckBox(QStringLiteral("Contrastes polinomiales"));
+    alternative_->addItems({tr("bilateral"), tr("mayor que el control"),
+                            tr("menor que el control")});
+    alternative_->setAccessibleName(tr("Hipótesis alternativa"));
+    polynomial_ = new QCheckBox(tr("Contrastes polinomiales"));
     contrasts_ = new QPlainTextEdit;
-    contrasts_->setAccessibleName(QStringLiteral("Contrastes"));
-    contrasts_->setPlaceholderText(QStringLiteral("NOMBRE: c1,c2,... (uno por línea)"));
-    contrasts_->setToolTip(QStringLiteral("Un contraste por línea: un nombre, dos puntos y un coeficiente por "
+    contrasts_->setAccessibleName(tr("Contrastes"));
+    contrasts_->setPlaceholderText(tr("NOMBRE: c1,c2,... (uno por línea)"));
+    contrasts_->setToolTip(tr("Un contraste por línea: un nombre, dos puntos y un coeficiente por "
                                           "tratamiento, en su orden, que sumen 0 (por ejemplo «Testigo: 3,-1,-1,-1»)."));
     contrasts_->setTabChangesFocus(true);
     contrasts_->setFixedHeight(64);
     adjustment_ = new QComboBox;
-    adjustment_->addItems({QStringLiteral("sin ajuste"), QStringLiteral("Bonferroni"), QStringLiteral("Holm"),
-                           QStringLiteral("Scheffé")});
-    adjustment_->setAccessibleName(QStringLiteral("Ajuste de los contrastes"));
+    adjustment_->addItems({tr("sin ajuste"), QStringLiteral("Bonferroni"), QStringLiteral("Holm"),
+                           tr("Scheffé")});
+    adjustment_->setAccessibleName(tr("Ajuste de los contrastes"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Método:"), method_);
-    form->addRow(QStringLiteral("Control:"), control_);
-    form->addRow(QStringLiteral("Alternativa:"), alternative_);
+    form->addRow(tr("Método:"), method_);
+    form->addRow(tr("Control:"), control_);
+    form->addRow(tr("Alternativa:"), alternative_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(polynomial_);
-    layout->addWidget(new QLabel(QStringLiteral("Contrastes:")));
+    layout->addWidget(new QLabel(tr("Contrastes:")));
     layout->addWidget(contrasts_);
     auto* adjust = new QFormLayout;
-    adjust->addRow(QStringLiteral("Ajuste:"), adjustment_);
+    adjust->addRow(tr("Ajuste:"), adjustment_);
     layout->addLayout(adjust);
 
     // The method and the contrasts are kept with the window's settings.
@@ -134,8 +134,8 @@ void ComparisonPanel::SetTreatments(const std::vector<std::string>& labels)
         control_->setCurrentIndex(kept);
     const bool doses = DosesOfLabels(labels, static_cast<int>(labels.size())).has_value();
     polynomial_->setEnabled(doses);
-    polynomial_->setToolTip(doses ? QStringLiteral("Tendencias lineal, cuadrática, ... de la respuesta a la dosis")
-                                  : QStringLiteral("Los tratamientos no son dosis: hacen falta números distintos"));
+    polynomial_->setToolTip(doses ? tr("Tendencias lineal, cuadrática, ... de la respuesta a la dosis")
+                                  : tr("Los tratamientos no son dosis: hacen falta números distintos"));
     if (!doses)
         polynomial_->setChecked(false);
 }

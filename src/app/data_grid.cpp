@@ -1,5 +1,6 @@
 #include "app/data_grid.h"
 
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
@@ -13,6 +14,12 @@
 #include <cmath>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct DataGridTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::DataGrid)
+};
 
 std::optional<double> ParseNumber(const QString& text)
 {
@@ -29,13 +36,18 @@ std::optional<double> ParseNumber(const QString& text)
     return value;
 }
 
+QString LostPlotText()
+{
+    return DataGridTexts::tr("perdida");
+}
+
 QString RefusedEntryText(const QString& text)
 {
     // Quoted short, so a pasted page does not flood the status line.
     constexpr int shown = 40;
     const QString typed = text.trimmed();
     const QString quoted = typed.size() > shown ? typed.left(shown) + QStringLiteral("…") : typed;
-    return QStringLiteral("«%1» no es un número: escriba un número con coma o punto decimal, sin separador de miles.")
+    return DataGridTexts::tr("«%1» no es un número: escriba un número con coma o punto decimal, sin separador de miles.")
         .arg(quoted);
 }
 
@@ -95,7 +107,7 @@ QVariant NumericTableModel::data(const QModelIndex& index, int role) const
     const double value = table_.Value(index.column() + 1, index.row() + 1);
     switch (role) {
     case Qt::DisplayRole:
-        return std::isnan(value) ? kLostPlotText : QLocale().toString(value, 'f', Decimals(index.column() + 1));
+        return std::isnan(value) ? LostPlotText() : QLocale().toString(value, 'f', Decimals(index.column() + 1));
     case Qt::EditRole:
         return std::isnan(value) ? QString() : QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
     case Qt::ForegroundRole: return std::isnan(value) ? QVariant(QColor(Qt::gray)) : QVariant();
@@ -404,8 +416,8 @@ void DataGrid::EmptySelectedCells()
         for (const QModelIndex& cell : cells)
             table.SetValue(cell.column() + 1, cell.row() + 1, std::nan(""));
     });
-    emit StatusText(cells.size() == 1 ? QStringLiteral("Se vació 1 celda: es una parcela perdida.")
-                                      : QStringLiteral("Se vaciaron %1 celdas: son parcelas perdidas.")
+    emit StatusText(cells.size() == 1 ? tr("Se vació 1 celda: es una parcela perdida.")
+                                      : tr("Se vaciaron %1 celdas: son parcelas perdidas.")
                                             .arg(cells.size()));
 }
 
@@ -413,7 +425,7 @@ QString DataGrid::PasteBlock(const QString& text)
 {
     const PastedBlock block = ReadPastedBlock(text);
     if (!block.refusal.isEmpty()) {
-        const QString reason = QStringLiteral("No se pegó nada: ") + block.refusal;
+        const QString reason = tr("No se pegó nada: ") + block.refusal;
         emit EntryRefused(reason);
         return reason;
     }
@@ -438,9 +450,9 @@ QString DataGrid::PasteBlock(const QString& text)
             }
         }
     });
-    QString message = QStringLiteral("Se pegaron %1 valores.").arg(pasted);
+    QString message = tr("Se pegaron %1 valores.").arg(pasted);
     if (outside > 0)
-        message = QStringLiteral("Se pegaron %1 valores; %2 quedaban fuera del cuadrado y no se pegaron.")
+        message = tr("Se pegaron %1 valores; %2 quedaban fuera del cuadrado y no se pegaron.")
                       .arg(pasted)
                       .arg(outside);
     emit BlockPasted(before, message);

@@ -22,7 +22,7 @@ std::optional<double> ParseNumber(const QString& text);
 
 // How a grid shows a lost plot: the plot has no observation, and no 0 stands
 // in for it.
-inline const QString kLostPlotText = QStringLiteral("perdida");
+QString LostPlotText();
 
 // Why `text` was not taken into a cell, for the status line.
 QString RefusedEntryText(const QString& text);
@@ -55,7 +55,7 @@ public:
     int Decimals(int column) const;
     void SetEditable(bool editable) { editable_ = editable; }
     // Whether an emptied cell is a lost plot (a value that is not a number,
-    // shown as kLostPlotText), as in a field's observations.
+    // shown as LostPlotText()), as in a field's observations.
     void SetLostPlotsAllowed(bool allowed) { lostPlotsAllowed_ = allowed; }
     bool LostPlotsAllowed() const { return lostPlotsAllowed_; }
     // Cells shown marked, as (column, row) from 1; the others plain.

@@ -1,5 +1,8 @@
 #include "app/dialogs.h"
 
+#include "app/interface_language.h"
+
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,13 +19,19 @@
 
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct DialogsTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::Dialogs)
+};
+
 namespace {
 Dialogs* installed = nullptr;
 
 QFileDialog* MakeDialog(QWidget* parent, const FileDialogOptions& options)
 {
     auto* dialog = new QFileDialog(parent, options.title);
-    dialog->setProxyModel(new SpanishFileDetails(dialog));
+    dialog->setProxyModel(new FileDetails(dialog));
     dialog->setNameFilter(QtFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(options.defaultSuffix);
@@ -63,23 +72,23 @@ ImageSizeFields AddImageSizeRow(QFileDialog* dialog, const ImageSize& size)
         box->setRange(1.0, 100.0);
         box->setDecimals(1);
         box->setSingleStep(0.5);
-        box->setSuffix(QStringLiteral(" cm"));
+        box->setSuffix(DialogsTexts::tr(" cm"));
         box->setValue(value);
         box->setAccessibleName(name);
         return box;
     };
-    fields.width = centimetres(size.widthCm, QStringLiteral("Ancho de la imagen"));
-    fields.height = centimetres(size.heightCm, QStringLiteral("Alto de la imagen"));
+    fields.width = centimetres(size.widthCm, DialogsTexts::tr("Ancho de la imagen"));
+    fields.height = centimetres(size.heightCm, DialogsTexts::tr("Alto de la imagen"));
     fields.dpi = new QSpinBox(dialog);
     fields.dpi->setRange(72, 1200);
-    fields.dpi->setSuffix(QStringLiteral(" ppp"));
+    fields.dpi->setSuffix(DialogsTexts::tr(" ppp"));
     fields.dpi->setValue(size.dpi);
-    fields.dpi->setAccessibleName(QStringLiteral("Resolución de un mapa de bits (puntos por pulgada)"));
-    fields.dpi->setToolTip(QStringLiteral("Sólo para PNG y BMP: SVG y PDF guardan el ancho y el alto."));
+    fields.dpi->setAccessibleName(DialogsTexts::tr("Resolución de un mapa de bits (puntos por pulgada)"));
+    fields.dpi->setToolTip(DialogsTexts::tr("Sólo para PNG y BMP: SVG y PDF guardan el ancho y el alto."));
     auto* row = new QWidget(dialog);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("&Tamaño:"), row);
+    auto* label = new QLabel(DialogsTexts::tr("&Tamaño:"), row);
     label->setBuddy(fields.width);
     line->addWidget(label);
     line->addWidget(fields.width);
@@ -198,22 +207,25 @@ int FilterIndexFor(const QString& filter, const QString& path)
 
 bool ConfirmReplace(QWidget* parent, const QString& path)
 {
-    const QString text = QStringLiteral("El archivo «%1» ya existe.\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
-    return CurrentDialogs().Message(parent, QMessageBox::Warning, QStringLiteral("Reemplazar archivo"), text,
+    const QString text = DialogsTexts::tr("El archivo «%1» ya existe.\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
+    return CurrentDialogs().Message(parent, QMessageBox::Warning, DialogsTexts::tr("Reemplazar archivo"), text,
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QVariant SpanishFileDetails::data(const QModelIndex& index, int role) const
+QVariant FileDetails::data(const QModelIndex& index, int role) const
 {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
         return QIdentityProxyModel::data(index, role);
     const QFileInfo info = files->fileInfo(mapToSource(index));
-    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    // Spanish sizes and dates beside Spanish headings; in English those of
+    // the user's regional settings.
+    const QLocale locale =
+        InterfaceLanguage() == Language::Spanish ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale();
     switch (index.column()) {
-    case 1: return info.isDir() ? QString() : spanish.formattedDataSize(info.size());
-    case 2: return info.isDir() ? QStringLiteral("Carpeta") : QIdentityProxyModel::data(index, role);
-    default: return spanish.toString(info.lastModified(), QLocale::ShortFormat);
+    case 1: return info.isDir() ? QString() : locale.formattedDataSize(info.size());
+    case 2: return info.isDir() ? tr("Carpeta") : QIdentityProxyModel::data(index, role);
+    default: return locale.toString(info.lastModified(), QLocale::ShortFormat);
     }
 }
 

@@ -98,8 +98,9 @@ QString QtFilter(const QString& filter);
 bool ConfirmReplace(QWidget* parent, const QString& path);
 
 // The file list of Qt's file dialogs with the sizes, dates and folder type
-// in Spanish: the file system model writes them in the system's language.
-class SpanishFileDetails : public QIdentityProxyModel {
+// in the windows' language: the file system model writes them in the
+// system's.
+class FileDetails : public QIdentityProxyModel {
     Q_OBJECT
 public:
     using QIdentityProxyModel::QIdentityProxyModel;

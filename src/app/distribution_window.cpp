@@ -3,6 +3,7 @@
 #include "app/chart.h"
 #include "app/chart_save.h"
 #include "app/dialogs.h"
+#include "app/interface_language.h"
 #include "core/files/text_file.h"
 #include "system_locale/decimal_separator.h"
 
@@ -34,15 +35,15 @@ Chart* MakeChart(const QString& name, const QString& spokenName, const QString& 
 
 DistributionWindow::DistributionWindow(QWidget* parent)
     : ChildWindow(parent),
-      probabilityChart_(MakeChart(QStringLiteral("probabilityChart"), QStringLiteral("Gráfica"), QStringLiteral("Valor"), QStringLiteral("P(X=k)"), 3, 4)),
-      cumulativeChart_(MakeChart(QStringLiteral("cumulativeChart"), QStringLiteral("Distribución acumulada"), QStringLiteral("Valor"), QStringLiteral("P(X<=k)"), 2, 3)),
+      probabilityChart_(MakeChart(QStringLiteral("probabilityChart"), tr("Gráfica"), tr("Valor"), QStringLiteral("P(X=k)"), 3, 4)),
+      cumulativeChart_(MakeChart(QStringLiteral("cumulativeChart"), tr("Distribución acumulada"), tr("Valor"), QStringLiteral("P(X<=k)"), 2, 3)),
       splitter_(new QSplitter(Qt::Vertical)),
-      menu_(new QMenu(QStringLiteral("&Gráfica"), this))
+      menu_(new QMenu(tr("&Gráfica"), this))
 {
-    setWindowTitle(QStringLiteral("Gráfica"));
+    setWindowTitle(tr("Gráfica"));
     resize(544, 375);
-    probabilityChart_->SetCaption(QStringLiteral("Gráfica"));
-    cumulativeChart_->SetCaption(QStringLiteral("Distrib. Acumulada"));
+    probabilityChart_->SetCaption(tr("Gráfica"));
+    cumulativeChart_->SetCaption(tr("Distrib. Acumulada"));
 
     splitter_->setObjectName(QStringLiteral("splitter"));
     splitter_->setHandleWidth(3);
@@ -60,12 +61,12 @@ DistributionWindow::DistributionWindow(QWidget* parent)
 
 void DistributionWindow::CreateMenu()
 {
-    menu_->addAction(QStringLiteral("&Guardar Gráfica..."), this, &DistributionWindow::SaveProbabilityChart);
-    menu_->addAction(QStringLiteral("Guarda Gráfica &Acumulada..."), this, &DistributionWindow::SaveCumulativeChart);
-    menu_->addAction(QStringLiteral("Guardar &Datos..."), QKeySequence(Qt::Key_F2), this,
+    menu_->addAction(tr("&Guardar Gráfica..."), this, &DistributionWindow::SaveProbabilityChart);
+    menu_->addAction(tr("Guarda Gráfica &Acumulada..."), this, &DistributionWindow::SaveCumulativeChart);
+    menu_->addAction(tr("Guardar &Datos..."), QKeySequence(Qt::Key_F2), this,
                      &DistributionWindow::SaveTable);
-    menu_->addAction(QStringLiteral("&Copiar Gráfica"), this, &DistributionWindow::CopyProbabilityChart);
-    menu_->addAction(QStringLiteral("Copiar Acumu&lada"), this, &DistributionWindow::CopyCumulativeChart);
+    menu_->addAction(tr("&Copiar Gráfica"), this, &DistributionWindow::CopyProbabilityChart);
+    menu_->addAction(tr("Copiar Acumu&lada"), this, &DistributionWindow::CopyCumulativeChart);
 }
 
 QMenu* DistributionWindow::ChildMenu()
@@ -80,20 +81,35 @@ void DistributionWindow::SetDistribution(const ls::ExactDistribution& distributi
     exactKind_ = kind;
 }
 
+// The title is the core's for the statistic and the squares' size it names:
+// said again in the new language, as the axes and legends are.
+void DistributionWindow::Retranslate()
+{
+    if (exactKind_.isEmpty())
+        return;
+    const std::string title = exactTitle_.toStdString();
+    for (const char letter : {exactKind_.toUpper().at(0).toLatin1(), exactKind_.at(0).toLatin1()})
+        for (int n = 2; n <= 12; ++n)
+            for (const Language language : {Language::Spanish, Language::English})
+                if (ExactDistributionTitle(letter, n, language) == title)
+                    exactTitle_ = QString::fromStdString(ExactDistributionTitle(letter, n, InterfaceLanguage()));
+    Draw();
+}
+
 void DistributionWindow::Draw()
 {
     const QString upper = exactKind_.toUpper();
     setWindowTitle(exactTitle_);
     probabilityChart_->SetCaption(exactTitle_);
-    probabilityChart_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
+    probabilityChart_->SetIdAbscissa(tr("Valor ") + upper);
     probabilityChart_->SetIdOrdinate(QStringLiteral("P(") + upper + QLatin1Char('=') + exactKind_ + QLatin1Char(')'));
-    cumulativeChart_->SetIdAbscissa(QStringLiteral("Valor ") + upper);
+    cumulativeChart_->SetIdAbscissa(tr("Valor ") + upper);
     cumulativeChart_->SetIdOrdinate(QStringLiteral("P(") + upper + QStringLiteral("<=") + exactKind_ + QLatin1Char(')'));
 
     // Saved and copied charts name the line they show, in its colour.
     cumulativeChart_->SetDataColor(QColor(0, 0, 255));
-    probabilityChart_->SetLegend({{probabilityChart_->DataColor(), QStringLiteral("Probabilidad ") + probabilityChart_->IdOrdinate()}});
-    cumulativeChart_->SetLegend({{cumulativeChart_->DataColor(), QStringLiteral("Distribución acumulada ") + cumulativeChart_->IdOrdinate()}});
+    probabilityChart_->SetLegend({{probabilityChart_->DataColor(), tr("Probabilidad ") + probabilityChart_->IdOrdinate()}});
+    cumulativeChart_->SetLegend({{cumulativeChart_->DataColor(), tr("Distribución acumulada ") + cumulativeChart_->IdOrdinate()}});
 
     probabilityChart_->Clear();
     cumulativeChart_->Clear();
@@ -119,7 +135,7 @@ void DistributionWindow::Draw()
 void DistributionWindow::SaveChart(Chart* chart)
 {
     SaveChartAs(this, *chart,
-                ChartSaveOptions(QStringLiteral("Guardar como"), QStringLiteral("Mapa de Bits (BMP)|*.bmp"),
+                ChartSaveOptions(tr("Guardar como"), tr("Mapa de Bits (BMP)|*.bmp"),
                                  QStringLiteral("bmp")),
                 chartFileName_);
 }
@@ -137,9 +153,9 @@ void DistributionWindow::SaveCumulativeChart()
 void DistributionWindow::SaveTable()
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Guardar como");
+    options.title = tr("Guardar como");
     options.fileName = dataFileName_;
-    options.filter = QStringLiteral("Archivos de texto (TXT)|*.txt");
+    options.filter = tr("Archivos de texto (TXT)|*.txt");
     options.defaultSuffix = QStringLiteral("txt");
     const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, options);
     if (!chosen)

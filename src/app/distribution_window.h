@@ -25,6 +25,8 @@ public:
     void SetDistribution(const ls::ExactDistribution& distribution, const QString& title, const QString& kind);
     void Draw();
     QMenu* ChildMenu() override;
+    // The axes and legends in the new language; the title is the analysis's.
+    void Retranslate() override;
 
     Chart* ProbabilityChart() const { return probabilityChart_; }
     Chart* CumulativeChart() const { return cumulativeChart_; }
@@ -53,8 +55,8 @@ private:
     QString exactKind_;
 
     // The save dialogs offer the name last chosen in this window.
-    QString chartFileName_ = QStringLiteral("grafica.bmp");
-    QString dataFileName_ = QStringLiteral("datos.txt");
+    QString chartFileName_ = tr("grafica.bmp");
+    QString dataFileName_ = tr("datos.txt");
 };
 
 } // namespace ls::app

@@ -23,16 +23,16 @@ namespace ls::app {
 void EditorWindow::CreateDesignMenu()
 {
     menu_->addSeparator();
-    randomDesignAction_ = menu_->addAction(QStringLiteral("Aleatori&zar diseño"));
+    randomDesignAction_ = menu_->addAction(tr("Aleatori&zar diseño"));
     williamsDesignAction_ = menu_->addAction(tr("Diseño de &Williams (cross-over)..."));
-    editDesignAction_ = menu_->addAction(QStringLiteral("&Editar diseño"));
+    editDesignAction_ = menu_->addAction(tr("&Editar diseño"));
     editDesignAction_->setCheckable(true);
-    saveCsvAction_ = menu_->addAction(QStringLiteral("Guardar como CS&V..."));
+    saveCsvAction_ = menu_->addAction(tr("Guardar como CS&V..."));
     // The buttons beside the grid are the same commands, under the grid's
     // heading by their verbs alone; the tool tip and the accessible name
     // keep the whole command.
-    randomDesignAction_->setIconText(QStringLiteral("Aleatorizar"));
-    editDesignAction_->setIconText(QStringLiteral("Editar"));
+    randomDesignAction_->setIconText(tr("Aleatorizar"));
+    editDesignAction_->setIconText(tr("Editar"));
     randomDesignButton_->setDefaultAction(randomDesignAction_);
     // Beside the uniform Latin square the button offers the cross-over.
     auto* drawMenu = new QMenu(randomDesignButton_);
@@ -41,8 +41,8 @@ void EditorWindow::CreateDesignMenu()
     randomDesignButton_->setMenu(drawMenu);
     randomDesignButton_->setPopupMode(QToolButton::MenuButtonPopup);
     editDesignButton_->setDefaultAction(editDesignAction_);
-    randomDesignButton_->setAccessibleName(QStringLiteral("Aleatorizar diseño"));
-    editDesignButton_->setAccessibleName(QStringLiteral("Editar diseño"));
+    randomDesignButton_->setAccessibleName(tr("Aleatorizar diseño"));
+    editDesignButton_->setAccessibleName(tr("Editar diseño"));
 }
 
 void EditorWindow::ConnectDesignCommands()
@@ -57,7 +57,7 @@ void EditorWindow::ConnectDesignCommands()
 void EditorWindow::DrawRandomDesign()
 {
     if (HoldsObservations() &&
-        !Ask(QStringLiteral("El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las "
+        !Ask(tr("El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las "
                             "parcelas ya medidas. ¿Desea sortear otro diseño?\n\n"
                             "Editor > Deshacer (Ctrl+Z) recupera el diseño actual.")))
         return;
@@ -68,16 +68,16 @@ void EditorWindow::DrawDesign(std::uint64_t seed)
 {
     const int n = layoutGrid_->NrOfColumns();
     if (!IsSupportedSize(n)) {
-        designStatus_->setText(QStringLiteral("Sólo se sortean diseños de %1 a %2 tratamientos.")
+        designStatus_->setText(tr("Sólo se sortean diseños de %1 a %2 tratamientos.")
                                    .arg(kSmallestSquare)
                                    .arg(kLargestSquare));
         return;
     }
     {
         const Programmatic program(this);
-        SetLayout(RandomLayout(n, seed), QStringLiteral("Diseño aleatorio, semilla %1").arg(seed));
+        SetLayout(RandomLayout(n, seed), tr("Diseño aleatorio, semilla %1").arg(seed));
     }
-    Record(QStringLiteral("el sorteo del diseño"));
+    Record(tr("el sorteo del diseño"));
 }
 
 void EditorWindow::SetLayoutEditable()
@@ -102,10 +102,10 @@ void EditorWindow::CheckEditedLayout()
         return; // names or decimals, not the layout
     shownRows_ = std::move(rows);
     if (!fillingLayout_)
-        layoutOrigin_ = QStringLiteral("Diseño editado");
+        layoutOrigin_ = tr("Diseño editado");
     CheckDesign();
     if (!fillingLayout_ && programmatic_ == 0)
-        Record(QStringLiteral("la edición del diseño"));
+        Record(tr("la edición del diseño"));
 }
 
 void EditorWindow::CheckDesign()
@@ -131,8 +131,8 @@ bool EditorWindow::RefuseBrokenLayout()
     const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
     if (checked.layout)
         return false;
-    CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Editor"),
-                             QStringLiteral("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
+    CurrentDialogs().Message(window(), QMessageBox::Warning, tr("Editor"),
+                             tr("El diseño no es un cuadrado latino: %1 Corríjalo antes de analizar o de "
                                             "guardar.")
                                  .arg(QString::fromStdString(checked.problem.message)),
                              QMessageBox::Ok);

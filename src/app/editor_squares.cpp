@@ -31,11 +31,11 @@ bool EditorWindow::LoadLongCsv(const QString& path)
     const std::optional<LongTable> table = ReadLongCsvFile(window(), path, LongCsvContent::DataOrPlan, true, &sheet);
     if (!table)
         return false;
-    squaresOrigin_ = QStringLiteral("Diseño del archivo");
+    squaresOrigin_ = tr("Diseño del archivo");
     AdoptLongTable(*table);
     fileName_ = path;
     // A workbook is only read: the caption says so, and "Guardar" asks for a CSV.
-    setWindowTitle(QStringLiteral("Editor - ") + path + SheetCaption(sheet) +
+    setWindowTitle(tr("Editor - ") + path + SheetCaption(sheet) +
                    (ReadOnlySource() ? tr(" (solo lectura)") : QString()) + QStringLiteral("[*]"));
     return true;
 }
@@ -53,10 +53,8 @@ void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
     if (squares > 1)
         for (int k = 1; k <= squares; ++k)
             table.squareNames.push_back(std::to_string(k));
-    ShowNewPlan(table, QStringLiteral("Diseño aleatorio de %1 %2, semilla %3")
-                           .arg(squares)
-                           .arg(squares == 1 ? QStringLiteral("cuadrado") : QStringLiteral("cuadrados"))
-                           .arg(seed));
+    ShowNewPlan(table, squares == 1 ? tr("Diseño aleatorio de 1 cuadrado, semilla %1").arg(seed)
+                                    : tr("Diseño aleatorio de %1 cuadrados, semilla %2").arg(squares).arg(seed));
 }
 
 void EditorWindow::DrawWilliamsDesign()
@@ -91,10 +89,9 @@ void EditorWindow::ShowWilliamsPlan(int n, int squares, std::uint64_t seed)
         rowNameEdit_->setText(tr("Periodo"));
         columnNameEdit_->setText(tr("Sujeto"));
     }
-    ShowNewPlan(table, tr("Diseño de Williams (cross-over) de %1 %2, semilla %3")
-                           .arg(squares)
-                           .arg(squares == 1 ? tr("cuadrado") : tr("cuadrados"))
-                           .arg(seed));
+    ShowNewPlan(table, squares == 1
+                           ? tr("Diseño de Williams (cross-over) de 1 cuadrado, semilla %1").arg(seed)
+                           : tr("Diseño de Williams (cross-over) de %1 cuadrados, semilla %2").arg(squares).arg(seed));
 }
 
 void EditorWindow::ShowNewPlan(const LongTable& table, const QString& origin)
@@ -106,7 +103,7 @@ void EditorWindow::ShowNewPlan(const LongTable& table, const QString& origin)
     }
     fileName_.clear();
     fileDigest_.clear();
-    setWindowTitle(QStringLiteral("Editor[*]"));
+    setWindowTitle(tr("Editor[*]"));
     // A new document, unsaved, as NewTable's.
     StartHistory(false);
     // Its names ("Sujeto 1") may be wider than the ones shown before.
@@ -139,7 +136,7 @@ void EditorWindow::AdoptLongTable(const LongTable& table)
 // without names is shown with.
 void EditorWindow::SaveLongCsv(const QString& path)
 {
-    const PlotNames names = NamesOf(observationsGrid_->Table(), "Fila", "Col");
+    const PlotNames names = NamesOf(observationsGrid_->Table(), tr("Fila").toStdString(), tr("Col").toStdString());
     if (squares_.Empty()) {
         WriteFileReplacing(LocalPath(path),
                            LongCsvText({FieldSquareFromTable(observationsGrid_->Table(), *Layout())}, squareNames_,

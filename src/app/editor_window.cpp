@@ -147,7 +147,7 @@ QByteArray FileDigest(const QString& path)
 EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
 {
 
-    setWindowTitle(QStringLiteral("Editor"));
+    setWindowTitle(tr("Editor"));
     setWindowIcon(MenuIcon(0));
     resize(FirstWidth, FirstHeight);
 
@@ -160,6 +160,33 @@ EditorWindow::EditorWindow(QWidget* parent) : ChildWindow(parent)
     CreateMenu();
     ConnectCommands();
     UpdateSavedState();
+    NameParts();
+}
+
+// The names the parts are found by (tests, and tools that walk the
+// widgets), as the other windows name theirs.
+void EditorWindow::NameParts()
+{
+    const std::pair<QObject*, const char*> parts[] = {
+        {sizeSpin_, "sizeSpin"},
+        {rowNameEdit_, "rowNameEdit"},
+        {columnNameEdit_, "columnNameEdit"},
+        {loadAction_, "loadAction"},
+        {saveAction_, "saveAction"},
+        {saveAsAction_, "saveAsAction"},
+        {saveAndAnalyseAction_, "saveAndAnalyseAction"},
+        {saveCsvAction_, "saveCsvAction"},
+        {randomDesignAction_, "randomDesignAction"},
+        {williamsDesignAction_, "williamsDesignAction"},
+        {editDesignAction_, "editDesignAction"},
+        {undoAction_, "undoAction"},
+        {redoAction_, "redoAction"},
+        {randomDesignButton_, "randomDesignButton"},
+        {editDesignButton_, "editDesignButton"},
+        {designStatus_, "designStatus"},
+    };
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QLatin1String(name));
 }
 
 // The undo stack is a child, destroyed after this window has become a plain
@@ -178,7 +205,7 @@ void EditorWindow::CreateUndoStack()
 
 QWidget* EditorWindow::CreateOptions()
 {
-    auto* options = new QGroupBox(QStringLiteral("Opciones de Datos"));
+    auto* options = new QGroupBox(tr("Opciones de Datos"));
     options->setFixedHeight(97);
     auto* optionsLayout = new QHBoxLayout(options);
     sizeSpin_ = new QSpinBox;
@@ -188,13 +215,14 @@ QWidget* EditorWindow::CreateOptions()
     // A typed size takes effect on Return or when the box loses the focus,
     // not at each digit: typing "30" never passes through a 3 x 3 square.
     sizeSpin_->setKeyboardTracking(false);
-    Labelled(optionsLayout, QStringLiteral("Num. Tratamientos"), sizeSpin_);
-    rowNameEdit_ = new QLineEdit(QStringLiteral("Fila"));
-    Labelled(optionsLayout, QStringLiteral("Nombre Filas"), rowNameEdit_);
-    columnNameEdit_ = new QLineEdit(QStringLiteral("Col"));
-    Labelled(optionsLayout, QStringLiteral("Nombre Columnas"), columnNameEdit_);
+    Labelled(optionsLayout, tr("Num. Tratamientos"), sizeSpin_);
+    rowNameEdit_ = new QLineEdit(tr("Fila"));
+    Labelled(optionsLayout, tr("Nombre Filas"), rowNameEdit_);
+    columnNameEdit_ = new QLineEdit(tr("Col"));
+    Labelled(optionsLayout, tr("Nombre Columnas"), columnNameEdit_);
     squareChoice_ = new QComboBox;
-    squareLabel_ = Labelled(optionsLayout, QStringLiteral("Cuadrado"), squareChoice_);
+    squareChoice_->setObjectName(QStringLiteral("squareChoice"));
+    squareLabel_ = Labelled(optionsLayout, tr("Cuadrado"), squareChoice_);
     squareChoice_->setVisible(false);
     squareLabel_->setVisible(false);
     optionsLayout->addStretch(1);
@@ -204,7 +232,8 @@ QWidget* EditorWindow::CreateOptions()
 QWidget* EditorWindow::CreateGrids()
 {
     observationsGrid_ = new DataGrid;
-    observationsGrid_->setAccessibleName(QStringLiteral("Datos"));
+    observationsGrid_->setObjectName(QStringLiteral("observationsGrid"));
+    observationsGrid_->setAccessibleName(tr("Datos"));
     observationsGrid_->SetMoveOnEntry(true);
     observationsGrid_->SetColumnWidths(RowNameWidth, ValueWidth);
     // An emptied cell is a lost plot, kept through a long CSV.
@@ -212,7 +241,7 @@ QWidget* EditorWindow::CreateGrids()
     layoutGrid_ = CreateLayoutGrid();
 
     splitter_ = new QSplitter(Qt::Horizontal);
-    splitter_->addWidget(Panel(QStringLiteral("DATOS"), observationsGrid_));
+    splitter_->addWidget(Panel(tr("DATOS"), observationsGrid_));
     splitter_->addWidget(CreateDesignPanel());
     // FitPanes gives the data what the square needs; the reference takes
     // what the window gains or loses.
@@ -245,20 +274,20 @@ void EditorWindow::FitPanes()
 
 void EditorWindow::CreateMenu()
 {
-    menu_ = new QMenu(QStringLiteral("E&ditor"), this);
-    loadAction_ = menu_->addAction(QStringLiteral("&Cargar..."));
+    menu_ = new QMenu(tr("E&ditor"), this);
+    loadAction_ = menu_->addAction(tr("&Cargar..."));
     loadAction_->setShortcut(QKeySequence(Qt::Key_F3));
-    saveAction_ = menu_->addAction(QStringLiteral("&Guardar..."));
+    saveAction_ = menu_->addAction(tr("&Guardar..."));
     saveAction_->setShortcut(QKeySequence(Qt::Key_F2));
     saveAction_->setShortcuts(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S), {Qt::Key_F2}));
-    saveAsAction_ = menu_->addAction(QStringLiteral("Guardar &como..."));
+    saveAsAction_ = menu_->addAction(tr("Guardar &como..."));
     saveAsAction_->setShortcuts(StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
-    saveAndAnalyseAction_ = menu_->addAction(QStringLiteral("Guardar y &Analizar..."));
+    saveAndAnalyseAction_ = menu_->addAction(tr("Guardar y &Analizar..."));
     menu_->addSeparator();
-    undoAction_ = menu_->addAction(QStringLiteral("&Deshacer"));
+    undoAction_ = menu_->addAction(tr("&Deshacer"));
     undoAction_->setShortcuts(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
     undoAction_->setEnabled(false);
-    redoAction_ = menu_->addAction(QStringLiteral("&Rehacer"));
+    redoAction_ = menu_->addAction(tr("&Rehacer"));
     redoAction_->setShortcuts(StandardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     redoAction_->setEnabled(false);
     connect(undoStack_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
@@ -310,7 +339,7 @@ void EditorWindow::NewTable()
     }
     fileName_.clear();
     fileDigest_.clear();
-    setWindowTitle(QStringLiteral("Editor[*]"));
+    setWindowTitle(tr("Editor[*]"));
     StartHistory(false);
 }
 
@@ -360,7 +389,7 @@ void EditorWindow::LoadAccepted(const QString& path, int columns)
     // The data grid takes the file's own size, names and decimals.
     const LoadResult result = observationsGrid_->Load(path);
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    setWindowTitle(tr("Editor - ") + path + QStringLiteral("[*]"));
     SetSizeControl(columns);
     AdoptFileNames();
     WarnIfPartial(window(), result);
@@ -413,7 +442,7 @@ void EditorWindow::AdoptFileNames()
     for (const auto& [box, prefix] : boxes) {
         const QSignalBlocker blocker(box);
         box->setText(prefix.value_or(QString()));
-        box->setPlaceholderText(prefix ? QString() : QStringLiteral("(nombres del archivo)"));
+        box->setPlaceholderText(prefix ? QString() : tr("(nombres del archivo)"));
     }
 }
 
@@ -442,7 +471,7 @@ void EditorWindow::FillCyclicLayout()
 {
     // A new size or a table file: the cyclic square with numbered treatments.
     const int n = layoutGrid_->NrOfColumns();
-    SetLayout(TreatmentLayout::Cyclic(n), QStringLiteral("Diseño cíclico"));
+    SetLayout(TreatmentLayout::Cyclic(n), tr("Diseño cíclico"));
     labels_ = NumberLabels(n);
 }
 
@@ -453,7 +482,7 @@ void EditorWindow::LoadAnotherFile()
         return;
     // A cancelled dialog leaves the table, and with it the layout, as it was.
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(window(), OpenOptions(QStringLiteral("Cargar")));
+        CurrentDialogs().OpenFileName(window(), OpenOptions(tr("Cargar")));
     if (path)
         LoadFile(*path);
 }
@@ -484,7 +513,7 @@ FileDialogOptions EditorWindow::SaveOptions() const
     // everything a sheet can hold.
     const bool cyclic = !AscLoss() && !ReadOnlySource();
     FileDialogOptions options = cyclic ? TableOrLongCsvSaveOptions() : LongCsvSaveOptions();
-    options.title = ReadOnlySource() ? tr("Guardar como") : QStringLiteral("Guardar");
+    options.title = ReadOnlySource() ? tr("Guardar como") : tr("Guardar");
     if (!fileName_.isEmpty()) {
         const QFileInfo file(fileName_);
         options.fileName = file.dir().filePath(file.completeBaseName() + (cyclic ? ".asc" : ".csv"));
@@ -498,7 +527,7 @@ bool EditorWindow::SaveTo(const QString& path)
         return false;
     if (workbook::IsWorkbookPath(path.toStdString())) {
         // Never the long CSV's bytes under a workbook's name, nor over the workbook read.
-        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"),
+        CurrentDialogs().Message(window(), QMessageBox::Warning, tr("Guardar"),
                                  tr("El editor lee los libros de cálculo pero no los escribe: «%1» no se "
                                     "modifica. Guarde los datos como CSV largo (.csv), que Excel y LibreOffice "
                                     "abren.")
@@ -507,8 +536,8 @@ bool EditorWindow::SaveTo(const QString& path)
         return false;
     }
     if (ChangedOnDisk(path) &&
-        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"),
-                                 QStringLiteral("«%1» ha cambiado en el disco desde que este editor lo leyó o lo "
+        CurrentDialogs().Message(window(), QMessageBox::Warning, tr("Guardar"),
+                                 tr("«%1» ha cambiado en el disco desde que este editor lo leyó o lo "
                                                 "guardó. ¿Desea reemplazarlo con los datos de este editor?")
                                      .arg(QFileInfo(path).fileName()),
                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -519,33 +548,33 @@ bool EditorWindow::SaveTo(const QString& path)
     if (IsLongCsvPath(path.toStdString()))
         SaveLongCsv(path);
     else if (!IsTablePath(path.toStdString()))
-        refusal = QStringLiteral("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
+        refusal = tr("«%1» no termina en .asc ni en .csv, y la extensión decide el formato del "
                                  "archivo. Elija un nombre terminado en .asc (tabla) o en .csv (CSV largo).")
                       .arg(QFileInfo(path).fileName());
     else if (ascLoss == FormatLoss::FieldData)
-        refusal = QStringLiteral("Un archivo .asc no guarda parcelas perdidas ni varios cuadrados. Guárdelo como CSV "
+        refusal = tr("Un archivo .asc no guarda parcelas perdidas ni varios cuadrados. Guárdelo como CSV "
                                  "largo (.csv, con las columnas cuadrado, fila, columna, tratamiento, respuesta), que "
                                  "guarda cada parcela perdida como NA.");
     else if (ascLoss)
-        refusal = QStringLiteral("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
+        refusal = tr("Un archivo .asc no guarda el diseño ni los nombres de los tratamientos: al "
                                  "abrirlo se toma siempre el diseño cíclico con los tratamientos numerados, y este "
                                  "cuadrado no lo tiene. Guárdelo como CSV largo (.csv), que guarda ambos.");
     else
         observationsGrid_->Save(path);
     if (!refusal.isEmpty()) {
-        CurrentDialogs().Message(window(), QMessageBox::Warning, QStringLiteral("Guardar"), refusal,
+        CurrentDialogs().Message(window(), QMessageBox::Warning, tr("Guardar"), refusal,
                                  QMessageBox::Ok);
         return false;
     }
     fileName_ = path;
-    setWindowTitle(QStringLiteral("Editor - ") + path + QStringLiteral("[*]"));
+    setWindowTitle(tr("Editor - ") + path + QStringLiteral("[*]"));
     RememberFileContents();
     // The save may have written the names as the file keeps them.
     current_ = Capture();
     fromFile_ = true;
     undoStack_->setClean();
     UpdateSavedState();
-    emit StatusMessage(QStringLiteral("Guardado en %1.").arg(QDir::toNativeSeparators(path)));
+    emit StatusMessage(tr("Guardado en %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -570,7 +599,7 @@ bool EditorWindow::ReadOnlySource() const
 
 QString EditorWindow::DocumentName() const
 {
-    return fileName_.isEmpty() ? QStringLiteral("Sin título") : QFileInfo(fileName_).fileName();
+    return fileName_.isEmpty() ? tr("Sin título") : QFileInfo(fileName_).fileName();
 }
 
 bool EditorWindow::IsModified() const
@@ -625,7 +654,7 @@ void EditorWindow::Record(const QString& text, int merge)
 void EditorWindow::RecordUserEdit()
 {
     if (programmatic_ == 0)
-        Record(QStringLiteral("la edición de los valores"));
+        Record(tr("la edición de los valores"));
 }
 
 void EditorWindow::StartHistory(bool fromFile)
@@ -678,7 +707,7 @@ bool EditorWindow::HoldsObservations() const
 
 bool EditorWindow::Ask(const QString& question) const
 {
-    return CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"), question,
+    return CurrentDialogs().Message(window(), QMessageBox::Question, tr("Editor"), question,
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -701,7 +730,7 @@ void EditorWindow::ResizeSquare()
     if (n == layoutGrid_->NrOfColumns() && n == observationsGrid_->NrOfRows())
         return;
     const QString losses = ResizeLosses(n);
-    if (!losses.isEmpty() && !Ask(QStringLiteral("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
+    if (!losses.isEmpty() && !Ask(tr("Al cambiar el tamaño a %1 × %1 %2. ¿Desea cambiarlo?\n\n"
                                                  "Editor > Deshacer (Ctrl+Z) lo recupera.")
                                       .arg(n)
                                       .arg(losses))) {
@@ -712,7 +741,7 @@ void EditorWindow::ResizeSquare()
         const Programmatic program(this);
         NewSquare(n);
     }
-    Record(QStringLiteral("el cambio de tamaño"));
+    Record(tr("el cambio de tamaño"));
 }
 
 // A smaller square drops the outer observations, and a new size always
@@ -727,13 +756,13 @@ QString EditorWindow::ResizeLosses(int n) const
                 ++discarded;
     QStringList losses;
     if (discarded == 1)
-        losses << QStringLiteral("se descarta 1 observación");
+        losses << tr("se descarta 1 observación");
     else if (discarded > 1)
-        losses << QStringLiteral("se descartan %1 observaciones").arg(discarded);
+        losses << tr("se descartan %1 observaciones").arg(discarded);
     if (!LayoutIsCyclic())
-        losses << QStringLiteral("el diseño actual se reemplaza por el cíclico");
+        losses << tr("el diseño actual se reemplaza por el cíclico");
     if (squares_.Count() > 1)
-        losses << QStringLiteral("se descartan los otros %1 cuadrados del archivo").arg(squares_.Count() - 1);
+        losses << tr("se descartan los otros %1 cuadrados del archivo").arg(squares_.Count() - 1);
     return losses.join(QStringLiteral(" y "));
 }
 
@@ -744,7 +773,7 @@ void EditorWindow::Undo()
     const QString text = undoStack_->undoText();
     undoStack_->undo();
     // The status line no longer offers an undo that has been done.
-    emit StatusMessage(QStringLiteral("Deshecho: %1.").arg(text));
+    emit StatusMessage(tr("Deshecho: %1.").arg(text));
 }
 
 void EditorWindow::Redo()
@@ -753,12 +782,12 @@ void EditorWindow::Redo()
         return;
     const QString text = undoStack_->redoText();
     undoStack_->redo();
-    emit StatusMessage(QStringLiteral("Rehecho: %1.").arg(text));
+    emit StatusMessage(tr("Rehecho: %1.").arg(text));
 }
 
 void EditorWindow::ShowPasted(const NumericTable&, const QString& message)
 {
-    emit StatusMessage(message + QStringLiteral(" Editor > Deshacer (Ctrl+Z) lo deshace."));
+    emit StatusMessage(message + tr(" Editor > Deshacer (Ctrl+Z) lo deshace."));
 }
 
 // Every row or column of both grids, the rows past the size box's reach too.
@@ -775,7 +804,7 @@ void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), co
             (observationsGrid_->*setName)(i, prefix + QString::number(i));
         }
     }
-    Record(rows ? QStringLiteral("el cambio de nombre de las filas") : QStringLiteral("el cambio de nombre de las columnas"),
+    Record(rows ? tr("el cambio de nombre de las filas") : tr("el cambio de nombre de las columnas"),
            rows ? RenameRowsStep : RenameColumnsStep);
 }
 
@@ -796,13 +825,13 @@ void EditorWindow::MarkUnsaved()
 
 void EditorWindow::ChildActivated()
 {
-    emit StatusMessage(QStringLiteral("Puede manejar archivos de datos para el análisis aquí. Para analizar "
+    emit StatusMessage(tr("Puede manejar archivos de datos para el análisis aquí. Para analizar "
                                                 "los datos actuales use la opción 'Guardar y Analizar'"));
 }
 
 void EditorWindow::ChildDeactivated()
 {
-    emit StatusMessage(QStringLiteral("Listo."));
+    emit StatusMessage(tr("Listo."));
 }
 
 // Cancelar (or Escape) keeps the editor open, and so does a save that did
@@ -811,15 +840,15 @@ bool EditorWindow::MayClose()
 {
     if (saved_ == 0 && !MaybeSave())
         return false;
-    emit StatusMessage(QStringLiteral("Listo"));
+    emit StatusMessage(tr("Listo"));
     return true;
 }
 
 bool EditorWindow::MaybeSave()
 {
     const QMessageBox::StandardButton answer =
-        CurrentDialogs().Message(window(), QMessageBox::Question, QStringLiteral("Editor"),
-                                 QStringLiteral("¿Desea guardar los cambios de «%1»?").arg(DocumentName()),
+        CurrentDialogs().Message(window(), QMessageBox::Question, tr("Editor"),
+                                 tr("¿Desea guardar los cambios de «%1»?").arg(DocumentName()),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -846,7 +875,7 @@ QWidget* EditorWindow::CreateDesignPanel()
     editDesignButton_ = new QToolButton;
     designStatus_ = new QLabel;
     designStatus_->setWordWrap(true);
-    designStatus_->setAccessibleName(QStringLiteral("Estado del diseño"));
+    designStatus_->setAccessibleName(tr("Estado del diseño"));
     designStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // Nothing in the panel may be wider than a tiled window leaves it
@@ -854,7 +883,7 @@ QWidget* EditorWindow::CreateDesignPanel()
     // texts wrap, and a long seed is cut (it can still be selected).
     designStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new ButtonStrip({randomDesignButton_, editDesignButton_});
-    auto* panel = Panel(QStringLiteral("REFERENCIA: TRATAMIENTOS"), layoutGrid_);
+    auto* panel = Panel(tr("REFERENCIA: TRATAMIENTOS"), layoutGrid_);
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
     layout->addWidget(buttons);
     layout->addWidget(designStatus_);

@@ -106,25 +106,7 @@ public:
     // answered Sí and the save did not happen.
     bool MaybeSave();
 
-    QSpinBox* SizeSpin() const { return sizeSpin_; }
-    QLineEdit* RowNameEdit() const { return rowNameEdit_; }
-    QLineEdit* ColumnNameEdit() const { return columnNameEdit_; }
-    DataGrid* ObservationsGrid() const { return observationsGrid_; }
-    DataGrid* LayoutGrid() const { return layoutGrid_; }
-    QAction* LoadAction() const { return loadAction_; }
-    QAction* SaveAction() const { return saveAction_; }
-    QAction* SaveAndAnalyseAction() const { return saveAndAnalyseAction_; }
-    QAction* SaveCsvAction() const { return saveCsvAction_; }
-    QAction* RandomDesignAction() const { return randomDesignAction_; }
-    QAction* WilliamsDesignAction() const { return williamsDesignAction_; }
-    QAction* EditDesignAction() const { return editDesignAction_; }
-    QAction* UndoAction() const { return undoAction_; }
-    QAction* RedoAction() const { return redoAction_; }
-    QToolButton* RandomDesignButton() const { return randomDesignButton_; }
-    QToolButton* EditDesignButton() const { return editDesignButton_; }
-    QLabel* DesignStatus() const { return designStatus_; }
-    // A file of several squares shows one at a time: the square shown.
-    QComboBox* SquareChoice() const { return squareChoice_; }
+    // A file of several squares shows one at a time: shows the one chosen.
     void ChooseSquare();
 
 signals:
@@ -137,6 +119,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void NameParts();
     // Lost plots or several squares: only a long CSV holds them.
     bool HasFieldData() const;
     // Shows the square squares_ shows, with its layout.

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "core/files/io_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -10,26 +11,32 @@
 
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct ErrorDisplayTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::ErrorDisplay)
+};
+
 QString SystemReason(int error)
 {
     switch (error) {
     case EACCES:
-    case EPERM: return QStringLiteral("Permiso denegado");
-    case ENOENT: return QStringLiteral("No existe el archivo o el directorio");
-    case EROFS: return QStringLiteral("Sistema de archivos de sólo lectura");
-    case ENOSPC: return QStringLiteral("No queda espacio en el dispositivo");
-    case EISDIR: return QStringLiteral("Es un directorio");
-    case ENOTDIR: return QStringLiteral("No es un directorio");
-    case EEXIST: return QStringLiteral("El archivo ya existe");
+    case EPERM: return ErrorDisplayTexts::tr("Permiso denegado");
+    case ENOENT: return ErrorDisplayTexts::tr("No existe el archivo o el directorio");
+    case EROFS: return ErrorDisplayTexts::tr("Sistema de archivos de sólo lectura");
+    case ENOSPC: return ErrorDisplayTexts::tr("No queda espacio en el dispositivo");
+    case EISDIR: return ErrorDisplayTexts::tr("Es un directorio");
+    case ENOTDIR: return ErrorDisplayTexts::tr("No es un directorio");
+    case EEXIST: return ErrorDisplayTexts::tr("El archivo ya existe");
     case EMFILE:
-    case ENFILE: return QStringLiteral("Demasiados archivos abiertos");
-    case ENAMETOOLONG: return QStringLiteral("Nombre de archivo demasiado largo");
-    case EIO: return QStringLiteral("Error de entrada/salida");
-    case EFBIG: return QStringLiteral("Archivo demasiado grande");
-    case ELOOP: return QStringLiteral("Demasiados niveles de enlaces simbólicos");
-    case ENXIO: return QStringLiteral("No existe el dispositivo o la dirección");
+    case ENFILE: return ErrorDisplayTexts::tr("Demasiados archivos abiertos");
+    case ENAMETOOLONG: return ErrorDisplayTexts::tr("Nombre de archivo demasiado largo");
+    case EIO: return ErrorDisplayTexts::tr("Error de entrada/salida");
+    case EFBIG: return ErrorDisplayTexts::tr("Archivo demasiado grande");
+    case ELOOP: return ErrorDisplayTexts::tr("Demasiados niveles de enlaces simbólicos");
+    case ENXIO: return ErrorDisplayTexts::tr("No existe el dispositivo o la dirección");
 #if defined(EDQUOT)
-    case EDQUOT: return QStringLiteral("Cuota de disco excedida");
+    case EDQUOT: return ErrorDisplayTexts::tr("Cuota de disco excedida");
 #endif
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -39,13 +46,13 @@ namespace {
 QString OperationText(IoError::Operation operation)
 {
     switch (operation) {
-    case IoError::Operation::Open: return QStringLiteral("No se puede abrir el archivo");
-    case IoError::Operation::Create: return QStringLiteral("No se puede crear el archivo");
-    case IoError::Operation::Read: return QStringLiteral("No se puede leer el archivo");
-    case IoError::Operation::Write: return QStringLiteral("No se puede escribir el archivo");
-    case IoError::Operation::Rename: return QStringLiteral("No se puede reemplazar el archivo");
+    case IoError::Operation::Open: return ErrorDisplayTexts::tr("No se puede abrir el archivo");
+    case IoError::Operation::Create: return ErrorDisplayTexts::tr("No se puede crear el archivo");
+    case IoError::Operation::Read: return ErrorDisplayTexts::tr("No se puede leer el archivo");
+    case IoError::Operation::Write: return ErrorDisplayTexts::tr("No se puede escribir el archivo");
+    case IoError::Operation::Rename: return ErrorDisplayTexts::tr("No se puede reemplazar el archivo");
     }
-    return QStringLiteral("No se puede usar el archivo");
+    return ErrorDisplayTexts::tr("No se puede usar el archivo");
 }
 } // namespace
 
@@ -56,7 +63,7 @@ QString ErrorText(const std::exception& error)
                QStringLiteral("»: ") + SystemReason(io->error());
     }
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return QStringLiteral("No queda memoria suficiente para esta operación.");
+        return ErrorDisplayTexts::tr("No queda memoria suficiente para esta operación.");
     return QString::fromUtf8(error.what());
 }
 
@@ -75,7 +82,7 @@ bool Guarded(QWidget* parent, const std::function<void()>& command)
         ShowError(parent, error);
     } catch (...) {
         CurrentDialogs().Message(parent, QMessageBox::Critical, QApplication::applicationName(),
-                                 QStringLiteral("Error desconocido."), QMessageBox::Ok);
+                                 ErrorDisplayTexts::tr("Error desconocido."), QMessageBox::Ok);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "app/field_squares_box.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QSignalBlocker>
@@ -8,12 +9,18 @@
 
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct FieldSquaresBoxTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::FieldSquaresBox)
+};
+
 namespace {
 
 QComboBox* BlockingChoice(const QString& name)
 {
     auto* choice = new QComboBox;
-    choice->addItems({QStringLiteral("propias de cada cuadrado"), QStringLiteral("comunes a los cuadrados")});
+    choice->addItems({FieldSquaresBoxTexts::tr("propias de cada cuadrado"), FieldSquaresBoxTexts::tr("comunes a los cuadrados")});
     choice->setAccessibleName(name);
     return choice;
 }
@@ -26,16 +33,17 @@ Blocking BlockingOf(const QComboBox* choice)
 } // namespace
 
 FieldSquaresBox::FieldSquaresBox(QWidget* parent)
-    : QGroupBox(QStringLiteral("Cuadrados"), parent), squareChoice_(new QComboBox),
-      rowsChoice_(BlockingChoice(QStringLiteral("Filas"))), columnsChoice_(BlockingChoice(QStringLiteral("Columnas")))
+    : QGroupBox(FieldSquaresBoxTexts::tr("Cuadrados"), parent), squareChoice_(new QComboBox),
+      rowsChoice_(BlockingChoice(FieldSquaresBoxTexts::tr("Filas"))), columnsChoice_(BlockingChoice(FieldSquaresBoxTexts::tr("Columnas")))
 {
-    squareChoice_->setAccessibleName(QStringLiteral("Cuadrado mostrado"));
+    squareChoice_->setObjectName(QStringLiteral("squareChoice"));
+    squareChoice_->setAccessibleName(FieldSquaresBoxTexts::tr("Cuadrado mostrado"));
     rowsChoice_->setObjectName(QStringLiteral("rowsChoice"));
     columnsChoice_->setObjectName(QStringLiteral("columnsChoice"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Cuadrado:"), squareChoice_);
-    form->addRow(QStringLiteral("Filas:"), rowsChoice_);
-    form->addRow(QStringLiteral("Columnas:"), columnsChoice_);
+    form->addRow(FieldSquaresBoxTexts::tr("Cuadrado:"), squareChoice_);
+    form->addRow(FieldSquaresBoxTexts::tr("Filas:"), rowsChoice_);
+    form->addRow(FieldSquaresBoxTexts::tr("Columnas:"), columnsChoice_);
     setVisible(false);
     connect(squareChoice_, &QComboBox::currentIndexChanged, this, &FieldSquaresBox::SquareChosen);
 }
@@ -55,6 +63,17 @@ void FieldSquaresBox::Use(std::vector<FieldSquare> squares, const std::vector<st
 bool FieldSquaresBox::SwitchToChosen(const FieldSquare& edited)
 {
     return squares_.SwitchTo(squareChoice_->currentIndex(), edited);
+}
+
+void FieldSquaresBox::ForCrossover(bool crossover)
+{
+    if (crossover) {
+        rowsChoice_->setCurrentIndex(1);
+        columnsChoice_->setCurrentIndex(0);
+    }
+    columnsChoice_->setEnabled(!crossover);
+    columnsChoice_->setToolTip(crossover ? tr("En un cross-over las columnas son los sujetos, propios de cada cuadrado.")
+                                         : QString());
 }
 
 FieldBlocking FieldSquaresBox::Blocking() const

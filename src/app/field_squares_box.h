@@ -29,8 +29,10 @@ public:
     // when the choice names the shown square.
     bool SwitchToChosen(const FieldSquare& edited);
     FieldBlocking Blocking() const;
-
-    QComboBox* SquareChoice() const { return squareChoice_; }
+    // A cross-over with carry-over: its periods (rows) shared by the squares
+    // unless the user says otherwise, its subjects (columns) each square's
+    // own and not to be chosen; off gives the columns their choice back.
+    void ForCrossover(bool crossover);
 
 signals:
     // Another square was chosen in "Cuadrado:".

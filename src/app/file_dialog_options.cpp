@@ -2,25 +2,39 @@
 
 #include "app/table_messages.h"
 
+#include <QCoreApplication>
+
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct FileDialogOptionsTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::FileDialogOptions)
+};
+
 namespace {
-const QString kLongCsvFilter = QStringLiteral("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
-const QString kWorkbookFilter = QStringLiteral("Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
+QString LongCsvFilter()
+{
+    return FileDialogOptionsTexts::tr("CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 }
+QString WorkbookFilter()
+{
+    return FileDialogOptionsTexts::tr("Libro de cálculo (Excel, LibreOffice)|*.xlsx;*.ods");
+}
+} // namespace
 
 FileDialogOptions OpenOptions(const QString& title)
 {
     FileDialogOptions options = TableFileOptions(title);
-    options.filter = QStringLiteral("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
-                     QLatin1Char('|') + kLongCsvFilter + QLatin1Char('|') + kWorkbookFilter;
+    options.filter = FileDialogOptionsTexts::tr("Todos los archivos admitidos|*.asc;*.csv;*.xlsx;*.ods|") + options.filter +
+                     QLatin1Char('|') + LongCsvFilter() + QLatin1Char('|') + WorkbookFilter();
     return options;
 }
 
 FileDialogOptions TableOrLongCsvSaveOptions()
 {
-    FileDialogOptions options = TableFileOptions(QStringLiteral("Guardar"));
-    options.filter += QLatin1Char('|') + kLongCsvFilter;
+    FileDialogOptions options = TableFileOptions(FileDialogOptionsTexts::tr("Guardar"));
+    options.filter += QLatin1Char('|') + LongCsvFilter();
     options.confirmOverwrite = true;
     return options;
 }
@@ -28,8 +42,8 @@ FileDialogOptions TableOrLongCsvSaveOptions()
 FileDialogOptions LongCsvSaveOptions()
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Guardar como CSV");
-    options.filter = kLongCsvFilter;
+    options.title = FileDialogOptionsTexts::tr("Guardar como CSV");
+    options.filter = LongCsvFilter();
     options.defaultSuffix = QStringLiteral("csv");
     options.confirmOverwrite = true;
     return options;

@@ -2,9 +2,17 @@
 
 #include "app/data_grid.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct LayoutViewTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::LayoutView)
+};
 
 std::vector<std::vector<int>> TreatmentRows(const DataGrid& grid)
 {
@@ -47,7 +55,8 @@ LayoutProblem MarkBrokenCells(DataGrid& grid)
 DataGrid* CreateLayoutGrid()
 {
     auto* grid = new DataGrid;
-    grid->setAccessibleName(QStringLiteral("Diseño de tratamientos"));
+    grid->setObjectName(QStringLiteral("layoutGrid"));
+    grid->setAccessibleName(LayoutViewTexts::tr("Diseño de tratamientos"));
     grid->SetEditable(false);
     // Only as wide as its headings, so that beside the data in a small
     // window it leaves the data grid the room it needs.

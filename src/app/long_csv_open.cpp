@@ -13,12 +13,13 @@
 
 namespace ls::app {
 
-namespace {
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct LongCsvOpenTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::LongCsvOpen)
+};
 
-QString Translate(const char* text)
-{
-    return QCoreApplication::translate("ls::app::LongCsvOpen", text);
-}
+namespace {
 
 // The sheet to read: the only one, or the one the user picks from the list
 // (none when the choice was cancelled). A file that is no workbook has its
@@ -34,8 +35,8 @@ std::optional<std::string> ChooseSheet(QWidget* parent, const QString& path,
     for (const std::string& name : names)
         items << QString::fromStdString(name);
     const std::optional<int> chosen = CurrentDialogs().ChooseItem(
-        parent, Translate("Elegir hoja"),
-        Translate("El libro «%1» tiene %2 hojas. ¿Cuál desea abrir?").arg(QFileInfo(path).fileName()).arg(names.size()),
+        parent, LongCsvOpenTexts::tr("Elegir hoja"),
+        LongCsvOpenTexts::tr("El libro «%1» tiene %2 hojas. ¿Cuál desea abrir?").arg(QFileInfo(path).fileName()).arg(names.size()),
         items);
     if (!chosen)
         return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<std::string> ChooseSheet(QWidget* parent, const QString& path,
 
 QString SheetCaption(const QString& sheet)
 {
-    return sheet.isEmpty() ? QString() : Translate(" (hoja «%1»)").arg(sheet);
+    return sheet.isEmpty() ? QString() : LongCsvOpenTexts::tr(" (hoja «%1»)").arg(sheet);
 }
 
 std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, LongCsvContent content,
@@ -71,11 +72,11 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
         if (!error && (fieldData || IsOneCompleteSquare(table)))
             return table;
         QString reason = error ? QString::fromStdString(error->message)
-                               : QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+                               : LongCsvOpenTexts::tr("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
         if (!reason.endsWith(QLatin1Char('.')))
             reason += QLatin1Char('.');
-        CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
-                                 QStringLiteral("El libro «%1» no se puede leer: %2").arg(path, reason), QMessageBox::Ok);
+        CurrentDialogs().Message(parent, QMessageBox::Critical, LongCsvOpenTexts::tr("Abrir Archivo"),
+                                 LongCsvOpenTexts::tr("El libro «%1» no se puede leer: %2").arg(path, reason), QMessageBox::Ok);
         return std::nullopt;
     }
     LongCsvFile file = ls::ReadLongCsvFile(LocalPath(path), content);
@@ -86,24 +87,24 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
             return std::move(file.table);
         if (file.table) {
             // Lost plots would show as zeros here: the command line analyses them.
-            reason = QStringLiteral("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
+            reason = LongCsvOpenTexts::tr("tiene parcelas perdidas o varios cuadrados; analícelo con latinsquare-cli");
             break;
         }
-        reason = QStringLiteral("línea %1: %2").arg(file.error->line).arg(QString::fromStdString(file.error->message));
+        reason = LongCsvOpenTexts::tr("línea %1: %2").arg(file.error->line).arg(QString::fromStdString(file.error->message));
         break;
     }
     case WholeFile::TooLarge:
-        reason = QStringLiteral("es demasiado grande para un cuadrado");
+        reason = LongCsvOpenTexts::tr("es demasiado grande para un cuadrado");
         break;
     case WholeFile::NotRegular:
-        reason = QStringLiteral("no es un archivo normal");
+        reason = LongCsvOpenTexts::tr("no es un archivo normal");
         break;
     }
     // The layout's own messages are sentences that end in a full stop.
     if (!reason.endsWith(QLatin1Char('.')))
         reason += QLatin1Char('.');
-    CurrentDialogs().Message(parent, QMessageBox::Critical, QStringLiteral("Abrir Archivo"),
-                             QStringLiteral("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
+    CurrentDialogs().Message(parent, QMessageBox::Critical, LongCsvOpenTexts::tr("Abrir Archivo"),
+                             LongCsvOpenTexts::tr("El archivo «%1» no se puede leer como CSV largo: %2").arg(path, reason),
                              QMessageBox::Ok);
     return std::nullopt;
 }

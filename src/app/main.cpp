@@ -2,13 +2,12 @@
 #include "app/dialogs.h"
 #include "app/error_display.h"
 #include "app/file_arguments.h"
+#include "app/interface_language.h"
 #include "app/main_window.h"
 #include "core/random/fatal_error.h"
 
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 #include <cstdlib>
 #include <exception>
@@ -28,12 +27,6 @@ void ShowFatalError(const std::string& message, const std::string& caption)
 
 int main(int argc, char* argv[])
 {
-    // Texts Qt takes from the system (the file types of the file dialog)
-    // in Spanish first. Only the language list changes: numbers, and with
-    // them the reports' decimal separator, stay as the system has them.
-    const QByteArray languages = qgetenv("LANGUAGE");
-    qputenv("LANGUAGE", languages.isEmpty() ? QByteArray("es") : "es:" + languages);
-
     // File names that look like Qt's options reach the program as files.
     std::vector<std::string> words = ls::app::ProtectFileArguments(std::vector<std::string>(argv, argv + argc));
     std::vector<char*> pointers;
@@ -48,12 +41,12 @@ int main(int argc, char* argv[])
     // program's windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("latinsquare"));
 
-    // Every window speaks Spanish, so Qt's own buttons and dialogs must too,
-    // whatever the desktop's language. Numbers follow the user's regional
-    // settings, the same ones the reports take their decimal separator from.
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
+    // The windows speak the language chosen in their menu, or at the first
+    // start the system's (Spanish for a Spanish locale, English otherwise);
+    // Qt's own buttons and dialogs speak it too. Numbers follow the user's
+    // regional settings, the same ones the reports take their decimal
+    // separator from, whatever the language.
+    ls::app::SetInterfaceLanguage(ls::app::StartLanguage());
     QLocale::setDefault(QLocale::system());
 
     ls::SetFatalErrorHandler(&ShowFatalError);

@@ -10,6 +10,7 @@
 #include "app/editor_window.h"
 #include "app/error_display.h"
 #include "app/file_dialog_options.h"
+#include "app/interface_language.h"
 #include "app/keys.h"
 #include "app/pictures.h"
 #include "app/planning_window.h"
@@ -18,6 +19,7 @@
 #include "app/power_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -95,7 +97,7 @@ void MainWindow::CreateDocumentArea()
     area_->setBackground(QColor(171, 171, 171));
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setAccessibleName(QStringLiteral("Ventanas"));
+    area_->setAccessibleName(tr("Ventanas"));
     setCentralWidget(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::ChildChanged);
 }
@@ -103,8 +105,8 @@ void MainWindow::CreateDocumentArea()
 void MainWindow::CreateStatusBar()
 {
     // The line is named; its text is what a screen reader reads of the label.
-    statusBar()->setAccessibleName(QStringLiteral("Estado"));
-    status_ = new QLabel(QStringLiteral("Listo."), this);
+    statusBar()->setAccessibleName(tr("Estado"));
+    status_ = new QLabel(tr("Listo."), this);
     statusBar()->addWidget(status_, 1);
     // The bar and the button no higher than the text, so that the line
     // keeps its height (it counts them even while they are hidden).
@@ -113,10 +115,10 @@ void MainWindow::CreateStatusBar()
     progress_->setObjectName(QStringLiteral("workProgress"));
     progress_->setRange(0, 100);
     progress_->setMaximumSize(200, height);
-    progress_->setAccessibleName(QStringLiteral("Progreso"));
+    progress_->setAccessibleName(tr("Progreso"));
     progress_->hide();
     statusBar()->addPermanentWidget(progress_);
-    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel_ = new QPushButton(tr("Cancelar"), this);
     cancel_->setObjectName(QStringLiteral("cancelWork"));
     cancel_->setFlat(true);
     // A click leaves the focus where the user worked: a focused button that
@@ -183,32 +185,33 @@ void MainWindow::CreateMenus()
 {
     CreateFileMenu();
     CreateWindowMenu();
+    CreateLanguageMenu();
     CreateHelpMenu();
 }
 
 void MainWindow::CreateFileMenu()
 {
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QMenu* newMenu = fileMenu_->addMenu(QStringLiteral("&Nuevo"));
-    analysisAction_ = newMenu->addAction(MenuIcon(1), QStringLiteral("Análisis de &Datos..."));
+    fileMenu_ = menuBar()->addMenu(tr("&Archivo"));
+    QMenu* newMenu = fileMenu_->addMenu(tr("&Nuevo"));
+    analysisAction_ = newMenu->addAction(MenuIcon(1), tr("Análisis de &Datos..."));
     analysisAction_->setObjectName(QStringLiteral("analysisAction"));
     Connect(analysisAction_, &MainWindow::OpenAnalysis);
-    powerAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Cálculo de Potencia..."));
+    powerAction_ = newMenu->addAction(MenuIcon(2), tr("&Cálculo de Potencia..."));
     powerAction_->setObjectName(QStringLiteral("powerAction"));
     Connect(powerAction_, &MainWindow::NewPowerStudy);
-    planningAction_ = newMenu->addAction(MenuIcon(2), QStringLiteral("&Planificación..."));
+    planningAction_ = newMenu->addAction(MenuIcon(2), tr("&Planificación..."));
     planningAction_->setObjectName(QStringLiteral("planningAction"));
     Connect(planningAction_, &MainWindow::NewPlanning);
 
-    QMenu* editorMenu = fileMenu_->addMenu(QStringLiteral("&Editor"));
-    newEditorAction_ = editorMenu->addAction(MenuIcon(0), QStringLiteral("&Nuevo Archivo"));
+    QMenu* editorMenu = fileMenu_->addMenu(tr("&Editor"));
+    newEditorAction_ = editorMenu->addAction(MenuIcon(0), tr("&Nuevo Archivo"));
     newEditorAction_->setObjectName(QStringLiteral("newEditorAction"));
     newEditorAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Connect(newEditorAction_, &MainWindow::NewEditor);
     // Opening a file is the commonest command: in "Archivo" itself as well.
     // Ctrl+A is the program's old key for it; a grid or a text field with the
     // focus keeps Ctrl+A for selecting all, as every Qt field does.
-    openAction_ = editorMenu->addAction(MenuIcon(3), QStringLiteral("&Abrir Archivo..."));
+    openAction_ = editorMenu->addAction(MenuIcon(3), tr("&Abrir Archivo..."));
     openAction_->setObjectName(QStringLiteral("openAction"));
     openAction_->setShortcuts(
         StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O), {QKeySequence(Qt::CTRL | Qt::Key_A)}));
@@ -216,7 +219,7 @@ void MainWindow::CreateFileMenu()
     fileMenu_->insertAction(newMenu->menuAction(), openAction_);
 
     fileMenu_->addSeparator();
-    quitAction_ = fileMenu_->addAction(MenuIcon(4), QStringLiteral("Salir"));
+    quitAction_ = fileMenu_->addAction(MenuIcon(4), tr("Salir"));
     quitAction_->setObjectName(QStringLiteral("quitAction"));
     quitAction_->setShortcuts(
         StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q), {QKeySequence(Qt::ALT | Qt::Key_F4)}));
@@ -225,12 +228,12 @@ void MainWindow::CreateFileMenu()
 
 void MainWindow::CreateWindowMenu()
 {
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("&Ventana"));
-    cascadeAction_ = windowMenu_->addAction(MenuIcon(5), QStringLiteral("&Cascada"));
+    windowMenu_ = menuBar()->addMenu(tr("&Ventana"));
+    cascadeAction_ = windowMenu_->addAction(MenuIcon(5), tr("&Cascada"));
     cascadeAction_->setObjectName(QStringLiteral("cascadeAction"));
     cascadeAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
     connect(cascadeAction_, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
-    tileAction_ = windowMenu_->addAction(MenuIcon(6), QStringLiteral("&Mosaico"));
+    tileAction_ = windowMenu_->addAction(MenuIcon(6), tr("&Mosaico"));
     tileAction_->setObjectName(QStringLiteral("tileAction"));
     tileAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     connect(tileAction_, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
@@ -238,31 +241,68 @@ void MainWindow::CreateWindowMenu()
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 }
 
+// Named in both languages, and each language by its own name, so that a
+// user who cannot read the one shown still finds the other.
+void MainWindow::CreateLanguageMenu()
+{
+    languageMenu_ = menuBar()->addMenu(QStringLiteral("Idioma / &Language"));
+    languageMenu_->setObjectName(QStringLiteral("languageMenu"));
+    auto* languages = new QActionGroup(languageMenu_);
+    spanishAction_ = languageMenu_->addAction(QStringLiteral("Español"));
+    spanishAction_->setObjectName(QStringLiteral("spanishAction"));
+    englishAction_ = languageMenu_->addAction(QStringLiteral("English"));
+    englishAction_->setObjectName(QStringLiteral("englishAction"));
+    for (QAction* action : {spanishAction_, englishAction_}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
+    (InterfaceLanguage() == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    connect(spanishAction_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Spanish); });
+    connect(englishAction_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
+}
+
+void MainWindow::ChooseLanguage(Language language)
+{
+    RememberLanguage(language);
+    (language == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    if (language != InterfaceLanguage())
+        SetInterfaceLanguage(language);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateTexts(this);
+        (InterfaceLanguage() == Language::Spanish ? spanishAction_ : englishAction_)->setChecked(true);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::CreateHelpMenu()
 {
-    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    aboutAction_ = helpMenu->addAction(MenuIcon(7), QStringLiteral("Acerca de..."));
+    QMenu* helpMenu = menuBar()->addMenu(tr("A&yuda"));
+    aboutAction_ = helpMenu->addAction(MenuIcon(7), tr("Acerca de..."));
     aboutAction_->setObjectName(QStringLiteral("aboutAction"));
     Connect(aboutAction_, &MainWindow::ShowAbout);
 }
 
 void MainWindow::CreateToolBar()
 {
-    toolBar_ = addToolBar(QStringLiteral("Herramientas"));
+    toolBar_ = addToolBar(tr("Herramientas"));
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     NameOverflowButton(toolBar_);
     toolBar_->addSeparator();
-    QAction* newEditor = toolBar_->addAction(MenuIcon(0), QStringLiteral("Nuevo Editor"));
+    QAction* newEditor = toolBar_->addAction(MenuIcon(0), tr("Nuevo Editor"));
     Connect(newEditor, &MainWindow::NewEditor);
     toolBar_->addSeparator();
-    QAction* newAnalysis = toolBar_->addAction(MenuIcon(1), QStringLiteral("Nuevo Análisis"));
+    QAction* newAnalysis = toolBar_->addAction(MenuIcon(1), tr("Nuevo Análisis"));
     Connect(newAnalysis, &MainWindow::OpenAnalysis);
     toolBar_->addSeparator();
-    QAction* newPower = toolBar_->addAction(MenuIcon(2), QStringLiteral("Nueva Potencia"));
+    QAction* newPower = toolBar_->addAction(MenuIcon(2), tr("Nueva Potencia"));
     Connect(newPower, &MainWindow::NewPowerStudy);
-    QAction* newPlanning = toolBar_->addAction(MenuIcon(2), QStringLiteral("Planificación"));
+    QAction* newPlanning = toolBar_->addAction(MenuIcon(2), tr("Planificación"));
     newPlanning->setObjectName(QStringLiteral("planningToolAction"));
     Connect(newPlanning, &MainWindow::NewPlanning);
 }
@@ -285,7 +325,9 @@ QMdiSubWindow* MainWindow::AddChild(ChildWindow* child)
     QMdiSubWindow* window = area_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(child->windowIcon());
-    window->resize(size);
+    // A window the area has just maximised (beside a maximised one) keeps the whole area.
+    if (!window->isMaximized())
+        window->resize(size);
     window->show();
     FitIntoArea(window);
     KeepTitleApart(child);
@@ -329,6 +371,11 @@ QString ShownTitle(const QWidget* window)
 // place from the top left), so that a new window does not hide the work.
 void MainWindow::FitIntoArea(QMdiSubWindow* window)
 {
+    // Beside a maximised window the area shows a new one maximised too:
+    // a geometry of its own would leave it maximised in name over part of
+    // the area, its title bar gone and the windows beneath showing.
+    if (window->isMaximized())
+        return;
     const QRect area = area_->viewport()->rect();
     QRect frame = window->geometry();
     frame.setSize(frame.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
@@ -473,7 +520,7 @@ std::unique_ptr<AnalysisWindow> MainWindow::CreateAnalysis()
 
 void MainWindow::OpenAnalysis()
 {
-    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
+    const std::optional<QString> path = CurrentDialogs().OpenFileName(this, OpenOptions(tr("Abrir")));
     if (!path)
         return;
     std::unique_ptr<AnalysisWindow> analysis = CreateAnalysis();
@@ -545,7 +592,7 @@ void MainWindow::NewEditor()
 void MainWindow::OpenFile()
 {
     const std::optional<QString> path =
-        CurrentDialogs().OpenFileName(this, OpenOptions(QStringLiteral("Abrir")));
+        CurrentDialogs().OpenFileName(this, OpenOptions(tr("Abrir")));
     if (!path || ActivateEditorOf(*path))
         return;
     std::unique_ptr<EditorWindow> editor = CreateEditor();
@@ -575,7 +622,7 @@ bool MainWindow::ActivateEditorOf(const QString& path)
         return false;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
         area_->setActiveSubWindow(frame);
-    SetStatusText(QStringLiteral("«%1» ya está abierto en esta ventana.").arg(QFileInfo(path).fileName()));
+    SetStatusText(tr("«%1» ya está abierto en esta ventana.").arg(QFileInfo(path).fileName()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/planning/planning.h"
 #include "core/square/layout.h"
 #include "core/statistics/exact_distribution.h"
+#include "core/text/language.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -77,12 +78,16 @@ public:
     void NewEditor();
     void OpenFile();
     void ShowAbout();
+    // "Idioma / Language": the windows switch to `language` at once, and the
+    // next start speaks it too.
+    void ChooseLanguage(Language language);
 
     // The planning stream's own command, for its window's tests.
     QAction* PlanningAction() const { return planningAction_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* WindowMenu() const { return windowMenu_; }
     QToolBar* MainToolBar() const { return toolBar_; }
+    QMenu* LanguageMenu() const { return languageMenu_; }
 
 signals:
     // The main window has closed: the program ends.
@@ -90,12 +95,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateDocumentArea();
     void CreateMenus();
     void CreateFileMenu();
     void CreateWindowMenu();
+    void CreateLanguageMenu();
     void CreateHelpMenu();
     void CreateToolBar();
     void CreateStatusBar();
@@ -134,6 +141,9 @@ private:
     QAction* aboutAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QAction* spanishAction_ = nullptr;
+    QAction* englishAction_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMdiArea* area_;
     QLabel* status_;

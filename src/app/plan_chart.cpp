@@ -2,9 +2,17 @@
 
 #include "app/chart.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct PlanChartTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::PlanChart)
+};
 
 namespace {
 const QColor kPowerColor(0, 0, 255);
@@ -14,13 +22,13 @@ const QColor kTargetColor(255, 0, 0);
 void DrawPlan(Chart& chart, const std::vector<PlanLine>& lines, double targetPower)
 {
     chart.Clear();
-    chart.SetCaption(QStringLiteral("Potencia de la prueba F según el número de cuadrados"));
-    chart.SetIdAbscissa(QStringLiteral("Número de cuadrados"));
-    chart.SetIdOrdinate(QStringLiteral("Potencia"));
+    chart.SetCaption(PlanChartTexts::tr("Potencia de la prueba F según el número de cuadrados"));
+    chart.SetIdAbscissa(PlanChartTexts::tr("Número de cuadrados"));
+    chart.SetIdOrdinate(PlanChartTexts::tr("Potencia"));
     chart.SetAxisDecimals(0, 2);
     chart.SetHorizontalGrid(true);
-    chart.SetLegend({{kPowerColor, QStringLiteral("Potencia de la prueba F"), 0, 0},
-                     {kTargetColor, QStringLiteral("Potencia buscada"), 0, 1}});
+    chart.SetLegend({{kPowerColor, PlanChartTexts::tr("Potencia de la prueba F"), 0, 0},
+                     {kTargetColor, PlanChartTexts::tr("Potencia buscada"), 0, 1}});
     if (lines.empty())
         return;
     chart.SetDataColor(kPowerColor);

@@ -5,10 +5,13 @@
 #include "app/chart_save.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/interface_language.h"
 #include "app/plan_chart.h"
 #include "core/design/williams.h"
+#include "core/files/long_csv.h"
 #include "core/files/text_file.h"
 #include "core/square/size.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "system_locale/decimal_separator.h"
 
@@ -74,8 +77,8 @@ QComboBox* BlockingChoice(const QString& name)
     auto* choice = new QComboBox;
     choice->setObjectName(name);
     // The analysis window's order: within first, the default.
-    choice->addItems({QString::fromUtf8(BlockingWords(Blocking::Within)),
-                      QString::fromUtf8(BlockingWords(Blocking::Shared))});
+    choice->addItems({QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Within))),
+                      QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Shared)))});
     return choice;
 }
 
@@ -83,7 +86,7 @@ QComboBox* BlockingChoice(const QString& name)
 
 PlanningWindow::PlanningWindow(QWidget* parent) : ChildWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Planificación"));
+    setWindowTitle(tr("Planificación"));
     resize(WindowSize);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(6, 6, 6, 6);
@@ -113,15 +116,15 @@ QWidget* PlanningWindow::CreateInputs()
     sigmaKind_->setObjectName(QStringLiteral("sigmaKind"));
     // It has no label: it says what the number beside it is.
     sigmaKind_->setAccessibleName(tr("Medida de la variación"));
-    sigmaKind_->addItems({QStringLiteral("Desviación típica del error"), QStringLiteral("Coeficiente de variación (%)")});
+    sigmaKind_->addItems({tr("Desviación típica del error"), tr("Coeficiente de variación (%)")});
     sigmaSpin_ = NumberBox(QStringLiteral("sigmaSpin"), 0.0001, 1e9, 0.1, 4, 1.0);
-    auto* meanLabel = new QLabel(QStringLiteral("Media general:"));
+    auto* meanLabel = new QLabel(tr("Media general:"));
     meanSpin_ = NumberBox(QStringLiteral("meanSpin"), -1e9, 1e9, 1.0, 4, 10.0);
 
     effectKind_ = new QComboBox;
     effectKind_->setObjectName(QStringLiteral("effectKind"));
-    effectKind_->addItems({QStringLiteral("Diferencia mínima entre dos tratamientos"),
-                           QStringLiteral("Medias esperadas (separadas por ;)"), QStringLiteral("f de Cohen")});
+    effectKind_->addItems({tr("Diferencia mínima entre dos tratamientos"),
+                           tr("Medias esperadas (separadas por ;)"), tr("f de Cohen")});
     effectEdit_ = new QLineEdit(QStringLiteral("1"));
     effectEdit_->setObjectName(QStringLiteral("effectEdit"));
 
@@ -132,7 +135,7 @@ QWidget* PlanningWindow::CreateInputs()
     squaresSpin_ = new QSpinBox;
     squaresSpin_->setObjectName(QStringLiteral("squaresSpin"));
     squaresSpin_->setRange(0, kMostPlanSquares);
-    squaresSpin_->setSpecialValueText(QStringLiteral("automático"));
+    squaresSpin_->setSpecialValueText(tr("automático"));
     squaresSpin_->setValue(0);
     squaresSpin_->setAlignment(Qt::AlignRight);
 
@@ -141,24 +144,24 @@ QWidget* PlanningWindow::CreateInputs()
         l->setBuddy(buddy);
         return l;
     };
-    grid->addWidget(label(QStringLiteral("&Tamaño del cuadrado:"), sizeSpin_), 0, 0);
+    grid->addWidget(label(tr("&Tamaño del cuadrado:"), sizeSpin_), 0, 0);
     grid->addWidget(sizeSpin_, 0, 1);
     grid->addWidget(sigmaKind_, 0, 2);
     grid->addWidget(sigmaSpin_, 0, 3);
     grid->addWidget(meanLabel, 0, 4);
     grid->addWidget(meanSpin_, 0, 5);
-    grid->addWidget(label(QStringLiteral("&Efecto:"), effectKind_), 1, 0);
+    grid->addWidget(label(tr("&Efecto:"), effectKind_), 1, 0);
     grid->addWidget(effectKind_, 1, 1, 1, 2);
     grid->addWidget(effectEdit_, 1, 3, 1, 3);
-    grid->addWidget(label(QStringLiteral("&Alfa:"), alphaSpin_), 2, 0);
+    grid->addWidget(label(tr("&Alfa:"), alphaSpin_), 2, 0);
     grid->addWidget(alphaSpin_, 2, 1);
-    grid->addWidget(label(QStringLiteral("&Potencia buscada:"), powerSpin_), 2, 2, Qt::AlignRight);
+    grid->addWidget(label(tr("&Potencia buscada:"), powerSpin_), 2, 2, Qt::AlignRight);
     grid->addWidget(powerSpin_, 2, 3);
-    grid->addWidget(label(QStringLiteral("&Cuadrados en la tabla:"), squaresSpin_), 2, 4);
+    grid->addWidget(label(tr("&Cuadrados en la tabla:"), squaresSpin_), 2, 4);
     grid->addWidget(squaresSpin_, 2, 5);
-    grid->addWidget(label(QStringLiteral("&Filas:"), rowsChoice_), 3, 0);
+    grid->addWidget(label(tr("&Filas:"), rowsChoice_), 3, 0);
     grid->addWidget(rowsChoice_, 3, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("C&olumnas:"), columnsChoice_), 3, 3, Qt::AlignRight);
+    grid->addWidget(label(tr("C&olumnas:"), columnsChoice_), 3, 3, Qt::AlignRight);
     grid->addWidget(columnsChoice_, 3, 4, 1, 2);
     designChoice_ = new QComboBox;
     designChoice_->setObjectName(QStringLiteral("planDesignChoice"));
@@ -200,13 +203,24 @@ QWidget* PlanningWindow::CreateInputs()
     return panel;
 }
 
+// The core's words in the choices, and the results computed again, speak
+// the new language.
+void PlanningWindow::Retranslate()
+{
+    for (QComboBox* choice : {rowsChoice_, columnsChoice_}) {
+        choice->setItemText(0, QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Within))));
+        choice->setItemText(1, QString::fromStdString(Say(InterfaceLanguage(), BlockingWords(Blocking::Shared))));
+    }
+    Recompute();
+}
+
 QWidget* PlanningWindow::CreateResults()
 {
     table_ = new QTableWidget(0, 6);
     table_->setObjectName(QStringLiteral("planTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Cuadrados"), QStringLiteral("gl trat."),
-                                       QStringLiteral("gl error"), QStringLiteral("Lambda"),
-                                       QStringLiteral("F crítica"), QStringLiteral("Potencia")});
+    table_->setHorizontalHeaderLabels({tr("Cuadrados"), tr("gl trat."),
+                                       tr("gl error"), QStringLiteral("Lambda"),
+                                       tr("F crítica"), tr("Potencia")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -214,7 +228,7 @@ QWidget* PlanningWindow::CreateResults()
 
     chart_ = new Chart;
     chart_->setObjectName(QStringLiteral("planChart"));
-    chart_->setAccessibleName(QStringLiteral("Gráfica"));
+    chart_->setAccessibleName(tr("Gráfica"));
     chart_->setMinimumSize(300, 200);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -235,11 +249,11 @@ QWidget* PlanningWindow::CreateResults()
     planSquaresSpin_->setObjectName(QStringLiteral("planSquaresSpin"));
     planSquaresSpin_->setRange(1, 100); // as many as one plan file holds
     planSquaresSpin_->setAlignment(Qt::AlignRight);
-    auto* planLabel = new QLabel(QStringLiteral("Cuadrados del plan:"));
+    auto* planLabel = new QLabel(tr("Cuadrados del plan:"));
     planLabel->setBuddy(planSquaresSpin_);
     // Once the user picks a number of squares, a new plan no longer changes it.
     connect(planSquaresSpin_, &QSpinBox::valueChanged, this, [this] { planSquaresSpin_->setProperty("chosen", true); });
-    drawButton_ = new QPushButton(QStringLiteral("&Dibujar el plan en un editor"));
+    drawButton_ = new QPushButton(tr("&Dibujar el plan en un editor"));
     drawButton_->setObjectName(QStringLiteral("drawPlanButton"));
     connect(drawButton_, &QPushButton::clicked, this, GuardedSlot(this, &PlanningWindow::DrawPlan));
 
@@ -260,10 +274,10 @@ QWidget* PlanningWindow::CreateResults()
 
 void PlanningWindow::CreateMenu()
 {
-    menu_ = new QMenu(QStringLiteral("&Planificación"), this);
-    menu_->addAction(QStringLiteral("Guardar &Gráfica..."), this, GuardedSlot(this, &PlanningWindow::SaveChart));
-    menu_->addAction(QStringLiteral("Guardar &Reporte..."), this, GuardedSlot(this, &PlanningWindow::SaveReport));
-    menu_->addAction(QStringLiteral("&Dibujar el plan en un editor"), this,
+    menu_ = new QMenu(tr("&Planificación"), this);
+    menu_->addAction(tr("Guardar &Gráfica..."), this, GuardedSlot(this, &PlanningWindow::SaveChart));
+    menu_->addAction(tr("Guardar &Reporte..."), this, GuardedSlot(this, &PlanningWindow::SaveReport));
+    menu_->addAction(tr("&Dibujar el plan en un editor"), this,
                      GuardedSlot(this, &PlanningWindow::DrawPlan));
 }
 
@@ -323,12 +337,14 @@ PlanningWindow::Inputs PlanningWindow::ReadInputs() const
     if (sigmaKind_->currentIndex() == kVariationItem) {
         settings.sigma = SigmaFromVariation(sigmaSpin_->value() / 100.0, meanSpin_->value());
         if (!(settings.sigma > 0))
-            return {std::nullopt, QStringLiteral("Con un coeficiente de variación, la media general no puede ser 0.")};
+            return {std::nullopt, tr("Con un coeficiente de variación, la media general no puede ser 0.")};
     } else {
         settings.sigma = sigmaSpin_->value();
     }
     if (squaresSpin_->value() > 0)
         request.squares = squaresSpin_->value();
+    // The report and the table speak the window's language.
+    request.language = InterfaceLanguage();
 
     PlanEffect& effect = request.effect;
     const QString text = effectEdit_->text();
@@ -338,21 +354,21 @@ PlanningWindow::Inputs PlanningWindow::ReadInputs() const
         for (const QString& part : text.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
             const std::optional<double> mean = TypedNumber(part);
             if (!mean)
-                return {std::nullopt, QStringLiteral("«%1» no es un número.").arg(part)};
+                return {std::nullopt, tr("«%1» no es un número.").arg(part)};
             effect.means.push_back(*mean);
         }
         if (static_cast<int>(effect.means.size()) != settings.n)
-            return {std::nullopt, QStringLiteral("Escriba %1 medias, una por tratamiento, separadas por «;» (hay %2).")
+            return {std::nullopt, tr("Escriba %1 medias, una por tratamiento, separadas por «;» (hay %2).")
                                       .arg(settings.n)
                                       .arg(effect.means.size())};
         if (std::all_of(effect.means.begin(), effect.means.end(), [&](double m) { return m == effect.means.front(); }))
-            return {std::nullopt, QStringLiteral("Las medias son todas iguales: no hay efecto que detectar.")};
+            return {std::nullopt, tr("Las medias son todas iguales: no hay efecto que detectar.")};
         break;
     }
     default: {
         const std::optional<double> value = TypedNumber(text);
         if (!value || !(*value > 0))
-            return {std::nullopt, QStringLiteral("El efecto debe ser un número mayor que 0.")};
+            return {std::nullopt, tr("El efecto debe ser un número mayor que 0.")};
         if (effectKind_->currentIndex() == kEffectSizeItem) {
             effect.kind = PlanEffect::Kind::EffectSize;
             effect.effectSize = *value;
@@ -375,7 +391,7 @@ void PlanningWindow::Recompute()
     try {
         result_ = RunPlan(*inputs.request);
     } catch (const std::invalid_argument&) {
-        ShowProblem(QStringLiteral("El diseño no deja grados de libertad para el error."));
+        ShowProblem(tr("El diseño no deja grados de libertad para el error."));
         return;
     }
     request_ = inputs.request;
@@ -457,8 +473,8 @@ std::vector<std::string> PlanningWindow::ReportLines() const
 void PlanningWindow::SaveChart()
 {
     SaveChartAs(this, *chart_,
-                ChartSaveOptions(QStringLiteral("Guardar Gráfica de Planificación"),
-                                 QStringLiteral("Mapa de bits (BMP)|*.bmp"), QStringLiteral("png")),
+                ChartSaveOptions(tr("Guardar Gráfica de Planificación"),
+                                 tr("Mapa de bits (BMP)|*.bmp"), QStringLiteral("png")),
                 chartFileName_);
 }
 
@@ -466,8 +482,8 @@ void PlanningWindow::SaveReport()
 {
     if (!result_)
         return;
-    SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (cuadrados y potencias)|*.csv"),
-                      ReportLines(), PlanCsvLines(*result_));
+    SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (cuadrados y potencias)|*.csv"),
+                      ReportLines(), PlanCsvLines(*result_, request_->language));
 }
 
 void PlanningWindow::DrawPlan()
@@ -481,6 +497,19 @@ void PlanningWindow::DrawPlan()
                                  tr("Un diseño de Williams de %1 tratamientos va en pares de cuadrados: elija un "
                                     "número par de cuadrados para el plan.")
                                      .arg(n),
+                                 QMessageBox::Ok);
+        return;
+    }
+    // The plan goes into an editor, which saves it as a long CSV: no more
+    // plots than that file holds, or the plan could not be read back.
+    const long long plots = static_cast<long long>(squares) * n * n;
+    if (plots > kMaxLongCsvPlots) {
+        CurrentDialogs().Message(this, QMessageBox::Warning, windowTitle(),
+                                 tr("Un plan guarda a lo más %1 parcelas: %2 cuadrados de %3 x %3 tienen %4.")
+                                     .arg(kMaxLongCsvPlots)
+                                     .arg(squares)
+                                     .arg(n)
+                                     .arg(plots),
                                  QMessageBox::Ok);
         return;
     }

@@ -35,6 +35,7 @@ public:
     explicit PlanningWindow(QWidget* parent = nullptr);
 
     QMenu* ChildMenu() override { return menu_; }
+    void Retranslate() override;
 
     // The request the inputs make, or the reason they make none.
     struct Inputs {

@@ -4,33 +4,38 @@
 
 #include <QCoreApplication>
 
-
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct PowerChartTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::PowerChart)
+};
 
 namespace {
 constexpr double Margin = 2.0;
 }
 
+// Made at each call, so that the names are in the language of the moment.
+// The F series is drawn last, over the rank tests: the test most users report.
 std::vector<PowerSeries> PowerChartSeries(bool classicalF)
 {
     std::vector<PowerSeries> series{
-        {QStringLiteral("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
-        {QStringLiteral("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
-        {QStringLiteral("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
-        {QStringLiteral("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
+        {PowerChartTexts::tr("Prueba C"), QColor(255, 0, 0), &PowerRow::pC, 0, 1},
+        {PowerChartTexts::tr("Prueba de Bennett"), QColor(0, 0, 255), &PowerRow::pB, 1, 0},
+        {PowerChartTexts::tr("Prueba M"), QColor(0, 128, 0), &PowerRow::pM, 1, 1},
+        {PowerChartTexts::tr("Prueba de Zimmerman"), QColor(0, 0, 0), &PowerRow::pZ, 0, 0},
     };
-    // Drawn last, over the rank tests: the test most users report.
     if (classicalF)
-        series.push_back({QCoreApplication::translate("ls::app::PowerChart", "Prueba F"),
-                          QColor(230, 120, 0), &PowerRow::pF, 0, 2});
+        series.push_back({PowerChartTexts::tr("Prueba F"), QColor(230, 120, 0), &PowerRow::pF, 0, 2});
     return series;
 }
 
 void SetUpPowerChart(Chart& chart, bool classicalF)
 {
-    chart.SetCaption(QStringLiteral("Potencias"));
-    chart.SetIdAbscissa(QStringLiteral("Diferencia entre parámetros de localización"));
-    chart.SetIdOrdinate(QStringLiteral("Potencia Estimada"));
+    chart.SetCaption(PowerChartTexts::tr("Potencias"));
+    chart.SetIdAbscissa(PowerChartTexts::tr("Diferencia entre parámetros de localización"));
+    chart.SetIdOrdinate(PowerChartTexts::tr("Potencia Estimada"));
     chart.SetAxisDecimals(2, 2);
     std::vector<LegendEntry> legend;
     for (const PowerSeries& series : PowerChartSeries(classicalF))

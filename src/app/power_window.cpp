@@ -9,6 +9,7 @@
 #include "app/eliding_tool_button.h"
 #include "app/error_display.h"
 #include "app/grouped_spin_box.h"
+#include "app/interface_language.h"
 #include "app/power_chart.h"
 #include "app/work_thread.h"
 #include "core/exact/exact_cache.h"
@@ -16,11 +17,12 @@
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
 #include "core/random/uniform.h"
+#include "core/text/catalogue.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -40,6 +42,12 @@
 
 namespace ls::app {
 
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct PowerWindowTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::PowerWindow)
+};
+
 namespace {
 
 constexpr int PanelHeight = 57;
@@ -52,6 +60,12 @@ constexpr int ChartComfortHeight = 160;
 constexpr int SplitterWidth = 3;
 constexpr QSize WindowSize(676, 510);
 constexpr QSize SwatchSize(25, 9);
+
+// The core's caption of a distribution, in the windows' language.
+QString DistributionCaption(int distribution)
+{
+    return QString::fromStdString(Say(InterfaceLanguage(), PowerDistributionOf(distribution).caption));
+}
 
 // The items of the level menu: the study's level and the alpha it tests at,
 // which the menu and its button show, as the analysis window does.
@@ -74,11 +88,11 @@ QString CriticalCaption(PowerCritical critical)
 // The items of the distribution menu, top to bottom.
 const struct {
     DataDistribution code;
-    QString item;
-} kDistributionItems[] = {{kUniformData, QStringLiteral("Uniforme")},
-                          {kExponentialData, QStringLiteral("Exponencial")},
-                          {kTriangularData, QStringLiteral("Triangular")},
-                          {kNormalData, QStringLiteral("Normal")}};
+    const char* item; // translated where it is shown
+} kDistributionItems[] = {{kUniformData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Uniforme")},
+                          {kExponentialData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Exponencial")},
+                          {kTriangularData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Triangular")},
+                          {kNormalData, QT_TRANSLATE_NOOP("ls::app::PowerWindow", "Normal")}};
 
 // Whether a study runs in any power window of the process.
 bool studyRunning = false;
@@ -94,7 +108,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
     auto* swatch = new QLabel;
     swatch->setPixmap(picture);
     swatch->setFixedSize(SwatchSize);
-    swatch->setAccessibleName(QStringLiteral("Color de ") + test);
+    swatch->setAccessibleName(PowerWindowTexts::tr("Color de ") + test);
     return swatch;
 }
 
@@ -104,7 +118,7 @@ PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
     : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
     settings_.cacheFolder = UserCacheFolder(); // the 4 x 4 exact tables, as the analysis reads them
-    setWindowTitle(QStringLiteral("Potencia"));
+    setWindowTitle(tr("Potencia"));
     resize(WindowSize);
 
     auto* layout = new QVBoxLayout;
@@ -145,19 +159,19 @@ QWidget* PowerWindow::CreateSettingsPanel()
 // The size and the trials, each a label over its box, in the grid's first two columns.
 void PowerWindow::CreateSettingBoxes(QGridLayout* grid)
 {
-    auto* sizeLabel = new QLabel(QStringLiteral("Tamaño del cuadrado:"));
+    auto* sizeLabel = new QLabel(tr("Tamaño del cuadrado:"));
     sizeSpin_ = new QSpinBox;
     sizeSpin_->setObjectName(QStringLiteral("sizeSpin"));
-    sizeSpin_->setAccessibleName(QStringLiteral("Tamaño del cuadrado"));
+    sizeSpin_->setAccessibleName(tr("Tamaño del cuadrado"));
     sizeSpin_->setRange(3, 6);
     sizeSpin_->setSingleStep(1);
     sizeSpin_->setValue(settings_.n);
     sizeLabel->setBuddy(sizeSpin_);
 
-    auto* trialsLabel = new QLabel(QStringLiteral("Número de Pruebas"));
+    auto* trialsLabel = new QLabel(tr("Número de Pruebas"));
     trialsSpin_ = new GroupedSpinBox;
     trialsSpin_->setObjectName(QStringLiteral("trialsSpin"));
-    trialsSpin_->setAccessibleName(QStringLiteral("Número de Pruebas"));
+    trialsSpin_->setAccessibleName(tr("Número de Pruebas"));
     trialsSpin_->setRange(500, 5000);
     trialsSpin_->setSingleStep(100);
     trialsSpin_->setValue(settings_.trials);
@@ -198,7 +212,7 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de significancia (alfa) 5%"),
                                   QStyle::SP_FileDialogContentsView);
     distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
-                                         QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption),
+                                         DistributionCaption(settings_.distribution),
                                          QStyle::SP_FileDialogDetailedView);
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
@@ -207,7 +221,7 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
     criticalButton_->setAccessibleName(tr("Cómo se deciden las pruebas"));
     connect(criticalButton_, &QToolButton::clicked, this, &PowerWindow::ShowCriticalMenu);
 
-    runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Calcular"));
+    runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Calcular"));
     runButton_->setObjectName(QStringLiteral("runButton"));
     connect(runButton_, &QPushButton::clicked, this, &PowerWindow::RunStudy);
 
@@ -232,7 +246,7 @@ void PowerWindow::CreatePopups()
     distributionMenu_ = new QMenu(this);
     auto* distributions = new QActionGroup(distributionMenu_);
     for (int k = 0; k < static_cast<int>(std::size(kDistributionItems)); ++k) {
-        QAction* item = distributionMenu_->addAction(kDistributionItems[k].item, this,
+        QAction* item = distributionMenu_->addAction(tr(kDistributionItems[k].item), this,
                                                      [this, k] { ChooseDistribution(k); });
         item->setCheckable(true);
         item->setChecked(kDistributionItems[k].code == settings_.distribution);
@@ -254,8 +268,8 @@ QSplitter* PowerWindow::CreateSplitter()
 {
     chart_ = new Chart;
     chart_->setObjectName(QStringLiteral("powerChart"));
-    chart_->setAccessibleName(QStringLiteral("Gráfica"));
-    chart_->setAccessibleDescription(QStringLiteral("Potencias"));
+    chart_->setAccessibleName(tr("Gráfica"));
+    chart_->setAccessibleDescription(tr("Potencias"));
     rowsHaveF_ = settings_.critical == PowerCritical::kReport;
     SetUpPowerChart(*chart_, rowsHaveF_);
     chart_->setMinimumHeight(60);
@@ -276,16 +290,16 @@ QSplitter* PowerWindow::CreateSplitter()
 
 void PowerWindow::CreateMenu()
 {
-    menu_ = new QMenu(QStringLiteral("&Potencia"), this);
-    menu_->addAction(QStringLiteral("Guardar &Grafica..."), this, &PowerWindow::SaveChart);
-    menu_->addAction(QStringLiteral("Guardar &Reporte..."), this, &PowerWindow::SaveLog);
+    menu_ = new QMenu(tr("&Potencia"), this);
+    menu_->addAction(tr("Guardar &Grafica..."), this, &PowerWindow::SaveChart);
+    menu_->addAction(tr("Guardar &Reporte..."), this, &PowerWindow::SaveLog);
 }
 
 QWidget* PowerWindow::CreateBottomPart()
 {
     legend_ = new GroupPanel;
     legend_->setObjectName(QStringLiteral("legend"));
-    legend_->setAccessibleName(QStringLiteral("Leyenda"));
+    legend_->setAccessibleName(tr("Leyenda"));
     legend_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     legend_->setFixedHeight(LegendHeight);
     legendGrid_ = new QGridLayout(legend_);
@@ -305,7 +319,7 @@ QWidget* PowerWindow::CreateBottomPart()
 
     log_ = new QPlainTextEdit;
     log_->setObjectName(QStringLiteral("log"));
-    log_->setAccessibleName(QStringLiteral("Reporte"));
+    log_->setAccessibleName(tr("Reporte"));
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -330,11 +344,14 @@ void PowerWindow::ShowLegend(bool classicalF)
         delete item;
     }
     const std::vector<PowerSeries> series = PowerChartSeries(classicalF);
-    for (const PowerSeries& entry : series) {
-        const int row = entry.legendRow;
-        const int column = 2 * entry.legendColumn;
-        legendGrid_->addWidget(Swatch(entry.color, entry.test), row, column);
-        legendGrid_->addWidget(new QLabel(entry.test), row, column + 1);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const int row = series[k].legendRow;
+        const int column = 2 * series[k].legendColumn;
+        QLabel* swatch = Swatch(series[k].color, series[k].test);
+        // Which test it shows, for its name in another language.
+        swatch->setProperty("series", static_cast<int>(k));
+        legendGrid_->addWidget(swatch, row, column);
+        legendGrid_->addWidget(new QLabel(series[k].test), row, column + 1);
     }
     legendGrid_->setColumnMinimumWidth(1, 160);
     legendGrid_->setColumnStretch(3, classicalF ? 0 : 1);
@@ -395,6 +412,25 @@ void PowerWindow::ShowDistributionMenu()
     distributionMenu_->popup(distributionButton_->mapToGlobal(QPoint(10, distributionButton_->height())));
 }
 
+// The buttons show the level and the distribution chosen, in the new language.
+void PowerWindow::Retranslate()
+{
+    for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
+        if (kLevels[k].level == settings_.level) {
+            levelButton_->setText(tr("Nivel de significancia (alfa) %1").arg(kLevels[k].alpha));
+            levelButton_->setToolTip(levelButton_->text());
+        }
+    const QString caption = DistributionCaption(settings_.distribution);
+    distributionButton_->setText(caption);
+    distributionButton_->setToolTip(caption);
+    criticalButton_->setText(CriticalCaption(settings_.critical));
+    criticalButton_->setToolTip(criticalButton_->text());
+    for (int k = 0; k < static_cast<int>(std::size(kCriticalItems)); ++k)
+        criticalMenu_->actions().at(k)->setText(CriticalCaption(kCriticalItems[k]));
+    // The legend anew: its names and its swatches' in the language of the moment.
+    ShowLegend(rowsHaveF_);
+}
+
 void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
@@ -407,7 +443,7 @@ void PowerWindow::ChooseDistribution(int item)
 {
     settings_.distribution = kDistributionItems[item].code;
     distributionMenu_->actions().at(item)->setChecked(true);
-    const QString caption = QString::fromUtf8(PowerDistributionOf(settings_.distribution).caption);
+    const QString caption = DistributionCaption(settings_.distribution);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);
 }
@@ -426,7 +462,7 @@ void PowerWindow::RunStudy()
 {
     // One study at a time holds the shared generator: say why nothing starts.
     if (studyRunning) {
-        emit StatusMessage(QStringLiteral("Hay un cálculo de potencia en curso."));
+        emit StatusMessage(tr("Hay un cálculo de potencia en curso."));
         return;
     }
     // A number typed into a box that still has the focus is the setting
@@ -449,6 +485,9 @@ void PowerWindow::RunStudy()
     linesToCome_ = 0;
     shown_ = 0;
 
+    // The log speaks the window's language; a study already shown keeps the
+    // language it ran in, as it keeps its figures.
+    settings_.language = InterfaceLanguage();
     running_ = true;
     studyRunning = true;
     stop_ = false;
@@ -555,15 +594,15 @@ void PowerWindow::StopAndWait()
 void PowerWindow::SaveChart()
 {
     SaveChartAs(this, *chart_,
-                ChartSaveOptions(QStringLiteral("Guardar Gráfica de Potencia"),
-                                 QStringLiteral("Mapa de bits (BMP)|*.bmp"), QStringLiteral("bmp")),
+                ChartSaveOptions(tr("Guardar Gráfica de Potencia"),
+                                 tr("Mapa de bits (BMP)|*.bmp"), QStringLiteral("bmp")),
                 chartFileName_);
 }
 
 void PowerWindow::SaveLog()
 {
-    SaveReportOrTable(this, reportFileName_, QStringLiteral("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
-                      PowerCsvLines(rows_, rowsHaveF_));
+    SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
+                      PowerCsvLines(rows_, rowsHaveF_, settings_.language));
 }
 
 void PowerWindow::resizeEvent(QResizeEvent* event)

@@ -99,6 +99,7 @@ public slots:
     // Stops the running study soon: the chart, the log and the generators
     // are then as they were before it started.
     void CancelWork() override;
+    void Retranslate() override;
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.
     void SaveChart();
@@ -154,8 +155,8 @@ private:
     QFutureWatcher<StudyOutcome>* worker_;
 
     // The save dialogs offer the name last chosen in this window.
-    QString chartFileName_ = QStringLiteral("grafica potencia.bmp");
-    QString reportFileName_ = QStringLiteral("reporte.txt");
+    QString chartFileName_ = tr("grafica potencia.bmp");
+    QString reportFileName_ = tr("reporte.txt");
 
     QSpinBox* sizeSpin_ = nullptr;
     GroupedSpinBox* trialsSpin_ = nullptr;

@@ -4,11 +4,18 @@
 #include "core/summary/normal_qq.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace ls::app {
+
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct ResidualChartTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::ResidualChart)
+};
 
 namespace {
 
@@ -58,9 +65,9 @@ std::vector<ResidualPoint> ResidualPoints(const Diagnostics& diagnostics)
 
 void DrawNormalQq(Chart& chart, const std::vector<ResidualPoint>& points)
 {
-    SetUp(chart, QStringLiteral("Gráfica normal Q-Q de los residuos"), QStringLiteral("Cuantiles teóricos"),
-          QStringLiteral("Residuos estandarizados"), QStringLiteral("Residuos estandarizados"),
-          QStringLiteral("Recta por los cuartiles"));
+    SetUp(chart, ResidualChartTexts::tr("Gráfica normal Q-Q de los residuos"), ResidualChartTexts::tr("Cuantiles teóricos"),
+          ResidualChartTexts::tr("Residuos estandarizados"), ResidualChartTexts::tr("Residuos estandarizados"),
+          ResidualChartTexts::tr("Recta por los cuartiles"));
     std::vector<double> standardized;
     for (const ResidualPoint& p : points)
         standardized.push_back(p.standardized);
@@ -72,8 +79,8 @@ void DrawNormalQq(Chart& chart, const std::vector<ResidualPoint>& points)
 
 void DrawResidualsAgainstFitted(Chart& chart, const std::vector<ResidualPoint>& points)
 {
-    SetUp(chart, QStringLiteral("Residuos contra valores ajustados"), QStringLiteral("Valores ajustados"),
-          QStringLiteral("Residuos"), QStringLiteral("Residuos"), QStringLiteral("Cero"));
+    SetUp(chart, ResidualChartTexts::tr("Residuos contra valores ajustados"), ResidualChartTexts::tr("Valores ajustados"),
+          ResidualChartTexts::tr("Residuos"), ResidualChartTexts::tr("Residuos"), ResidualChartTexts::tr("Cero"));
     std::vector<double> fitted, residuals;
     for (const ResidualPoint& p : points) {
         fitted.push_back(p.fitted);
@@ -104,7 +111,7 @@ QByteArray EncodeResidualCharts(const std::vector<ResidualPoint>& points, const 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (const auto device = VectorDevice(QByteArray(format).toUpper(), buffer, picture, qq.logicalDpiX(),
-                                         QStringLiteral("Residuos"))) {
+                                         ResidualChartTexts::tr("Residuos"))) {
         QPainter painter;
         if (!painter.begin(device.get()))
             return {};

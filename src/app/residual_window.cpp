@@ -24,12 +24,12 @@ Chart* MakeChart(const QString& name, const QString& spokenName)
 
 ResidualWindow::ResidualWindow(QWidget* parent)
     : ChildWindow(parent),
-      qqChart_(MakeChart(QStringLiteral("qqChart"), QStringLiteral("Gráfica normal Q-Q"))),
-      fittedChart_(MakeChart(QStringLiteral("fittedChart"), QStringLiteral("Residuos contra ajustados"))),
+      qqChart_(MakeChart(QStringLiteral("qqChart"), tr("Gráfica normal Q-Q"))),
+      fittedChart_(MakeChart(QStringLiteral("fittedChart"), tr("Residuos contra ajustados"))),
       splitter_(new QSplitter(Qt::Horizontal)),
-      menu_(new QMenu(QStringLiteral("&Gráfica"), this))
+      menu_(new QMenu(tr("&Gráfica"), this))
 {
-    setWindowTitle(QStringLiteral("Residuos"));
+    setWindowTitle(tr("Residuos"));
     resize(900, 420);
     splitter_->setHandleWidth(3);
     splitter_->setChildrenCollapsible(false);
@@ -39,10 +39,10 @@ ResidualWindow::ResidualWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
 
-    menu_->addAction(QStringLiteral("&Guardar Gráfica Q-Q..."), this, &ResidualWindow::SaveQqChart);
-    menu_->addAction(QStringLiteral("Guardar Gráfica de &Residuos..."), this, &ResidualWindow::SaveFittedChart);
-    menu_->addAction(QStringLiteral("&Copiar Gráfica Q-Q"), this, &ResidualWindow::CopyQqChart);
-    menu_->addAction(QStringLiteral("Copiar Gráfica de R&esiduos"), this, &ResidualWindow::CopyFittedChart);
+    menu_->addAction(tr("&Guardar Gráfica Q-Q..."), this, &ResidualWindow::SaveQqChart);
+    menu_->addAction(tr("Guardar Gráfica de &Residuos..."), this, &ResidualWindow::SaveFittedChart);
+    menu_->addAction(tr("&Copiar Gráfica Q-Q"), this, &ResidualWindow::CopyQqChart);
+    menu_->addAction(tr("Copiar Gráfica de R&esiduos"), this, &ResidualWindow::CopyFittedChart);
 }
 
 void ResidualWindow::Draw(const std::vector<ResidualPoint>& points)
@@ -54,7 +54,7 @@ void ResidualWindow::Draw(const std::vector<ResidualPoint>& points)
 void ResidualWindow::SaveChart(Chart* chart)
 {
     SaveChartAs(this, *chart,
-                ChartSaveOptions(QStringLiteral("Guardar como"), QStringLiteral("Mapa de Bits (BMP)|*.bmp"),
+                ChartSaveOptions(tr("Guardar como"), tr("Mapa de Bits (BMP)|*.bmp"),
                                  QStringLiteral("png")),
                 chartFileName_);
 }

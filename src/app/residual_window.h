@@ -44,7 +44,7 @@ private:
     QSplitter* splitter_;
     QMenu* menu_;
     // The save dialog offers the name last chosen in this window.
-    QString chartFileName_ = QStringLiteral("residuos.png");
+    QString chartFileName_ = tr("residuos.png");
 };
 
 } // namespace ls::app

@@ -23,9 +23,13 @@
 
 namespace ls::app {
 
-namespace {
+// The texts of this file that no window class owns, under one context of the
+// translation file.
+struct WilliamsDialogTexts {
+    Q_DECLARE_TR_FUNCTIONS(ls::app::WilliamsDialog)
+};
 
-QString Tr(const char* text) { return QCoreApplication::translate("WilliamsDialog", text); }
+namespace {
 
 // As many squares as the CLI's design draws into one plan.
 constexpr int kMostPlanSquares = 100;
@@ -45,8 +49,8 @@ std::optional<WilliamsChoice> Dialogs::WilliamsDesign(QWidget* parent, const Wil
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("williamsDialog"));
-    dialog.setWindowTitle(Tr("Diseño de Williams (cross-over)"));
-    auto* about = new QLabel(Tr("Los periodos van en las filas y los sujetos en las columnas; cada tratamiento "
+    dialog.setWindowTitle(WilliamsDialogTexts::tr("Diseño de Williams (cross-over)"));
+    auto* about = new QLabel(WilliamsDialogTexts::tr("Los periodos van en las filas y los sujetos en las columnas; cada tratamiento "
                                 "sigue a cada otro el mismo número de veces, así el efecto residual de primer "
                                 "orden queda equilibrado. Con un número impar de tratamientos el diseño son pares "
                                 "de cuadrados: el cuadrado y su imagen especular."));
@@ -59,7 +63,7 @@ std::optional<WilliamsChoice> Dialogs::WilliamsDesign(QWidget* parent, const Wil
     squares->setObjectName(QStringLiteral("williamsSquares"));
     auto* seed = new QLineEdit;
     seed->setObjectName(QStringLiteral("williamsSeed"));
-    seed->setPlaceholderText(Tr("al azar"));
+    seed->setPlaceholderText(WilliamsDialogTexts::tr("al azar"));
     seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), seed));
     if (offered.seed)
         seed->setText(QString::number(*offered.seed));
@@ -68,8 +72,8 @@ std::optional<WilliamsChoice> Dialogs::WilliamsDesign(QWidget* parent, const Wil
     problem->setWordWrap(true);
     problem->setStyleSheet(QStringLiteral("color: #b00000;"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(Tr("&Aleatorizar"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Cancelar"));
+    buttons->button(QDialogButtonBox::Ok)->setText(WilliamsDialogTexts::tr("&Aleatorizar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(WilliamsDialogTexts::tr("Cancelar"));
 
     const auto fitSquares = [&] {
         const int n = treatments->value();
@@ -82,7 +86,7 @@ std::optional<WilliamsChoice> Dialogs::WilliamsDesign(QWidget* parent, const Wil
         squares->setValue(std::min((std::max(wanted, step) + step - 1) / step * step, std::max(step, most)));
         const bool fits = most >= step;
         problem->setText(fits ? QString()
-                              : Tr("Un plan guarda a lo más %1 parcelas: un diseño de Williams de %2 tratamientos "
+                              : WilliamsDialogTexts::tr("Un plan guarda a lo más %1 parcelas: un diseño de Williams de %2 tratamientos "
                                    "tiene %3.")
                                     .arg(kMaxLongCsvPlots)
                                     .arg(n)
@@ -103,9 +107,9 @@ std::optional<WilliamsChoice> Dialogs::WilliamsDesign(QWidget* parent, const Wil
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(Tr("&Tratamientos (periodos):"), treatments);
-    form->addRow(Tr("&Cuadrados:"), squares);
-    form->addRow(Tr("&Semilla:"), seed);
+    form->addRow(WilliamsDialogTexts::tr("&Tratamientos (periodos):"), treatments);
+    form->addRow(WilliamsDialogTexts::tr("&Cuadrados:"), squares);
+    form->addRow(WilliamsDialogTexts::tr("&Semilla:"), seed);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(about);
     layout->addLayout(form);

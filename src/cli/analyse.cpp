@@ -103,9 +103,9 @@ int ReadSquare(const Arguments& args, const Context& context, Square& square)
     return kExitOk;
 }
 
-Blocking BlockingOption(const Arguments& args, const char* name)
+Blocking BlockingOption(const Arguments& args, const char* name, const char* byDefault = "within")
 {
-    const std::string value = args.Option(name).value_or("within");
+    const std::string value = args.Option(name).value_or(byDefault);
     if (value != "within" && value != "shared")
         throw UsageError(std::string("--") + name + " takes shared or within, not " + Quote(value));
     return value == "shared" ? Blocking::Shared : Blocking::Within;
@@ -157,7 +157,7 @@ int EmitHtml(const Context& context, const std::string& path, const std::string&
     Document document = result.AsDocument();
     if (result.Has(ReportBlock::Kind::Summary))
         document.push_back(SvgFigure(EncodeResidualChart(result.figures->diagnostics, "SVG")));
-    KeepFile(context, path, HtmlPage(title, document));
+    KeepFile(context, path, HtmlPage(title, document, result.language));
     return kExitOk;
 }
 
@@ -251,7 +251,14 @@ int Analyse(const Arguments& args, const Context& given)
     request.sample = std::move(square.sample);
     request.layout = std::move(square.layout);
     request.field = std::move(square.field);
-    request.blocking = {BlockingOption(args, "rows"), BlockingOption(args, "columns")};
+    // A cross-over's periods are those of one trial unless --rows within
+    // says each square ran on its own; its subjects are each square's own.
+    const bool carryover = args.Flag("carryover");
+    request.blocking = {BlockingOption(args, "rows", carryover ? "shared" : "within"), BlockingOption(args, "columns")};
+    if (carryover && request.blocking.columns == Blocking::Shared)
+        throw UsageError("--columns shared does not go with --carryover: the columns of a cross-over are its "
+                         "subjects, new in each square");
+    request.carryover = carryover;
     request.labels = std::move(square.labels);
     request.test = *test;
     request.alpha = alpha;
@@ -275,6 +282,8 @@ int Analyse(const Arguments& args, const Context& given)
     request.progress.report = [&progress](double done) { progress.Report(done); };
     const AnalysisResult result = ls::Analyse(request);
     progress.End();
+    for (const std::string& warning : result.warnings)
+        Warn(context, warning);
     if (result.optionError)
         throw UsageError(*result.optionError);
     if (result.refusal) {

@@ -222,6 +222,8 @@ const char* TermName(ModelTerm term)
         return "filas";
     case ModelTerm::Columns:
         return "columnas";
+    case ModelTerm::Carryover:
+        return "efecto residual";
     case ModelTerm::Treatments:
         break;
     }
@@ -403,6 +405,26 @@ void AddComparisons(QJsonObject& object, const ComparisonOutcome& c, const std::
     }
 }
 
+// A cross-over fitted with carry-over: the carry-over effects by label and
+// the design's efficiencies.
+void AddCarryover(QJsonObject& object, const LinearFit& fit, const std::vector<std::string>& labels)
+{
+    object["carryover"] = true;
+    QJsonArray effects;
+    for (int t = 1; t <= fit.n; ++t) {
+        QJsonObject effect;
+        effect["label"] = Text(labels[t - 1]);
+        effect["estimate"] = Number(fit.carryoverEffects[t - 1].estimate);
+        effect["se"] = Number(fit.carryoverEffects[t - 1].se);
+        effects.append(effect);
+    }
+    object["carryover_effects"] = effects;
+    QJsonObject efficiency;
+    efficiency["direct"] = Number(fit.efficiency.direct);
+    efficiency["carryover"] = Number(fit.efficiency.carryover);
+    object["efficiency"] = efficiency;
+}
+
 } // namespace
 
 std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, const std::vector<std::string>& labels,
@@ -435,6 +457,8 @@ std::string AnalysisJson(const TestEvidence& e, const TreatmentLayout& layout, c
     object["rows"] = BlockingName(e.blocking.rows);
     object["columns"] = BlockingName(e.blocking.columns);
     object["missing"] = e.field ? Missing(*e.field) : QJsonArray();
+    if (e.field && e.field->carryover)
+        AddCarryover(object, *e.field, labels);
     if (figures) {
         object["summary"] = Summary(figures->summary, labels);
         object["diagnostics"] = Diagnostics(figures->diagnostics);

@@ -180,7 +180,7 @@ constexpr const char* kSynopsis =
 "  latinsquare-cli analyse FILE --test anova|bennett|zimmerman|c|m [--alpha A]\n"
     "                          [--layout LAYOUT.csv] [--rows shared|within]\n"
     "                          [--columns shared|within] [--p-values] [--summary]\n"
-    "                          [--permutations N]\n"
+    "                          [--permutations N] [--carryover]\n"
     "                          [--format text|json] [--output REPORT|REPORT.html]\n"
     "                          [--residual-chart CHART.svg|CHART.pdf|CHART.png|CHART.bmp]\n"
     "                          [--comparisons tukey|lsd|bonferroni|holm|scheffe|duncan|snk|dunnett]\n"
@@ -237,7 +237,10 @@ constexpr const char* kEnglishHelp =
     "contrasts of treatments that are doses, --contrast a contrast of the treatment\n"
     "means (repeatable; one coefficient per treatment, summing to 0). The JSON has\n"
     "the randomization p-value only with --p-values; --permutations N takes it from\n"
-    "N random permutations instead of every one (up to 7 x 7) or 100,000.\n";
+    "N random permutations instead of every one (up to 7 x 7) or 100,000.\n"
+    "analyse --carryover fits a cross-over trial (rows periods, columns subjects, as\n"
+    "design --williams plans it) with the carry-over of each treatment into the next\n"
+    "period; the periods are shared by the squares unless --rows within.\n";
 
 constexpr const char* kSpanishHelp =
     "\n"
@@ -274,7 +277,10 @@ constexpr const char* kSpanishHelp =
     "ortogonales de tratamientos que son dosis, --contrast un contraste de las medias\n"
     "de los tratamientos (repetible; un coeficiente por tratamiento, que suman 0). El\n"
     "JSON lleva el valor p de aleatorización sólo con --p-values; --permutations N lo\n"
-    "toma de N permutaciones al azar en lugar de todas (hasta 7 x 7) o de 100.000.\n";
+    "toma de N permutaciones al azar en lugar de todas (hasta 7 x 7) o de 100.000.\n"
+    "analyse --carryover analiza un cross-over (filas periodos, columnas sujetos, como\n"
+    "lo planea design --williams) con el efecto residual de cada tratamiento en el\n"
+    "periodo siguiente; los periodos son comunes a los cuadrados salvo con --rows within.\n";
 
 } // namespace
 
@@ -392,7 +398,7 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
                                      {"test", "alpha", "output", "layout", "format", "residual-chart", "rows",
                                       "columns", "comparisons", "control", "alternative", "contrast-adjust",
                                       "permutations", "sheet"},
-                                     {"p-values", "summary", "polynomial"}, {"contrast"}),
+                                     {"p-values", "summary", "polynomial", "carryover"}, {"contrast"}),
                            context);
         if (command == "exact")
             return Exact(Arguments(words, {"size", "output"}), context);

@@ -21,8 +21,8 @@ public:
         dialogs.openAnswers.push_back(path);
         Named<QAction>("analysisAction")->trigger();
         AnalysisWindow* window = WindowsOf<AnalysisWindow>().constLast();
-        window->PValueBox()->setChecked(false);
-        window->SummaryBox()->setChecked(false);
+        PValueBox(window)->setChecked(false);
+        SummaryBox(window)->setChecked(false);
         return window;
     }
 
@@ -34,7 +34,7 @@ public:
         return nullptr;
     }
 
-    static std::string Shown(AnalysisWindow* window) { return window->Report()->toPlainText().toStdString() + "\n"; }
+    static std::string Shown(AnalysisWindow* window) { return Report(window)->toPlainText().toStdString() + "\n"; }
 };
 
 // Dunnett against a chosen control and the polynomial contrasts of the
@@ -82,7 +82,7 @@ TEST_F(AnalysisComparisonsTest, ChoicesGiveTheToolsReport)
     Analyse(window);
     EXPECT_NE(Shown(window).find("tiene 2 coeficientes; se esperaban 5"), std::string::npos) << Shown(window);
 
-    window->ApproachGroup()->Button(1)->click();
+    ApproachGroup(window)->Button(1)->click();
     EXPECT_FALSE(panel->isEnabled()) << "the comparisons are the analysis of variance's";
     contrasts->clear();
     // The method is remembered between sessions: leave the default for the

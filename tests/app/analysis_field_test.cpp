@@ -34,8 +34,8 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        windows.constLast()->PValueBox()->setChecked(false);
-        windows.constLast()->SummaryBox()->setChecked(false);
+        PValueBox(windows.constLast())->setChecked(false);
+        SummaryBox(windows.constLast())->setChecked(false);
         return windows.constLast();
     }
     static QStringList Lines(const ReportLines& lines)
@@ -75,29 +75,29 @@ TEST_F(AnalysisFieldTest, SeveralSquaresWithALostPlot)
     const QString path = WriteFile("dos.csv", kTwoSquares);
     AnalysisWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->SquareOptions()->isHidden());
-    ASSERT_EQ(window->SquareChoice()->count(), 2);
-    EXPECT_EQ(window->SquareChoice()->itemText(1), "B");
-    const QModelIndex lost = window->ObservationsGrid()->Model()->index(1, 1);
-    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), kLostPlotText);
+    EXPECT_FALSE(SquareOptions(window)->isHidden());
+    ASSERT_EQ(SquareChoice(window)->count(), 2);
+    EXPECT_EQ(SquareChoice(window)->itemText(1), "B");
+    const QModelIndex lost = ObservationsGrid(window)->Model()->index(1, 1);
+    EXPECT_EQ(lost.data(Qt::DisplayRole).toString(), LostPlotText());
     EXPECT_EQ(window->Layout().At(1, 1), 1);
-    window->SquareChoice()->setCurrentIndex(1);
+    SquareChoice(window)->setCurrentIndex(1);
     EXPECT_EQ(window->Layout().At(1, 1), 3);
-    EXPECT_EQ(window->ObservationsGrid()->Value(1, 1), 5.6);
+    EXPECT_EQ(ObservationsGrid(window)->Value(1, 1), 5.6);
 
-    EXPECT_FALSE(window->ApproachGroup()->Button(2)->isEnabled());
-    EXPECT_FALSE(window->ApproachGroup()->Button(2)->toolTip().isEmpty());
-    window->ApproachGroup()->Button(1)->click();
-    EXPECT_FALSE(window->TestGroup()->Button(0)->isEnabled());
-    EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
+    EXPECT_FALSE(ApproachGroup(window)->Button(2)->isEnabled());
+    EXPECT_FALSE(ApproachGroup(window)->Button(2)->toolTip().isEmpty());
+    ApproachGroup(window)->Button(1)->click();
+    EXPECT_FALSE(TestGroup(window)->Button(0)->isEnabled());
+    EXPECT_EQ(TestGroup(window)->ItemIndex(), 1);
 
-    window->ApproachGroup()->Button(0)->click();
+    ApproachGroup(window)->Button(0)->click();
     Find<QComboBox>(window, "rowsChoice")->setCurrentIndex(1);
     Analyse(window);
     const LongTable table = Read(path);
     const TestEvidence expected = RunFieldTest(TestKind::Anova, AllSquares(table), {Blocking::Shared, Blocking::Within},
                                                table.labels, 0.05, ReportDecimalSeparator());
-    EXPECT_EQ(window->Report()->toPlainText(), Lines(expected.report).join('\n'));
+    EXPECT_EQ(Report(window)->toPlainText(), Lines(expected.report).join('\n'));
 }
 
 // One square whose cell is emptied in the grid: a lost plot, analysed by
@@ -109,11 +109,11 @@ TEST_F(AnalysisFieldTest, AnEmptiedCellIsALostPlot)
         "2,4,1,8\n3,1,3,9\n3,2,4,10\n3,3,1,11\n3,4,2,12.5\n4,1,4,13\n4,2,1,14\n4,3,2,15\n4,4,3,16.5\n"));
     AnalysisWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->SquareOptions()->isHidden());
-    EXPECT_TRUE(window->ApproachGroup()->Button(2)->isEnabled());
-    EXPECT_TRUE(window->ObservationsGrid()->Model()->setData(window->ObservationsGrid()->Model()->index(2, 1), ""));
-    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(2, 3)));
-    EXPECT_FALSE(window->ApproachGroup()->Button(2)->isEnabled());
+    EXPECT_TRUE(SquareOptions(window)->isHidden());
+    EXPECT_TRUE(ApproachGroup(window)->Button(2)->isEnabled());
+    EXPECT_TRUE(ObservationsGrid(window)->Model()->setData(ObservationsGrid(window)->Model()->index(2, 1), ""));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(window)->Value(2, 3)));
+    EXPECT_FALSE(ApproachGroup(window)->Button(2)->isEnabled());
     Analyse(window);
     LongTable table = Read(path);
     table.lost.assign(16, false);
@@ -121,8 +121,8 @@ TEST_F(AnalysisFieldTest, AnEmptiedCellIsALostPlot)
     table.sample.SetY(3, 2, 0.0);
     const TestEvidence expected =
         RunFieldTest(TestKind::Anova, AllSquares(table), {}, table.labels, 0.05, ReportDecimalSeparator());
-    EXPECT_EQ(window->Report()->toPlainText(), Lines(expected.report).join('\n'));
-    EXPECT_TRUE(window->Report()->toPlainText().contains("Estimaciones de las parcelas perdidas"));
+    EXPECT_EQ(Report(window)->toPlainText(), Lines(expected.report).join('\n'));
+    EXPECT_TRUE(Report(window)->toPlainText().contains("Estimaciones de las parcelas perdidas"));
 }
 
 // "Mostrar resumen" on field data and on one whole square: the blocks of the
@@ -156,8 +156,8 @@ TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
         const QString path = WriteFile(c.file, c.csv);
         AnalysisWindow* window = Open(path);
         ASSERT_NE(window, nullptr);
-        window->SummaryBox()->setChecked(true);
-        if (!window->SquareOptions()->isHidden())
+        SummaryBox(window)->setChecked(true);
+        if (!SquareOptions(window)->isHidden())
             Find<QComboBox>(window, "rowsChoice")->setCurrentIndex(1);
         Analyse(window);
         const LongTable table = Read(path);
@@ -177,7 +177,7 @@ TEST_F(AnalysisFieldTest, TheSummaryNamesTheTreatmentsByTheirLabels)
         expected.push_back("");
         for (const std::string& line : SummaryBlock(figures, table.labels, 0.05, ReportDecimalSeparator()))
             expected.push_back(line);
-        const QString report = window->Report()->toPlainText();
+        const QString report = Report(window)->toPlainText();
         EXPECT_EQ(report, Lines(expected).join('\n'));
         EXPECT_TRUE(report.split('\n').filter(QString::fromUtf8(c.means)).size() == 1) << c.means;
         EXPECT_TRUE(Find<QToolButton>(window, "residualButton")->isEnabled());
@@ -191,15 +191,15 @@ TEST_F(AnalysisFieldTest, EditsOfEachSquareOutliveSwitchingAndReachTheAnalysis)
 {
     AnalysisWindow* window = Open(QString::fromStdString(TestData("long_csv/two-squares.csv")));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->SquareChoice()->count(), 2);
-    DataGrid* grid = window->ObservationsGrid();
+    ASSERT_EQ(SquareChoice(window)->count(), 2);
+    DataGrid* grid = ObservationsGrid(window);
     grid->SetValue(1, 1, 30.5);
-    window->SquareChoice()->setCurrentIndex(1);
+    SquareChoice(window)->setCurrentIndex(1);
     EXPECT_EQ(grid->Value(1, 1), 5.6); // the second square's own plot
     grid->SetValue(2, 3, 7.25);
-    window->SquareChoice()->setCurrentIndex(0);
+    SquareChoice(window)->setCurrentIndex(0);
     EXPECT_EQ(grid->Value(1, 1), 30.5);
-    window->SquareChoice()->setCurrentIndex(1);
+    SquareChoice(window)->setCurrentIndex(1);
     EXPECT_EQ(grid->Value(2, 3), 7.25);
     Analyse(window);
 
@@ -212,7 +212,7 @@ TEST_F(AnalysisFieldTest, EditsOfEachSquareOutliveSwitchingAndReachTheAnalysis)
     }
     const auto cli = cli::testing::RunCli({"analyse", WriteFile("editado.csv", edited).toStdString(), "--test", "anova"});
     ASSERT_EQ(cli.code, 0) << cli.err;
-    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
+    EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", cli.out);
 }
 
 } // namespace

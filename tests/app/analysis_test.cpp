@@ -50,16 +50,16 @@ public:
         if (windows.isEmpty())
             return nullptr;
         if (!showPValues) {
-            windows.constLast()->PValueBox()->setChecked(false);
-            windows.constLast()->SummaryBox()->setChecked(false);
+            PValueBox(windows.constLast())->setChecked(false);
+            SummaryBox(windows.constLast())->setChecked(false);
         }
         return windows.constLast();
     }
 
     static void Choose(AnalysisWindow* window, int approach, int test)
     {
-        window->ApproachGroup()->Button(approach)->click();
-        window->TestGroup()->Button(test)->click();
+        ApproachGroup(window)->Button(approach)->click();
+        TestGroup(window)->Button(test)->click();
     }
 
     static QString Joined(const ReportLines& lines)
@@ -82,21 +82,21 @@ TEST_F(AnalysisTest, OpensOnAFileWithItsStartState)
     AnalysisWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Análisis - " + path);
-    EXPECT_EQ(window->ObservationsGrid()->NrOfColumns(), 4);
-    EXPECT_EQ(window->ObservationsGrid()->NrOfRows(), 4);
-    EXPECT_EQ(window->ObservationsGrid()->model()->index(1, 3).data().toString(), QLocale().toString(8.5, 'f', 3));
-    EXPECT_EQ(window->ApproachGroup()->Items(), QStringList({"Clásico", "Rangos", "Secuencias"}));
-    EXPECT_EQ(window->ApproachGroup()->ItemIndex(), 0);
-    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
-    EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
+    EXPECT_EQ(ObservationsGrid(window)->NrOfColumns(), 4);
+    EXPECT_EQ(ObservationsGrid(window)->NrOfRows(), 4);
+    EXPECT_EQ(ObservationsGrid(window)->model()->index(1, 3).data().toString(), QLocale().toString(8.5, 'f', 3));
+    EXPECT_EQ(ApproachGroup(window)->Items(), QStringList({"Clásico", "Rangos", "Secuencias"}));
+    EXPECT_EQ(ApproachGroup(window)->ItemIndex(), 0);
+    EXPECT_EQ(TestGroup(window)->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(TestGroup(window)->ItemIndex(), 0);
     EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): 5 %");
     EXPECT_EQ(window->Alpha(), 0.05);
-    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR");
+    EXPECT_EQ(Report(window)->toPlainText(), "REPORTE SIN GENERAR");
     EXPECT_FALSE(Find<QToolButton>(window, "exactButton")->isEnabled());
-    EXPECT_EQ(window->Report()->accessibleName(), "Reporte");
-    EXPECT_EQ(window->Report()->font().pixelSize(), 12);
-    EXPECT_TRUE(QFontInfo(window->Report()->font()).fixedPitch());
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(Report(window)->accessibleName(), "Reporte");
+    EXPECT_EQ(Report(window)->font().pixelSize(), 12);
+    EXPECT_TRUE(QFontInfo(Report(window)->font()).fixedPitch());
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(Find<QAction>(window, "exportAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 
@@ -126,15 +126,15 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
 {
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
-    window->ApproachGroup()->Button(1)->click();
-    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
-    EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
-    window->ApproachGroup()->Button(2)->click();
-    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba C (Exacta -> Normal)", "Prueba M (Exacta -> F)"}));
-    EXPECT_EQ(window->TestGroup()->ItemIndex(), 0);
-    window->ApproachGroup()->Button(0)->click();
-    EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Prueba F"}));
-    EXPECT_EQ(window->TestGroup()->title(), "Prueba");
+    ApproachGroup(window)->Button(1)->click();
+    EXPECT_EQ(TestGroup(window)->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
+    EXPECT_EQ(TestGroup(window)->ItemIndex(), 1);
+    ApproachGroup(window)->Button(2)->click();
+    EXPECT_EQ(TestGroup(window)->Items(), QStringList({"Prueba C (Exacta -> Normal)", "Prueba M (Exacta -> F)"}));
+    EXPECT_EQ(TestGroup(window)->ItemIndex(), 0);
+    ApproachGroup(window)->Button(0)->click();
+    EXPECT_EQ(TestGroup(window)->Items(), QStringList({"Prueba F"}));
+    EXPECT_EQ(TestGroup(window)->title(), "Prueba");
 
     Find<QScrollBar>(window, "levelBar")->setValue(6);
     EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): 10 %");
@@ -143,12 +143,12 @@ TEST_F(AnalysisTest, ApproachChoosesTheTestsAndTheScrollBarTheLevel)
         return QString::fromStdString("F(" + FloatToStr(alpha, ReportDecimalSeparator()) + ")");
     };
     Analyse(window);
-    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.1)));
+    EXPECT_TRUE(Report(window)->toPlainText().contains(heading(0.1)));
     Find<QScrollBar>(window, "levelBar")->setValue(0);
     EXPECT_EQ(window->Alpha(), 0.001);
     EXPECT_EQ(Find<QLabel>(window, "levelLabel")->text(), "Nivel de significancia (alfa): " + QLocale().toString(0.1) + " %");
     Analyse(window);
-    EXPECT_TRUE(window->Report()->toPlainText().contains(heading(0.001)));
+    EXPECT_TRUE(Report(window)->toPlainText().contains(heading(0.001)));
 }
 
 // However the approach changes (a screen reader's toggle action, the program,
@@ -181,21 +181,21 @@ TEST_F(AnalysisTest, TestListFollowsTheApproachHoweverItIsChosen)
     for (const auto& way : ways) {
         for (const int approach : {1, 2, 1, 0}) {
             SCOPED_TRACE(std::string(way.name) + ", approach " + std::to_string(approach));
-            way.choose(window->ApproachGroup(), approach);
-            byClick->ApproachGroup()->Button(approach)->click();
-            ASSERT_EQ(window->ApproachGroup()->ItemIndex(), approach);
-            EXPECT_EQ(window->TestGroup()->Items(), byClick->TestGroup()->Items());
-            EXPECT_EQ(window->TestGroup()->ItemIndex(), byClick->TestGroup()->ItemIndex());
+            way.choose(ApproachGroup(window), approach);
+            ApproachGroup(byClick)->Button(approach)->click();
+            ASSERT_EQ(ApproachGroup(window)->ItemIndex(), approach);
+            EXPECT_EQ(TestGroup(window)->Items(), TestGroup(byClick)->Items());
+            EXPECT_EQ(TestGroup(window)->ItemIndex(), TestGroup(byClick)->ItemIndex());
             Analyse(window);
             Analyse(byClick);
-            EXPECT_EQ(window->Report()->toPlainText(), byClick->Report()->toPlainText());
+            EXPECT_EQ(Report(window)->toPlainText(), Report(byClick)->toPlainText());
         }
     }
 
     // A click on the approach already chosen still chooses its default test.
     Choose(window, 1, 0);
-    window->ApproachGroup()->Button(1)->click();
-    EXPECT_EQ(window->TestGroup()->ItemIndex(), 1);
+    ApproachGroup(window)->Button(1)->click();
+    EXPECT_EQ(TestGroup(window)->ItemIndex(), 1);
 }
 
 // The options keep their width whichever approach is chosen, and in a window
@@ -209,18 +209,18 @@ TEST_F(AnalysisTest, OptionsKeepTheirWidthAndTheirButtonsShowWholeAtTileSize)
     frame->showNormal();
     frame->resize(426, 310);
     Settle();
-    const QGroupBox* options = qobject_cast<QGroupBox*>(window->ApproachGroup()->parentWidget());
+    const QGroupBox* options = qobject_cast<QGroupBox*>(ApproachGroup(window)->parentWidget());
     ASSERT_NE(options, nullptr);
     const int width = options->width();
     EXPECT_GE(width, 198);
     for (const int approach : {2, 1, 0, 2}) {
         SCOPED_TRACE(approach);
-        window->ApproachGroup()->Button(approach)->click();
+        ApproachGroup(window)->Button(approach)->click();
         // New items ask the group, the options and the scrolled area in turn to lay out anew.
         for (int k = 0; k < 4; ++k)
             Settle();
         EXPECT_EQ(options->width(), width);
-        for (const RadioGroup* group : {window->ApproachGroup(), window->TestGroup()}) {
+        for (const RadioGroup* group : {ApproachGroup(window), TestGroup(window)}) {
             EXPECT_TRUE(options->contentsRect().contains(group->geometry()));
             QRect above;
             for (int k = 0; k < group->Items().size(); ++k) {
@@ -265,8 +265,8 @@ TEST_F(AnalysisTest, EachTestWritesItsReportAndSetsVerExacta)
         Choose(window, c.approach, c.item);
         Analyse(window);
         const int n = c.square3 ? 3 : 4;
-        const LatinSquareSample sample(n, window->ObservationsGrid()->Table().Values());
-        EXPECT_EQ(window->Report()->toPlainText(),
+        const LatinSquareSample sample(n, ObservationsGrid(window)->Table().Values());
+        EXPECT_EQ(Report(window)->toPlainText(),
                   Joined(RunTest(c.test, sample, TreatmentLayout::Cyclic(n), 0.05, ReportDecimalSeparator(),
                                  UserCacheFolder())
                              .report));
@@ -286,10 +286,10 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
 {
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     ASSERT_NE(window, nullptr);
-    window->ObservationsGrid()->SetValue(1, 1, 100.0);
+    ObservationsGrid(window)->SetValue(1, 1, 100.0);
     Analyse(window);
     LatinSquareSample edited = SampleFromRows({{100, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}});
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(ClassicalAnova(edited, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     NumericTable wide(101, 1);
     const QString widePath = WriteFile("ancho.asc", TableFileText(wide, "ancho.asc"));
@@ -305,9 +305,9 @@ TEST_F(AnalysisTest, UsesTheGridAsItStandsAndRefusesUnusableSizes)
         SCOPED_TRACE(c.message.toStdString());
         AnalysisWindow* refused = Open(WriteFile("size.asc", c.file));
         ASSERT_NE(refused, nullptr);
-        refused->ApproachGroup()->Button(2)->click();
+        ApproachGroup(refused)->Button(2)->click();
         Analyse(refused);
-        EXPECT_EQ(refused->Report()->toPlainText(), c.message);
+        EXPECT_EQ(Report(refused)->toPlainText(), c.message);
         EXPECT_FALSE(Find<QToolButton>(refused, "exactButton")->isEnabled());
     }
 }
@@ -319,30 +319,32 @@ TEST_F(AnalysisTest, ExportWritesThePaneAsText)
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path, kCancel};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n");
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)), "REPORTE SIN GENERAR\r\n");
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, "reporte.txt");
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "Archivo de Texto (*.txt)|*.txt|Página HTML (*.html)|*.html");
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
 
+    const std::string written = ReadFile(path);
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), "REPORTE SIN GENERAR\r\n") << "cancelled: nothing written";
+    EXPECT_EQ(ReadFile(path), written) << "cancelled: nothing written";
 
     Choose(window, 1, 1);
     Analyse(window);
-    const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
+    const LatinSquareSample sample(3, ObservationsGrid(window)->Table().Values());
     dialogs.saveAnswers = {path};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)),
+              TextFileBytes(BennettTest(sample, TreatmentLayout::Cyclic(3), 0.05, ReportDecimalSeparator())));
 
     const QString unwritable = Path("no-folder/r.txt");
-    const QString before = window->Report()->toPlainText();
+    const QString before = Report(window)->toPlainText();
     dialogs.saveAnswers = {unwritable};
     Find<QAction>(window, "exportAction")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("No se puede crear el archivo «%1»: No existe el archivo o el directorio").arg(unwritable));
-    EXPECT_EQ(window->Report()->toPlainText(), before);
+    EXPECT_EQ(Report(window)->toPlainText(), before);
 }
 
 TEST_F(AnalysisTest, VerExactaOpensIndependentGraphWindows)
@@ -381,10 +383,10 @@ TEST_F(AnalysisTest, PartialReadIsReportedAndTheWindowWorksOnWhatWasRead)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 3, columna 2 "
                                         "(línea 8 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
-    EXPECT_EQ(window->ObservationsGrid()->Value(1, 3), 7.0);
+    EXPECT_EQ(ObservationsGrid(window)->Value(1, 3), 7.0);
     // The unread cells hold no observation: lost plots, not 0.
-    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(2, 3)));
-    EXPECT_TRUE(std::isnan(window->ObservationsGrid()->Value(3, 3)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(window)->Value(2, 3)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(window)->Value(3, 3)));
 }
 
 TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
@@ -393,10 +395,10 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     settings()->remove(QStringLiteral("analisis/mostrarValoresP"));
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3), true);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->PValueBox()->isChecked());
-    EXPECT_EQ(window->PValueBox()->text(), "Mostrar valores p");
+    EXPECT_TRUE(PValueBox(window)->isChecked());
+    EXPECT_EQ(PValueBox(window)->text(), "Mostrar valores p");
 
-    const LatinSquareSample sample(3, window->ObservationsGrid()->Table().Values());
+    const LatinSquareSample sample(3, ObservationsGrid(window)->Table().Values());
     const TreatmentLayout layout = TreatmentLayout::Cyclic(3);
     const char separator = ReportDecimalSeparator();
     Choose(window, 1, 1);
@@ -407,24 +409,24 @@ TEST_F(AnalysisTest, PValueBlockIsOnByDefaultRememberedAndExported)
     expected.push_back("");
     for (const std::string& line : PValueBlock(evidence, separator))
         expected.push_back(line);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(expected));
 
     // What the window shows is what the export writes.
     const QString path = Path("reporte.txt");
     dialogs.saveAnswers = {path};
     Find<QAction>(window, "exportAction")->trigger();
-    EXPECT_EQ(ReadFile(path), TextFileBytes(expected));
+    EXPECT_EQ(WithoutProvenance(ReadFile(path)), TextFileBytes(expected));
 
     // Switched off: the report alone, byte for byte; and the next window
     // starts as the user left the box.
-    window->PValueBox()->click();
+    PValueBox(window)->click();
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(evidence.report));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(evidence.report));
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
     AnalysisWindow* next = Open(WriteFile("otro.asc", kSquare3), true);
     ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->PValueBox()->isChecked());
-    next->PValueBox()->click();
+    EXPECT_FALSE(PValueBox(next)->isChecked());
+    PValueBox(next)->click();
     EXPECT_TRUE(settings()->value(QStringLiteral("analisis/mostrarValoresP")).toBool());
 }
 
@@ -437,7 +439,7 @@ TEST_F(AnalysisTest, SizeFourSequenceTestsShowTheExactTableAndItsPValue)
     ASSERT_TRUE(Find<QToolButton>(window, "exactButton")->isEnabled());
     EXPECT_EQ(window->ExactTable().value, SeededExactTables().c.Distribution().value);
     // The report decides on the exact table, and the block gives its p-value.
-    const QString report = window->Report()->toPlainText();
+    const QString report = Report(window)->toPlainText();
     EXPECT_TRUE(report.contains("Se calculó la distribución exacta para C."));
     EXPECT_TRUE(report.contains("Prueba, distribución exacta de C: p = ")) << report.toStdString();
     Find<QToolButton>(window, "exactButton")->click();
@@ -479,15 +481,15 @@ TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
     for (const int approach : {1, 2, 0}) {
         SCOPED_TRACE(approach);
-        window->ApproachGroup()->Button(approach)->click();
+        ApproachGroup(window)->Button(approach)->click();
         QList<QWidget*> chain;
-        for (QWidget* widget = window->ApproachGroup()->Button(0); !chain.contains(widget);
+        for (QWidget* widget = ApproachGroup(window)->Button(0); !chain.contains(widget);
              widget = widget->nextInFocusChain())
             chain << widget;
-        const qsizetype test = chain.indexOf(window->TestGroup()->Button(0));
+        const qsizetype test = chain.indexOf(TestGroup(window)->Button(0));
         ASSERT_GE(test, 0);
         EXPECT_LT(test, chain.indexOf(Find<QScrollBar>(window, "levelBar")));
-        EXPECT_LT(chain.indexOf(Find<QScrollBar>(window, "levelBar")), chain.indexOf(window->Report()));
+        EXPECT_LT(chain.indexOf(Find<QScrollBar>(window, "levelBar")), chain.indexOf(Report(window)));
     }
 }
 
@@ -495,17 +497,17 @@ TEST_F(AnalysisTest, AfterAnApproachIsChosenTabReachesTheTestsBeforeTheReport)
 TEST_F(AnalysisTest, ThePValueBoxRefreshesTheReportShown)
 {
     AnalysisWindow* window = Open(WriteFile("tres.asc", kSquare3));
-    window->PValueBox()->setChecked(true);
-    EXPECT_EQ(window->Report()->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
-    window->PValueBox()->setChecked(false);
+    PValueBox(window)->setChecked(true);
+    EXPECT_EQ(Report(window)->toPlainText(), "REPORTE SIN GENERAR") << "nothing analysed yet";
+    PValueBox(window)->setChecked(false);
     Analyse(window);
-    const QString without = window->Report()->toPlainText();
+    const QString without = Report(window)->toPlainText();
     ASSERT_FALSE(without.contains("Valores p"));
-    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(true); });
-    EXPECT_TRUE(window->Report()->toPlainText().startsWith(without));
-    EXPECT_TRUE(window->Report()->toPlainText().contains("Valores p"));
-    WaitForAnalysis(window, [window] { window->PValueBox()->setChecked(false); });
-    EXPECT_EQ(window->Report()->toPlainText(), without);
+    WaitForAnalysis(window, [window] { PValueBox(window)->setChecked(true); });
+    EXPECT_TRUE(Report(window)->toPlainText().startsWith(without));
+    EXPECT_TRUE(Report(window)->toPlainText().contains("Valores p"));
+    WaitForAnalysis(window, [window] { PValueBox(window)->setChecked(false); });
+    EXPECT_EQ(Report(window)->toPlainText(), without);
 }
 
 // Alpha is set as users state it, and the report shown follows it at once:
@@ -532,23 +534,23 @@ TEST_F(AnalysisTest, AlphaAsUsersSayItGivesTheToolsReportAndTheExportHoldsIt)
                                                     QString(level.shown).replace(',', QLocale().decimalPoint()));
         const auto cli = cli::testing::RunCli({"analyse", data.toStdString(), "--test", "anova", "--alpha", level.cliAlpha});
         ASSERT_EQ(cli.code, 0) << cli.err;
-        const std::string shown = window->Report()->toPlainText().toStdString() + "\n";
+        const std::string shown = Report(window)->toPlainText().toStdString() + "\n";
         EXPECT_EQ(shown, cli.out);
-        EXPECT_EQ(window->Report()->textCursor().position(), 0) << "shown from its top";
+        EXPECT_EQ(Report(window)->textCursor().position(), 0) << "shown from its top";
 
         dialogs.saveAnswers = {exported};
         Find<QAction>(window, "exportAction")->trigger();
         std::vector<std::string> lines;
         for (std::size_t from = 0, to; (to = cli.out.find('\n', from)) != std::string::npos; from = to + 1)
             lines.push_back(cli.out.substr(from, to - from));
-        EXPECT_EQ(ReadFile(exported), TextFileBytes(lines));
+        EXPECT_EQ(WithoutProvenance(ReadFile(exported)), TextFileBytes(lines));
     }
 
-    WaitForAnalysis(window, [window] { window->SummaryBox()->setChecked(true); });
-    EXPECT_TRUE(window->Report()->toPlainText().contains("Resumen"));
+    WaitForAnalysis(window, [window] { SummaryBox(window)->setChecked(true); });
+    EXPECT_TRUE(Report(window)->toPlainText().contains("Resumen"));
     const auto summary = cli::testing::RunCli({"analyse", data.toStdString(), "--test", "anova", "--alpha", "0.2", "--summary"});
     ASSERT_EQ(summary.code, 0) << summary.err;
-    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", summary.out);
+    EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", summary.out);
     dialogs.ExpectAllAnswered();
 }
 
@@ -563,7 +565,7 @@ TEST_F(AnalysisTest, ReportsAreReadOnlyAndTabLeavesThem)
         const char* name;
         ChildWindow* window;
         QPlainTextEdit* pane;
-    } panes[] = {{"report", analysis, analysis->Report()}, {"power log", power, power->Log()}};
+    } panes[] = {{"report", analysis, Report(analysis)}, {"power log", power, power->Log()}};
     for (const auto& p : panes) {
         SCOPED_TRACE(p.name);
         Activate(p.window);

@@ -23,12 +23,12 @@ TEST_F(AppTest, AnalysisWindowOpensWorkbooks)
         dialogs.openAnswers.push_back(QString::fromStdString(path));
         Named<QAction>("analysisAction")->trigger();
         AnalysisWindow* window = WindowsOf<AnalysisWindow>().constLast();
-        window->PValueBox()->setChecked(false);
-        window->SummaryBox()->setChecked(false);
+        PValueBox(window)->setChecked(false);
+        SummaryBox(window)->setChecked(false);
         Analyse(window);
         const auto cli = cli::testing::RunCli({"analyse", path, "--test", "anova"});
         ASSERT_EQ(cli.code, 0) << cli.err;
-        EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out) << name;
+        EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", cli.out) << name;
     }
     const int before = static_cast<int>(WindowsOf<AnalysisWindow>().size());
     const QString broken = WriteFile("roto.xlsx", "PK no es un libro");
@@ -69,14 +69,14 @@ TEST_F(AppTest, AWorkbookOfSeveralSheetsAsksWhichSheetToOpen)
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     AnalysisWindow* window = WindowsOf<AnalysisWindow>().constFirst();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString("Análisis - " + path + " (hoja «Ensayo 2026»)"));
-    window->PValueBox()->setChecked(false);
-    window->SummaryBox()->setChecked(false);
+    PValueBox(window)->setChecked(false);
+    SummaryBox(window)->setChecked(false);
     Analyse(window);
     const auto chosen = cli::testing::RunCli({"analyse", path, "--test", "anova", "--sheet", "Ensayo 2026"});
     const auto first = cli::testing::RunCli({"analyse", path, "--test", "anova"});
     ASSERT_EQ(chosen.code, 0) << chosen.err;
     ASSERT_NE(chosen.out, first.out) << "the two sheets must differ for the choice to show";
-    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", chosen.out);
+    EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", chosen.out);
 
     dialogs.openAnswers.push_back(QString::fromStdString(path));
     dialogs.itemAnswers.push_back(0);
@@ -105,7 +105,7 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
         Named<QAction>("openAction")->trigger();
         EditorWindow* fromCsv = WindowsOf<EditorWindow>().constLast();
         dialogs.saveAnswers.push_back(Path(stem + "-desde-csv.csv"));
-        fromCsv->SaveCsvAction()->trigger();
+        SaveCsvAction(fromCsv)->trigger();
 
         dialogs.openAnswers.push_back(book);
         Named<QAction>("openAction")->trigger();
@@ -116,18 +116,18 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
         // Every cell as the CSV's editor shows it, the lost plots too.
         const auto shown = [](EditorWindow* window) {
             QStringList cells;
-            const QAbstractItemModel* model = window->ObservationsGrid()->Model();
+            const QAbstractItemModel* model = ObservationsGrid(window)->Model();
             for (int row = 0; row < model->rowCount(); ++row)
                 for (int column = 0; column < model->columnCount(); ++column)
                     cells << model->index(row, column).data().toString();
             return cells;
         };
         EXPECT_EQ(shown(editor), shown(fromCsv));
-        EXPECT_TRUE(shown(editor).contains(kLostPlotText));
+        EXPECT_TRUE(shown(editor).contains(LostPlotText()));
 
         // "Guardar": the save dialog, offering a long CSV beside the workbook.
         dialogs.saveAnswers.push_back(Path(stem + ".xlsx"));
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         ASSERT_FALSE(dialogs.saveDialogs.empty());
         EXPECT_EQ(dialogs.saveDialogs.back().title, "Guardar como");
         EXPECT_EQ(dialogs.saveDialogs.back().defaultSuffix, "csv");
@@ -138,13 +138,13 @@ TEST_F(AppTest, TheEditorOpensAWorkbookReadOnlyAndSavesItsDataAsALongCsv)
         EXPECT_FALSE(QFileInfo::exists(Path(stem + ".xlsx")));
 
         dialogs.saveAnswers.push_back(Path(stem + "-desde-libro.csv"));
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         EXPECT_EQ(ReadFile(Path(stem + "-desde-libro.csv")), ReadFile(Path(stem + "-desde-csv.csv")));
         EXPECT_EQ(editor->windowTitle(), "Editor - " + Path(stem + "-desde-libro.csv") + "[*]");
         EXPECT_FALSE(editor->isWindowModified());
         // From now on the CSV is the editor's file: saved again without a dialog.
         const std::size_t dialogsBefore = dialogs.saveDialogs.size();
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
         EXPECT_EQ(dialogs.saveDialogs.size(), dialogsBefore);
         EXPECT_EQ(ReadFile(book), bookBytes);
 

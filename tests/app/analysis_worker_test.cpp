@@ -55,12 +55,12 @@ public:
 
 TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWindowAsTheyWere)
 {
-    window->PValueBox()->setChecked(false);
+    PValueBox(window)->setChecked(false);
     Analyse(window);
-    const QString before = window->Report()->toPlainText();
+    const QString before = Report(window)->toPlainText();
     ASSERT_TRUE(before.contains("Tratamientos")) << before.toStdString();
 
-    window->PValueBox()->setChecked(true);
+    PValueBox(window)->setChecked(true);
     WaitForAnalysis(window, [&] {
         Find<QToolButton>(window, "analyseButton")->click();
         EXPECT_TRUE(window->Busy());
@@ -70,23 +70,23 @@ TEST_F(AnalysisWorkerTest, CancelStopsTheRandomizationAndLeavesTheReportAndTheWi
         EXPECT_TRUE(Until([&] { return Named<QProgressBar>("workProgress")->value() > 0; }));
         EXPECT_TRUE(Named<QProgressBar>("workProgress")->isVisible());
         EXPECT_TRUE(Named<QPushButton>("cancelWork")->isVisible());
-        window->ApproachGroup()->Button(1)->click();
-        EXPECT_EQ(window->TestGroup()->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
+        ApproachGroup(window)->Button(1)->click();
+        EXPECT_EQ(TestGroup(window)->Items(), QStringList({"Zimmerman (F)", "Bennett (Chi-2)"}));
         EXPECT_TRUE(window->Busy()) << "the randomization ended before it could be cancelled";
         Named<QPushButton>("cancelWork")->click();
     });
     EXPECT_FALSE(window->Busy());
-    EXPECT_EQ(window->Report()->toPlainText(), before);
+    EXPECT_EQ(Report(window)->toPlainText(), before);
     EXPECT_FALSE(Named<QProgressBar>("workProgress")->isVisible());
     EXPECT_FALSE(Named<QPushButton>("cancelWork")->isVisible());
     EXPECT_EQ(mainWindow->StatusText(), "Análisis cancelado: el reporte sigue siendo el del último análisis.");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Usable again: the next analysis runs and reports.
-    window->ApproachGroup()->Button(0)->click();
-    window->PValueBox()->setChecked(false);
+    ApproachGroup(window)->Button(0)->click();
+    PValueBox(window)->setChecked(false);
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), before);
+    EXPECT_EQ(Report(window)->toPlainText(), before);
     EXPECT_EQ(mainWindow->StatusText(), "Análisis completo. Puede realizar otro o guardar los resultados.");
 }
 
@@ -103,7 +103,7 @@ TEST_F(AnalysisWorkerTest, ClickingCancelKeepsTheAnalysisWindowActive)
     Named<QAction>("analysisAction")->trigger();
     window = WindowsOf<AnalysisWindow>().constFirst();
     ASSERT_EQ(mainWindow->DocumentArea()->activeSubWindow()->widget(), window);
-    window->PValueBox()->setChecked(true);
+    PValueBox(window)->setChecked(true);
     WaitForAnalysis(window, [&] {
         Find<QToolButton>(window, "analyseButton")->click();
         ASSERT_TRUE(Until([&] { return Named<QProgressBar>("workProgress")->value() > 0; }));
@@ -124,8 +124,8 @@ TEST_F(AnalysisWorkerTest, TheProgressBarRisesOnceAndIsNeverFullBeforeTheReportI
     auto* bar = Named<QProgressBar>("workProgress");
     for (const bool summary : {false, true}) {
         SCOPED_TRACE(summary ? "with the summary" : "without the summary");
-        window->PValueBox()->setChecked(true);
-        window->SummaryBox()->setChecked(summary);
+        PValueBox(window)->setChecked(true);
+        SummaryBox(window)->setChecked(summary);
         // A shown report is refreshed when a box changes: that run ends first.
         ASSERT_TRUE(Until([&] { return !window->Busy(); }));
         Settle();
@@ -134,7 +134,7 @@ TEST_F(AnalysisWorkerTest, TheProgressBarRisesOnceAndIsNeverFullBeforeTheReportI
             QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { shown.push_back(value); });
         Analyse(window);
         QObject::disconnect(connection);
-        ASSERT_TRUE(window->Report()->toPlainText().contains("Valores p"));
+        ASSERT_TRUE(Report(window)->toPlainText().contains("Valores p"));
         ASSERT_GE(shown.size(), 3u);
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
         EXPECT_GT(shown.back(), 50);
@@ -144,13 +144,13 @@ TEST_F(AnalysisWorkerTest, TheProgressBarRisesOnceAndIsNeverFullBeforeTheReportI
 
 TEST_F(AnalysisWorkerTest, AFinishedRandomizationReportsAsTheCommandLine)
 {
-    window->PValueBox()->setChecked(true);
-    window->SummaryBox()->setChecked(false);
+    PValueBox(window)->setChecked(true);
+    SummaryBox(window)->setChecked(false);
     Analyse(window);
     EXPECT_FALSE(Named<QProgressBar>("workProgress")->isVisible());
     const auto cli = cli::testing::RunCli({"analyse", path.toStdString(), "--test", "anova", "--p-values"});
     ASSERT_EQ(cli.code, 0) << cli.err;
-    EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
+    EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", cli.out);
     EXPECT_NE(cli.out.find("Valores p"), std::string::npos);
 }
 
@@ -199,27 +199,27 @@ TEST_F(WindowAsCommandLineTest, EveryDataFileReportsAsTheCommandLineOrIsRefusedB
                 EXPECT_NE(cli.code, 0) << cli.out;
                 continue;
             }
-            QRadioButton* approach = window->ApproachGroup()->Button(choice.approach);
+            QRadioButton* approach = ApproachGroup(window)->Button(choice.approach);
             if (approach->isEnabled())
                 approach->click();
-            QRadioButton* test = window->TestGroup()->Button(choice.test);
+            QRadioButton* test = TestGroup(window)->Button(choice.test);
             if (!approach->isEnabled() || !test->isEnabled()) {
                 // Not offered for these data; the tool refuses it.
                 EXPECT_EQ(cli.code, 3) << cli.out;
                 continue;
             }
             test->click();
-            window->PValueBox()->setChecked(true);
-            window->SummaryBox()->setChecked(true);
+            PValueBox(window)->setChecked(true);
+            SummaryBox(window)->setChecked(true);
             Analyse(window);
             const bool reported =
                 mainWindow->StatusText() == "Análisis completo. Puede realizar otro o guardar los resultados.";
-            const std::string shown = window->Report()->toPlainText().toStdString();
+            const std::string shown = Report(window)->toPlainText().toStdString();
             if (reported && cli.code == 3 && !shown.empty() && cli.err.find(file + ": " + shown) != std::string::npos)
                 continue; // the least squares refused: the window shows why, the tool says the same
             EXPECT_EQ(reported, cli.code == 0) << cli.err;
             if (reported && cli.code == 0) {
-                EXPECT_EQ(window->Report()->toPlainText().toStdString() + "\n", cli.out);
+                EXPECT_EQ(Report(window)->toPlainText().toStdString() + "\n", cli.out);
                 ++compared;
             }
         }

@@ -6,12 +6,19 @@
 #include "app/dialogs.h"
 #include "app/editor_window.h"
 #include "app/main_window.h"
+#include "app/radio_group.h"
+#include "saved_report.h"
 #include "core/exact/exact_cache.h"
 #include "core/files/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -55,6 +62,42 @@ template <class Part> Part* Find(const QObject* window, const char* name)
     EXPECT_NE(part, nullptr) << "no " << name;
     return part;
 }
+
+// The parts of a window the tests work with, found by their object names
+// as a user finds them by what they are: the windows keep no accessors for
+// tests. Each fails the test when the part is missing.
+template <class Window> DataGrid* ObservationsGrid(const Window* window) { return Find<DataGrid>(window, "observationsGrid"); }
+template <class Window> DataGrid* LayoutGrid(const Window* window) { return Find<DataGrid>(window, "layoutGrid"); }
+// The choice of the square shown when a file holds several.
+template <class Window> QComboBox* SquareChoice(const Window* window) { return Find<QComboBox>(window, "squareChoice"); }
+// The editor's size box ("Num. Tratamientos"; the power window's size box
+// too), its name boxes, its commands and the text under its layout.
+template <class Window> QSpinBox* SizeSpin(const Window* window) { return Find<QSpinBox>(window, "sizeSpin"); }
+inline QLineEdit* RowNameEdit(const EditorWindow* editor) { return Find<QLineEdit>(editor, "rowNameEdit"); }
+inline QLineEdit* ColumnNameEdit(const EditorWindow* editor) { return Find<QLineEdit>(editor, "columnNameEdit"); }
+inline QAction* LoadAction(const EditorWindow* editor) { return Find<QAction>(editor, "loadAction"); }
+inline QAction* SaveAction(const EditorWindow* editor) { return Find<QAction>(editor, "saveAction"); }
+inline QAction* SaveAsAction(const EditorWindow* editor) { return Find<QAction>(editor, "saveAsAction"); }
+inline QAction* SaveAndAnalyseAction(const EditorWindow* editor) { return Find<QAction>(editor, "saveAndAnalyseAction"); }
+inline QAction* SaveCsvAction(const EditorWindow* editor) { return Find<QAction>(editor, "saveCsvAction"); }
+inline QAction* RandomDesignAction(const EditorWindow* editor) { return Find<QAction>(editor, "randomDesignAction"); }
+inline QAction* WilliamsDesignAction(const EditorWindow* editor) { return Find<QAction>(editor, "williamsDesignAction"); }
+inline QAction* EditDesignAction(const EditorWindow* editor) { return Find<QAction>(editor, "editDesignAction"); }
+inline QAction* UndoAction(const EditorWindow* editor) { return Find<QAction>(editor, "undoAction"); }
+inline QAction* RedoAction(const EditorWindow* editor) { return Find<QAction>(editor, "redoAction"); }
+inline QToolButton* RandomDesignButton(const EditorWindow* editor) { return Find<QToolButton>(editor, "randomDesignButton"); }
+inline QToolButton* EditDesignButton(const EditorWindow* editor) { return Find<QToolButton>(editor, "editDesignButton"); }
+inline QLabel* DesignStatus(const EditorWindow* editor) { return Find<QLabel>(editor, "designStatus"); }
+
+// The analysis window's approach ("Enfoque") and test ("Prueba").
+inline RadioGroup* ApproachGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "approachGroup"); }
+inline RadioGroup* TestGroup(const AnalysisWindow* window) { return Find<RadioGroup>(window, "testGroup"); }
+inline QCheckBox* PValueBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "pValueBox"); }
+inline QCheckBox* SummaryBox(const AnalysisWindow* window) { return Find<QCheckBox>(window, "summaryBox"); }
+// The report pane.
+inline QPlainTextEdit* Report(const AnalysisWindow* window) { return Find<QPlainTextEdit>(window, "report"); }
+// The group of the field's squares ("Cuadrados"), shown for several squares.
+inline QGroupBox* SquareOptions(const AnalysisWindow* window) { return Find<QGroupBox>(window, "squareOptions"); }
 
 // Answers the program's dialogs from scripts and records every message box.
 // A dialog that the script did not foresee fails the test and is cancelled.
@@ -304,7 +347,7 @@ public:
     {
         Named<QAction>("newEditorAction")->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
-        editor->SizeSpin()->setValue(n);
+        SizeSpin(editor)->setValue(n);
         return editor;
     }
     void Activate(ChildWindow* child)

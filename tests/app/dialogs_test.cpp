@@ -112,7 +112,7 @@ TEST_F(QtDialogsTest, FileDetailsAreInSpanish)
     file.close();
 
     QFileSystemModel files;
-    SpanishFileDetails spanish;
+    FileDetails spanish;
     spanish.setSourceModel(&files);
     const QModelIndex root = files.setRootPath(folder.path());
     for (int k = 0; k < 500 && files.rowCount(root) < 2; ++k)

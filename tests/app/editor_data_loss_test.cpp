@@ -57,7 +57,7 @@ public:
     // The value shown or "NA" for a lost plot, cell by cell, row by row.
     static std::vector<std::string> Cells(const EditorWindow* editor)
     {
-        const NumericTable& table = editor->ObservationsGrid()->Table();
+        const NumericTable& table = ObservationsGrid(editor)->Table();
         std::vector<std::string> cells;
         for (int row = 1; row <= table.NrOfRows(); ++row)
             for (int column = 1; column <= table.NrOfColumns(); ++column) {
@@ -82,7 +82,7 @@ TEST_F(EditorDataLossTest, AFileAlreadyOpenActivatesItsEditor)
     };
     EditorWindow* first = Open(plan);
     ASSERT_NE(first, nullptr);
-    TypeIntoCell(first->ObservationsGrid(), 1, 1, "99");
+    TypeIntoCell(ObservationsGrid(first), 1, 1, "99");
     for (std::size_t k = 0; k < std::size(openings); ++k) {
         SCOPED_TRACE(k);
         mainWindow->NewEditor(); // another window is the active one
@@ -93,7 +93,7 @@ TEST_F(EditorDataLossTest, AFileAlreadyOpenActivatesItsEditor)
         EXPECT_EQ(std::count_if(editors.begin(), editors.end(), [](EditorWindow* e) { return !e->FileName().isEmpty(); }),
                   1);
         EXPECT_EQ(mainWindow->DocumentArea()->activeSubWindow()->widget(), first);
-        EXPECT_EQ(first->ObservationsGrid()->Value(1, 1), 99.0) << "the keyed value stays";
+        EXPECT_EQ(ObservationsGrid(first)->Value(1, 1), 99.0) << "the keyed value stays";
         EXPECT_EQ(mainWindow->StatusText(), "«plan5.csv» ya está abierto en esta ventana.");
     }
     dialogs.ExpectAllAnswered();
@@ -126,22 +126,22 @@ TEST_F(EditorDataLossTest, LoadingOverUnsavedChangesAsksFirst)
         } else {
             mainWindow->NewEditor();
             editor = WindowsOf<EditorWindow>().constLast();
-            editor->SizeSpin()->setValue(5);
+            SizeSpin(editor)->setValue(5);
             dialogs.saveAnswers.push_back(own);
         }
         ASSERT_NE(editor, nullptr);
-        Paste(editor->ObservationsGrid(), 1, 1, "1\t2\n3\t4");
+        Paste(ObservationsGrid(editor), 1, 1, "1\t2\n3\t4");
         dialogs.messages.clear();
         dialogs.messageAnswers = {c.answer};
         if (c.answer != QMessageBox::Cancel)
             dialogs.openAnswers.push_back(full);
-        editor->LoadAction()->trigger();
+        LoadAction(editor)->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("¿Desea guardar los cambios de «%1»?")
                                                 .arg(c.named ? QFileInfo(own).fileName() : "Sin título"));
         EXPECT_EQ(editor->FileName(), c.loads ? full : own);
-        EXPECT_EQ(editor->ObservationsGrid()->Value(2, 2), c.loads ? 22.0 : 4.0);
+        EXPECT_EQ(ObservationsGrid(editor)->Value(2, 2), c.loads ? 22.0 : 4.0);
         if (c.savesFirst) {
             EXPECT_NE(ReadFile(own).find("2,2,3,4\r\n"), std::string::npos) << ReadFile(own);
         } else {
@@ -162,17 +162,17 @@ TEST_F(EditorDataLossTest, UndoNeverCrossesALoad)
     const QString full = WriteFile("full5.csv", FullFive());
     mainWindow->NewEditor();
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
-    Paste(editor->ObservationsGrid(), 1, 1, "1\t2\n3\t4");
-    ASSERT_TRUE(editor->UndoAction()->isEnabled());
+    Paste(ObservationsGrid(editor), 1, 1, "1\t2\n3\t4");
+    ASSERT_TRUE(UndoAction(editor)->isEnabled());
 
     dialogs.messageAnswers = {QMessageBox::No};
     dialogs.openAnswers = {full};
-    QTest::keyClick(editor->ObservationsGrid(), Qt::Key_F3);
+    QTest::keyClick(ObservationsGrid(editor), Qt::Key_F3);
     ASSERT_EQ(editor->FileName(), full);
-    EXPECT_FALSE(editor->UndoAction()->isEnabled());
-    QTest::keyClick(editor->ObservationsGrid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), 5);
-    QTest::keyClick(editor->ObservationsGrid(), Qt::Key_F2);
+    EXPECT_FALSE(UndoAction(editor)->isEnabled());
+    QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 5);
+    QTest::keyClick(ObservationsGrid(editor), Qt::Key_F2);
     const std::string written = ReadFile(full);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 26) << "the heading and 25 plots";
     EXPECT_NE(ReadFile(full).find("5,5,4,55\r\n"), std::string::npos) << ReadFile(full);
@@ -202,14 +202,14 @@ TEST_F(EditorDataLossTest, AFileChangedOnDiskIsNotOverwrittenUnasked)
         const QString name = QStringLiteral("plan5-%1.csv").arg(&c - cases);
         EditorWindow* editor = Open(WriteFile(name, FullFive()));
         ASSERT_NE(editor, nullptr);
-        TypeIntoCell(editor->ObservationsGrid(), 1, 1, "7");
+        TypeIntoCell(ObservationsGrid(editor), 1, 1, "7");
         const std::string newer = FullFive() + "\n";
         if (c.changed)
             WriteFile(name, newer);
         dialogs.messages.clear();
         if (c.answer != QMessageBox::NoButton)
             dialogs.messageAnswers = {c.answer};
-        editor->SaveAction()->trigger();
+        SaveAction(editor)->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), c.changed ? 1u : 0u);
         if (c.changed) {
@@ -237,11 +237,11 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
         const char* name;
         std::function<void(EditorDataLossTest&, EditorWindow*)> edit;
     } edits[] = {
-        {"typed value", [](EditorDataLossTest&, EditorWindow* e) { TypeIntoCell(e->ObservationsGrid(), 2, 3, "8,5"); }},
-        {"pasted block", [](EditorDataLossTest&, EditorWindow* e) { Paste(e->ObservationsGrid(), 2, 2, "1\t2\n3\t4"); }},
+        {"typed value", [](EditorDataLossTest&, EditorWindow* e) { TypeIntoCell(ObservationsGrid(e), 2, 3, "8,5"); }},
+        {"pasted block", [](EditorDataLossTest&, EditorWindow* e) { Paste(ObservationsGrid(e), 2, 2, "1\t2\n3\t4"); }},
         {"emptied cells",
          [](EditorDataLossTest&, EditorWindow* e) {
-             DataGrid* grid = e->ObservationsGrid();
+             DataGrid* grid = ObservationsGrid(e);
              grid->setFocus();
              grid->setCurrentIndex(grid->model()->index(0, 0));
              grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 1)),
@@ -250,17 +250,17 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
          }},
         {"backspace",
          [](EditorDataLossTest&, EditorWindow* e) {
-             DataGrid* grid = e->ObservationsGrid();
+             DataGrid* grid = ObservationsGrid(e);
              grid->setFocus();
              grid->setCurrentIndex(grid->model()->index(4, 4));
              QTest::keyClick(grid, Qt::Key_Backspace);
          }},
         {"size change", [](EditorDataLossTest& t, EditorWindow* e) {
              t.dialogs.messageAnswers = {QMessageBox::Yes};
-             e->SizeSpin()->setValue(3);
+             SizeSpin(e)->setValue(3);
          }},
         {"typed size", [](EditorDataLossTest&, EditorWindow* e) {
-             QSpinBox* size = e->SizeSpin();
+             QSpinBox* size = SizeSpin(e);
              size->setFocus();
              size->selectAll();
              QTest::keyClicks(size, "12");
@@ -281,15 +281,15 @@ TEST_F(EditorDataLossTest, EveryEditIsOneUndoStep)
         EXPECT_EQ(ShownTitle(editor), "Editor - " + Path(name) + "*");
         EXPECT_EQ(editor->Saved(), 0);
 
-        QTest::keyClick(editor->ObservationsGrid(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Cells(editor), loaded);
-        EXPECT_EQ(editor->SizeSpin()->value(), 5);
+        EXPECT_EQ(SizeSpin(editor)->value(), 5);
         EXPECT_EQ(ShownTitle(editor), "Editor - " + Path(name)) << "back as saved";
         EXPECT_EQ(editor->Saved(), 1);
-        EXPECT_FALSE(editor->UndoAction()->isEnabled());
+        EXPECT_FALSE(UndoAction(editor)->isEnabled());
         EXPECT_TRUE(mainWindow->StatusText().startsWith("Deshecho: ")) << mainWindow->StatusText().toStdString();
 
-        QTest::keyClick(editor->ObservationsGrid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ObservationsGrid(editor), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(Cells(editor), edited);
         EXPECT_EQ(editor->Saved(), 0);
         dialogs.ExpectAllAnswered();

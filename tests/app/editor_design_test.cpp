@@ -54,7 +54,7 @@ public:
     static std::uint64_t SeedShown(const EditorWindow* editor)
     {
         const QString prefix = QStringLiteral("Diseño aleatorio, semilla ");
-        const QString text = editor->DesignStatus()->text();
+        const QString text = DesignStatus(editor)->text();
         EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
         return text.mid(prefix.size()).toULongLong();
     }
@@ -63,18 +63,18 @@ public:
 TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
 {
     EditorWindow* editor = NewEditor(5);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño cíclico");
-    EXPECT_EQ(editor->RandomDesignButton()->defaultAction(), editor->RandomDesignAction());
-    EXPECT_EQ(editor->RandomDesignAction()->text(), "Aleatori&zar diseño");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño cíclico");
+    EXPECT_EQ(RandomDesignButton(editor)->defaultAction(), RandomDesignAction(editor));
+    EXPECT_EQ(RandomDesignAction(editor)->text(), "Aleatori&zar diseño");
     // The buttons show the verbs alone; the whole command is in their tool tips and names.
-    for (const auto& [button, command] : {std::pair{editor->RandomDesignButton(), "Aleatorizar diseño"},
-                                          std::pair{editor->EditDesignButton(), "Editar diseño"}}) {
+    for (const auto& [button, command] : {std::pair{RandomDesignButton(editor), "Aleatorizar diseño"},
+                                          std::pair{EditDesignButton(editor), "Editar diseño"}}) {
         EXPECT_EQ(button->toolTip(), command);
         EXPECT_EQ(button->accessibleName(), command);
     }
-    EXPECT_TRUE(editor->ChildMenu()->actions().contains(editor->RandomDesignAction()));
+    EXPECT_TRUE(editor->ChildMenu()->actions().contains(RandomDesignAction(editor)));
 
-    QTest::mouseClick(editor->RandomDesignButton(), Qt::LeftButton);
+    QTest::mouseClick(RandomDesignButton(editor), Qt::LeftButton);
     const std::uint64_t seed = SeedShown(editor);
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), RandomLayout(5, seed));
@@ -87,33 +87,33 @@ TEST_F(EditorDesignTest, TheDrawnPlanIsTheCliPlanOfTheSeedItShows)
 
     // A new size starts again from the cyclic square, once the user agrees.
     dialogs.messageAnswers = {QMessageBox::Yes};
-    editor->SizeSpin()->setValue(4);
+    SizeSpin(editor)->setValue(4);
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(4));
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño cíclico");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño cíclico");
 }
 
 TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilMended)
 {
     EditorWindow* editor = NewEditor(3);
-    EXPECT_FALSE(editor->LayoutGrid()->model()->flags(editor->LayoutGrid()->model()->index(0, 0)) &
+    EXPECT_FALSE(LayoutGrid(editor)->model()->flags(LayoutGrid(editor)->model()->index(0, 0)) &
                  Qt::ItemIsEditable)
         << "nobody changes the layout by accident";
-    QTest::mouseClick(editor->EditDesignButton(), Qt::LeftButton);
-    ASSERT_TRUE(editor->EditDesignAction()->isChecked());
+    QTest::mouseClick(EditDesignButton(editor), Qt::LeftButton);
+    ASSERT_TRUE(EditDesignAction(editor)->isChecked());
 
-    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("2"));
-    const NumericTableModel* model = editor->LayoutGrid()->Model();
+    Type(LayoutGrid(editor), 1, 3, QStringLiteral("2"));
+    const NumericTableModel* model = LayoutGrid(editor)->Model();
     // Row 1 now reads 1 2 2, and column 3 reads 2 1 2.
     for (const auto& [column, row, marked] : std::vector<std::tuple<int, int, bool>>{
              {2, 1, true}, {3, 1, true}, {3, 3, true}, {1, 1, false}, {3, 2, false}, {2, 3, false}})
         EXPECT_EQ(model->IsMarked(column, row), marked) << "column " << column << ", row " << row;
     const QString problem = QStringLiteral("La fila 1 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).");
-    EXPECT_EQ(editor->DesignStatus()->text(), problem);
+    EXPECT_EQ(DesignStatus(editor)->text(), problem);
     EXPECT_EQ(mainWindow->StatusText(), problem);
     EXPECT_FALSE(editor->Layout());
 
     // Neither an analysis nor a long CSV until it is mended; nothing is asked or written.
-    for (QAction* command : {editor->SaveAndAnalyseAction(), editor->SaveCsvAction()}) {
+    for (QAction* command : {SaveAndAnalyseAction(editor), SaveCsvAction(editor)}) {
         dialogs.messages.clear();
         command->trigger();
         Settle();
@@ -124,9 +124,9 @@ TEST_F(EditorDesignTest, AnEditThatBreaksTheSquareIsMarkedAndStopsAnalysisUntilM
         EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
     }
 
-    Type(editor->LayoutGrid(), 1, 3, QStringLiteral("3"));
+    Type(LayoutGrid(editor), 1, 3, QStringLiteral("3"));
     EXPECT_FALSE(model->IsMarked(2, 1));
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño editado");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño editado");
     EXPECT_TRUE(mainWindow->StatusText().startsWith("Puede manejar archivos")) << mainWindow->StatusText().toStdString();
     ASSERT_TRUE(editor->Layout());
     EXPECT_EQ(*editor->Layout(), TreatmentLayout::Cyclic(3));
@@ -136,16 +136,16 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
 {
     EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 42");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 42");
     LatinSquareSample sample(4);
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) {
             sample.SetY(i, j, 10 * i + j + 0.25);
-            editor->ObservationsGrid()->SetValue(j, i, sample.y(i, j));
+            ObservationsGrid(editor)->SetValue(j, i, sample.y(i, j));
         }
     const QString path = Path("plan.csv");
     dialogs.saveAnswers = {path};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     EXPECT_EQ(ReadFile(path), LongCsvText(RandomLayout(4, 42), NumberLabels(4), &sample));
@@ -157,9 +157,9 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
     EXPECT_EQ(*reopened->Layout(), RandomLayout(4, 42));
-    EXPECT_EQ(reopened->ObservationsGrid()->Value(3, 2), sample.y(2, 3));
-    EXPECT_EQ(reopened->SizeSpin()->value(), 4);
-    EXPECT_EQ(reopened->DesignStatus()->text(), "Diseño del archivo");
+    EXPECT_EQ(ObservationsGrid(reopened)->Value(3, 2), sample.y(2, 3));
+    EXPECT_EQ(SizeSpin(reopened)->value(), 4);
+    EXPECT_EQ(DesignStatus(reopened)->text(), "Diseño del archivo");
     EXPECT_EQ(reopened->Saved(), 1);
 
     // A plan from `design` opens with every plot lost (no observation yet,
@@ -170,10 +170,10 @@ TEST_F(EditorDesignTest, ALongCsvCarriesTheLayoutOutAndBackIn)
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Layout()->Rows(), (Rows{{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}));
     EXPECT_EQ(plan->TreatmentLabels(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_TRUE(std::isnan(plan->ObservationsGrid()->Value(3, 3)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(plan)->Value(3, 3)));
     const QString again = Path("plan-again.csv");
     dialogs.saveAnswers = {again};
-    plan->SaveCsvAction()->trigger();
+    SaveCsvAction(plan)->trigger();
     EXPECT_EQ(ReadFile(again), "fila,columna,tratamiento,respuesta\r\n1,1,B,\r\n1,2,A,\r\n1,3,C,\r\n2,1,A,\r\n"
                                "2,2,C,\r\n2,3,B,\r\n3,1,C,\r\n3,2,B,\r\n3,3,A,\r\n");
 }
@@ -183,14 +183,14 @@ TEST_F(EditorDesignTest, ALongCsvEditorWithABrokenLayoutStaysOpenRatherThanLoseI
     EditorWindow* editor = NewEditor(3);
     const QString path = Path("plan.csv");
     dialogs.saveAnswers = {path};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     const std::string saved = ReadFile(path);
-    editor->EditDesignAction()->setChecked(true);
-    Type(editor->LayoutGrid(), 2, 2, QStringLiteral("1"));
+    EditDesignAction(editor)->setChecked(true);
+    Type(LayoutGrid(editor), 2, 2, QStringLiteral("1"));
     ASSERT_FALSE(editor->Layout());
 
     dialogs.messages.clear();
-    editor->SaveAction()->trigger(); // F2 on a long CSV refuses too
+    SaveAction(editor)->trigger(); // F2 on a long CSV refuses too
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("El diseño no es un cuadrado latino"));
     dialogs.messageAnswers = {QMessageBox::Yes};
@@ -220,10 +220,10 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
 {
     EditorWindow* editor = NewEditor(4);
     editor->DrawDesign(42);
-    editor->ObservationsGrid()->SetValue(1, 1, 2.5);
+    ObservationsGrid(editor)->SetValue(1, 1, 2.5);
 
     dialogs.saveAnswers = {Path("drawn.asc")};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
     opened->DrawDesign(7);
     dialogs.saveDialogs.clear();
     dialogs.saveAnswers = {Path("campo.csv")};
-    opened->SaveAction()->trigger();
+    SaveAction(opened)->trigger();
     ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_EQ(dialogs.saveDialogs[0].fileName, Path("campo.csv"));
     EXPECT_EQ(ReadFile(table), before);
@@ -250,7 +250,7 @@ TEST_F(EditorDesignTest, ADrawnLayoutIsNeverWrittenToATableFile)
 
     // "Guardar y Analizar" saves the long CSV and the analysis keeps its layout.
     dialogs.saveAnswers = {Path("drawn.csv")};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     EXPECT_EQ(WindowsOf<AnalysisWindow>().at(0)->Layout(), RandomLayout(4, 42));
@@ -290,7 +290,7 @@ TEST_F(EditorDesignTest, TheExtensionDecidesTheFormatOrTheSaveRefuses)
             editor->DrawDesign(7);
         dialogs.messages.clear();
         dialogs.saveAnswers = {path};
-        (c.csvCommand ? editor->SaveCsvAction() : editor->SaveAction())->trigger();
+        (c.csvCommand ? SaveCsvAction(editor) : SaveAction(editor))->trigger();
         if (c.written == Written::Nothing) {
             EXPECT_FALSE(QFile::exists(path));
             ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -300,8 +300,8 @@ TEST_F(EditorDesignTest, TheExtensionDecidesTheFormatOrTheSaveRefuses)
         }
         EXPECT_TRUE(dialogs.messages.empty());
         // The next F2 writes the same format to the same file, without a dialog.
-        editor->ObservationsGrid()->SetValue(2, 2, 4.5);
-        editor->SaveAction()->trigger();
+        ObservationsGrid(editor)->SetValue(2, 2, 4.5);
+        SaveAction(editor)->trigger();
         const std::string bytes = ReadFile(path);
         EXPECT_EQ(bytes.find("\t;nr. of columns") != std::string::npos, c.written == Written::Table) << bytes;
         EXPECT_EQ(bytes.rfind("fila,columna,tratamiento,respuesta", 0) == 0, c.written == Written::LongCsv) << bytes;
@@ -322,10 +322,10 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path);
     EXPECT_EQ(analysis->Layout().Rows(), (Rows{{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 4, 1, 2}, {4, 3, 2, 1}}));
-    EXPECT_EQ(analysis->LayoutGrid()->Value(2, 2), 1.0);
-    EXPECT_EQ(analysis->LayoutGrid()->Table().RowName(2), "Fila 2") << "headed as the data";
-    EXPECT_EQ(analysis->LayoutGrid()->Table().ColumnName(4), "Col 4");
-    EXPECT_EQ(analysis->ObservationsGrid()->Value(3, 2), 7.0);
+    EXPECT_EQ(LayoutGrid(analysis)->Value(2, 2), 1.0);
+    EXPECT_EQ(LayoutGrid(analysis)->Table().RowName(2), "Fila 2") << "headed as the data";
+    EXPECT_EQ(LayoutGrid(analysis)->Table().ColumnName(4), "Col 4");
+    EXPECT_EQ(ObservationsGrid(analysis)->Value(3, 2), 7.0);
 
     // A table file beside it means the cyclic square.
     dialogs.openAnswers = {WriteFile("t.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3))};
@@ -340,36 +340,36 @@ TEST_F(EditorDesignTest, TheAnalysisWindowOpensALongCsvWithItsLayout)
 TEST_F(EditorDesignTest, APlanKeyedInSavedReopenedAndAnalysedReportsAsTheCli)
 {
     EditorWindow* editor = NewEditor(4);
-    editor->RandomDesignAction()->trigger();
+    RandomDesignAction(editor)->trigger();
     const TreatmentLayout plan = RandomLayout(4, SeedShown(editor));
     const double values[4][4] = {{10.1, 12.4, 9.8, 14.2}, {11.7, 10.9, 15.1, 10.4}, {9.2, 13.8, 11.3, 12.6},
                                  {14.9, 10.7, 12.2, 9.9}};
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j)
-            Type(editor->ObservationsGrid(), i, j, QString::number(values[i - 1][j - 1], 'g', 17));
+            Type(ObservationsGrid(editor), i, j, QString::number(values[i - 1][j - 1], 'g', 17));
     const QString path = Path("campo.csv");
     dialogs.saveAnswers = {path};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     CloseWindow(editor);
 
     EditorWindow* reopened = OpenInEditor(path);
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(reopened->Layout());
     EXPECT_EQ(*reopened->Layout(), plan);
-    reopened->SaveAndAnalyseAction()->trigger(); // saves the long CSV again, without a dialog
+    SaveAndAnalyseAction(reopened)->trigger(); // saves the long CSV again, without a dialog
     Settle();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->Layout(), plan);
     // The reports as the CLI prints them without --p-values.
-    analysis->PValueBox()->setChecked(false);
-    analysis->SummaryBox()->setChecked(false);
+    PValueBox(analysis)->setChecked(false);
+    SummaryBox(analysis)->setChecked(false);
 
     const auto report = [&](int approach, int test) {
-        analysis->ApproachGroup()->Button(approach)->click();
-        analysis->TestGroup()->Button(test)->click();
+        ApproachGroup(analysis)->Button(approach)->click();
+        TestGroup(analysis)->Button(test)->click();
         Analyse(analysis);
-        return analysis->Report()->toPlainText().toStdString() + "\n";
+        return Report(analysis)->toPlainText().toStdString() + "\n";
     };
 
     // C at this size compares with null squares that every C test draws

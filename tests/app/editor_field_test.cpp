@@ -46,37 +46,37 @@ public:
 TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
 {
     EditorWindow* editor = NewEditor();
-    DataGrid* grid = editor->ObservationsGrid();
+    DataGrid* grid = ObservationsGrid(editor);
     const double values[3][3] = {{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}};
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column)
             grid->SetValue(column, row, values[row - 1][column - 1]);
     ASSERT_TRUE(grid->Model()->setData(grid->Model()->index(1, 2), QString()));
-    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), kLostPlotText);
+    EXPECT_EQ(grid->Model()->index(1, 2).data().toString(), LostPlotText());
 
     dialogs.saveAnswers = {Path("perdida.asc")};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("CSV largo"));
     EXPECT_FALSE(QFile::exists(Path("perdida.asc")));
 
     const QString csv = Path("perdida.csv");
     dialogs.saveAnswers = {csv};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(editor->Saved(), 1);
     EXPECT_NE(Bytes(csv).find("2,3,1,NA\r\n"), std::string::npos);
 
     CloseWindow(editor);
     EditorWindow* reopened = Opened(csv);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(std::isnan(reopened->ObservationsGrid()->Value(3, 2)));
-    EXPECT_EQ(reopened->ObservationsGrid()->Value(1, 1), 12.5);
+    EXPECT_TRUE(std::isnan(ObservationsGrid(reopened)->Value(3, 2)));
+    EXPECT_EQ(ObservationsGrid(reopened)->Value(1, 1), 12.5);
 
-    reopened->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(reopened)->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
     ASSERT_NE(analysis, nullptr);
-    analysis->PValueBox()->setChecked(false);
-    analysis->SummaryBox()->setChecked(false);
+    PValueBox(analysis)->setChecked(false);
+    SummaryBox(analysis)->setChecked(false);
     Analyse(analysis);
     LongTable table;
     ASSERT_FALSE(ReadLongCsv(Bytes(csv), LongCsvContent::DataAndLayout, table));
@@ -85,7 +85,7 @@ TEST_F(EditorFieldTest, AnEmptiedCellIsALostPlotThroughSaveReopenAndAnalysis)
     QStringList lines;
     for (const std::string& line : expected.report)
         lines << QString::fromStdString(line);
-    EXPECT_EQ(analysis->Report()->toPlainText(), lines.join('\n'));
+    EXPECT_EQ(Report(analysis)->toPlainText(), lines.join('\n'));
 }
 
 // A file of two squares: the selector shows one at a time, the reference
@@ -98,19 +98,19 @@ TEST_F(EditorFieldTest, SeveralSquaresOneAtATimeAndSavedTogether)
         "A,3,3,2,4.0\nB,1,1,3,5.6\nB,1,2,1,3.0\nB,1,3,2,4.1\nB,2,1,1,2.7\nB,2,2,2,4.6\nB,2,3,3,5.2\nB,3,1,2,4.3\n"
         "B,3,2,3,5.5\nB,3,3,1,3.2\n"));
     EditorWindow* editor = Opened(path);
-    ASSERT_EQ(editor->SquareChoice()->count(), 2);
-    EXPECT_FALSE(editor->SquareChoice()->isHidden());
-    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(2, 2)));
+    ASSERT_EQ(SquareChoice(editor)->count(), 2);
+    EXPECT_FALSE(SquareChoice(editor)->isHidden());
+    EXPECT_TRUE(std::isnan(ObservationsGrid(editor)->Value(2, 2)));
     EXPECT_EQ(editor->Layout()->At(1, 1), 1);
-    editor->ObservationsGrid()->SetValue(1, 1, 3.25);
-    editor->SquareChoice()->setCurrentIndex(1);
+    ObservationsGrid(editor)->SetValue(1, 1, 3.25);
+    SquareChoice(editor)->setCurrentIndex(1);
     EXPECT_EQ(editor->Layout()->At(1, 1), 3);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 5.6);
-    editor->ObservationsGrid()->SetValue(3, 3, 3.5);
-    editor->SquareChoice()->setCurrentIndex(0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.25);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 5.6);
+    ObservationsGrid(editor)->SetValue(3, 3, 3.5);
+    SquareChoice(editor)->setCurrentIndex(0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.25);
 
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     const std::string saved = Bytes(path);
     EXPECT_EQ(saved.substr(0, saved.find('\n') + 1), "cuadrado,fila,columna,tratamiento,respuesta\r\n");
     EXPECT_NE(saved.find("A,1,1,1,3.25\r\n"), std::string::npos);

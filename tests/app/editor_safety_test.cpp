@@ -29,15 +29,15 @@ public:
     // Every cell of an n x n square holds 10 * column + row.
     static void Fill(EditorWindow* editor)
     {
-        const int n = editor->ObservationsGrid()->NrOfColumns();
+        const int n = ObservationsGrid(editor)->NrOfColumns();
         for (int column = 1; column <= n; ++column)
             for (int row = 1; row <= n; ++row)
-                editor->ObservationsGrid()->SetValue(column, row, 10.0 * column + row);
+                ObservationsGrid(editor)->SetValue(column, row, 10.0 * column + row);
     }
 
     static int Observations(const EditorWindow* editor)
     {
-        const NumericTable& table = editor->ObservationsGrid()->Table();
+        const NumericTable& table = ObservationsGrid(editor)->Table();
         int count = 0;
         for (int column = 1; column <= table.NrOfColumns(); ++column)
             for (int row = 1; row <= table.NrOfRows(); ++row)
@@ -63,7 +63,7 @@ TEST_F(EditorSafetyTest, ANewEditorOpensWithTheFocusInTheSizeBox)
     Named<QAction>("newEditorAction")->trigger();
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     Settle();
-    EXPECT_EQ(QApplication::focusWidget(), editor->SizeSpin())
+    EXPECT_EQ(QApplication::focusWidget(), SizeSpin(editor))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
@@ -93,7 +93,7 @@ TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
             Fill(editor);
         else
             for (int k = 1; k <= 3; ++k)
-                editor->ObservationsGrid()->SetValue(k, k, 1.0);
+                ObservationsGrid(editor)->SetValue(k, k, 1.0);
         if (c.drawn) {
             std::uint64_t seed = 1;
             while (RandomLayout(c.from, seed) == TreatmentLayout::Cyclic(c.from))
@@ -102,15 +102,15 @@ TEST_F(EditorSafetyTest, ASizeChangeAsksOnlyWhenItWouldDiscardSomething)
         }
         dialogs.messages.clear();
         dialogs.messageAnswers = {QMessageBox::Yes};
-        editor->SizeSpin()->setValue(c.to);
+        SizeSpin(editor)->setValue(c.to);
         const bool asks = std::string(c.asked).size() > 0;
         ASSERT_EQ(dialogs.messages.size(), asks ? 1u : 0u);
         if (asks) {
             EXPECT_EQ(dialogs.messages[0].text.section(QLatin1Char('?'), 0, 0),
                       QString::fromUtf8(c.asked).chopped(1) + QStringLiteral(". ¿Desea cambiarlo"));
         }
-        EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), c.to);
-        EXPECT_TRUE(editor->UndoAction()->isEnabled()) << "every size change can be undone";
+        EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), c.to);
+        EXPECT_TRUE(UndoAction(editor)->isEnabled()) << "every size change can be undone";
         dialogs.messageAnswers.clear();
     }
 }
@@ -124,7 +124,7 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     Fill(editor);
     editor->DrawDesign(11);
     const TreatmentLayout drawn = *editor->Layout();
-    QSpinBox* size = editor->SizeSpin();
+    QSpinBox* size = SizeSpin(editor);
     size->setFocus();
 
     dialogs.messageAnswers = {QMessageBox::No};
@@ -145,9 +145,9 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
     EXPECT_EQ(size->value(), 4);
     QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Observations(editor), 25);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(5, 5), 55.0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(5, 5), 55.0);
     EXPECT_EQ(*editor->Layout(), drawn);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 11");
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 11");
     EXPECT_EQ(size->value(), 5);
     EXPECT_EQ(editor->Saved(), 0);
     // And Ctrl+Shift+Z takes the steps again.
@@ -160,35 +160,35 @@ TEST_F(EditorSafetyTest, DownThenUpInTheSizeBoxLosesNothing)
 TEST_F(EditorSafetyTest, DrawingALayoutOverObservationsAsksAndCanBeUndone)
 {
     EditorWindow* empty = NewEditor(4);
-    empty->RandomDesignAction()->trigger();
+    RandomDesignAction(empty)->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing measured yet: no question";
 
     EditorWindow* editor = NewEditor(4);
-    editor->ObservationsGrid()->SetValue(2, 3, 7.5);
+    ObservationsGrid(editor)->SetValue(2, 3, 7.5);
     editor->DrawDesign(5);
     const TreatmentLayout measured = *editor->Layout();
 
     dialogs.messageAnswers = {QMessageBox::No};
-    editor->RandomDesignAction()->trigger();
+    RandomDesignAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(
         "El cuadrado ya tiene observaciones: un diseño nuevo reasigna los tratamientos de las parcelas ya medidas."));
     EXPECT_EQ(*editor->Layout(), measured);
 
     dialogs.messageAnswers = {QMessageBox::Yes};
-    editor->RandomDesignAction()->trigger();
-    EXPECT_NE(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
-    editor->UndoAction()->trigger();
+    RandomDesignAction(editor)->trigger();
+    EXPECT_NE(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 5");
+    UndoAction(editor)->trigger();
     EXPECT_EQ(*editor->Layout(), measured);
-    EXPECT_EQ(editor->DesignStatus()->text(), "Diseño aleatorio, semilla 5");
-    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 3), 7.5);
+    EXPECT_EQ(DesignStatus(editor)->text(), "Diseño aleatorio, semilla 5");
+    EXPECT_EQ(ObservationsGrid(editor)->Value(2, 3), 7.5);
     dialogs.ExpectAllAnswered();
 }
 
 TEST_F(EditorSafetyTest, APastedBlockFillsFromTheCurrentCellAndCanBeUndone)
 {
     EditorWindow* editor = NewEditor(3);
-    DataGrid* grid = editor->ObservationsGrid();
+    DataGrid* grid = ObservationsGrid(editor);
     grid->SetValue(1, 1, 9.0);
     grid->SetValue(3, 3, 8.0);
     grid->setFocus();
@@ -246,7 +246,7 @@ TEST_F(EditorSafetyTest, ADecimalCommaIsTakenAndTextIsRefusedVisibly)
 {
     const LocaleFor english(QLocale(QLocale::English, QLocale::UnitedStates));
     EditorWindow* editor = NewEditor(3);
-    DataGrid* grid = editor->ObservationsGrid();
+    DataGrid* grid = ObservationsGrid(editor);
     TypeIntoCell(grid, 1, 1, QStringLiteral("5,6"));
     EXPECT_EQ(grid->Value(1, 1), 5.6);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "5.600");
@@ -273,7 +273,7 @@ TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
     SetDialogs(nullptr); // the real message box
     Named<QAction>("powerAction")->trigger(); // first in the area, asks nothing
     EditorWindow* editor = NewEditor(3);
-    editor->ObservationsGrid()->SetValue(1, 1, 3.0);
+    ObservationsGrid(editor)->SetValue(1, 1, 3.0);
     for (const char* how : {"editor", "Salir"}) {
         SCOPED_TRACE(how);
         QMessageBox::StandardButtons offered;
@@ -292,10 +292,10 @@ TEST_F(EditorSafetyTest, EscapeInTheCloseQuestionCancelsTheClose)
         ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
         EXPECT_EQ(WindowsOf<PowerWindow>().size(), 1);
         EXPECT_TRUE(mainWindow->isVisible());
-        EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.0);
+        EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.0);
     }
     SetDialogs(&dialogs);
-    editor->ObservationsGrid()->SetValue(1, 1, 0.0);
+    ObservationsGrid(editor)->SetValue(1, 1, 0.0);
     dialogs.messageAnswers = {QMessageBox::No};
 }
 
@@ -328,14 +328,14 @@ TEST_F(EditorSafetyTest, AReopenedTableFileShowsItsNamesInOneScheme)
         dialogs.openAnswers = {WriteFile(QStringLiteral("nombres-%1.asc").arg(&c - cases), named(c.rows, c.columns))};
         Named<QAction>("openAction")->trigger();
         EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
-        for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
+        for (const DataGrid* grid : {ObservationsGrid(editor), LayoutGrid(editor)}) {
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(grid->model()->headerData(k, Qt::Vertical).toString().toStdString(), c.rows[k]);
                 EXPECT_EQ(grid->model()->headerData(k, Qt::Horizontal).toString().toStdString(), c.columns[k]);
             }
         }
-        EXPECT_EQ(editor->RowNameEdit()->text(), QString::fromUtf8(c.rowBox));
-        EXPECT_EQ(editor->ColumnNameEdit()->text(), QString::fromUtf8(c.columnBox));
+        EXPECT_EQ(RowNameEdit(editor)->text(), QString::fromUtf8(c.rowBox));
+        EXPECT_EQ(ColumnNameEdit(editor)->text(), QString::fromUtf8(c.columnBox));
         EXPECT_EQ(editor->Saved(), 1) << "showing the names is no change";
     }
 }
@@ -349,14 +349,14 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
     Fill(editor);
     const QString plain = Path("plain.csv");
     dialogs.saveAnswers = {plain};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     EXPECT_EQ(ReadFile(plain).substr(0, ReadFile(plain).find('\r')), "fila,columna,tratamiento,respuesta");
 
-    editor->RowNameEdit()->setText(QStringLiteral("Bloque"));
-    editor->ColumnNameEdit()->setText(QStringLiteral("Franja"));
+    RowNameEdit(editor)->setText(QStringLiteral("Bloque"));
+    ColumnNameEdit(editor)->setText(QStringLiteral("Franja"));
     const QString named = Path("named.csv");
     dialogs.saveAnswers = {named};
-    editor->SaveCsvAction()->trigger();
+    SaveCsvAction(editor)->trigger();
     EXPECT_NE(ReadFile(named).find("Bloque 2"), std::string::npos) << ReadFile(named);
 
     CloseWindow(editor);
@@ -364,19 +364,19 @@ TEST_F(EditorSafetyTest, RowAndColumnNamesSurviveTheLongCsv)
     Named<QAction>("openAction")->trigger();
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
-    for (const DataGrid* grid : {reopened->ObservationsGrid(), reopened->LayoutGrid()}) {
+    for (const DataGrid* grid : {ObservationsGrid(reopened), LayoutGrid(reopened)}) {
         EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "Bloque 2");
         EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Franja 3");
     }
-    EXPECT_EQ(reopened->RowNameEdit()->text(), "Bloque");
-    EXPECT_EQ(reopened->ColumnNameEdit()->text(), "Franja");
-    EXPECT_EQ(reopened->ObservationsGrid()->Value(3, 2), 32.0);
+    EXPECT_EQ(RowNameEdit(reopened)->text(), "Bloque");
+    EXPECT_EQ(ColumnNameEdit(reopened)->text(), "Franja");
+    EXPECT_EQ(ObservationsGrid(reopened)->Value(3, 2), 32.0);
     EXPECT_EQ(reopened->Saved(), 1);
 
     dialogs.openAnswers = {named};
     Named<QAction>("analysisAction")->trigger();
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
-    const DataGrid* analysed = WindowsOf<AnalysisWindow>().at(0)->ObservationsGrid();
+    const DataGrid* analysed = ObservationsGrid(WindowsOf<AnalysisWindow>().at(0));
     EXPECT_EQ(analysed->model()->headerData(0, Qt::Vertical).toString(), "Bloque 1");
     EXPECT_EQ(analysed->model()->headerData(0, Qt::Horizontal).toString(), "Franja 1");
 }

@@ -74,15 +74,15 @@ TEST_F(EditorTest, DefaultSizeShowsTheSquareWholeAndTheHeadingsReadable)
 {
     EditorWindow* editor = NewEditor();
     Settle();
-    for (const DataGrid* grid : {editor->ObservationsGrid(), editor->LayoutGrid()}) {
+    for (const DataGrid* grid : {ObservationsGrid(editor), LayoutGrid(editor)}) {
         EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
         EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << grid->accessibleName().toStdString();
     }
-    editor->ColumnNameEdit()->setText(QStringLiteral("Año ñ"));
-    const QHeaderView* headings = editor->LayoutGrid()->horizontalHeader();
+    ColumnNameEdit(editor)->setText(QStringLiteral("Año ñ"));
+    const QHeaderView* headings = LayoutGrid(editor)->horizontalHeader();
     const QFontMetrics metrics(headings->font());
     for (int column = 0; column < 3; ++column) {
-        const QString name = Headers(editor->LayoutGrid(), Qt::Horizontal)[column];
+        const QString name = Headers(LayoutGrid(editor), Qt::Horizontal)[column];
         EXPECT_GE(headings->sectionSize(column), metrics.horizontalAdvance(name)) << name.toStdString();
     }
 }
@@ -91,24 +91,24 @@ TEST_F(EditorTest, EntryTakesLocaleNumbersRefusesTextAndMovesOn)
 {
     SpanishLocale spanish;
     EditorWindow* editor = NewEditor();
-    editor->ObservationsGrid()->setCurrentIndex(editor->ObservationsGrid()->model()->index(0, 0));
-    EnterInCurrentCell(editor->ObservationsGrid(), "12,5");
-    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1));
-    EnterInCurrentCell(editor->ObservationsGrid(), "no es un número");
-    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(0, 1)) << "a refused entry stays";
-    EnterInCurrentCell(editor->ObservationsGrid(), "1.5");
-    EnterInCurrentCell(editor->ObservationsGrid(), "-3");
-    EXPECT_EQ(editor->ObservationsGrid()->currentIndex(), editor->ObservationsGrid()->model()->index(1, 0)) << "wraps to the next row";
-    EnterInCurrentCell(editor->ObservationsGrid(), "1.000");
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 12.5);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 1), 1.5);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 1), -3.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 2), 1.0) << "no thousands separators";
-    EXPECT_EQ(Grid(editor->ObservationsGrid()).at(0), "12,500 1,500 -3,000");
+    ObservationsGrid(editor)->setCurrentIndex(ObservationsGrid(editor)->model()->index(0, 0));
+    EnterInCurrentCell(ObservationsGrid(editor), "12,5");
+    EXPECT_EQ(ObservationsGrid(editor)->currentIndex(), ObservationsGrid(editor)->model()->index(0, 1));
+    EnterInCurrentCell(ObservationsGrid(editor), "no es un número");
+    EXPECT_EQ(ObservationsGrid(editor)->currentIndex(), ObservationsGrid(editor)->model()->index(0, 1)) << "a refused entry stays";
+    EnterInCurrentCell(ObservationsGrid(editor), "1.5");
+    EnterInCurrentCell(ObservationsGrid(editor), "-3");
+    EXPECT_EQ(ObservationsGrid(editor)->currentIndex(), ObservationsGrid(editor)->model()->index(1, 0)) << "wraps to the next row";
+    EnterInCurrentCell(ObservationsGrid(editor), "1.000");
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 12.5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(2, 1), 1.5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(3, 1), -3.0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 2), 1.0) << "no thousands separators";
+    EXPECT_EQ(Grid(ObservationsGrid(editor)).at(0), "12,500 1,500 -3,000");
 
     // The reference grid cannot be edited.
-    editor->LayoutGrid()->edit(editor->LayoutGrid()->model()->index(0, 0));
-    EXPECT_EQ(editor->LayoutGrid()->indexWidget(editor->LayoutGrid()->model()->index(0, 0)), nullptr);
+    LayoutGrid(editor)->edit(LayoutGrid(editor)->model()->index(0, 0));
+    EXPECT_EQ(LayoutGrid(editor)->indexWidget(LayoutGrid(editor)->model()->index(0, 0)), nullptr);
 }
 
 TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
@@ -116,28 +116,28 @@ TEST_F(EditorTest, SizeChangeKeepsValuesRenamesAndRedrawsTheLayout)
     EditorWindow* editor = NewEditor();
     for (int column = 1; column <= 3; ++column)
         for (int row = 1; row <= 3; ++row)
-            editor->ObservationsGrid()->SetValue(column, row, column * 10 + row);
-    editor->ColumnNameEdit()->setText("C");
-    editor->SizeSpin()->setValue(5);
+            ObservationsGrid(editor)->SetValue(column, row, column * 10 + row);
+    ColumnNameEdit(editor)->setText("C");
+    SizeSpin(editor)->setValue(5);
 
-    ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 5);
-    ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 5);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 3), 33.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(4, 1), 0.0);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 5), 0.0);
-    EXPECT_EQ(Headers(editor->ObservationsGrid(), Qt::Horizontal), QStringList({"C 1", "C 2", "C 3", "C 4", "C 5"}));
-    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Vertical),
+    ASSERT_EQ(ObservationsGrid(editor)->NrOfColumns(), 5);
+    ASSERT_EQ(ObservationsGrid(editor)->NrOfRows(), 5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(3, 3), 33.0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(4, 1), 0.0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 5), 0.0);
+    EXPECT_EQ(Headers(ObservationsGrid(editor), Qt::Horizontal), QStringList({"C 1", "C 2", "C 3", "C 4", "C 5"}));
+    EXPECT_EQ(Headers(LayoutGrid(editor), Qt::Vertical),
               QStringList({"Fila 1", "Fila 2", "Fila 3", "Fila 4", "Fila 5"}));
-    EXPECT_EQ(Grid(editor->LayoutGrid()),
+    EXPECT_EQ(Grid(LayoutGrid(editor)),
               QStringList({"1 2 3 4 5", "2 3 4 5 1", "3 4 5 1 2", "4 5 1 2 3", "5 1 2 3 4"}));
 
-    editor->SizeSpin()->setValue(4);
-    EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), 4);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(3, 3), 33.0);
-    EXPECT_EQ(Grid(editor->LayoutGrid()), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+    SizeSpin(editor)->setValue(4);
+    EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 4);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(3, 3), 33.0);
+    EXPECT_EQ(Grid(LayoutGrid(editor)), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
 
-    editor->RowNameEdit()->clear();
-    EXPECT_EQ(Headers(editor->ObservationsGrid(), Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
+    RowNameEdit(editor)->clear();
+    EXPECT_EQ(Headers(ObservationsGrid(editor), Qt::Vertical), QStringList({" 1", " 2", " 3", " 4"}));
     EXPECT_EQ(editor->Saved(), 0);
 }
 
@@ -147,10 +147,10 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     const double values[3][3] = {{12.5, 13, 11.25}, {9.75, 14, 10.5}, {15.25, 12, 13.5}};
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column)
-            editor->ObservationsGrid()->SetValue(column, row, values[row - 1][column - 1]);
+            ObservationsGrid(editor)->SetValue(column, row, values[row - 1][column - 1]);
     const QString path = Path("prueba.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
 
     const std::string expected = "Exported by NTabED component: " + path.toStdString() +
                                  "\r\n"
@@ -169,22 +169,22 @@ TEST_F(EditorTest, SaveWritesTheTableFileAndTheSecondSaveAsksNothing)
     EXPECT_TRUE(dialogs.saveDialogs[0].confirmOverwrite);
     EXPECT_EQ(dialogs.saveDialogs[0].filter, "ASCII|*.asc|CSV largo (fila, columna, tratamiento, respuesta)|*.csv");
 
-    editor->ObservationsGrid()->SetValue(1, 1, -0.04);
-    editor->SaveAction()->trigger();
+    ObservationsGrid(editor)->SetValue(1, 1, -0.04);
+    SaveAction(editor)->trigger();
     EXPECT_EQ(dialogs.saveDialogs.size(), 1u);
     EXPECT_NE(ReadFile(path).find("0\t\"Fila 1\"\t-4.0000000E-0002\t"), std::string::npos);
 
     // Open mode reads the file back into a new editor, once the file's own
     // editor is closed.
     QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    const Matrix saved = editor->ObservationsGrid()->Table().Values();
+    const Matrix saved = ObservationsGrid(editor)->Table().Values();
     frame->close();
     Settle();
     dialogs.openAnswers = {path};
     Named<QAction>("openAction")->trigger();
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EditorWindow* reopened = WindowsOf<EditorWindow>().constLast();
-    EXPECT_EQ(reopened->ObservationsGrid()->Table().Values(), saved);
+    EXPECT_EQ(ObservationsGrid(reopened)->Table().Values(), saved);
     EXPECT_EQ(ShownTitle(reopened), "Editor - " + path);
 }
 
@@ -194,21 +194,21 @@ TEST_F(EditorTest, LoadSizesTheReferenceByTheFileColumns)
     dialogs.openAnswers = {WriteFile("4x3.asc", TableText({{"1", "2", "3", "4"}, {"5", "6", "7", "8"},
                                                              {"9", "10", "11", "12"}}, 4)),
                            WriteFile("8.asc", TableText({{"1", "2", "3", "4", "5", "6", "7", "8"}}, 8))};
-    editor->LoadAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 4);
-    EXPECT_EQ(editor->ObservationsGrid()->NrOfColumns(), 4);
-    EXPECT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(4, 3), 12.0);
-    EXPECT_EQ(Grid(editor->LayoutGrid()), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
-    EXPECT_EQ(Headers(editor->LayoutGrid(), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "Col 4"}))
+    LoadAction(editor)->trigger();
+    EXPECT_EQ(SizeSpin(editor)->value(), 4);
+    EXPECT_EQ(ObservationsGrid(editor)->NrOfColumns(), 4);
+    EXPECT_EQ(ObservationsGrid(editor)->NrOfRows(), 3);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(4, 3), 12.0);
+    EXPECT_EQ(Grid(LayoutGrid(editor)), QStringList({"1 2 3 4", "2 3 4 1", "3 4 1 2", "4 1 2 3"}));
+    EXPECT_EQ(Headers(LayoutGrid(editor), Qt::Horizontal), QStringList({"Col 1", "Col 2", "Col 3", "Col 4"}))
         << "headed by the file's names";
 
-    editor->LoadAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 8) << "the size box spans every size the program analyses";
-    EXPECT_EQ(editor->LayoutGrid()->NrOfColumns(), 8);
-    EXPECT_EQ(editor->LayoutGrid()->NrOfRows(), 8);
-    EXPECT_EQ(Grid(editor->LayoutGrid()).at(7), "8 1 2 3 4 5 6 7");
-    EXPECT_EQ(editor->ObservationsGrid()->NrOfRows(), 1);
+    LoadAction(editor)->trigger();
+    EXPECT_EQ(SizeSpin(editor)->value(), 8) << "the size box spans every size the program analyses";
+    EXPECT_EQ(LayoutGrid(editor)->NrOfColumns(), 8);
+    EXPECT_EQ(LayoutGrid(editor)->NrOfRows(), 8);
+    EXPECT_EQ(Grid(LayoutGrid(editor)).at(7), "8 1 2 3 4 5 6 7");
+    EXPECT_EQ(ObservationsGrid(editor)->NrOfRows(), 1);
 }
 
 TEST_F(EditorTest, SavedFollowsEveryEvent)
@@ -221,23 +221,23 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
     };
     const auto load = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("other.asc", kGoodSquare));
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto cancelLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(kCancel);
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto refusedLoad = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.openAnswers.push_back(t.WriteFile("bad.asc", "x\r\nmucho\t;c\r\n"));
-        e->LoadAction()->trigger();
+        LoadAction(e)->trigger();
     };
     const auto save = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(t.Path("s.asc"));
-        e->SaveAction()->trigger();
+        SaveAction(e)->trigger();
     };
     const auto cancelSave = [](EditorTest& t, EditorWindow* e) {
         t.dialogs.saveAnswers.push_back(kCancel);
-        e->SaveAction()->trigger();
+        SaveAction(e)->trigger();
     };
     const Case cases[] = {
         {"new editor", false, [](EditorTest&, EditorWindow*) {}, 0},
@@ -249,10 +249,10 @@ TEST_F(EditorTest, SavedFollowsEveryEvent)
         {"load refused, saved", true, refusedLoad, 1},
         {"save", false, save, 1},
         {"save cancelled", false, cancelSave, 0},
-        {"value changed", true, [](EditorTest&, EditorWindow* e) { e->ObservationsGrid()->SetValue(2, 2, 7.0); }, 0},
-        {"size changed", true, [](EditorTest&, EditorWindow* e) { e->SizeSpin()->setValue(4); }, 0},
-        {"row names changed", true, [](EditorTest&, EditorWindow* e) { e->RowNameEdit()->setText("R"); }, 0},
-        {"column names changed", true, [](EditorTest&, EditorWindow* e) { e->ColumnNameEdit()->setText("K"); }, 0},
+        {"value changed", true, [](EditorTest&, EditorWindow* e) { ObservationsGrid(e)->SetValue(2, 2, 7.0); }, 0},
+        {"size changed", true, [](EditorTest&, EditorWindow* e) { SizeSpin(e)->setValue(4); }, 0},
+        {"row names changed", true, [](EditorTest&, EditorWindow* e) { RowNameEdit(e)->setText("R"); }, 0},
+        {"column names changed", true, [](EditorTest&, EditorWindow* e) { ColumnNameEdit(e)->setText("K"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -302,10 +302,10 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesAndCancelKeepsTheEditor)
         EditorWindow* editor = NewEditor();
         if (c.named) {
             dialogs.saveAnswers = {Path("closing.asc")};
-            editor->SaveAction()->trigger();
+            SaveAction(editor)->trigger();
             QFile::remove(Path("closing.asc"));
         }
-        editor->ObservationsGrid()->SetValue(1, 1, 7.0);
+        ObservationsGrid(editor)->SetValue(1, 1, 7.0);
         dialogs.messageAnswers = {c.answer};
         if (!c.named && c.answer == QMessageBox::Yes)
             dialogs.saveAnswers = {c.saveAnswer};
@@ -325,7 +325,7 @@ TEST_F(EditorTest, CloseQuestionSavesOnYesAndCancelKeepsTheEditor)
         EXPECT_EQ(mainWindow->StatusText(), c.closes ? "Listo" : "");
         dialogs.ExpectAllAnswered();
         if (!c.closes) {
-            EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 7.0) << "the observations stay";
+            EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 7.0) << "the observations stay";
             EXPECT_EQ(editor->Saved(), 0);
             dialogs.messageAnswers = {QMessageBox::No};
             editor->parentWidget()->close();
@@ -338,15 +338,15 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
 {
     EditorWindow* editor = NewEditor();
     dialogs.saveAnswers = {kCancel};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1) << "a cancelled save keeps the editor";
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());
 
-    editor->ObservationsGrid()->SetValue(2, 3, 4.5);
+    ObservationsGrid(editor)->SetValue(2, 3, 4.5);
     const QString path = Path("analizar.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
 
     ASSERT_EQ(WindowsOf<EditorWindow>().size(), 1) << "the editor stays open, to go on keying";
@@ -354,8 +354,8 @@ TEST_F(EditorTest, SaveAndAnalyseHandsTheFileToANewAnalysisWindow)
     ASSERT_EQ(WindowsOf<AnalysisWindow>().size(), 1);
     const AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     EXPECT_EQ(analysis->windowTitle(), "Análisis - " + path) << "named, so the Ventana menu tells it apart";
-    EXPECT_EQ(analysis->ObservationsGrid()->Value(2, 3), 4.5);
-    EXPECT_EQ(analysis->ObservationsGrid()->Table().RowName(1), "Fila 1");
+    EXPECT_EQ(ObservationsGrid(analysis)->Value(2, 3), 4.5);
+    EXPECT_EQ(ObservationsGrid(analysis)->Table().RowName(1), "Fila 1");
     EXPECT_EQ(ReadFile(path).substr(0, 30), "Exported by NTabED component: ");
     dialogs.ExpectAllAnswered();
     EXPECT_TRUE(dialogs.messages.empty());
@@ -372,10 +372,10 @@ TEST_F(EditorTest, PartialReadIsReportedAndTheEditorGoesOn)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, "El archivo se leyó sólo en parte: valor no válido en la fila 2, columna 3 "
                                         "(línea 7 del archivo). Las celdas siguientes no se leyeron y quedan como parcelas perdidas.");
-    EXPECT_EQ(editor->ObservationsGrid()->Value(2, 2), 5.0);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(2, 2), 5.0);
     // The cells the read never reached are lost plots, not 0.
-    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(3, 2)));
-    EXPECT_TRUE(std::isnan(editor->ObservationsGrid()->Value(1, 3)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(editor)->Value(3, 2)));
+    EXPECT_TRUE(std::isnan(ObservationsGrid(editor)->Value(1, 3)));
     EXPECT_EQ(editor->Saved(), 1);
     EXPECT_EQ(editor->FileName(), path);
 }
@@ -385,7 +385,7 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
     EditorWindow* editor = NewEditor();
     const QString path = Path("no-folder/x.asc");
     dialogs.saveAnswers = {path};
-    editor->SaveAction()->trigger();
+    SaveAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -396,7 +396,7 @@ TEST_F(EditorTest, FailedSaveShowsTheReasonAndChangesNothing)
 
     // Nor does a failed save-and-analyse open an analysis window.
     dialogs.saveAnswers = {path};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     EXPECT_EQ(WindowsOf<EditorWindow>().size(), 1);
     EXPECT_TRUE(WindowsOf<AnalysisWindow>().isEmpty());

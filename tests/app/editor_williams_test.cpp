@@ -43,12 +43,12 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
     EditorWindow* editor = NewEditor(4);
     // Offered beside the uniform square, in the menu and on the button.
     const QList<QAction*> menu = editor->ChildMenu()->actions();
-    ASSERT_TRUE(menu.contains(editor->WilliamsDesignAction()));
-    EXPECT_EQ(menu.indexOf(editor->WilliamsDesignAction()), menu.indexOf(editor->RandomDesignAction()) + 1);
-    EXPECT_EQ(editor->WilliamsDesignAction()->text(), "Diseño de &Williams (cross-over)...");
-    ASSERT_NE(editor->RandomDesignButton()->menu(), nullptr);
-    EXPECT_EQ(editor->RandomDesignButton()->menu()->actions(),
-              (QList<QAction*>{editor->RandomDesignAction(), editor->WilliamsDesignAction()}));
+    ASSERT_TRUE(menu.contains(WilliamsDesignAction(editor)));
+    EXPECT_EQ(menu.indexOf(WilliamsDesignAction(editor)), menu.indexOf(RandomDesignAction(editor)) + 1);
+    EXPECT_EQ(WilliamsDesignAction(editor)->text(), "Diseño de &Williams (cross-over)...");
+    ASSERT_NE(RandomDesignButton(editor)->menu(), nullptr);
+    EXPECT_EQ(RandomDesignButton(editor)->menu()->actions(),
+              (QList<QAction*>{RandomDesignAction(editor), WilliamsDesignAction(editor)}));
 
     const struct {
         int n, squares;
@@ -61,30 +61,30 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
         dialogs.williamsAnswers = {WilliamsChoice{c.n, c.squares, c.seed}};
         if (!clean)
             dialogs.messageAnswers = {QMessageBox::No};
-        editor->WilliamsDesignAction()->trigger();
+        WilliamsDesignAction(editor)->trigger();
         Settle();
         // Only a changed document is asked about.
         EXPECT_EQ(dialogs.messages.size(), clean ? 0u : 1u);
-        EXPECT_EQ(editor->DesignStatus()->text().toStdString(),
+        EXPECT_EQ(DesignStatus(editor)->text().toStdString(),
                   "Diseño de Williams (cross-over) de " + std::to_string(c.squares) +
                       (c.squares == 1 ? " cuadrado" : " cuadrados") + ", semilla " + std::to_string(c.seed));
-        EXPECT_EQ(editor->SizeSpin()->value(), c.n);
+        EXPECT_EQ(SizeSpin(editor)->value(), c.n);
         EXPECT_TRUE(editor->HasUnsavedChanges());
-        EXPECT_EQ(editor->RowNameEdit()->text(), "Periodo");
-        EXPECT_EQ(editor->ColumnNameEdit()->text(), "Sujeto");
-        EXPECT_EQ(editor->SquareChoice()->count(), c.squares == 1 ? 0 : c.squares);
+        EXPECT_EQ(RowNameEdit(editor)->text(), "Periodo");
+        EXPECT_EQ(ColumnNameEdit(editor)->text(), "Sujeto");
+        EXPECT_EQ(SquareChoice(editor)->count(), c.squares == 1 ? 0 : c.squares);
 
         const LongTable printed = CliPlan(c.n, c.squares, c.seed);
         const std::vector<FieldSquare> expected = AllSquares(printed);
         ASSERT_EQ(static_cast<int>(expected.size()), c.squares);
         for (int k = 0; k < c.squares; ++k) {
             if (c.squares > 1) {
-                editor->SquareChoice()->setCurrentIndex(k);
+                SquareChoice(editor)->setCurrentIndex(k);
                 Settle();
             }
             ASSERT_TRUE(editor->Layout()) << "square " << k + 1;
             EXPECT_EQ(*editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
-            const NumericTable& shown = editor->ObservationsGrid()->Table();
+            const NumericTable& shown = ObservationsGrid(editor)->Table();
             for (int i = 1; i <= c.n; ++i) {
                 EXPECT_EQ(shown.RowName(i), printed.names.rows[static_cast<std::size_t>(i - 1)]);
                 EXPECT_EQ(shown.ColumnName(i), printed.names.columns[static_cast<std::size_t>(i - 1)]);
@@ -93,7 +93,7 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
         // Saved, it reads back as the same plan with the same names.
         const QString path = Path(QStringLiteral("cross-over-%1.csv").arg(c.n));
         dialogs.saveAnswers = {path};
-        editor->SaveCsvAction()->trigger();
+        SaveCsvAction(editor)->trigger();
         LongTable saved;
         ASSERT_FALSE(ReadLongCsv(ReadFile(path), LongCsvContent::LayoutOnly, saved));
         std::vector<TreatmentLayout> savedLayouts, printedLayouts;
@@ -112,30 +112,30 @@ TEST_F(EditorWilliamsTest, TheDrawnCrossOverIsTheCliPlanOfTheSameInputs)
 TEST_F(EditorWilliamsTest, AnUnsavedSquareIsAskedAboutBeforeThePlanReplacesIt)
 {
     EditorWindow* editor = NewEditor(5);
-    editor->ObservationsGrid()->SetValue(1, 1, 3.5);
+    ObservationsGrid(editor)->SetValue(1, 1, 3.5);
     dialogs.williamsAnswers = {std::nullopt};
-    editor->WilliamsDesignAction()->trigger();
+    WilliamsDesignAction(editor)->trigger();
     ASSERT_EQ(dialogs.williamsOffers.size(), 1u);
     // The offer starts from the editor's size, in whole designs.
     EXPECT_EQ(dialogs.williamsOffers[0].treatments, 5);
     EXPECT_EQ(dialogs.williamsOffers[0].squares, 2);
     EXPECT_FALSE(dialogs.williamsOffers[0].seed);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.5);
 
     dialogs.williamsAnswers = {WilliamsChoice{4, 1, 3}};
     dialogs.messageAnswers = {QMessageBox::Cancel};
-    editor->WilliamsDesignAction()->trigger();
+    WilliamsDesignAction(editor)->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(editor->ObservationsGrid()->Value(1, 1), 3.5);
-    EXPECT_EQ(editor->SizeSpin()->value(), 5);
+    EXPECT_EQ(ObservationsGrid(editor)->Value(1, 1), 3.5);
+    EXPECT_EQ(SizeSpin(editor)->value(), 5);
 
     // Without a seed the plan takes one from the system and names it.
     dialogs.williamsAnswers = {WilliamsChoice{4, 1, std::nullopt}};
     dialogs.messageAnswers = {QMessageBox::No};
-    editor->WilliamsDesignAction()->trigger();
-    EXPECT_EQ(editor->SizeSpin()->value(), 4);
-    const QString status = editor->DesignStatus()->text();
+    WilliamsDesignAction(editor)->trigger();
+    EXPECT_EQ(SizeSpin(editor)->value(), 4);
+    const QString status = DesignStatus(editor)->text();
     const QString prefix = QStringLiteral("Diseño de Williams (cross-over) de 1 cuadrado, semilla ");
     ASSERT_TRUE(status.startsWith(prefix)) << status.toStdString();
     const std::uint64_t seed = status.mid(prefix.size()).toULongLong();

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, StartsWithItsMenusToolBarAndStatusLine)
 {
     EXPECT_EQ(mainWindow->windowTitle(), "latinsquare");
     EXPECT_EQ(mainWindow->StatusText(), "Listo.");
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Ventana", "Idioma / &Language", "A&yuda"}));
 
     const QStringList archivo = AllActionTexts(mainWindow->FileMenu()->actions());
     EXPECT_EQ(archivo, QStringList({"&Abrir Archivo...", "&Nuevo", "Análisis de &Datos...", "&Cálculo de Potencia...",
@@ -79,10 +79,10 @@ TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
     const EditorWindow* editor = editors[0];
     EXPECT_EQ(ShownTitle(editor), "Editor");
     EXPECT_EQ(editor->Saved(), 0);
-    ASSERT_EQ(editor->ObservationsGrid()->NrOfColumns(), 3);
-    ASSERT_EQ(editor->ObservationsGrid()->NrOfRows(), 3);
-    const QAbstractItemModel* data = editor->ObservationsGrid()->model();
-    const QAbstractItemModel* reference = editor->LayoutGrid()->model();
+    ASSERT_EQ(ObservationsGrid(editor)->NrOfColumns(), 3);
+    ASSERT_EQ(ObservationsGrid(editor)->NrOfRows(), 3);
+    const QAbstractItemModel* data = ObservationsGrid(editor)->model();
+    const QAbstractItemModel* reference = LayoutGrid(editor)->model();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(data->headerData(k, Qt::Horizontal).toString(), QStringLiteral("Col %1").arg(k + 1));
         EXPECT_EQ(data->headerData(k, Qt::Vertical).toString(), QStringLiteral("Fila %1").arg(k + 1));
@@ -92,15 +92,15 @@ TEST_F(MainWindowTest, StartUpEditorIsAnEmptyThreeByThreeSquare)
     for (int row = 0; row < 3; ++row) {
         QStringList cells;
         for (int column = 0; column < 3; ++column) {
-            EXPECT_EQ(editor->ObservationsGrid()->Value(column + 1, row + 1), 0.0);
+            EXPECT_EQ(ObservationsGrid(editor)->Value(column + 1, row + 1), 0.0);
             cells << reference->index(row, column).data().toString();
         }
         rows << cells.join(' ');
     }
     EXPECT_EQ(rows, QStringList({"1 2 3", "2 3 1", "3 1 2"}));
     EXPECT_EQ(data->index(0, 0).data().toString(), QLocale().toString(0.0, 'f', 3));
-    EXPECT_EQ(editor->ObservationsGrid()->accessibleName(), "Datos");
-    EXPECT_EQ(editor->LayoutGrid()->accessibleName(), "Diseño de tratamientos");
+    EXPECT_EQ(ObservationsGrid(editor)->accessibleName(), "Datos");
+    EXPECT_EQ(LayoutGrid(editor)->accessibleName(), "Diseño de tratamientos");
 }
 
 TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     mainWindow->NewEditor();
     EditorWindow* editor = WindowsOf<EditorWindow>().at(0);
     Activate(editor);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(mainWindow->StatusText(), "Puede manejar archivos de datos para el análisis aquí. Para analizar los "
                                        "datos actuales use la opción 'Guardar y Analizar'");
 
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     Named<QAction>("analysisAction")->trigger();
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().at(0);
     Activate(analysis);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_EQ(mainWindow->StatusText(), "Seleccione las opciones deseadas y haga click en 'Analizar'");
 
     // Only the active window's shortcuts are in the menu bar: F2 saves only there.
@@ -126,11 +126,11 @@ TEST_F(MainWindowTest, ActiveChildMenuStandsBetweenArchivoAndVentana)
     EXPECT_TRUE(bar.contains(analysis->ChildMenu()->menuAction()));
 
     Activate(editor);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "E&ditor", "&Ventana", "Idioma / &Language", "A&yuda"}));
 
     editor->parentWidget()->close();
     Settle();
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "Aná&lisis", "&Ventana", "Idioma / &Language", "A&yuda"}));
 }
 
 TEST_F(MainWindowTest, F2SavesOnlyTheActiveEditor)
@@ -241,12 +241,12 @@ TEST_F(MainWindowTest, FieldsKeepTheirEditingKeysAndTheMenuShortcutsActElsewhere
         QWidget* field;
         QString allSelected;
     } fields[] = {
-        {"row names", editor, editor->RowNameEdit(), "Fila"},
-        {"size box", editor, editor->SizeSpin(), "3"},
+        {"row names", editor, RowNameEdit(editor), "Fila"},
+        {"size box", editor, SizeSpin(editor), "3"},
         {"trials box", power, power->TrialsSpin(), QLocale().toString(1000)},
         {"power log", power, power->Log(), ""},
-        {"analysis grid", analysis, analysis->ObservationsGrid(), "9"},
-        {"report", analysis, analysis->Report(), "REPORTE SIN GENERAR"},
+        {"analysis grid", analysis, ObservationsGrid(analysis), "9"},
+        {"report", analysis, Report(analysis), "REPORTE SIN GENERAR"},
     };
     for (const auto& field : fields) {
         SCOPED_TRACE(field.name);
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
             dialogs.openAnswers.push_back(square);
             mainWindow->OpenAnalysis();
             AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constLast();
-            analysis->ApproachGroup()->Button(2)->click();
+            ApproachGroup(analysis)->Button(2)->click();
             Analyse(analysis);
             Find<QToolButton>(analysis, "exactButton")->click();
         },
@@ -342,9 +342,9 @@ TEST_F(MainWindowTest, TilingFitsFiveToNineWindowsAndTheChartsStayLegible)
                     << chart->objectName().toStdString() << " " << chart->width() << " x " << chart->height()
                     << ": " << text.toStdString();
         for (const EditorWindow* editor : WindowsOf<EditorWindow>())
-            EXPECT_TRUE(ShowsEveryColumn(editor->ObservationsGrid()));
+            EXPECT_TRUE(ShowsEveryColumn(ObservationsGrid(editor)));
         for (const AnalysisWindow* analysis : WindowsOf<AnalysisWindow>())
-            EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
+            EXPECT_TRUE(ShowsEveryColumn(ObservationsGrid(analysis)));
     }
 }
 
@@ -360,12 +360,12 @@ TEST_F(MainWindowTest, DataGridsShowWholeAtTheWindowsFirstSizeAndTheAnalysisAtHa
     AnalysisWindow* analysis = WindowsOf<AnalysisWindow>().constFirst();
     analysis->parentWidget()->showNormal();
     Settle();
-    EXPECT_TRUE(ShowsEveryColumn(editor->ObservationsGrid()));
-    EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
+    EXPECT_TRUE(ShowsEveryColumn(ObservationsGrid(editor)));
+    EXPECT_TRUE(ShowsEveryColumn(ObservationsGrid(analysis)));
     analysis->parentWidget()->resize(640, 480);
     Settle();
-    EXPECT_TRUE(ShowsEveryColumn(analysis->ObservationsGrid()));
-    EXPECT_TRUE(ShowsEveryColumn(analysis->LayoutGrid()));
+    EXPECT_TRUE(ShowsEveryColumn(ObservationsGrid(analysis)));
+    EXPECT_TRUE(ShowsEveryColumn(LayoutGrid(analysis)));
 }
 
 // What a screen reader finds: the status line's text, the power legend as a
@@ -467,6 +467,39 @@ TEST_F(MainWindowTest, NewWindowsShowWholeInTheArea)
 }
 
 // A window named by a long path is listed by its start and its file name.
+// Under a maximised window (the analysis window opens so) the area shows
+// new windows maximised too: each then covers the whole area, as its state
+// says, and not the part the free-place rule would give a normal window.
+TEST_F(MainWindowTest, ANewWindowBesideAMaximisedOneIsWhollyMaximised)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        mainWindow->resize(size);
+        Settle();
+        dialogs.openAnswers.push_back(WriteFile("tres.asc", TableText({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}, 3)));
+        mainWindow->OpenAnalysis();
+        Settle();
+        ASSERT_TRUE(mainWindow->DocumentArea()->activeSubWindow()->isMaximized());
+        mainWindow->NewPowerStudy();
+        mainWindow->NewPlanning();
+        mainWindow->NewEditor();
+        Settle();
+        const QRect area = mainWindow->DocumentArea()->viewport()->rect();
+        for (const QMdiSubWindow* window : mainWindow->DocumentArea()->subWindowList()) {
+            SCOPED_TRACE(window->widget()->metaObject()->className());
+            if (!window->isMaximized())
+                continue;
+            EXPECT_EQ(window->geometry(), area);
+        }
+        EXPECT_TRUE(mainWindow->DocumentArea()->activeSubWindow()->isMaximized());
+        dialogs.messageAnswers.push_back(QMessageBox::No); // the new editor's table is not kept
+        mainWindow->DocumentArea()->closeAllSubWindows();
+        Settle();
+        ASSERT_TRUE(mainWindow->Children().isEmpty());
+        dialogs.messages.clear();
+    }
+}
+
 TEST_F(MainWindowTest, WindowMenuCutsLongTitlesInTheMiddle)
 {
     mainWindow->NewEditor();
@@ -556,7 +589,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowAsksEachUnsavedEditorFirst)
 {
     mainWindow->NewEditor();
     mainWindow->NewEditor();
-    WindowsOf<EditorWindow>().at(0)->ObservationsGrid()->SetValue(1, 1, 2.5);
+    ObservationsGrid(WindowsOf<EditorWindow>().at(0))->SetValue(1, 1, 2.5);
     QSignalSpy closed(mainWindow.get(), &MainWindow::Closed);
 
     const QString target = Path("kept.asc");
@@ -621,19 +654,19 @@ TEST_F(StartWithFilesTest, EachFileGivenOpensInItsOwnEditorWithTheMessagesOfAbri
     ASSERT_EQ(editors.size(), 4);
     EXPECT_EQ(editors[0]->FileName(), QString());
     EXPECT_EQ(ShownTitle(editors[1]), QStringLiteral("Editor - ") + QFileInfo(worked).absoluteFilePath());
-    EXPECT_EQ(editors[1]->ObservationsGrid()->Value(1, 1), 12.5);
-    EXPECT_EQ(editors[1]->ObservationsGrid()->Value(3, 3), 13.5);
+    EXPECT_EQ(ObservationsGrid(editors[1])->Value(1, 1), 12.5);
+    EXPECT_EQ(ObservationsGrid(editors[1])->Value(3, 3), 13.5);
     // A relative name is kept as the full path, so a later save finds it.
     EXPECT_EQ(editors[2]->FileName(), four);
-    EXPECT_EQ(editors[2]->SizeSpin()->value(), 4);
-    EXPECT_EQ(editors[2]->ObservationsGrid()->Value(4, 4), 16.0);
+    EXPECT_EQ(SizeSpin(editors[2])->value(), 4);
+    EXPECT_EQ(ObservationsGrid(editors[2])->Value(4, 4), 16.0);
     EXPECT_EQ(editors[2]->Saved(), 1);
 
     // A long CSV brings its data and its layout.
     EXPECT_EQ(editors[3]->FileName(), plan);
     ASSERT_TRUE(editors[3]->Layout().has_value());
     EXPECT_EQ(editors[3]->Layout()->Rows(), (std::vector<std::vector<int>>{{2, 1, 3}, {1, 3, 2}, {3, 2, 1}}));
-    EXPECT_EQ(editors[3]->ObservationsGrid()->Value(1, 1), 1.5);
+    EXPECT_EQ(ObservationsGrid(editors[3])->Value(1, 1), 1.5);
 
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[0].caption, "Abrir Archivo");
@@ -687,7 +720,7 @@ TEST_F(MainWindowTest, TheWindowMenuTellsEveryWindowApart)
     }
     EditorWindow* editor = WindowsOf<EditorWindow>().constLast();
     dialogs.saveAnswers = {Path("guardado.asc")};
-    editor->SaveAndAnalyseAction()->trigger();
+    SaveAndAnalyseAction(editor)->trigger();
     Settle();
     emit mainWindow->WindowMenu()->aboutToShow();
     QStringList titles = AllActionTexts(mainWindow->WindowMenu()->actions()).mid(3);

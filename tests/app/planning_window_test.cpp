@@ -7,6 +7,8 @@
 #include "app/planning_window.h"
 #include "core/design/design.h"
 #include "core/files/long_csv.h"
+#include "core/files/text_file.h"
+#include "core/planning/plan_report.h"
 #include "system_locale/decimal_separator.h"
 
 #include <QComboBox>
@@ -138,6 +140,22 @@ TEST_F(PlanningWindowTest, InputsThatMakeNoPlanSayWhyAndDrawNothing)
     EXPECT_TRUE(in.Find<QPushButton>("drawPlanButton")->isEnabled());
 }
 
+// "Guardar Reporte": the text is the report and the line saying which
+// version made it and when; the CSV table is the table alone, as a
+// spreadsheet reads it.
+TEST_F(PlanningWindowTest, TheSavedReportSaysWhichVersionMadeItAndTheTableStaysATable)
+{
+    PlanningWindow* window = OpenPlanning(*this);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Result());
+    dialogs.saveAnswers = {Path("plan.txt"), Path("plan.csv")};
+    window->SaveReport();
+    window->SaveReport();
+    EXPECT_EQ(WithoutProvenance(ReadFile(Path("plan.txt"))), TextFileBytes(window->ReportLines()));
+    EXPECT_EQ(ReadFile(Path("plan.csv")), TextFileBytes(PlanCsvLines(*window->Result())));
+    dialogs.ExpectAllAnswered();
+}
+
 // The smallest number of squares is offered for the plan, stands out in the
 // table, and the button draws exactly that plan (the one `design --squares
 // S --seed` prints for the seed the editor names) into a new editor.
@@ -169,15 +187,15 @@ TEST_F(PlanningWindowTest, TheChosenPlanIsDrawnIntoANewEditor)
     const auto editors = WindowsOf<EditorWindow>();
     ASSERT_EQ(editors.size(), editorsBefore + 1);
     EditorWindow* editor = editors.constLast();
-    EXPECT_EQ(editor->SquareChoice()->count(), smallest);
+    EXPECT_EQ(SquareChoice(editor)->count(), smallest);
     EXPECT_TRUE(editor->HasUnsavedChanges());
     const QRegularExpressionMatch seed =
-        QRegularExpression(QStringLiteral("semilla (\\d+)")).match(editor->DesignStatus()->text());
-    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+        QRegularExpression(QStringLiteral("semilla (\\d+)")).match(DesignStatus(editor)->text());
+    ASSERT_TRUE(seed.hasMatch()) << DesignStatus(editor)->text().toStdString();
     const std::vector<TreatmentLayout> expected =
         RandomLayouts(5, smallest, std::strtoull(seed.captured(1).toLatin1().constData(), nullptr, 10));
     for (int k = 0; k < smallest; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)]) << "square " << k + 1;
     }
@@ -247,8 +265,8 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     EditorWindow* editor = editors.constLast();
     const QRegularExpressionMatch seed =
         QRegularExpression(QStringLiteral("^Diseño de Williams \\(cross-over\\) de 4 cuadrados, semilla (\\d+)$"))
-            .match(editor->DesignStatus()->text());
-    ASSERT_TRUE(seed.hasMatch()) << editor->DesignStatus()->text().toStdString();
+            .match(DesignStatus(editor)->text());
+    ASSERT_TRUE(seed.hasMatch()) << DesignStatus(editor)->text().toStdString();
     const auto printed = cli::testing::RunCli(
         {"design", "--williams", "--size", "5", "--squares", "4", "--seed", seed.captured(1).toStdString()});
     LongTable plan;
@@ -256,12 +274,24 @@ TEST_F(PlanningWindowTest, AWilliamsDesignIsPlannedAndDrawnAsACrossOver)
     const std::vector<FieldSquare> expected = AllSquares(plan);
     ASSERT_EQ(expected.size(), 4u);
     for (int k = 0; k < 4; ++k) {
-        editor->SquareChoice()->setCurrentIndex(k);
+        SquareChoice(editor)->setCurrentIndex(k);
         Settle();
         EXPECT_EQ(editor->Layout(), expected[static_cast<std::size_t>(k)].layout) << "square " << k + 1;
     }
-    EXPECT_EQ(editor->ObservationsGrid()->Table().RowName(2), "Periodo 2");
-    EXPECT_EQ(editor->ObservationsGrid()->Table().ColumnName(3), "Sujeto 3");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().RowName(2), "Periodo 2");
+    EXPECT_EQ(ObservationsGrid(editor)->Table().ColumnName(3), "Sujeto 3");
+
+    // No plan of more plots than a plan file holds: 2 x 71 x 71 are 10082.
+    in.Find<QSpinBox>("planSizeSpin")->setValue(71);
+    ASSERT_TRUE(window->Result());
+    planSquares->setValue(2);
+    dialogs.messages.clear();
+    in.Find<QPushButton>("drawPlanButton")->click();
+    Settle();
+    EXPECT_EQ(WindowsOf<EditorWindow>().size(), editorsBefore + 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Un plan guarda a lo más 10000 parcelas: 2 cuadrados de 71 x 71 tienen 10082.");
+    in.Find<QSpinBox>("planSizeSpin")->setValue(5);
 
     // Back to Latin squares, the blocking chosen before comes back.
     Activate(window);

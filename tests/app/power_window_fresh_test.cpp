@@ -1,6 +1,7 @@
 #include "../command_line.h"
 #include "../generator_position.h"
 #include "power_study.h"
+#include "saved_report.h"
 
 #include "app/dialogs.h"
 #include "app/grouped_spin_box.h"
@@ -98,7 +99,8 @@ void ExpectWindowLogIsTheCommandLineLog(bool stopFirst, bool approximations = fa
     ::unsetenv("LC_ALL");
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    const std::string window = ReadBytes(report);
+    // The window's report ends saying which version made it and when.
+    const std::string window = testing::WithoutProvenance(ReadBytes(report));
     std::remove(report.c_str());
     // The report rule's log: nine lines before the rows, seven for each row,
     // the notes (heading, Z's, B's) and a blank line; the approximations' 131.

@@ -582,12 +582,12 @@ TEST_F(PowerWindowTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     EXPECT_TRUE(options.confirmOverwrite);
 
     window.SaveLog();
-    EXPECT_EQ(FileBytes(Path("antes.txt")), QByteArray("\r\n"));
+    EXPECT_EQ(WithoutProvenance(FileBytes(Path("antes.txt")).toStdString()), "\r\n");
 
     Trials500();
     Study(window);
     window.SaveLog();
-    const QByteArray bytes = FileBytes(Path("despues.txt"));
+    const QByteArray bytes = QByteArray::fromStdString(WithoutProvenance(FileBytes(Path("despues.txt")).toStdString()));
     EXPECT_EQ(bytes.count("\r\n"), static_cast<qsizetype>(kReportLogLines));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_TRUE(bytes.startsWith("Iniciado an\xE1lisis de potencia (Cuadrado tama\xF1o 3), 500 pruebas...\r\n"));
@@ -596,7 +596,7 @@ TEST_F(PowerWindowTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
 
     window.Log()->setPlainText(QStringLiteral("mis notas\ncon eñe"));
     window.SaveLog();
-    EXPECT_EQ(FileBytes(Path("editado.txt")), QByteArray("mis notas\r\ncon e\xF1" "e\r\n"));
+    EXPECT_EQ(WithoutProvenance(FileBytes(Path("editado.txt")).toStdString()), "mis notas\r\ncon e\xF1" "e\r\n");
 }
 
 TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
@@ -618,7 +618,7 @@ TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
     EXPECT_EQ(table.count("\r\n"), 22);
     EXPECT_EQ(FileBytes(Path("tabla sin extension")), table) << "written exactly as named";
     // The text report is the log, as before.
-    EXPECT_EQ(FileBytes(Path("log.txt")).toStdString(), TextFileBytes(window.LogLines()));
+    EXPECT_EQ(WithoutProvenance(FileBytes(Path("log.txt")).toStdString()), TextFileBytes(window.LogLines()));
 }
 
 TEST_F(PowerWindowTest, ChartSavesAsABitmapUnderTheShortenedName)
@@ -745,7 +745,7 @@ TEST_F(PowerFromMainWindowTest, MenuItemAndToolButtonEachOpenAnIndependentPowerW
     EXPECT_EQ(windows[1]->Settings().level, 0.95);
 
     Activate(windows[1]);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "A&yuda"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Archivo", "&Potencia", "&Ventana", "Idioma / &Language", "A&yuda"}));
     EXPECT_TRUE(mainWindow->menuBar()->actions().contains(windows[1]->ChildMenu()->menuAction()));
 
     // Closing asks nothing and leaves the other window as it was.

@@ -11,6 +11,7 @@
 #include "system_locale/decimal_separator.h"
 #include "../svg_check.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -37,7 +38,7 @@ public:
         const QList<AnalysisWindow*> windows = WindowsOf<AnalysisWindow>();
         if (windows.isEmpty())
             return nullptr;
-        windows.constLast()->PValueBox()->setChecked(false);
+        PValueBox(windows.constLast())->setChecked(false);
         return windows.constLast();
     }
 
@@ -65,10 +66,10 @@ TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
     settings()->remove(QStringLiteral("analisis/mostrarResumen"));
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->SummaryBox()->text(), "Mostrar resumen");
-    ASSERT_TRUE(window->SummaryBox()->isChecked());
+    EXPECT_EQ(SummaryBox(window)->text(), "Mostrar resumen");
+    ASSERT_TRUE(SummaryBox(window)->isChecked());
 
-    const LatinSquareSample sample(5, window->ObservationsGrid()->Table().Values());
+    const LatinSquareSample sample(5, ObservationsGrid(window)->Table().Values());
     const TreatmentLayout layout = TreatmentLayout::Cyclic(5);
     const char separator = ReportDecimalSeparator();
     const AnovaTable anova = ComputeAnova(sample, layout);
@@ -78,18 +79,18 @@ TEST_F(SummaryWindowTest, SummaryBoxAddsTheBlocksToTheAnalysisOfVariance)
     for (const std::string& line : SummaryBlock(SummariseAnalysis(sample, layout, anova, 0.05), {}, 0.05, separator))
         expected.push_back(line);
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(expected));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(expected));
 
-    window->SummaryBox()->click();
+    SummaryBox(window)->click();
     EXPECT_FALSE(settings()->value(QStringLiteral("analisis/mostrarResumen")).toBool());
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText(), Joined(bare));
+    EXPECT_EQ(Report(window)->toPlainText(), Joined(bare));
 
     // Another test gets no summary whatever the box says.
-    window->SummaryBox()->click();
-    window->ApproachGroup()->Button(1)->click();
+    SummaryBox(window)->click();
+    ApproachGroup(window)->Button(1)->click();
     Analyse(window);
-    EXPECT_EQ(window->Report()->toPlainText().indexOf("Resumen"), -1);
+    EXPECT_EQ(Report(window)->toPlainText().indexOf("Resumen"), -1);
 }
 
 // "Ver residuos..." after an analysis of variance (with or without the
@@ -100,7 +101,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
-    window->SummaryBox()->setChecked(false);
+    SummaryBox(window)->setChecked(false);
     Analyse(window);
     ASSERT_TRUE(Find<QToolButton>(window, "residualButton")->isEnabled());
     Find<QToolButton>(window, "residualButton")->click();
@@ -151,7 +152,7 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
     // Another test: nothing to show.
-    window->ApproachGroup()->Button(1)->click();
+    ApproachGroup(window)->Button(1)->click();
     Analyse(window);
     EXPECT_FALSE(Find<QToolButton>(window, "residualButton")->isEnabled());
     dialogs.ExpectAllAnswered();
@@ -162,7 +163,7 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
 {
     AnalysisWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    window->SummaryBox()->setChecked(true);
+    SummaryBox(window)->setChecked(true);
     Analyse(window);
     dialogs.saveAnswers = {Path("reporte.html"), Path("reporte.txt")};
     Find<QAction>(window, "exportAction")->trigger();
@@ -175,7 +176,12 @@ TEST_F(SummaryWindowTest, ExportWritesHtmlByTheName)
     EXPECT_TRUE(html.contains("<th>Estandarizado</th>"));
     EXPECT_TRUE(html.contains("<svg"));
     EXPECT_FALSE(html.contains("<?xml"));
-    const QByteArray text = QByteArray::fromStdString(ReadFile(Path("reporte.txt")));
+    // Which version made the page, and when: in its head and at its end.
+    EXPECT_TRUE(html.contains("<meta name=\"generator\" content=\"latinsquare " LATINSQUARE_VERSION "\">"));
+    EXPECT_TRUE(html.contains("<meta name=\"dcterms.created\" content=\"20"));
+    EXPECT_TRUE(html.contains(QRegularExpression("<footer><p>Generado por latinsquare [^ ]+ el \\d{4}-\\d{2}-\\d{2} a "
+                                                 "las \\d{2}:\\d{2}:\\d{2} UTC\\.</p></footer>\n</body>\n</html>\n$")));
+    const QByteArray text = QByteArray::fromStdString(WithoutProvenance(ReadFile(Path("reporte.txt"))));
     EXPECT_TRUE(text.contains("Diagn\xF3stico\r\n"));
     EXPECT_FALSE(text.contains("<"));
 }

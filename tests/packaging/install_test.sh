@@ -28,6 +28,12 @@ for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsq
 done
 gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
 
+# The windows' English, compiled by lrelease: a Qt message file (its magic
+# number first), not the translation source.
+qm="$root/$datadir/latinsquare/translations/latinsquare_en.qm"
+[ -s "$qm" ] || fail "$datadir/latinsquare/translations/latinsquare_en.qm: not installed"
+[ "$(head -c 4 "$qm" | od -An -tx1 | tr -d ' \n')" = 3cb86418 ] || fail "latinsquare_en.qm is not a compiled translation"
+
 # Hints count too: an entry in two main categories shows twice in some menus.
 validation=$(desktop-file-validate "$root/$datadir/applications/latinsquare.desktop" 2>&1) || fail "the desktop entry is not valid: $validation"
 [ -z "$validation" ] || fail "the desktop entry draws remarks: $validation"

@@ -25,6 +25,8 @@ std::string SourceLabel(ModelTerm term, Language language)
         return Say(language, "Filas");
     case ModelTerm::Columns:
         return Say(language, "Columnas");
+    case ModelTerm::Carryover:
+        return Say(language, "Efecto residual");
     case ModelTerm::Treatments:
         break;
     }
@@ -32,10 +34,10 @@ std::string SourceLabel(ModelTerm term, Language language)
 }
 
 // Four decimals read a figure; the p-values keep all their digits.
-std::string Short(double x, char separator)
+std::string Short(double x, char separator, Language language)
 {
     const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
+    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator, language);
 }
 
 std::string Squares(int count, Language language)
@@ -162,7 +164,7 @@ void AppendEstimates(ReportLines& lines, const LinearFit& fit, const std::vector
         if (plot.lost)
             lines.push_back(PadRight(std::to_string(plot.square), 10) + PadRight(std::to_string(plot.row), 6) +
                             PadRight(std::to_string(plot.column), 9) + PadRight(labels[plot.treatment - 1], 14) +
-                            Short(plot.fitted, separator));
+                            Short(plot.fitted, separator, language));
 }
 
 void AppendMeans(ReportLines& lines, const LinearFit& fit, const std::vector<std::string>& labels, char separator,
@@ -173,8 +175,8 @@ void AppendMeans(ReportLines& lines, const LinearFit& fit, const std::vector<std
     lines.push_back(PadRight(Say(language, "Tratamiento"), 14) + PadRight(Say(language, "Media"), 14) +
                     Say(language, "Error estándar"));
     for (int t = 1; t <= fit.n; ++t)
-        lines.push_back(PadRight(labels[t - 1], 14) + PadRight(Short(fit.means[t - 1].mean, separator), 14) +
-                        Short(fit.means[t - 1].se, separator));
+        lines.push_back(PadRight(labels[t - 1], 14) + PadRight(Short(fit.means[t - 1].mean, separator, language), 14) +
+                        Short(fit.means[t - 1].se, separator, language));
 }
 
 void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& comparisons,
@@ -191,8 +193,8 @@ void AppendComparisons(ReportLines& lines, const std::vector<TukeyComparison>& c
                     Say(language, "p ajustado"));
     for (const TukeyComparison& c : comparisons)
         lines.push_back(PadRight(labels[c.a - 1] + " - " + labels[c.b - 1], 20) +
-                        PadRight(Short(c.difference, separator), 14) + PadRight(Short(c.lower, separator), 14) +
-                        PadRight(Short(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
+                        PadRight(Short(c.difference, separator, language), 14) + PadRight(Short(c.lower, separator, language), 14) +
+                        PadRight(Short(c.upper, separator, language), 14) + PValueInColumn(c.pAdjusted, separator, language));
 }
 
 ReportLines FieldAnovaReport(const LinearFit& fit, const std::vector<TukeyComparison>& comparisons,

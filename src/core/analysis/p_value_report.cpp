@@ -13,10 +13,10 @@ namespace ls {
 
 namespace {
 
-std::string Number(double x, char separator) { return FloatToStr(x, separator); }
+std::string Number(double x, char separator, Language language) { return FloatToStr(x, separator, language); }
 // The p-values and their standard error: four significant digits are all a
 // reader needs (JSON keeps every digit).
-std::string P(double x, char separator) { return FourSignificant(x, separator); }
+std::string P(double x, char separator, Language language) { return FourSignificant(x, separator, language); }
 
 std::string Degrees(int d1, int d2) { return std::to_string(d1) + "," + std::to_string(d2); }
 std::string Degrees(FDegrees df) { return Degrees(df.numerator, df.denominator); }
@@ -39,7 +39,7 @@ std::string OwnDistribution(const TestEvidence& e, char separator, Language lang
         if (e.sequence.exact)
             return Say(language, "distribución exacta de C");
         return Say(language, "Normal(media = {}, desviación estándar = {})",
-                   {P(e.sequence.meanC, separator), P(e.sequence.sdC, separator)});
+                   {P(e.sequence.meanC, separator, language), P(e.sequence.sdC, separator, language)});
     case TestKind::M:
         if (e.sequence.exact)
             return Say(language, "distribución exacta de M");
@@ -55,8 +55,8 @@ std::string RandomizationLine(const RandomizationPValue& r, char separator, Lang
 {
     std::string line =
         Say(language, "Aleatorización ({} permutaciones de filas y columnas, ", {std::to_string(r.permutations)});
-    line += r.exact ? Say(language, "exacto") : Say(language, "error estándar {}", {P(r.standardError, separator)});
-    line += "): p = " + P(r.pValue, separator);
+    line += r.exact ? Say(language, "exacto") : Say(language, "error estándar {}", {P(r.standardError, separator, language)});
+    line += "): p = " + P(r.pValue, separator, language);
     // 1/k: the permutations that only renumber the treatments are a k-th of
     // them all.
     if (r.exact && r.smallestP > 0.0)
@@ -84,15 +84,15 @@ void AppendTukey(ReportLines& lines, const TestEvidence& e, char separator, cons
     }
     lines.push_back("");
     lines.push_back(
-        Say(language, "Comparaciones de Tukey (intervalos simultáneos al {}%)", {Number(confidence, separator)}));
+        Say(language, "Comparaciones de Tukey (intervalos simultáneos al {}%)", {Number(confidence, separator, language)}));
     lines.push_back(PadRight(Say(language, "Par"), width) + PadRight(Say(language, "Diferencia"), 14) +
                     PadRight(Say(language, "Inferior"), 14) + PadRight(Say(language, "Superior"), 14) +
                     Say(language, "p ajustado"));
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const TukeyComparison& c = e.comparisons[k];
-        lines.push_back(PadRight(pairs[k], width) + PadRight(FourDecimals(c.difference, separator), 14) +
-                        PadRight(FourDecimals(c.lower, separator), 14) +
-                        PadRight(FourDecimals(c.upper, separator), 14) + PValueInColumn(c.pAdjusted, separator));
+        lines.push_back(PadRight(pairs[k], width) + PadRight(FourDecimals(c.difference, separator, language), 14) +
+                        PadRight(FourDecimals(c.lower, separator, language), 14) +
+                        PadRight(FourDecimals(c.upper, separator, language), 14) + PValueInColumn(c.pAdjusted, separator, language));
     }
 }
 
@@ -109,8 +109,8 @@ void AppendBlocks(ReportLines& lines, const TestEvidence& e, char separator, Lan
             return source.pValue.value_or(std::nan(""));
         return ExplainsASharePastRounding(e.anova, source.ss) ? 0.0 : std::nan("");
     };
-    lines.push_back(Say(language, "Filas, {}: p = {}", {f, P(p(sources[0]), separator)}));
-    lines.push_back(Say(language, "Columnas, {}: p = {}", {f, P(p(sources[1]), separator)}));
+    lines.push_back(Say(language, "Filas, {}: p = {}", {f, P(p(sources[0]), separator, language)}));
+    lines.push_back(Say(language, "Columnas, {}: p = {}", {f, P(p(sources[1]), separator, language)}));
 }
 
 } // namespace
@@ -127,17 +127,17 @@ ReportLines PValueBlock(const TestEvidence& e, char separator, const std::vector
         lines.push_back(RandomizationLine(*e.randomization, separator, language) + Decides(language));
         if (e.pApproximation)
             lines.push_back(Say(language, "Aproximación por la {}, no decide: p = {}",
-                                {OwnDistribution(e, separator, language), P(*e.pApproximation, separator)}));
+                                {OwnDistribution(e, separator, language), P(*e.pApproximation, separator, language)}));
     } else
         lines.push_back(Say(language, "Prueba, {}: p = {}",
-                            {OwnDistribution(e, separator, language), P(e.pValue, separator)}) +
+                            {OwnDistribution(e, separator, language), P(e.pValue, separator, language)}) +
                         Decides(language));
     if (e.test == TestKind::Anova && !e.field)
         AppendBlocks(lines, e, separator, language);
     if (e.pExact && !e.sequence.exact) {
         const std::string size = std::to_string(e.n) + "x" + std::to_string(e.n);
         lines.push_back(Say(language, "Distribución exacta de {} ({}): p = {}",
-                            {e.test == TestKind::C ? "C" : "M", size, P(*e.pExact, separator)}));
+                            {e.test == TestKind::C ? "C" : "M", size, P(*e.pExact, separator, language)}));
     }
     if (e.randomization && !byRandomization)
         lines.push_back(RandomizationLine(*e.randomization, separator, language));

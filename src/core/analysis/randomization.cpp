@@ -1,4 +1,5 @@
 #include "core/analysis/randomization.h"
+#include "core/text/catalogue.h"
 
 #include "core/linear_model/adjusted_f.h"
 #include "core/parallel/cores.h"
@@ -1010,32 +1011,43 @@ std::uint64_t PlotsOf(const std::vector<FieldSquare>& squares)
 namespace {
 
 // Minutes as the refusal says them: whole minutes, hours above two hours.
-std::string Duration(double seconds)
+std::string Duration(double seconds, Language language)
 {
     const double minutes = seconds / 60.0;
     if (minutes >= 120.0)
-        return std::to_string(std::llround(minutes / 60.0)) + " horas";
-    return std::to_string(std::max<long long>(1, std::llround(minutes))) + " minutos";
+        return Say(language, "{} horas", {std::to_string(std::llround(minutes / 60.0))});
+    return Say(language, "{} minutos", {std::to_string(std::max<long long>(1, std::llround(minutes)))});
 }
 
-std::string CostMessage(double seconds, std::uint64_t permutations, std::uint64_t lost, std::uint64_t affordable)
+std::string CostMessage(double seconds, std::uint64_t permutations, std::uint64_t lost, std::uint64_t affordable,
+                        Language language)
 {
-    std::string message = "la aleatorización costaría unos " + Duration(seconds) + " de CPU (" +
-                          std::to_string(permutations) + " permutaciones de filas y columnas";
+    const std::vector<std::string> figures{Duration(seconds, language), std::to_string(permutations),
+                                           std::to_string(lost), Duration(kRandomizationCpuLimitSeconds, language),
+                                           std::to_string(affordable)};
     if (lost > 0)
-        message += " con " + std::to_string(lost) + " parcelas perdidas";
-    message += "), más que el límite de " + Duration(kRandomizationCpuLimitSeconds) + "; con " +
-               std::to_string(affordable) + " permutaciones o menos cabe en él";
-    return message;
+        return Say(language,
+                   "la aleatorización costaría unos {1} de CPU ({2} permutaciones de filas y columnas con {3} "
+                   "parcelas perdidas), más que el límite de {4}; con {5} permutaciones o menos cabe en él",
+                   figures);
+    return Say(language,
+               "la aleatorización costaría unos {1} de CPU ({2} permutaciones de filas y columnas), más que el "
+               "límite de {4}; con {5} permutaciones o menos cabe en él",
+               figures);
 }
 
 } // namespace
 
 RandomizationTooCostly::RandomizationTooCostly(double seconds, std::uint64_t permutations, std::uint64_t lost,
                                                std::uint64_t affordable)
-    : std::runtime_error(CostMessage(seconds, permutations, lost, affordable)), cpuSeconds(seconds),
-      permutations(permutations), affordable(affordable)
+    : std::runtime_error(CostMessage(seconds, permutations, lost, affordable, Language::Spanish)), cpuSeconds(seconds),
+      permutations(permutations), lost(lost), affordable(affordable)
 {
+}
+
+std::string RandomizationCostMessage(const RandomizationTooCostly& refused, Language language)
+{
+    return CostMessage(refused.cpuSeconds, refused.permutations, refused.lost, refused.affordable, language);
 }
 
 double RandomizationCpuSeconds(TestKind test, const std::vector<FieldSquare>& squares, std::uint64_t permutations)

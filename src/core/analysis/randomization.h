@@ -4,6 +4,8 @@
 #include "core/parallel/progress.h"
 #include "core/square/field.h"
 
+#include "core/text/language.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +33,12 @@ public:
                            std::uint64_t affordable);
     double cpuSeconds;         // the estimate
     std::uint64_t permutations; // asked for (exact: those to be visited)
+    std::uint64_t lost;         // the lost plots of the field
     std::uint64_t affordable;   // the most permutations within the bound
 };
+
+// The refusal in the language (what() says it in Spanish).
+std::string RandomizationCostMessage(const RandomizationTooCostly& refused, Language language);
 
 // The estimated seconds of one core that `permutations` permutations of the
 // test's statistic take on the field: the treatment sums over every plot,

@@ -3,6 +3,7 @@
 #include "core/comparisons/multivariate_t.h"
 #include "core/statistics/distributions.h"
 #include "core/statistics/tukey.h"
+#include "core/text/catalogue.h"
 
 #include <Eigen/Dense>
 #include <boost/math/distributions/students_t.hpp>
@@ -208,8 +209,13 @@ std::string ComparisonMethodName(ComparisonMethod method)
     return {};
 }
 
-std::string ComparisonMethodCaption(ComparisonMethod method)
+std::string ComparisonMethodCaption(ComparisonMethod method, Language language)
 {
+    // The names that are words of a language; the others are their authors'.
+    if (method == ComparisonMethod::Lsd)
+        return Say(language, "DMS de Fisher");
+    if (method == ComparisonMethod::Scheffe)
+        return Say(language, "Scheffé");
     for (const MethodName& m : kMethods)
         if (m.method == method)
             return m.caption;
@@ -323,7 +329,7 @@ ComparisonSet CompareMeans(const MeansForComparison& in, ComparisonMethod method
     return set;
 }
 
-Contrast ParseContrast(const std::string& text, int treatments)
+Contrast ParseContrast(const std::string& text, int treatments, Language language)
 {
     const auto trim = [](std::string s) {
         const auto first = s.find_first_not_of(" \t");
@@ -332,7 +338,7 @@ Contrast ParseContrast(const std::string& text, int treatments)
     };
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || trim(text.substr(0, colon)).empty())
-        throw std::invalid_argument("el contraste «" + text + "» no tiene la forma «NOMBRE: c1,c2,…»");
+        throw std::invalid_argument(Say(language, "el contraste «{}» no tiene la forma «NOMBRE: c1,c2,…»", {text}));
     Contrast contrast;
     contrast.name = trim(text.substr(0, colon));
     const std::string body = text.substr(colon + 1);
@@ -350,31 +356,35 @@ Contrast ParseContrast(const std::string& text, int treatments)
                 used = 0;
             }
             if (s.empty() || used != s.size() || !std::isfinite(x) || s.find_first_of("xXpP") != std::string::npos)
-                throw std::invalid_argument("coeficiente no válido «" + item + "» en el contraste «" +
-                                            contrast.name + "»");
+                throw std::invalid_argument(
+                    Say(language, "coeficiente no válido «{}» en el contraste «{}»", {item, contrast.name}));
             return x;
         };
         double value = slash == std::string::npos ? number(item)
                                                   : number(trim(item.substr(0, slash))) / number(trim(item.substr(slash + 1)));
         if (!std::isfinite(value))
-            throw std::invalid_argument("coeficiente no válido «" + item + "» en el contraste «" + contrast.name + "»");
+            throw std::invalid_argument(
+                Say(language, "coeficiente no válido «{}» en el contraste «{}»", {item, contrast.name}));
         contrast.coefficients.push_back(value);
         start = comma + 1;
     }
     if (static_cast<int>(contrast.coefficients.size()) != treatments)
-        throw std::invalid_argument("el contraste «" + contrast.name + "» tiene " +
-                                    std::to_string(contrast.coefficients.size()) + " coeficientes; se esperaban " +
-                                    std::to_string(treatments) + ", uno por tratamiento");
+        throw std::invalid_argument(
+            Say(language, "el contraste «{}» tiene {} coeficientes; se esperaban {}, uno por tratamiento",
+                {contrast.name, std::to_string(contrast.coefficients.size()), std::to_string(treatments)}));
     double sum = 0.0, size = 0.0;
     for (const double c : contrast.coefficients) {
         sum += c;
         size += std::fabs(c);
     }
     if (size == 0.0)
-        throw std::invalid_argument("el contraste «" + contrast.name + "» tiene todos sus coeficientes en 0");
+        throw std::invalid_argument(
+            Say(language, "el contraste «{}» tiene todos sus coeficientes en 0", {contrast.name}));
     if (std::fabs(sum) > 1e-9 * size)
-        throw std::invalid_argument("los coeficientes del contraste «" + contrast.name +
-                                    "» no suman 0; un contraste compara tratamientos y sus coeficientes deben sumar 0");
+        throw std::invalid_argument(Say(language,
+                                        "los coeficientes del contraste «{}» no suman 0; un contraste compara "
+                                        "tratamientos y sus coeficientes deben sumar 0",
+                                        {contrast.name}));
     return contrast;
 }
 

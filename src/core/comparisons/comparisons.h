@@ -5,6 +5,8 @@
 // covariance with the error mean square as the variance, and the error
 // degrees of freedom of the fit.
 
+#include "core/text/language.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ enum class Alternative { TwoSided, Greater, Less };
 // The command-line names (tukey, lsd, ...) and the report's names.
 std::optional<ComparisonMethod> ComparisonMethodNamed(const std::string& name);
 std::string ComparisonMethodName(ComparisonMethod method);     // "tukey", "lsd", ...
-std::string ComparisonMethodCaption(ComparisonMethod method);  // "Tukey", "DMS de Fisher", ...
+// "Tukey", "DMS de Fisher", ... in the language.
+std::string ComparisonMethodCaption(ComparisonMethod method, Language language = Language::Spanish);
 std::optional<Alternative> AlternativeNamed(const std::string& name);
 std::string AlternativeName(Alternative alternative);
 
@@ -76,7 +79,7 @@ struct Contrast {
 // points, optionally fractions such as -1/3. Throws std::invalid_argument
 // with a message in Spanish ready to be shown when the text is malformed, the
 // count is not `treatments` or the coefficients do not sum to 0.
-Contrast ParseContrast(const std::string& text, int treatments);
+Contrast ParseContrast(const std::string& text, int treatments, Language language = Language::Spanish);
 
 enum class ContrastAdjustment { None, Bonferroni, Holm, Scheffe };
 std::optional<ContrastAdjustment> ContrastAdjustmentNamed(const std::string& name);

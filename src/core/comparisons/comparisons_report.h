@@ -16,12 +16,14 @@ namespace ls {
 // for Dunnett's comparisons with a control).
 Document ComparisonsDocument(const ComparisonSet& set, const MeansForComparison& in,
                              const std::vector<double>& displayMeans, const std::vector<std::string>& letters,
-                             const std::vector<std::string>& labels, char separator);
+                             const std::vector<std::string>& labels, char separator,
+                             Language language = Language::Spanish);
 Document PolynomialDocument(const PolynomialAnalysis& poly, double alpha, const std::vector<std::string>& labels,
-                            char separator);
-Document ContrastsDocument(const ContrastSet& set, const MeansForComparison& in, char separator);
+                            char separator, Language language = Language::Spanish);
+Document ContrastsDocument(const ContrastSet& set, const MeansForComparison& in, char separator,
+                           Language language = Language::Spanish);
 
 // What the error variance leaves undefined: one sentence in place of the tables.
-Document NoComparisonsDocument();
+Document NoComparisonsDocument(Language language = Language::Spanish);
 
 } // namespace ls

@@ -1,5 +1,6 @@
 #include "core/linear_model/design_matrix.h"
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,9 @@ void CheckEstimable(const Eigen::MatrixXd& x, const Eigen::VectorXd& y, const De
     if (treatmentDf < design.End(ModelTerm::Treatments) - design.Begin(ModelTerm::Treatments))
         RefuseInestimable(true);
     if (rank >= x.rows())
-        throw ModelRefused("con estas parcelas perdidas no queda ningún grado de libertad para el error");
+        throw ModelRefused(
+            Say(Language::Spanish, "con estas parcelas perdidas no queda ningún grado de libertad para el error"),
+            Say(Language::English, "con estas parcelas perdidas no queda ningún grado de libertad para el error"));
 }
 
 // The plots as the design numbers their rows and columns. The first level

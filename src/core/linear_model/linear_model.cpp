@@ -3,6 +3,7 @@
 #include "core/linear_model/complete_design.h"
 #include "core/linear_model/design_matrix.h"
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 
 #include <Eigen/Dense>
 
@@ -20,12 +21,14 @@ namespace linear_model_detail {
 
 namespace {
 
-std::string BlockingWords(FieldBlocking blocking, int squares)
+std::string BlockingWords(FieldBlocking blocking, int squares, Language language)
 {
     if (squares < 2)
         return "";
-    const auto words = [](Blocking b) { return b == Blocking::Within ? "propias de cada cuadrado" : "comunes"; };
-    return " (filas " + std::string(words(blocking.rows)) + ", columnas " + words(blocking.columns) + ")";
+    const auto words = [language](Blocking b) {
+        return b == Blocking::Within ? Say(language, "propias de cada cuadrado") : Say(language, "comunes");
+    };
+    return Say(language, " (filas {}, columnas {})", {words(blocking.rows), words(blocking.columns)});
 }
 
 } // namespace
@@ -33,9 +36,12 @@ std::string BlockingWords(FieldBlocking blocking, int squares)
 void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking)
 {
     const int most = CompleteErrorDf(n, squares, blocking) - 1;
+    const auto reason = [&](Language language) {
+        return Say(language, "hay {} parcelas perdidas y el error admite {} como mucho{}",
+                   {std::to_string(lost), std::to_string(std::max(most, 0)), BlockingWords(blocking, squares, language)});
+    };
     if (lost > most)
-        throw ModelRefused("hay " + std::to_string(lost) + " parcelas perdidas y el error admite " +
-                           std::to_string(std::max(most, 0)) + " como mucho" + BlockingWords(blocking, squares));
+        throw ModelRefused(reason(Language::Spanish), reason(Language::English));
 }
 
 LinearFit StartFit(const std::vector<FieldSquare>& squares, FieldBlocking blocking)
@@ -52,10 +58,12 @@ LinearFit StartFit(const std::vector<FieldSquare>& squares, FieldBlocking blocki
 
 void RefuseInestimable(bool treatments)
 {
-    if (treatments)
-        throw ModelRefused("con estas parcelas perdidas los tratamientos no se pueden estimar");
-    throw ModelRefused("con estas parcelas perdidas no se pueden estimar todas las filas y columnas "
-                       "(se perdió una fila o una columna entera)");
+    const auto reason = [treatments](Language language) {
+        return treatments ? Say(language, "con estas parcelas perdidas los tratamientos no se pueden estimar")
+                          : Say(language, "con estas parcelas perdidas no se pueden estimar todas las filas y "
+                                          "columnas (se perdió una fila o una columna entera)");
+    };
+    throw ModelRefused(reason(Language::Spanish), reason(Language::English));
 }
 
 } // namespace linear_model_detail

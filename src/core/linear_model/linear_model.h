@@ -10,14 +10,18 @@
 #include "core/parallel/progress.h"
 #include "core/square/field.h"
 #include "core/statistics/tukey.h"
+#include "core/text/language.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ls {
 
-enum class ModelTerm { Squares, Rows, Columns, Treatments };
+// Carryover: the first-order carry-over of a cross-over trial
+// (linear_model/carryover.h), whose rows are periods and columns subjects.
+enum class ModelTerm { Squares, Rows, Columns, Treatments, Carryover };
 
 // One line of the table: the sum of squares of the term adjusted for every
 // other term that does not contain it (type II: the rows nested in squares
@@ -46,13 +50,31 @@ struct LeastSquaresMean {
     double se = 0.0;
 };
 
+// A carry-over effect (sum-to-zero over the treatments) and its standard
+// error.
+struct CarryoverEffect {
+    double estimate = 0.0;
+    double se = 0.0;
+};
+
+// The efficiencies of a cross-over design: the variance a pairwise
+// difference of direct (or carry-over) effects would have in a design with
+// the same replication free of every period, subject and carry-over effect
+// (sigma^2 (1/r_a + 1/r_b)), averaged over the pairs, divided by the average
+// variance of the pairwise differences the design gives (Jones and Kenward,
+// Design and Analysis of Cross-Over Trials, 3rd ed., 2014, section 4.2).
+struct CarryoverEfficiency {
+    double direct = 0.0;
+    double carryover = 0.0;
+};
+
 struct LinearFit {
     int n = 0;
     int squares = 0;
     FieldBlocking blocking{};
     int lost = 0;
     // In the order cuadrados (only with several squares), filas, columnas,
-    // tratamientos.
+    // tratamientos (and the carry-over after them).
     std::vector<ModelSource> sources;
     int errorDf = 0;
     double ssError = 0.0, msError = 0.0;
@@ -83,13 +105,30 @@ struct LinearFit {
         std::vector<double> meanCovariance;
     } unit;
 
+    // The carry-over model of a cross-over trial (FitCarryoverModel): the
+    // means are adjusted for carry-over, and these are set.
+    bool carryover = false;
+    std::vector<CarryoverEffect> carryoverEffects; // the carry-over of treatment t at t - 1
+    CarryoverEfficiency efficiency;
+    bool balanced = false; // every treatment preceded by every other equally often
+
     const ModelSource& Source(ModelTerm term) const;
     double MeanCovariance(int a, int b) const { return meanCovariance[(a - 1) * n + (b - 1)]; }
 };
 
-// Why the field data cannot be fitted, in Spanish, ready to be shown.
+// Why the field data cannot be fitted, ready to be shown: what() in
+// Spanish, In() in either language (a reason given in one language only is
+// that reason in both).
 struct ModelRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ModelRefused(const std::string& reason) : std::runtime_error(reason), english_(reason) {}
+    ModelRefused(const std::string& spanish, std::string english)
+        : std::runtime_error(spanish), english_(std::move(english))
+    {
+    }
+    std::string In(Language language) const { return language == Language::English ? english_ : what(); }
+
+private:
+    std::string english_;
 };
 
 // Fits the squares (all of one size, each a Latin layout of the same

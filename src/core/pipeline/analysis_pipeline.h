@@ -44,6 +44,13 @@ struct AnalysisRequest {
     std::vector<std::string> labels; // labels[t - 1] names treatment t
 
     TestKind test = TestKind::Anova;
+    // A cross-over trial (rows periods, columns subjects) fitted with the
+    // first-order carry-over of each treatment into the next period
+    // (linear_model/carryover.h), on the squares of `field` or the one
+    // whole square above; blocking.rows says whether the periods are the
+    // same in every square. Only the analysis of variance takes it, without
+    // the randomization p-value.
+    bool carryover = false;
     // The significance level: the only place it is given. The result's
     // evidence carries it to every block and renderer.
     double alpha = 0.05;
@@ -102,6 +109,9 @@ struct AnalysisResult {
     // wrong length, doses that are not numbers): why, in Spanish; nothing
     // was analysed.
     std::optional<std::string> optionError;
+    // What the report also says and the user should hear of (a design not
+    // balanced for carry-over), in the request's language.
+    std::vector<std::string> warnings;
     std::vector<ReportBlock> blocks; // in the order the report shows them
     TreatmentLayout layout;
     std::vector<std::string> labels;

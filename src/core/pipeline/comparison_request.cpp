@@ -3,6 +3,7 @@
 #include "core/comparisons/comparisons_report.h"
 #include "core/linear_model/linear_model.h"
 #include "core/summary/letter_groups.h"
+#include "core/text/catalogue.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -34,21 +35,22 @@ std::string Names(const std::vector<std::string>& labels, int treatments)
 } // namespace
 
 std::optional<std::string> CheckComparisonOptions(const ComparisonOptions& options,
-                                                  const std::vector<std::string>& labels, int treatments)
+                                                  const std::vector<std::string>& labels, int treatments,
+                                                  Language language)
 {
+    const std::string names = Names(labels, treatments);
     if (options.method == ComparisonMethod::Dunnett) {
         if (options.control.empty())
-            return "las comparaciones de Dunnett necesitan el control: uno de " + Names(labels, treatments);
+            return Say(language, "las comparaciones de Dunnett necesitan el control: uno de {}", {names});
         if (ControlOf(options.control, labels, treatments) == 0)
-            return "el control «" + options.control + "» no es ninguno de los tratamientos (" +
-                   Names(labels, treatments) + ")";
+            return Say(language, "el control «{}» no es ninguno de los tratamientos ({})", {options.control, names});
     }
     if (options.polynomial && !DosesOfLabels(labels, treatments))
-        return "los contrastes polinomiales necesitan tratamientos que sean dosis: números distintos, no " +
-               Names(labels, treatments);
+        return Say(language, "los contrastes polinomiales necesitan tratamientos que sean dosis: números distintos, no {}",
+                   {names});
     for (const std::string& text : options.contrasts) {
         try {
-            ParseContrast(text, treatments);
+            ParseContrast(text, treatments, language);
         } catch (const std::invalid_argument& refused) {
             return refused.what();
         }
@@ -97,14 +99,14 @@ void Append(Document& document, const Document& block)
 } // namespace
 
 ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvidence& evidence,
-                                 const std::vector<std::string>& labels, char separator)
+                                 const std::vector<std::string>& labels, char separator, Language language)
 {
     ComparisonOutcome out;
     out.means = MeansOfEvidence(evidence, out.displayMeans);
     const MeansForComparison& in = out.means;
     const int k = in.Treatments();
     if (!(in.msError > 0.0) || !std::isfinite(in.msError) || in.errorDf < 1) {
-        out.document = NoComparisonsDocument();
+        out.document = NoComparisonsDocument(language);
         return out;
     }
     const double alpha = evidence.alpha;
@@ -116,18 +118,19 @@ ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvi
                 decided.push_back({pair.a, pair.b, pair.difference, pair.lower, pair.upper, pair.pAdjusted});
             out.letters = LetterGroups(in.means, decided, alpha);
         }
-        Append(out.document, ComparisonsDocument(*out.set, in, out.displayMeans, out.letters, labels, separator));
+        Append(out.document,
+               ComparisonsDocument(*out.set, in, out.displayMeans, out.letters, labels, separator, language));
     }
     if (options.polynomial) {
         out.polynomial = AnalysePolynomial(in, *DosesOfLabels(labels, k), alpha);
-        Append(out.document, PolynomialDocument(*out.polynomial, alpha, labels, separator));
+        Append(out.document, PolynomialDocument(*out.polynomial, alpha, labels, separator, language));
     }
     if (!options.contrasts.empty()) {
         std::vector<Contrast> contrasts;
         for (const std::string& text : options.contrasts)
-            contrasts.push_back(ParseContrast(text, k));
+            contrasts.push_back(ParseContrast(text, k, language));
         out.contrasts = TestContrasts(in, contrasts, alpha, options.contrastAdjustment);
-        Append(out.document, ContrastsDocument(*out.contrasts, in, separator));
+        Append(out.document, ContrastsDocument(*out.contrasts, in, separator, language));
     }
     return out;
 }

@@ -36,10 +36,11 @@ struct ComparisonOutcome {
     Document document;
 };
 
-// Why the options cannot be used with these treatments, in Spanish; none
-// when they can. `treatments` is the number of treatments.
+// Why the options cannot be used with these treatments, in the language;
+// none when they can. `treatments` is the number of treatments.
 std::optional<std::string> CheckComparisonOptions(const ComparisonOptions& options,
-                                                  const std::vector<std::string>& labels, int treatments);
+                                                  const std::vector<std::string>& labels, int treatments,
+                                                  Language language = Language::Spanish);
 
 // The means, their covariance and the error of the analysis of variance in
 // `evidence` (the classical table or the least-squares fit).
@@ -48,6 +49,7 @@ MeansForComparison MeansOfEvidence(const TestEvidence& evidence, std::vector<dou
 // Runs what the options ask for on the evidence of an analysis of variance
 // whose options CheckComparisonOptions accepted.
 ComparisonOutcome RunComparisons(const ComparisonOptions& options, const TestEvidence& evidence,
-                                 const std::vector<std::string>& labels, char separator);
+                                 const std::vector<std::string>& labels, char separator,
+                                 Language language = Language::Spanish);
 
 } // namespace ls

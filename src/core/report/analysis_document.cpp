@@ -23,7 +23,10 @@ std::string Trimmed(const std::string& text)
 // The page is the form for a paper: every figure of its tables with four
 // significant digits and a leading zero, where the text report keeps the
 // program's "#.##" form.
-std::string Paper(double x, char separator) { return FourSignificant(x, separator); }
+std::string Paper(double x, char separator, Language language)
+{
+    return FourSignificant(x, separator, language);
+}
 
 // The table of the analysis of variance with the report's own figures, and
 // what the report says after it.
@@ -39,17 +42,17 @@ Document AnovaReport(const TestEvidence& e, char separator, Language language)
     const AnovaTable& a = e.anova;
     const double critical = FQuantile(1.0 - e.alpha, a.sourceDf, a.errorDf);
     auto source = [&](const std::string& name, double ss, double ms, double f) {
-        return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator),
-                                        Paper(ms, separator), Paper(f, separator),
-                                        Paper(critical, separator), f > critical ? "*" : ""};
+        return std::vector<std::string>{name, std::to_string(a.sourceDf), Paper(ss, separator, language),
+                                        Paper(ms, separator, language), Paper(f, separator, language),
+                                        Paper(critical, separator, language), f > critical ? "*" : ""};
     };
     std::vector<std::vector<std::string>> rows{
         source(Say(language, "Filas"), a.ss.rows, a.msRows, a.fRows),
         source(Say(language, "Columnas"), a.ss.columns, a.msColumns, a.fColumns),
         source(Say(language, "Tratamientos"), a.ss.treatments, a.msTreatments, a.fTreatments),
-        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator), Paper(a.msError, separator),
+        {Say(language, "Error"), std::to_string(a.errorDf), Paper(a.ss.error, separator, language), Paper(a.msError, separator, language),
          "", "", ""},
-        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator), "", "", "",
+        {Say(language, "TOTAL"), std::to_string(a.sourceDf * 3 + a.errorDf), Paper(a.ss.total, separator, language), "", "", "",
          ""}};
     return {Heading(Trimmed(report.front())),
             Table({Say(language, "Fuentes de Variación"), Say(language, "Grados de Libertad"),
@@ -64,12 +67,6 @@ std::string Label(const std::vector<std::string>& labels, int t)
     return t >= 1 && t <= static_cast<int>(labels.size()) ? labels[t - 1] : std::to_string(t);
 }
 
-std::string FourDecimals(double x, char separator)
-{
-    const double rounded = std::round(x * 1e4) / 1e4;
-    return FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator);
-}
-
 // The block "Valores p": its lines up to Tukey's comparisons, and these as a
 // table under their title.
 Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, char separator, Language language)
@@ -80,9 +77,9 @@ Document PValues(const TestEvidence& e, const std::vector<std::string>& labels, 
     const auto tukey = lines.end() - static_cast<std::ptrdiff_t>(e.comparisons.size() + 2);
     std::vector<std::vector<std::string>> rows;
     for (const TukeyComparison& c : e.comparisons)
-        rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator),
-                        FourDecimals(c.lower, separator), FourDecimals(c.upper, separator),
-                        PValueInColumn(c.pAdjusted, separator)});
+        rows.push_back({Label(labels, c.a) + " - " + Label(labels, c.b), FourDecimals(c.difference, separator, language),
+                        FourDecimals(c.lower, separator, language), FourDecimals(c.upper, separator, language),
+                        PValueInColumn(c.pAdjusted, separator, language)});
     return {Heading(lines.front()), Paragraphs(ReportLines(lines.begin() + 1, tukey - 1)),
             Heading(*tukey),
             Table({Say(language, "Par"), Say(language, "Diferencia"), Say(language, "Inferior"),

@@ -1,6 +1,7 @@
 #include "core/square/layout.h"
 
 #include "core/square/sample.h"
+#include "core/text/catalogue.h"
 
 namespace ls {
 
@@ -34,28 +35,33 @@ TreatmentLayout TreatmentLayout::Cyclic(int n)
     return TreatmentLayout(n, std::move(cells));
 }
 
-TreatmentLayout::Checked TreatmentLayout::FromRows(const std::vector<std::vector<int>>& rows)
+TreatmentLayout::Checked TreatmentLayout::FromRows(const std::vector<std::vector<int>>& rows, Language language)
 {
     const int n = static_cast<int>(rows.size());
     Checked checked;
     if (n < 1) {
-        checked.problem.message = "El diseño está vacío.";
+        checked.problem.message = Say(language, "El diseño está vacío.");
         return checked;
     }
+    const std::string size = std::to_string(n);
     for (int i = 1; i <= n; ++i)
         if (static_cast<int>(rows[i - 1].size()) != n) {
-            checked.problem = LayoutProblem{"La fila " + std::to_string(i) + " del diseño no tiene " + std::to_string(n) +
-                                   " tratamientos.",
-                               i, 0};
+            checked.problem = LayoutProblem{
+                Say(language, "La fila {} del diseño no tiene {} tratamientos.", {std::to_string(i), size}), i, 0};
             return checked;
         }
-    const std::string range = " (cada tratamiento de 1 a " + std::to_string(n) + " una sola vez).";
     if (const int row = FirstBrokenLine(n, [&](int i, int j) { return rows[i - 1][j - 1]; })) {
-        checked.problem = LayoutProblem{"La fila " + std::to_string(row) + " del diseño no es latina" + range, row, 0};
+        checked.problem = LayoutProblem{
+            Say(language, "La fila {} del diseño no es latina (cada tratamiento de 1 a {} una sola vez).",
+                {std::to_string(row), size}),
+            row, 0};
         return checked;
     }
     if (const int column = FirstBrokenLine(n, [&](int j, int i) { return rows[i - 1][j - 1]; })) {
-        checked.problem = LayoutProblem{"La columna " + std::to_string(column) + " del diseño no es latina" + range, 0, column};
+        checked.problem = LayoutProblem{
+            Say(language, "La columna {} del diseño no es latina (cada tratamiento de 1 a {} una sola vez).",
+                {std::to_string(column), size}),
+            0, column};
         return checked;
     }
     std::vector<int> cells;

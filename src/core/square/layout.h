@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/language.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,7 +21,7 @@ public:
     static TreatmentLayout Cyclic(int n);
 
     struct Checked;
-    static Checked FromRows(const std::vector<std::vector<int>>& rows);
+    static Checked FromRows(const std::vector<std::vector<int>>& rows, Language language = Language::Spanish);
 
     int Size() const { return n_; }
     int At(int i, int j) const { return cells_[Index(i, j)]; }
@@ -37,7 +39,7 @@ private:
     std::vector<int> cells_; // row-major
 };
 
-// Why a grid is not a Latin square, in Spanish, naming the first row or
+// Why a grid is not a Latin square, in the language asked for, naming the first row or
 // column that breaks it (rows are checked before columns).
 struct LayoutProblem {
     std::string message;

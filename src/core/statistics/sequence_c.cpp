@@ -129,9 +129,9 @@ void ApproximateC(SequenceTestResult& result, double C, int n, double alpha, cha
     ReportLines& lines = result.lines;
     lines.push_back(Say(language, "La distribución de C se aproximó a partir de 5000 cuadrados latinos"));
     lines.push_back(Say(language, "mediante una Normal con media = {} y desviación estandar = {}",
-                        {FloatToStr(moments.mean, separator), FloatToStr(moments.sd, separator)}));
-    lines.push_back(Say(language, "El valor normalizado de C es {}", {FloatToStr(z, separator)}));
-    lines.push_back(Say(language, "La distribución acumulada para C = {}", {FloatToStr(P, separator)}));
+                        {FloatToStr(moments.mean, separator, language), FloatToStr(moments.sd, separator, language)}));
+    lines.push_back(Say(language, "El valor normalizado de C es {}", {FloatToStr(z, separator, language)}));
+    lines.push_back(Say(language, "La distribución acumulada para C = {}", {FloatToStr(P, separator, language)}));
 }
 
 } // namespace
@@ -156,7 +156,7 @@ SequenceTestResult CTest(const LatinSquareSample& sample, const TreatmentLayout&
         result.reject = randomization->reject;
         result.lines.push_back(Say(language, "La distribución de C se obtuvo por {}.",
                                    {RandomizationSource(*randomization, language)}));
-        result.lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(result.critical, separator)}));
+        result.lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(result.critical, separator, language)}));
     };
     return SequenceTest('C', SequenceC, byRandomization, sample, layout, alpha, decimalSeparator, exact, language);
 }

@@ -21,7 +21,7 @@ void ApproximateM(SequenceTestResult& result, double M, int n, double alpha, cha
     ReportLines& lines = result.lines;
     lines.push_back(Say(language, "La distribución de M se aproximó a la F con({},{}) grados de libertad.",
                         {std::to_string(df.numerator), std::to_string(df.denominator)}));
-    lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(crit, separator)}));
+    lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(crit, separator, language)}));
 }
 
 } // namespace
@@ -51,7 +51,7 @@ SequenceTestResult MTest(const LatinSquareSample& sample, const TreatmentLayout&
         result.reject = randomization->reject;
         result.lines.push_back(Say(language, "La distribución de M se obtuvo por {}.",
                                    {RandomizationSource(*randomization, language)}));
-        result.lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(result.critical, separator)}));
+        result.lines.push_back(Say(language, "El valor crítico es = {}", {FloatToStr(result.critical, separator, language)}));
     };
     return SequenceTest('M', SequenceM, byRandomization, sample, layout, alpha, decimalSeparator, exact, language);
 }

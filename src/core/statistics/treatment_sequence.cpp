@@ -71,7 +71,7 @@ void AppendHypotheses(ReportLines& lines, Language language)
 void AppendDecision(ReportLines& lines, double alpha, bool reject, char separator, Language language)
 {
     lines.push_back("");
-    const std::string level = FloatToStr(alpha, separator);
+    const std::string level = FloatToStr(alpha, separator, language);
     lines.push_back(reject ? Say(language, "Para alpha = {} se rechaza la hipótesis.", {level})
                            : Say(language, "Para alpha = {} se acepta la hipótesis.", {level}));
 }
@@ -99,7 +99,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const 
     const std::string name(1, letter);
     SequenceTestResult result;
     result.statistic = observed;
-    result.lines.push_back(name + " = " + FloatToStr(observed, separator));
+    result.lines.push_back(name + " = " + FloatToStr(observed, separator, language));
     result.title = ExactDistributionTitle(letter, n, language);
     if (n > 3 && !exact) {
         result.lines.push_back("");
@@ -121,7 +121,7 @@ SequenceTestResult SequenceTest(char letter, SequenceStatistic statistic, const 
     result.reject = ExactUpperTail(result.distribution, observed) <= alpha;
     result.lines.push_back(Say(language, "Se calculó la distribución exacta para {}.", {name}));
     result.lines.push_back(
-        Say(language, "El valor de la distribución acumulada para {} es {}", {name, FloatToStr(p, separator)}));
+        Say(language, "El valor de la distribución acumulada para {} es {}", {name, FloatToStr(p, separator, language)}));
     result.lines.push_back("");
     AppendHypotheses(result.lines, language);
     AppendDecision(result.lines, alpha, result.reject, separator, language);

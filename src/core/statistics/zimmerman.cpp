@@ -75,23 +75,23 @@ ReportLines ZimmermanReport(const ZimmermanValues& values, const TestVerdict& ve
     ReportLines lines;
     lines.push_back(Say(language, "Prueba de Zimmerman basada en Rangos"));
     lines.push_back("");
-    lines.push_back(Say(language, "Valor T = {}", {FloatToStr(values.t, decimalSeparator)}));
+    lines.push_back(Say(language, "Valor T = {}", {FloatToStr(values.t, decimalSeparator, language)}));
     if (values.t == 0.0)
         lines.push_back(Say(language, "T=0 ==> Se acepta la hípótesis."));
     lines.push_back("");
     lines.push_back(Say(language, "H0 = Los parámetros de localización son iguales"));
     lines.push_back(Say(language, "Ha = Los parametros de localización son diferentes"));
-    lines.push_back(Say(language, "Estadística Z = {}", {FloatToStr(values.z, decimalSeparator)}));
+    lines.push_back(Say(language, "Estadística Z = {}", {FloatToStr(values.z, decimalSeparator, language)}));
     if (randomization)
         lines.push_back(Say(language, "Valor Crítico = {}; la distribución de Z se obtuvo por {}",
-                            {randomization->critical ? FloatToStr(*randomization->critical, decimalSeparator)
+                            {randomization->critical ? FloatToStr(*randomization->critical, decimalSeparator, language)
                                                      : Say(language, "no definido"),
                              RandomizationSource(*randomization, language)}));
     else
         lines.push_back(Say(language, "Valor Crítico F({},{}) = {}",
                             {std::to_string(df.numerator), std::to_string(df.denominator),
-                             FloatToStr(critical, decimalSeparator)}));
-    lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator));
+                             FloatToStr(critical, decimalSeparator, language)}));
+    lines.push_back("alpha = " + FloatToStr(alpha, decimalSeparator, language));
     lines.push_back("");
     lines.push_back(rejected ? Say(language, "Según el valor de Z, se rechaza H0")
                              : Say(language, "Según el valor de Z, se acepta H0"));

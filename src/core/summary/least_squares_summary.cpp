@@ -1,5 +1,7 @@
 #include "core/summary/least_squares_summary.h"
 
+#include "core/linear_model/carryover.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,7 +25,9 @@ std::vector<double> UnexplainedSquares(const LinearFit& fit, const std::vector<F
         if (!p.lost)
             squared[p.square - 1].sample.SetY(p.row, p.column, Square(std::ldexp(p.fitted - mean, fit.unitExponent)));
     std::vector<double> unexplained;
-    for (const FittedPlot& p : FitLinearModel(squared, fit.blocking).plots)
+    const LinearFit refit =
+        fit.carryover ? FitCarryoverModel(squared, fit.blocking.rows) : FitLinearModel(squared, fit.blocking);
+    for (const FittedPlot& p : refit.plots)
         if (!p.lost)
             unexplained.push_back(p.residual);
     return unexplained;

@@ -16,10 +16,13 @@ namespace ls {
 namespace {
 
 // Figures in the data's units, to four decimals.
-std::string InUnits(double x, char separator) { return FourDecimals(x, separator); }
+std::string InUnits(double x, char separator, Language language) { return FourDecimals(x, separator, language); }
 
 // Ratios, statistics and p-values, to four significant digits.
-std::string Figure(double x, char separator) { return FourSignificant(x, separator); }
+std::string Figure(double x, char separator, Language language)
+{
+    return FourSignificant(x, separator, language);
+}
 
 std::string Label(const std::vector<std::string>& labels, int t)
 {
@@ -53,11 +56,11 @@ struct Writer {
                         {Undefined()})};
         return {Say(language, "Eficiencia relativa del cuadrado latino frente a"),
                 Say(language, "  bloques completos al azar, con las filas como bloques: {}",
-                    {Figure(s.efficiency.rowsAsBlocks, separator)}),
+                    {Figure(s.efficiency.rowsAsBlocks, separator, language)}),
                 Say(language, "  bloques completos al azar, con las columnas como bloques: {}",
-                    {Figure(s.efficiency.columnsAsBlocks, separator)}),
+                    {Figure(s.efficiency.columnsAsBlocks, separator, language)}),
                 Say(language, "  un diseño completamente al azar: {}",
-                    {Figure(s.efficiency.completelyRandomized, separator)})};
+                    {Figure(s.efficiency.completelyRandomized, separator, language)})};
     }
 
     // Omega² estimates a share of variance, which cannot be negative; a
@@ -69,29 +72,29 @@ struct Writer {
     {
         if (omega < 0.0)
             return Say(language, "0 (estimación negativa, se informa 0)");
-        return Figure(omega, separator);
+        return Figure(omega, separator, language);
     }
 
     std::string Variation(const AnovaSummary& s) const
     {
         if (std::isfinite(s.cvPercent))
-            return Figure(s.cvPercent, separator) + "%";
+            return Figure(s.cvPercent, separator, language) + "%";
         return s.grandMean == 0.0 ? Say(language, "{} (media general 0)", {Undefined()})
                                   : Say(language, "{} (media general negativa)", {Undefined()});
     }
 
     ReportLines Figures(const AnovaSummary& s) const
     {
-        const std::string mean = InUnits(s.grandMean, separator);
+        const std::string mean = InUnits(s.grandMean, separator, language);
         ReportLines lines{
                 s.leastSquares ? Say(language, "Media general de las parcelas observadas: {}", {mean})
                                : Say(language, "Media general: {}", {mean}),
                 // Four significant digits: four decimals would print 0
                 // beside a coefficient of variation that is not.
-                Say(language, "Raíz del cuadrado medio del error: {}", {Figure(s.rootMse, separator)}),
+                Say(language, "Raíz del cuadrado medio del error: {}", {Figure(s.rootMse, separator, language)}),
                 Say(language, "Coeficiente de variación: {}", {Variation(s)}),
-                "R²: " + Figure(s.rSquared, separator),
-                Say(language, "Eta² parcial de Tratamientos: {}", {Figure(s.etaSquaredPartial, separator)}),
+                "R²: " + Figure(s.rSquared, separator, language),
+                Say(language, "Eta² parcial de Tratamientos: {}", {Figure(s.etaSquaredPartial, separator, language)}),
                 Say(language, "Omega² de Tratamientos: {}", {Omega(s.omegaSquared)})};
         for (std::string& line : Efficiencies(s))
             lines.push_back(std::move(line));
@@ -128,8 +131,8 @@ struct Writer {
         const bool grouped = Grouped(s);
         std::vector<std::vector<std::string>> rows;
         for (const TreatmentMean& m : s.means) {
-            rows.push_back({Label(labels, m.treatment), InUnits(m.mean, separator),
-                            InUnits(m.standardError, separator)});
+            rows.push_back({Label(labels, m.treatment), InUnits(m.mean, separator, language),
+                            InUnits(m.standardError, separator, language)});
             if (grouped)
                 rows.back().push_back(m.group);
         }
@@ -146,8 +149,8 @@ struct Writer {
         std::vector<std::vector<std::string>> rows;
         for (const PlotResidual& p : d.plots) {
             std::vector<std::string> row{std::to_string(p.row), std::to_string(p.column),
-                                         InUnits(p.observed, separator), InUnits(p.fitted, separator),
-                                         InUnits(p.residual, separator), Figure(p.standardized, separator)};
+                                         InUnits(p.observed, separator, language), InUnits(p.fitted, separator, language),
+                                         InUnits(p.residual, separator, language), Figure(p.standardized, separator, language)};
             if (squares)
                 row.insert(row.begin(), std::to_string(p.square));
             rows.push_back(std::move(row));
@@ -183,7 +186,7 @@ struct Writer {
     std::string F(const std::string& title, const FTestResult& t) const
     {
         return title + ": F(" + std::to_string(t.df1) + "," + std::to_string(t.df2) + ") = " +
-               Figure(t.f, separator) + ", p = " + Figure(t.pValue, separator);
+               Figure(t.f, separator, language) + ", p = " + Figure(t.pValue, separator, language);
     }
 
     ReportLines Checks(const Diagnostics& d) const
@@ -217,7 +220,7 @@ struct Writer {
                                 {std::to_string(kMostShapiroWilkObservations), std::to_string(d.plots.size())}));
         } else {
             lines.push_back(Say(language, "Normalidad de los residuos (Shapiro-Wilk): W = {}, p = {}",
-                                {Figure(d.shapiroWilk.w, separator), Figure(d.shapiroWilk.pValue, separator)}));
+                                {Figure(d.shapiroWilk.w, separator, language), Figure(d.shapiroWilk.pValue, separator, language)}));
             lines.push_back(Verdict(d.shapiroWilk.pValue,
                                     Say(language,
                                         "  Con alpha = {} los residuos se apartan de la normal: las pruebas F y de "

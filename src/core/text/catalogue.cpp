@@ -16,6 +16,7 @@ struct Entry {
 constexpr Entry kEnglish[] = {
     {"", ""},
 #include "core/text/english/analysis.inc"
+#include "core/text/english/carryover.inc"
 #include "core/text/english/cli.inc"
 #include "core/text/english/comparisons.inc"
 #include "core/text/english/crossover.inc"
@@ -25,6 +26,7 @@ constexpr Entry kEnglish[] = {
 #include "core/text/english/pipeline.inc"
 #include "core/text/english/planning.inc"
 #include "core/text/english/power.inc"
+#include "core/text/english/provenance.inc"
 #include "core/text/english/report.inc"
 #include "core/text/english/square.inc"
 #include "core/text/english/statistics.inc"

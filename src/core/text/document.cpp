@@ -150,11 +150,15 @@ std::string Html(const DocumentBlock& block)
 
 } // namespace
 
-std::string HtmlPage(const std::string& title, const Document& document, Language language)
+std::string HtmlPage(const std::string& title, const Document& document, Language language,
+                     const Provenance* provenance)
 {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(language)) +
-                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       HtmlEscaped(title) +
+    std::string head = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(language)) +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n";
+    if (provenance)
+        head += "<meta name=\"generator\" content=\"" + HtmlEscaped(ProgramAndVersion(*provenance)) +
+                "\">\n<meta name=\"dcterms.created\" content=\"" + IsoTime(*provenance) + "\">\n";
+    std::string page = head + "<title>" + HtmlEscaped(title) +
                        "</title>\n<style>\n"
                        "body { font-family: sans-serif; margin: 2em auto; max-width: 60em; padding: 0 1em; }\n"
                        "h1 { font-size: 1.4em; } h2 { font-size: 1.15em; margin-top: 1.5em; }\n"
@@ -167,6 +171,8 @@ std::string HtmlPage(const std::string& title, const Document& document, Languag
                        HtmlEscaped(title) + "</h1>\n";
     for (const DocumentBlock& block : document)
         page += Html(block);
+    if (provenance)
+        page += "<footer><p>" + HtmlEscaped(ProvenanceLine(*provenance, language)) + "</p></footer>\n";
     return page + "</body>\n</html>\n";
 }
 

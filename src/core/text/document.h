@@ -4,6 +4,7 @@
 // both as the fixed-pitch lines of the report pane and as an HTML page.
 
 #include "core/text/language.h"
+#include "core/text/provenance.h"
 
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ std::vector<std::string> TextLines(const Document& document);
 // One self-contained UTF-8 HTML page: the title, the blocks in order, the
 // tables as HTML tables and the charts as inline SVG.
 // The page says its language (lang) for screen readers and hyphenation.
-std::string HtmlPage(const std::string& title, const Document& document, Language language = Language::Spanish);
+// With a provenance, the page names the program and the moment in its head
+// (generator, created) and ends with the sentence that says them.
+std::string HtmlPage(const std::string& title, const Document& document, Language language = Language::Spanish,
+                     const Provenance* provenance = nullptr);
 
 // Text with &, <, > and " written as entities, without its control
 // characters (C0, DEL, C1), each byte that is not UTF-8 as U+FFFD.

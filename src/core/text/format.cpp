@@ -1,5 +1,6 @@
 #include "core/text/format.h"
 
+#include "core/text/catalogue.h"
 #include "core/text/rounding.h"
 #include "core/text/text.h"
 
@@ -13,21 +14,24 @@ namespace {
 
 // A figure that is not a number is one that the data leave undefined (0/0);
 // a report says so in words.
-std::string NonFinite(double x)
+std::string NonFinite(double x, Language language)
 {
     if (std::isnan(x))
-        return "no definido";
+        return Say(language, "no definido");
     return x < 0 ? "-INF" : "INF";
 }
 
 } // namespace
 
-std::string FloatToStr(double x, char decimalSeparator) { return GeneralFormat(x, 15, decimalSeparator); }
+std::string FloatToStr(double x, char decimalSeparator, Language language)
+{
+    return GeneralFormat(x, 15, decimalSeparator, language);
+}
 
-std::string GeneralFormat(double x, int significant, char decimalSeparator)
+std::string GeneralFormat(double x, int significant, char decimalSeparator, Language language)
 {
     if (!std::isfinite(x))
-        return NonFinite(x);
+        return NonFinite(x, language);
     if (x == 0.0)
         return "0";
 
@@ -63,30 +67,30 @@ std::string GeneralFormat(double x, int significant, char decimalSeparator)
     return out;
 }
 
-std::string FourSignificant(double x, char decimalSeparator)
+std::string FourSignificant(double x, char decimalSeparator, Language language)
 {
-    return std::isfinite(x) ? GeneralFormat(x, 4, decimalSeparator) : NonFinite(std::nan(""));
+    return std::isfinite(x) ? GeneralFormat(x, 4, decimalSeparator) : NonFinite(std::nan(""), language);
 }
 
-std::string FourDecimals(double x, char decimalSeparator)
+std::string FourDecimals(double x, char decimalSeparator, Language language)
 {
     if (!std::isfinite(x))
-        return NonFinite(std::nan(""));
+        return NonFinite(std::nan(""), language);
     const double rounded = std::round(x * 1e4) / 1e4;
     return FloatToStr(rounded == 0.0 ? 0.0 : rounded, decimalSeparator);
 }
 
-std::string PValueInColumn(double p, char decimalSeparator)
+std::string PValueInColumn(double p, char decimalSeparator, Language language)
 {
     if (p < 1e-4)
         return std::string("< 0") + decimalSeparator + "0001";
-    return FourSignificant(p, decimalSeparator);
+    return FourSignificant(p, decimalSeparator, language);
 }
 
 std::string FormatFloat(std::string_view picture, double x, char decimalSeparator)
 {
     if (!std::isfinite(x))
-        return NonFinite(x);
+        return NonFinite(x, Language::Spanish);
 
     const auto point = picture.find('.');
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
