@@ -188,11 +188,18 @@ inline std::string LongCsvFailure(std::string_view bytes)
          {LongCsvContent::DataAndLayout, LongCsvContent::LayoutOnly, LongCsvContent::DataOrPlan}) {
         LongTable table;
         table.labels = {"untouched"};
+        // The language changes what a refusal says, never whether or where.
+        LongTable english;
+        const auto englishError = ReadLongCsv(bytes, content, english, Language::English);
         if (const auto error = ReadLongCsv(bytes, content, table)) {
             if (error->line < 1 || table.labels != std::vector<std::string>{"untouched"})
                 return "a refused long CSV changed the table or named no line";
+            if (!englishError || englishError->line != error->line || englishError->message.empty())
+                return "the English reader refused otherwise than the Spanish one";
             continue;
         }
+        if (englishError || english.labels != table.labels || english.layout.Rows() != table.layout.Rows())
+            return "the English reader read otherwise than the Spanish one";
         if (std::string failure = LongCsvTableFailure(table, content); !failure.empty())
             return failure;
     }

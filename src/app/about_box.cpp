@@ -54,6 +54,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowSta
     notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     ok_ = new QPushButton(tr("Aceptar"), this);
+    ok_->setObjectName(QStringLiteral("okButton"));
     ok_->setGeometry(224, 176, 75, 25);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::hide);

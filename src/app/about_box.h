@@ -15,7 +15,6 @@ public:
     // Shows the box centred on the screen, above the other windows, without
     // blocking the main window.
     void ShowCentred();
-    QPushButton* OkButton() const { return ok_; }
 
 private:
     QPushButton* ok_;

@@ -28,10 +28,6 @@ public:
     // The axes and legends in the new language; the title is the analysis's.
     void Retranslate() override;
 
-    Chart* ProbabilityChart() const { return probabilityChart_; }
-    Chart* CumulativeChart() const { return cumulativeChart_; }
-    QSplitter* Splitter() const { return splitter_; }
-
 public slots:
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.

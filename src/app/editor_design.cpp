@@ -6,6 +6,7 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/interface_language.h"
 #include "app/layout_view.h"
 #include "core/design/design.h"
 #include "core/square/size.h"
@@ -123,12 +124,12 @@ void EditorWindow::CheckDesign()
 
 std::optional<TreatmentLayout> EditorWindow::Layout() const
 {
-    return TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_)).layout;
+    return TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_), InterfaceLanguage()).layout;
 }
 
 bool EditorWindow::RefuseBrokenLayout()
 {
-    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_));
+    const auto checked = TreatmentLayout::FromRows(TreatmentRows(*layoutGrid_), InterfaceLanguage());
     if (checked.layout)
         return false;
     CurrentDialogs().Message(window(), QMessageBox::Warning, tr("Editor"),

@@ -4,6 +4,7 @@
 #include "app/data_grid.h"
 #include "app/dialogs.h"
 #include "app/error_display.h"
+#include "app/interface_language.h"
 #include "app/file_dialog_options.h"
 #include "app/keys.h"
 #include "app/layout_view.h"
@@ -806,6 +807,38 @@ void EditorWindow::RenameBoth(void (DataGrid::*setName)(int, const QString&), co
     }
     Record(rows ? tr("el cambio de nombre de las filas") : tr("el cambio de nombre de las columnas"),
            rows ? RenameRowsStep : RenameColumnsStep);
+}
+
+// A new square nobody has touched yet takes the new language's names for
+// its rows and columns, as a square made now would; the names of a file, of
+// a square worked on or typed by the user belong to the document and stay.
+void EditorWindow::Retranslate()
+{
+    // The design's state: where it came from, or what breaks it, as the core says it now.
+    layoutOrigin_ = Retranslated(layoutOrigin_);
+    CheckDesign();
+    if (fromFile_ || undoStack_->count() > 0)
+        return;
+    const QString rows = Retranslated(rowNameEdit_->text());
+    const QString columns = Retranslated(columnNameEdit_->text());
+    if (rows == rowNameEdit_->text() && columns == columnNameEdit_->text())
+        return;
+    {
+        const QSignalBlocker rowBlocker(rowNameEdit_);
+        const QSignalBlocker columnBlocker(columnNameEdit_);
+        rowNameEdit_->setText(rows);
+        columnNameEdit_->setText(columns);
+    }
+    {
+        const Programmatic program(this);
+        for (DataGrid* grid : {observationsGrid_, layoutGrid_}) {
+            for (int i = 1; i <= grid->NrOfRows(); ++i)
+                grid->SetRowName(i, rows + QLatin1Char(' ') + QString::number(i));
+            for (int i = 1; i <= grid->NrOfColumns(); ++i)
+                grid->SetColumnName(i, columns + QLatin1Char(' ') + QString::number(i));
+        }
+    }
+    StartHistory(false);
 }
 
 void EditorWindow::RenameRows()

@@ -49,6 +49,7 @@ public:
     QMenu* ChildMenu() override { return menu_; }
     void ChildActivated() override;
     void ChildDeactivated() override;
+    void Retranslate() override;
 
     // Menu commands and control events.
     void LoadAnotherFile();

@@ -136,18 +136,27 @@ QString Retranslate(const RecordingTranslator& program, const QString& shown, co
     if (!origin)
         return shown;
     return QCoreApplication::translate(origin->context.constData(), origin->source.constData(),
-                                       origin->disambiguation.isEmpty() ? nullptr
-                                                                        : origin->disambiguation.constData());
+                                       origin->disambiguation.isEmpty() ? nullptr : origin->disambiguation.constData());
 }
 
 // The properties that hold a text the program wrote, never one the user
 // typed (a line edit's text, a spin box's value are the user's).
 bool IsInterfaceText(const QObject* object, const char* property)
 {
-    static const char* const names[] = {"text",        "title",        "windowTitle",           "toolTip",
-                                        "statusTip",   "whatsThis",    "accessibleName",        "accessibleDescription",
-                                        "placeholderText", "prefix",   "suffix",                "specialValueText",
-                                        "iconText",    "windowIconText"};
+    static const char* const names[] = {"text",
+                                        "title",
+                                        "windowTitle",
+                                        "toolTip",
+                                        "statusTip",
+                                        "whatsThis",
+                                        "accessibleName",
+                                        "accessibleDescription",
+                                        "placeholderText",
+                                        "prefix",
+                                        "suffix",
+                                        "specialValueText",
+                                        "iconText",
+                                        "windowIconText"};
     bool known = false;
     for (const char* name : names)
         known = known || qstrcmp(name, property) == 0;
@@ -267,7 +276,7 @@ void SetInterfaceLanguage(Language language)
     if (language == Language::English && !translators.englishLoaded)
         translators.englishLoaded = LoadEnglish(translators.english);
     translators.program.SetEnglish(language == Language::English && translators.englishLoaded ? &translators.english
-                                                                                                : nullptr);
+                                                                                              : nullptr);
     // Installed last, so asked first; installing it again sends the windows
     // the LanguageChange that makes them retranslate.
     if (translators.programInstalled)

@@ -1,6 +1,7 @@
 #include "app/layout_view.h"
 
 #include "app/data_grid.h"
+#include "app/interface_language.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +50,7 @@ LayoutProblem MarkBrokenCells(DataGrid& grid)
     for (const auto& [row, column] : CellsBreakingTheSquare(rows))
         cells.emplace_back(column, row);
     grid.Model()->SetMarkedCells(cells);
-    return TreatmentLayout::FromRows(rows).problem;
+    return TreatmentLayout::FromRows(rows, InterfaceLanguage()).problem;
 }
 
 DataGrid* CreateLayoutGrid()

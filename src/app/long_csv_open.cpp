@@ -2,6 +2,7 @@
 
 #include "app/data_grid.h"
 #include "app/dialogs.h"
+#include "app/interface_language.h"
 #include "workbook/workbook.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,14 @@ struct LongCsvOpenTexts {
 
 namespace {
 
+// The reader's usual bounds, its refusals said in the windows' language.
+workbook::Limits ReaderLimits()
+{
+    workbook::Limits limits;
+    limits.language = InterfaceLanguage();
+    return limits;
+}
+
 // The sheet to read: the only one, or the one the user picks from the list
 // (none when the choice was cancelled). A file that is no workbook has its
 // error, shown as every refused workbook is.
@@ -28,7 +37,7 @@ std::optional<std::string> ChooseSheet(QWidget* parent, const QString& path,
                                        std::optional<workbook::WorkbookError>& error)
 {
     std::vector<std::string> names;
-    error = workbook::SheetNames(LocalPath(path), names);
+    error = workbook::SheetNames(LocalPath(path), names, ReaderLimits());
     if (error || names.size() < 2)
         return std::string();
     QStringList items;
@@ -64,11 +73,11 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
         workbook::Sheet sheet;
         LongTable table;
         if (!error)
-            error = workbook::ReadSheet(LocalPath(path), *name, sheet);
+            error = workbook::ReadSheet(LocalPath(path), *name, sheet, ReaderLimits());
         if (!error && chosenSheet)
             *chosenSheet = QString::fromStdString(*name);
         if (!error)
-            error = workbook::SheetAsLongTable(sheet, content, table);
+            error = workbook::SheetAsLongTable(sheet, content, table, InterfaceLanguage());
         if (!error && (fieldData || IsOneCompleteSquare(table)))
             return table;
         QString reason = error ? QString::fromStdString(error->message)
@@ -79,7 +88,7 @@ std::optional<LongTable> ReadLongCsvFile(QWidget* parent, const QString& path, L
                                  LongCsvOpenTexts::tr("El libro «%1» no se puede leer: %2").arg(path, reason), QMessageBox::Ok);
         return std::nullopt;
     }
-    LongCsvFile file = ls::ReadLongCsvFile(LocalPath(path), content);
+    LongCsvFile file = ls::ReadLongCsvFile(LocalPath(path), content, InterfaceLanguage());
     QString reason;
     switch (file.read) {
     case WholeFile::Read: {

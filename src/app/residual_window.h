@@ -25,9 +25,6 @@ public:
     void Draw(const std::vector<ResidualPoint>& points);
     QMenu* ChildMenu() override { return menu_; }
 
-    Chart* QqChart() const { return qqChart_; }
-    Chart* FittedChart() const { return fittedChart_; }
-
 public slots:
     // The file commands let an ls::IoError escape to the application-wide
     // error display; the window stays as it was.

@@ -41,7 +41,7 @@ int ReadTableSquare(const std::string& path, const std::optional<std::string>& l
                     Square& square)
 {
     NumericTable table;
-    if (const int code = LoadTableForCli(path, context, table, true); code != kExitOk)
+    if (const int code = LoadTableForCli(path, context, table); code != kExitOk)
         return code;
     const int n = table.NrOfColumns();
     // A table with more or fewer rows than columns is no Latin square: read

@@ -218,11 +218,11 @@ constexpr const char* kEnglishHelp =
     "otherwise the table CSV; a layout other than the cyclic one never goes into an\n"
     ".asc.\n"
     "\n"
-    "In a long CSV an empty or NA response is a lost plot, and a column cuadrado\n"
-    "(square) names the squares of a replicated experiment; analyse fits them by\n"
+    "In a long CSV an empty or NA response is a lost plot, and a column square\n"
+    "(cuadrado) names the squares of a replicated experiment; analyse fits them by\n"
     "least squares, --rows and --columns saying whether the rows (columns) are the\n"
     "same units in every square (shared) or new ones (within, the default). design\n"
-    "--squares S draws S squares into one plan with a cuadrado column.\n"
+    "--squares S draws S squares into one plan with a square column.\n"
     "\n"
     "Every command also takes --decimal-separator . or --decimal-separator ,\n"
     "(default: the decimal point of the system locale) and --language es|en, the\n"
@@ -430,7 +430,9 @@ int RunCommand(const std::vector<std::string>& args, Context& context)
         Complain(context, OutOfMemory(context.language, command));
         return kExitIo;
     } catch (const std::exception& e) {
-        Complain(context, Say(context.language, "error interno: {}", {e.what()}));
+        // The reason may be one of the core's own (a workbook that cannot be
+        // made), which the catalogue says in the language.
+        Complain(context, Say(context.language, "error interno: {}", {Say(context.language, e.what())}));
         return kExitIo;
     } catch (...) {
         Complain(context, Say(context.language, "error interno"));

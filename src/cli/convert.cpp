@@ -12,6 +12,7 @@
 #include <sstream>
 #include "core/files/table.h"
 #include "core/files/text_file.h"
+#include "core/square/grid.h"
 
 #include <optional>
 
@@ -54,7 +55,7 @@ struct Input {
 
 int ReadInput(const std::string& in, Format inFormat, const Context& context, Input& input)
 {
-    if (inFormat == Format::Asc)
+    if (inFormat == Format::Asc) // the cells it could not read are lost plots, never 0s
         return LoadTableForCli(in, context, input.table);
     if (inFormat == Format::Workbook) {
         LongTable table;
@@ -78,7 +79,7 @@ int ReadInput(const std::string& in, Format inFormat, const Context& context, In
         input.withLayout = std::move(table);
         return kExitOk;
     }
-    if (const auto error = ReadCsvTable(bytes, input.table))
+    if (const auto error = ReadCsvTable(bytes, input.table, context.language))
         return RefuseCsv(in, *error, context);
     return kExitOk;
 }
@@ -94,8 +95,11 @@ std::optional<LongTable> AsCyclicLongTable(const std::string& in, const Context&
         return std::nullopt;
     }
     LongTable cyclic;
-    cyclic.sample = LatinSquareSample(n, table.Values());
     cyclic.layout = TreatmentLayout::Cyclic(n);
+    // A cell without a number (one the reader could not read) is a lost plot.
+    FieldSquare square = FieldSquareFromTable(table, cyclic.layout);
+    cyclic.sample = std::move(square.sample);
+    cyclic.lost = std::move(square.lost);
     cyclic.labels = NumberLabels(n);
     cyclic.names = NamesOf(table, "Fila", "Col");
     return cyclic;
@@ -119,6 +123,13 @@ std::string AscLossText(FormatLoss loss, const std::vector<std::string>& labels)
                std::to_string(labels.size()) + "; write a .csv to keep the names";
     }
     }
+}
+
+// Why a table CSV cannot hold the table: cells without a number.
+std::string TableCsvLossText()
+{
+    return "cells that could not be read are lost plots, which a table CSV cannot hold (its every cell is a "
+           "number); write a long .csv (--long) to keep them";
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -158,7 +169,7 @@ int ConvertToWorkbook(const std::string& in, Format inFormat, const std::string&
             lines = LongCsvLines(AllSquares(table), table.squareNames, table.labels, false, table.names, context.language);
         }
     }
-    KeepFile(context, out, workbook::LongWorkbookBytes(lines));
+    KeepFile(context, out, workbook::LongWorkbookBytes(lines, context.language));
     return kExitOk;
 }
 
@@ -191,6 +202,18 @@ int Convert(const Arguments& args, const Context& context)
             Complain(context, in + ": " + AscLossText(*loss, input.withLayout->labels));
             return kExitRefused;
         }
+    }
+    // A table read in part holds lost plots: only the long forms keep them.
+    if (!input.withLayout && !wantLong && outFormat != Format::Csv) {
+        if (const auto loss = WhatFormatLoses(TableFormat::Asc, ContentOf(input.table))) {
+            Complain(context, in + ": " + AscLossText(*loss, {}));
+            return kExitRefused;
+        }
+    }
+    if (!input.withLayout && !wantLong && outFormat == Format::Csv &&
+        WhatFormatLoses(TableFormat::TableCsv, ContentOf(input.table))) {
+        Complain(context, in + ": " + TableCsvLossText());
+        return kExitRefused;
     }
     if (wantLong && !input.withLayout) {
         input.withLayout = AsCyclicLongTable(in, context, input.table);

@@ -72,7 +72,7 @@ int Design(const Arguments& args, const Context& context)
                           : LongCsvLines(squares, {}, NumberLabels(n), false, {}, context.language);
     }
     if (const auto output = args.Option("output"); output && HasExtension(*output, ".xlsx")) {
-        KeepFile(context, *output, workbook::LongWorkbookBytes(plan));
+        KeepFile(context, *output, workbook::LongWorkbookBytes(plan, context.language));
         return kExitOk;
     }
     return EmitLines(context, plan, args.Option("output"));

@@ -20,8 +20,9 @@ int Exact(const Arguments& args, const Context& context)
     const char letter = statistic.front();
     const char name = letter == 'c' ? 'C' : 'M';
     const auto distribution = ExactNullDistribution(name, n, UserCacheFolder());
-    const std::string title = ExactDistributionTitle(name, n);
-    return EmitLines(context, ExactDistributionTable(distribution, title, letter, context.decimalSeparator),
+    const std::string title = ExactDistributionTitle(name, n, context.language);
+    return EmitLines(context,
+                     ExactDistributionTable(distribution, title, letter, context.decimalSeparator, context.language),
                      args.Option("output"));
 }
 

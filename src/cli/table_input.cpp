@@ -28,10 +28,10 @@ std::string DescribeLoadStop(const LoadResult& result)
     where += stop.endOfFile ? "the file ends before it"
              : stop.cut    ? "the file ends inside it, without its line end"
                            : "not a number";
-    return where + "; the cells from there on are 0";
+    return where;
 }
 
-int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table, bool unreadAreLost)
+int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table)
 {
     try {
         if (ReadTableHeader(path).code != kTableOk) {
@@ -45,10 +45,9 @@ int LoadTableForCli(const std::string& path, const Context& context, NumericTabl
             Complain(context, Say(context.language, "Hay un error en el archivo, o no es un archivo ASCII."));
             return kExitRefused;
         }
-        if (result.partial && unreadAreLost && result.code != kBadFirstLine) {
+        if (result.partial && result.code != kBadFirstLine) {
             const int lost = MarkUnreadAsLost(loaded, result.stop);
-            std::string where = DescribeLoadStop(result);
-            where.erase(where.rfind("; the cells from there on are 0"));
+            const std::string where = DescribeLoadStop(result);
             Warn(context, "the table was read only in part: " + where + "; " +
                               (lost == 1 ? std::string("that cell was not read and is a lost plot")
                                          : "the " + std::to_string(lost) +
@@ -86,7 +85,7 @@ int RefuseCsv(const std::string& path, const CsvError& error, const Context& con
 int ParseLongCsvForCli(const std::string& path, std::string_view bytes, LongCsvContent content,
                        const Context& context, LongTable& table)
 {
-    if (const auto error = ReadLongCsv(bytes, content, table))
+    if (const auto error = ReadLongCsv(bytes, content, table, context.language))
         return RefuseCsv(path, *error, context);
     return kExitOk;
 }
@@ -95,9 +94,11 @@ int ReadLongCsvForCli(const std::string& path, LongCsvContent content, const Con
 {
     if (workbook::IsWorkbookPath(path)) {
         workbook::Sheet sheet;
-        auto error = workbook::ReadSheet(path, context.sheet, sheet);
+        workbook::Limits limits;
+        limits.language = context.language;
+        auto error = workbook::ReadSheet(path, context.sheet, sheet, limits);
         if (!error)
-            error = workbook::SheetAsLongTable(sheet, content, table);
+            error = workbook::SheetAsLongTable(sheet, content, table, context.language);
         if (error) {
             Complain(context, path + ": " + error->message);
             return kExitRefused;

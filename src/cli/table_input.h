@@ -18,10 +18,9 @@ std::string DescribeLoadStop(const LoadResult& result);
 // header prints the file-error message), then the whole table, warning on
 // standard error when the body was read only in part. Returns kExitOk,
 // kExitRefused or kExitIo; on anything but kExitOk the table is unchanged.
-// With `unreadAreLost` the cells the body did not reach are lost plots (not
-// a number) and the warning counts them; else they are 0.
-int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table,
-                    bool unreadAreLost = false);
+// The cells the body did not reach are lost plots (not a number, by the
+// core's MarkUnreadAsLost), never 0s, and the warning counts them.
+int LoadTableForCli(const std::string& path, const Context& context, NumericTable& table);
 
 // The bytes of a CSV file: a regular file of at most kMaxCsvBytes. Returns
 // kExitOk, or kExitRefused after saying why; throws IoError.

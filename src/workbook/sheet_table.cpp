@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include "core/text/catalogue.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -100,9 +102,23 @@ std::size_t UsedRows(const Sheet& sheet)
     return used;
 }
 
-WorkbookError CellError(const Sheet& sheet, std::size_t row, std::size_t column, const std::string& what)
+// A name or a cell's text as a message quotes it: «» in Spanish, "" in English.
+std::string Quoted(const std::string& text, Language language)
 {
-    return {"Hoja «" + sheet.name + "», celda " + CellReference(static_cast<int>(row) + 1, static_cast<int>(column) + 1) +
+    return language == Language::English ? '"' + text + '"' : "«" + text + "»";
+}
+
+std::string SheetPrefix(const Sheet& sheet, Language language)
+{
+    return Say(language, "Hoja {}", {Quoted(sheet.name, language)});
+}
+
+WorkbookError CellError(const Sheet& sheet, std::size_t row, std::size_t column, const std::string& what,
+                        Language language)
+{
+    return {Say(language, "Hoja {}, celda {}",
+                {Quoted(sheet.name, language),
+                 CellReference(static_cast<int>(row) + 1, static_cast<int>(column) + 1)}) +
             ": " + what};
 }
 
@@ -114,7 +130,7 @@ bool IsResponseName(const std::string& name)
 
 // The long form: the header as it stands, then each record; a response a
 // number, stored as one or as text with a point or a comma, or missing.
-std::optional<WorkbookError> LongFormCsv(const Sheet& sheet, std::size_t rows, std::string& csv)
+std::optional<WorkbookError> LongFormCsv(const Sheet& sheet, std::size_t rows, std::string& csv, Language language)
 {
     const std::size_t columns = sheet.rows.empty() ? 0 : sheet.rows[0].size();
     std::optional<std::size_t> response;
@@ -133,8 +149,10 @@ std::optional<WorkbookError> LongFormCsv(const Sheet& sheet, std::size_t rows, s
                 else if (cell.kind == Cell::Kind::Text && TextNumber(cell.text, value))
                     field = Shortest(value);
                 else if (cell.kind != Cell::Kind::Number)
-                    return CellError(sheet, r, c, "«" + cell.text + "» no es un número (una parcela perdida se deja "
-                                                  "vacía o con NA)");
+                    return CellError(sheet, r, c,
+                                     Say(language, "{} no es un número (una parcela perdida se deja vacía o con NA)",
+                                         {Quoted(cell.text, language)}),
+                                     language);
             } else if (r > 0 && cell.kind == Cell::Kind::Text) {
                 double value = 0.0;
                 // Rows, columns and squares given as numbers stored as text.
@@ -150,7 +168,7 @@ std::optional<WorkbookError> LongFormCsv(const Sheet& sheet, std::size_t rows, s
 
 // The square as a table of numbers from A1, n rows of n cells: the cyclic
 // layout, as an .asc table holds it.
-std::optional<WorkbookError> TableFormCsv(const Sheet& sheet, std::size_t rows, std::string& csv)
+std::optional<WorkbookError> TableFormCsv(const Sheet& sheet, std::size_t rows, std::string& csv, Language language)
 {
     std::size_t n = 0;
     for (std::size_t c = 0; c < (sheet.rows.empty() ? 0 : sheet.rows[0].size()); ++c)
@@ -158,8 +176,10 @@ std::optional<WorkbookError> TableFormCsv(const Sheet& sheet, std::size_t rows, 
             n = c + 1;
     const auto refuse = [&](std::size_t r, std::size_t c, const Cell& cell) {
         return CellError(sheet, r, c,
-                         "«" + CellText(cell) + "» no es un número; la hoja empieza por la fila de encabezados "
-                         "(fila, columna, tratamiento, respuesta) o por el cuadrado como tabla de números");
+                         Say(language, "{} no es un número; la hoja empieza por la fila de encabezados "
+                                       "(fila, columna, tratamiento, respuesta) o por el cuadrado como tabla de números",
+                             {Quoted(CellText(cell), language)}),
+                         language);
     };
     // A cell that is no number first: a title row is the commonest reason.
     for (std::size_t r = 0; r < sheet.rows.size(); ++r)
@@ -170,15 +190,18 @@ std::optional<WorkbookError> TableFormCsv(const Sheet& sheet, std::size_t rows, 
                 return refuse(r, c, cell);
         }
     if (n == 0)
-        return WorkbookError{"Hoja «" + sheet.name + "»: está vacía"};
+        return WorkbookError{SheetPrefix(sheet, language) + ": " + Say(language, "está vacía")};
     if (rows != n)
-        return WorkbookError{"Hoja «" + sheet.name + "»: la tabla tiene " + std::to_string(rows) + " filas y " +
-                             std::to_string(n) + " columnas; un cuadrado latino tiene tantas filas como columnas"};
+        return WorkbookError{SheetPrefix(sheet, language) + ": " +
+                             Say(language, "la tabla tiene {} filas y {} columnas; un cuadrado latino tiene tantas filas "
+                                           "como columnas", {std::to_string(rows), std::to_string(n)})};
     for (std::size_t r = 0; r < sheet.rows.size(); ++r)
         for (std::size_t c = n; c < sheet.rows[r].size(); ++c)
             if (sheet.rows[r][c].kind != Cell::Kind::Empty)
-                return CellError(sheet, r, c, "la tabla es de " + std::to_string(n) +
-                                                  " columnas, las de la primera fila; esta celda queda fuera");
+                return CellError(sheet, r, c,
+                                 Say(language, "la tabla es de {} columnas, las de la primera fila; esta celda queda fuera",
+                                     {std::to_string(n)}),
+                                 language);
     const TreatmentLayout layout = TreatmentLayout::Cyclic(static_cast<int>(n));
     csv = "fila,columna,tratamiento,respuesta\n";
     for (std::size_t r = 0; r < n; ++r)
@@ -198,30 +221,32 @@ std::optional<WorkbookError> TableFormCsv(const Sheet& sheet, std::size_t rows, 
 
 } // namespace
 
-std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent content, LongTable& table)
+std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent content, LongTable& table,
+                                              Language language)
 {
     const std::size_t rows = UsedRows(sheet);
     if (rows == 0)
-        return WorkbookError{"Hoja «" + sheet.name + "»: está vacía"};
+        return WorkbookError{SheetPrefix(sheet, language) + ": " + Say(language, "está vacía")};
     std::string header;
     for (std::size_t c = 0; c < sheet.rows[0].size(); ++c)
         header += (c ? "," : "") + CsvField(CellText(sheet.rows[0][c]));
     std::string csv;
     const bool longForm = HasLongCsvHeader(header + "\n");
-    if (auto e = longForm ? LongFormCsv(sheet, rows, csv) : TableFormCsv(sheet, rows, csv))
+    if (auto e = longForm ? LongFormCsv(sheet, rows, csv, language) : TableFormCsv(sheet, rows, csv, language))
         return e;
     LongTable read;
-    if (const auto error = ReadLongCsv(csv, content, read)) {
+    if (const auto error = ReadLongCsv(csv, content, read, language)) {
         // The long form keeps one line per sheet row, so the line is the row.
-        return WorkbookError{"Hoja «" + sheet.name + "»" +
-                             (longForm ? ", fila " + std::to_string(error->line) : std::string()) + ": " +
-                             error->message};
+        return WorkbookError{(longForm ? Say(language, "Hoja {}, fila {}",
+                                             {Quoted(sheet.name, language), std::to_string(error->line)})
+                                       : SheetPrefix(sheet, language)) +
+                             ": " + error->message};
     }
     table = std::move(read);
     return std::nullopt;
 }
 
-std::string LongWorkbookBytes(const std::vector<std::string>& csvLines)
+std::string LongWorkbookBytes(const std::vector<std::string>& csvLines, Language language)
 {
     // libxlsxwriter writes only to a file: one in a folder of our own, read
     // back and removed, so the target itself is written by the caller's one
@@ -243,7 +268,8 @@ std::string LongWorkbookBytes(const std::vector<std::string>& csvLines)
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book)
         throw std::runtime_error("no se puede crear el libro");
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Ensayo");
+    const std::string sheetName = Say(language, "Ensayo");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     for (std::size_t r = 0; r < csvLines.size(); ++r) {

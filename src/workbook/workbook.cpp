@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include "core/text/catalogue.h"
+
 #include <unzip.h>
 
 #include <QXmlStreamReader>
@@ -19,7 +21,21 @@ namespace {
 
 WorkbookError Error(std::string message) { return {std::move(message)}; }
 
-std::string SheetPrefix(const std::string& sheet) { return "Hoja «" + sheet + "»"; }
+// A name from the workbook as a message quotes it: «» in Spanish, "" in English.
+std::string Quoted(const std::string& text, Language language)
+{
+    return language == Language::English ? '"' + text + '"' : "«" + text + "»";
+}
+
+std::string SheetPrefix(const std::string& sheet, Language language)
+{
+    return Say(language, "Hoja {}", {Quoted(sheet, language)});
+}
+
+std::string CellPrefix(const std::string& sheet, int row, int column, Language language)
+{
+    return Say(language, "Hoja {}, celda {}", {Quoted(sheet, language), CellReference(row, column)});
+}
 
 bool EndsWith(const std::string& text, const char* suffix)
 {
@@ -100,18 +116,19 @@ public:
     {
         zip_ = unzOpen2_64("", &functions_);
         if (!zip_)
-            return Error("el archivo no es un libro de cálculo: su índice zip no se puede leer");
+            return Error(Say(limits_.language, "el archivo no es un libro de cálculo: su índice zip no se puede leer"));
         unz_global_info64 global{};
         if (unzGetGlobalInfo64(zip_, &global) != UNZ_OK || global.number_entry > 100'000)
-            return Error("el archivo no es un libro de cálculo: su índice zip está dañado");
+            return Error(Say(limits_.language, "el archivo no es un libro de cálculo: su índice zip está dañado"));
         for (int status = unzGoToFirstFile(zip_); status == UNZ_OK; status = unzGoToNextFile(zip_)) {
             unz_file_info64 info{};
             char name[1024];
             if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-                return Error("el archivo no es un libro de cálculo: su índice zip está dañado");
+                return Error(Say(limits_.language, "el archivo no es un libro de cálculo: su índice zip está dañado"));
             const std::string member(name);
             if (member.empty() || member[0] == '/' || member[0] == '\\' || member.find("..") != std::string::npos)
-                return Error("el libro contiene un miembro de nombre no válido («" + member + "»)");
+                return Error(Say(limits_.language, "el libro contiene un miembro de nombre no válido ({})",
+                                 {Quoted(member, limits_.language)}));
             sizes_[member] = {static_cast<long long>(info.compressed_size),
                               static_cast<long long>(info.uncompressed_size)};
         }
@@ -119,6 +136,7 @@ public:
     }
 
     bool Has(const QString& name) const { return sizes_.count(name.toStdString()) > 0; }
+    Language SaidIn() const { return limits_.language; }
 
     // The member's bytes, inflated within the bounds whatever its directory
     // entry claims: the count is kept while reading.
@@ -127,20 +145,20 @@ public:
         const std::string name = qname.toStdString();
         const auto found = sizes_.find(name);
         if (found == sizes_.end())
-            return Error("al libro le falta «" + name + "»");
+            return Error(Say(limits_.language, "al libro le falta {}", {Quoted(name, limits_.language)}));
         const auto [compressed, declared] = found->second;
         if (declared > limits_.maxMemberBytes ||
             (compressed > 0 && static_cast<double>(declared) / static_cast<double>(compressed) > limits_.maxRatio))
             return TooLarge(name);
         if (unzLocateFile(zip_, name.c_str(), 1) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
-            return Error("no se puede leer «" + name + "» del libro");
+            return Error(Say(limits_.language, "no se puede leer {} del libro", {Quoted(name, limits_.language)}));
         bytes.clear();
         char buffer[65536];
         for (;;) {
             const int got = unzReadCurrentFile(zip_, buffer, sizeof buffer);
             if (got < 0) {
                 unzCloseCurrentFile(zip_);
-                return Error("«" + name + "» del libro está dañado");
+                return Error(Say(limits_.language, "{} del libro está dañado", {Quoted(name, limits_.language)}));
             }
             if (got == 0)
                 break;
@@ -153,16 +171,16 @@ public:
             }
         }
         if (unzCloseCurrentFile(zip_) != UNZ_OK)
-            return Error("«" + name + "» del libro está dañado");
+            return Error(Say(limits_.language, "{} del libro está dañado", {Quoted(name, limits_.language)}));
         return std::nullopt;
     }
 
 private:
     WorkbookError TooLarge(const std::string& name) const
     {
-        return Error("«" + name + "» del libro se descomprime más allá de " +
-                     std::to_string(limits_.maxMemberBytes / (1024 * 1024)) + " MiB o de " +
-                     std::to_string(static_cast<long long>(limits_.maxRatio)) + " veces su tamaño");
+        return Error(Say(limits_.language, "{} del libro se descomprime más allá de {} MiB o de {} veces su tamaño",
+                         {Quoted(name, limits_.language), std::to_string(limits_.maxMemberBytes / (1024 * 1024)),
+                          std::to_string(static_cast<long long>(limits_.maxRatio))}));
     }
 
     Limits limits_;
@@ -202,12 +220,14 @@ private:
     std::string name_;
 };
 
-std::optional<WorkbookError> XmlError(const Xml& xml, const QString& member)
+std::optional<WorkbookError> XmlError(const Xml& xml, const QString& member, Language language)
 {
     if (!xml.hasError())
         return std::nullopt;
-    return Error("«" + member.toStdString() + "» del libro no es XML válido (" +
-                 xml.errorString().toStdString() + ")");
+    // The reason is Qt's own (in English) or the refused definition's
+    // ("definición de tipo de documento"), which the catalogue says in English.
+    return Error(Say(language, "{} del libro no es XML válido ({})",
+                     {Quoted(member.toStdString(), language), Say(language, xml.errorString().toStdString())}));
 }
 
 // "C7" -> row 7, column 3; false when it is no cell reference.
@@ -247,10 +267,12 @@ bool ParseNumber(const std::string& text, double& value)
 std::optional<WorkbookError> PlaceCell(Sheet& sheet, int row, int column, Cell cell, const Limits& limits)
 {
     if (row > limits.maxRows)
-        return Error(SheetPrefix(sheet.name) + ": tiene más de " + std::to_string(limits.maxRows) +
-                     " filas; un ensayo de 100 cuadrados de 10 x 10 tiene 10001");
+        return Error(SheetPrefix(sheet.name, limits.language) + ": " +
+                     Say(limits.language, "tiene más de {} filas; un ensayo de 100 cuadrados de 10 x 10 tiene 10001",
+                         {std::to_string(limits.maxRows)}));
     if (column > limits.maxColumns)
-        return Error(SheetPrefix(sheet.name) + ": tiene más de " + std::to_string(limits.maxColumns) + " columnas");
+        return Error(SheetPrefix(sheet.name, limits.language) + ": " +
+                     Say(limits.language, "tiene más de {} columnas", {std::to_string(limits.maxColumns)}));
     if (cell.kind == Cell::Kind::Empty)
         return std::nullopt;
     if (static_cast<int>(sheet.rows.size()) < row)
@@ -277,7 +299,7 @@ std::optional<WorkbookError> XlsxSheetList(Archive& zip, std::vector<std::pair<s
             if (xml.name() == QLatin1String("sheet"))
                 named.emplace_back(xml.Attribute("name"), xml.Attribute("r:id"));
         }
-    if (auto e = XmlError(xml, QStringLiteral("xl/workbook.xml")))
+    if (auto e = XmlError(xml, QStringLiteral("xl/workbook.xml"), zip.SaidIn()))
         return e;
     std::map<std::string, std::string> targets;
     if (zip.Has(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
@@ -287,7 +309,7 @@ std::optional<WorkbookError> XlsxSheetList(Archive& zip, std::vector<std::pair<s
         while (rels.Next())
             if (rels.isStartElement() && rels.name() == QLatin1String("Relationship"))
                 targets[rels.Attribute("Id")] = rels.Attribute("Target");
-        if (auto e = XmlError(rels, QStringLiteral("xl/_rels/workbook.xml.rels")))
+        if (auto e = XmlError(rels, QStringLiteral("xl/_rels/workbook.xml.rels"), zip.SaidIn()))
             return e;
     }
     for (std::size_t k = 0; k < named.size(); ++k) {
@@ -300,7 +322,7 @@ std::optional<WorkbookError> XlsxSheetList(Archive& zip, std::vector<std::pair<s
         sheets.emplace_back(named[k].first, QString::fromStdString(target));
     }
     if (sheets.empty())
-        return Error("el libro no tiene hojas");
+        return Error(Say(zip.SaidIn(), "el libro no tiene hojas"));
     return std::nullopt;
 }
 
@@ -330,13 +352,13 @@ std::optional<WorkbookError> XlsxSharedStrings(Archive& zip, std::vector<std::st
                 inItem = false;
                 strings.push_back(text);
                 if (static_cast<long long>(strings.size()) > static_cast<long long>(limits.maxRows) * 16)
-                    return Error("el libro tiene demasiados textos para un ensayo");
+                    return Error(Say(limits.language, "el libro tiene demasiados textos para un ensayo"));
             } else if (xml.name() == QLatin1String("rPh")) {
                 inPhonetic = false;
             }
         }
     }
-    return XmlError(xml, member);
+    return XmlError(xml, member, limits.language);
 }
 
 std::optional<WorkbookError> XlsxSheet(Archive& zip, const QString& member, const std::vector<std::string>& strings,
@@ -362,7 +384,9 @@ std::optional<WorkbookError> XlsxSheet(Archive& zip, const QString& member, cons
         int row = nextRow, column = 0;
         const std::string reference = xml.Attribute("r");
         if (!reference.empty() && !ParseReference(reference, row, column))
-            return Error(SheetPrefix(sheet.name) + ": la referencia de celda «" + reference + "» no es válida");
+            return Error(SheetPrefix(sheet.name, limits.language) + ": " +
+                         Say(limits.language, "la referencia de celda {} no es válida",
+                             {Quoted(reference, limits.language)}));
         if (reference.empty()) {
             column = sheet.rows.size() >= static_cast<std::size_t>(std::max(row, 1))
                          ? static_cast<int>(sheet.rows[row - 1].size()) + 1
@@ -391,30 +415,31 @@ std::optional<WorkbookError> XlsxSheet(Archive& zip, const QString& member, cons
             if (type == "s") {
                 double index = -1;
                 if (!ParseNumber(value, index) || index < 0 || index >= static_cast<double>(strings.size()))
-                    return Error(SheetPrefix(sheet.name) + ", celda " + CellReference(row, column) +
-                                 ": el texto compartido " + value + " no existe");
+                    return Error(CellPrefix(sheet.name, row, column, limits.language) + ": " +
+                                 Say(limits.language, "el texto compartido {} no existe", {value}));
                 cell.kind = Cell::Kind::Text;
                 cell.text = strings[static_cast<std::size_t>(index)];
             } else if (type == "inlineStr" || type == "str") {
                 cell.kind = Cell::Kind::Text;
                 cell.text = type == "str" ? value : inlineText;
             } else if (type == "e") {
-                return Error(SheetPrefix(sheet.name) + ", celda " + CellReference(row, column) + ": la celda tiene el " +
-                             "error «" + value + "» de la hoja de cálculo");
+                return Error(CellPrefix(sheet.name, row, column, limits.language) + ": " +
+                             Say(limits.language, "la celda tiene el error {} de la hoja de cálculo",
+                                 {Quoted(value, limits.language)}));
             } else if (type == "b") {
                 cell.kind = Cell::Kind::Text;
                 cell.text = value == "1" ? "TRUE" : "FALSE";
             } else if (!value.empty()) {
                 if (!ParseNumber(value, cell.number))
-                    return Error(SheetPrefix(sheet.name) + ", celda " + CellReference(row, column) + ": «" + value +
-                                 "» no es un número");
+                    return Error(CellPrefix(sheet.name, row, column, limits.language) + ": " +
+                                 Say(limits.language, "{} no es un número", {Quoted(value, limits.language)}));
                 cell.kind = Cell::Kind::Number;
             }
         }
         if (auto e = PlaceCell(sheet, row, column, std::move(cell), limits))
             return e;
     }
-    return XmlError(xml, member);
+    return XmlError(xml, member, limits.language);
 }
 
 // ---- OpenDocument (OASIS ODF 1.2, part 1, chapter 9: tables) ----
@@ -481,8 +506,8 @@ std::optional<WorkbookError> OdsSheets(Archive& zip, const std::string& wanted, 
                 Cell cell;
                 if (type == "float" || type == "percentage" || type == "currency") {
                     if (!ParseNumber(value, cell.number))
-                        return Error(SheetPrefix(out->name) + ", celda " + CellReference(row, column + 1) + ": «" +
-                                     value + "» no es un número");
+                        return Error(CellPrefix(out->name, row, column + 1, limits.language) + ": " +
+                                     Say(limits.language, "{} no es un número", {Quoted(value, limits.language)}));
                     cell.kind = Cell::Kind::Number;
                 } else if (!text.empty()) {
                     cell.kind = Cell::Kind::Text;
@@ -517,10 +542,10 @@ std::optional<WorkbookError> OdsSheets(Archive& zip, const std::string& wanted, 
             }
         }
     }
-    if (auto e = XmlError(xml, QStringLiteral("content.xml")))
+    if (auto e = XmlError(xml, QStringLiteral("content.xml"), limits.language))
         return e;
     if (names.empty())
-        return Error("el libro no tiene hojas");
+        return Error(Say(limits.language, "el libro no tiene hojas"));
     return std::nullopt;
 }
 
@@ -550,14 +575,15 @@ std::optional<WorkbookError> ReadFrom(const std::string& bytes, bool ods, const 
     return XlsxSheet(zip, chosen->second, strings, *out, limits);
 }
 
-std::optional<WorkbookError> CheckChosen(const std::string& wanted, const std::vector<std::string>& names)
+std::optional<WorkbookError> CheckChosen(const std::string& wanted, const std::vector<std::string>& names,
+                                         Language language)
 {
     if (wanted.empty() || std::find(names.begin(), names.end(), wanted) != names.end())
         return std::nullopt;
     std::string list;
     for (const std::string& n : names)
-        list += (list.empty() ? "«" : ", «") + n + "»";
-    return Error("el libro no tiene la hoja «" + wanted + "» (tiene " + list + ")");
+        list += (list.empty() ? "" : ", ") + Quoted(n, language);
+    return Error(Say(language, "el libro no tiene la hoja {} (tiene {})", {Quoted(wanted, language), list}));
 }
 
 } // namespace
@@ -578,15 +604,15 @@ std::optional<WorkbookError> ReadWhole(const std::string& path, std::string& byt
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return Error(std::string("no se puede abrir (") + std::strerror(errno) + ")");
+        return Error(Say(limits.language, "no se puede abrir ({})", {std::strerror(errno)}));
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     if (size < 0 || size > limits.maxMemberBytes)
-        return Error("el archivo es demasiado grande para un libro de datos de campo");
+        return Error(Say(limits.language, "el archivo es demasiado grande para un libro de datos de campo"));
     file.seekg(0);
     bytes.assign(static_cast<std::size_t>(size), '\0');
     if (!file.read(bytes.data(), size))
-        return Error("no se puede leer el archivo");
+        return Error(Say(limits.language, "no se puede leer el archivo"));
     return std::nullopt;
 }
 
@@ -613,7 +639,7 @@ std::optional<WorkbookError> ReadSheetFromBytes(const std::string& bytes, bool o
     std::vector<std::string> names;
     if (auto e = ReadFrom(bytes, ods, sheet, &out, names, limits))
         return e;
-    return CheckChosen(sheet, names);
+    return CheckChosen(sheet, names, limits.language);
 }
 
 } // namespace ls::workbook

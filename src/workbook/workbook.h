@@ -5,6 +5,7 @@
 // inflated within a bound and parsed without any document type definition,
 // so a hostile file is refused in bounded time and memory.
 
+#include "core/text/language.h"
 #include "core/files/long_csv.h"
 
 #include <optional>
@@ -34,10 +35,13 @@ struct Limits {
     double maxRatio = 1000.0;
     int maxRows = 20'000;      // a long sheet of 100 squares of 10 x 10 has 10,001
     int maxColumns = 16'384;   // the most either format allows
+    // Not a bound: the language a refusal is said in, which travels with the
+    // bounds to every part of the reader.
+    Language language = Language::Spanish;
 };
 
-// Why a workbook cannot be read, in Spanish, naming the sheet and the cell
-// where there is one.
+// Why a workbook cannot be read, in the reader's language, naming the sheet
+// and the cell where there is one.
 struct WorkbookError {
     std::string message;
 };
@@ -64,12 +68,15 @@ std::string CellReference(int row, int column);
 // an .asc table). Numbers stored as numbers or as text with a point or a
 // comma; an empty cell or NA is a lost plot. A cell that cannot be read is
 // refused with the sheet and the cell ("Hoja «Ensayo», celda C7: …").
-std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent content, LongTable& table);
+// In English: "Sheet "Ensayo", cell C7: …".
+std::optional<WorkbookError> SheetAsLongTable(const Sheet& sheet, LongCsvContent content, LongTable& table,
+                                              Language language = Language::Spanish);
 
 // The plan or the data as the bytes of an .xlsx of one sheet of the long
 // form, the header bold and frozen; without responses the respuesta column
 // is left empty for the field crew. The caller writes them as every file is
-// written. Throws std::runtime_error when the workbook cannot be made.
-std::string LongWorkbookBytes(const std::vector<std::string>& csvLines);
+// written. Throws std::runtime_error when the workbook cannot be made. The
+// sheet is named in `language` ("Ensayo", "Trial").
+std::string LongWorkbookBytes(const std::vector<std::string>& csvLines, Language language = Language::Spanish);
 
 } // namespace ls::workbook

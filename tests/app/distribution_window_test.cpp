@@ -84,8 +84,8 @@ TEST_F(DistributionWindowTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
         const char* caption;
         const char* ordinate;
     } charts[] = {
-        {window.ProbabilityChart(), "Gráfica", "Gráfica", "P(X=k)"},
-        {window.CumulativeChart(), "Distribución acumulada", "Distrib. Acumulada", "P(X<=k)"},
+        {testing::Find<Chart>(&window, "probabilityChart"), "Gráfica", "Gráfica", "P(X=k)"},
+        {testing::Find<Chart>(&window, "cumulativeChart"), "Distribución acumulada", "Distrib. Acumulada", "P(X<=k)"},
     };
     for (const auto& c : charts) {
         EXPECT_EQ(c.chart->accessibleName(), QString::fromUtf8(c.name));
@@ -111,9 +111,9 @@ TEST_F(DistributionWindowTest, OpensWithTheFormCaptionsTheMenuAndTwoCharts)
 
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(window.CumulativeChart()->height(), 160);
-    EXPECT_EQ(window.Splitter()->handleWidth(), 3);
-    EXPECT_EQ(window.ProbabilityChart()->height() + 3 + 160, window.height());
+    EXPECT_EQ(testing::Find<Chart>(&window, "cumulativeChart")->height(), 160);
+    EXPECT_EQ(testing::Find<QSplitter>(&window, "splitter")->handleWidth(), 3);
+    EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->height() + 3 + 160, window.height());
 }
 
 TEST_F(DistributionWindowTest, GraficarDrawsProbabilitiesAndTheCumulativeDistribution)
@@ -138,19 +138,19 @@ TEST_F(DistributionWindowTest, GraficarDrawsProbabilitiesAndTheCumulativeDistrib
         window.Draw();
 
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window.ProbabilityChart()->Caption(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window.CumulativeChart()->Caption(), QStringLiteral("Distrib. Acumulada"));
-        EXPECT_EQ(window.ProbabilityChart()->IdAbscissa(), QString::fromUtf8(c.abscissa));
-        EXPECT_EQ(window.ProbabilityChart()->IdOrdinate(), QString::fromUtf8(c.ordinate));
-        EXPECT_EQ(window.CumulativeChart()->IdAbscissa(), QString::fromUtf8(c.abscissa));
-        EXPECT_EQ(window.CumulativeChart()->IdOrdinate(), QString::fromUtf8(c.cumulative));
+        EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(testing::Find<Chart>(&window, "cumulativeChart")->Caption(), QStringLiteral("Distrib. Acumulada"));
+        EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->IdOrdinate(), QString::fromUtf8(c.ordinate));
+        EXPECT_EQ(testing::Find<Chart>(&window, "cumulativeChart")->IdAbscissa(), QString::fromUtf8(c.abscissa));
+        EXPECT_EQ(testing::Find<Chart>(&window, "cumulativeChart")->IdOrdinate(), QString::fromUtf8(c.cumulative));
 
         // Point masses as spikes, the distribution function as steps.
-        const std::vector<MarkSeries>& probability = window.ProbabilityChart()->Marks();
-        const std::vector<MarkSeries>& cumulative = window.CumulativeChart()->Marks();
+        const std::vector<MarkSeries>& probability = testing::Find<Chart>(&window, "probabilityChart")->Marks();
+        const std::vector<MarkSeries>& cumulative = testing::Find<Chart>(&window, "cumulativeChart")->Marks();
         ASSERT_EQ(probability.size(), 1u);
         ASSERT_EQ(cumulative.size(), 1u);
-        EXPECT_TRUE(Lines(window.ProbabilityChart()).isEmpty());
+        EXPECT_TRUE(Lines(testing::Find<Chart>(&window, "probabilityChart")).isEmpty());
         EXPECT_EQ(probability[0].style, MarkStyle::Spikes);
         EXPECT_EQ(cumulative[0].style, MarkStyle::Steps);
         EXPECT_EQ(probability[0].color, QColor(0, 0, 0));
@@ -164,10 +164,10 @@ TEST_F(DistributionWindowTest, GraficarDrawsProbabilitiesAndTheCumulativeDistrib
             EXPECT_EQ(cumulative[0].points[k], QPointF(exact.value[k], F)) << k;
         }
         EXPECT_NEAR(cumulative[0].points.constLast().y(), 1.0, 1e-12);
-        EXPECT_LT(window.ProbabilityChart()->Range().top(), 0.0) << "the spikes stand on 0";
+        EXPECT_LT(testing::Find<Chart>(&window, "probabilityChart")->Range().top(), 0.0) << "the spikes stand on 0";
 
         const double low = exact.value.front(), high = exact.value.back();
-        const QRectF range = window.CumulativeChart()->Range();
+        const QRectF range = testing::Find<Chart>(&window, "cumulativeChart")->Range();
         EXPECT_DOUBLE_EQ(range.left(), low - (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.right(), high + (high - low) * 0.02);
         EXPECT_DOUBLE_EQ(range.bottom(), F + (F - exact.prob[0]) * 0.02);
@@ -192,7 +192,7 @@ TEST_F(DistributionWindowTest, EveryExactChartOfSizeFourIsOnePathPerSeriesUnderA
         const struct {
             Chart* chart;
             const char* stroke;
-        } charts[] = {{window.ProbabilityChart(), "#000000"}, {window.CumulativeChart(), "#0000ff"}};
+        } charts[] = {{testing::Find<Chart>(&window, "probabilityChart"), "#000000"}, {testing::Find<Chart>(&window, "cumulativeChart"), "#0000ff"}};
         for (const auto& c : charts) {
             SCOPED_TRACE(std::string(1, statistic) + " " + c.chart->objectName().toStdString());
             const QByteArray bytes = c.chart->Encode("SVG");
@@ -308,7 +308,7 @@ TEST_F(DistributionWindowTest, SavesEitherChartAsBitmapUnderTheShortenedName)
     const struct {
         const char* file;
         Chart* chart;
-    } saved[] = {{"resumen.bmp", window.ProbabilityChart()}, {"acumulada.bmp", window.CumulativeChart()}};
+    } saved[] = {{"resumen.bmp", testing::Find<Chart>(&window, "probabilityChart")}, {"acumulada.bmp", testing::Find<Chart>(&window, "cumulativeChart")}};
     for (const auto& s : saved) {
         EXPECT_TRUE(FileBytes(Path(s.file)).startsWith("BM")) << s.file;
         // At the standard size for a page, 16 x 10 cm at 300 dpi, whatever the window's size.
@@ -421,8 +421,8 @@ TEST_F(DistributionWindowTest, WindowsKeepTheirOwnCopiesAndNames)
 
     dialogs.saveAnswers = {Path("x.txt")};
     first->SaveTable();
-    ASSERT_EQ(first->ProbabilityChart()->Marks().size(), 1u);
-    const QList<QPointF>& masses = first->ProbabilityChart()->Marks()[0].points;
+    ASSERT_EQ(testing::Find<Chart>(first.get(), "probabilityChart")->Marks().size(), 1u);
+    const QList<QPointF>& masses = testing::Find<Chart>(first.get(), "probabilityChart")->Marks()[0].points;
     ASSERT_EQ(masses.size(), original.K());
     EXPECT_EQ(masses.constLast(), QPointF(original.value.back(), original.prob.back()));
     EXPECT_TRUE(FileBytes(Path("x.txt")).startsWith("primera\r\n" + QByteArray::fromStdString(Field("Valor c"))));
@@ -439,14 +439,14 @@ TEST_F(DistributionWindowTest, FailedWritesThrowAndLeaveTheWindowAsItWas)
     DistributionWindow window;
     window.SetDistribution(exact, QStringLiteral("C"), QStringLiteral("c"));
     window.Draw();
-    const QRectF range = window.ProbabilityChart()->Range();
+    const QRectF range = testing::Find<Chart>(&window, "probabilityChart")->Range();
 
     dialogs.saveAnswers = {Path("missing/datos.txt"), Path("missing/g.bmp")};
     EXPECT_THROW(window.SaveTable(), ls::IoError);
     EXPECT_THROW(window.SaveProbabilityChart(), ls::IoError);
-    EXPECT_EQ(window.ProbabilityChart()->Range(), range);
-    ASSERT_EQ(window.ProbabilityChart()->Marks().size(), 1u);
-    EXPECT_EQ(window.ProbabilityChart()->Marks()[0].points.size(), exact.K());
+    EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->Range(), range);
+    ASSERT_EQ(testing::Find<Chart>(&window, "probabilityChart")->Marks().size(), 1u);
+    EXPECT_EQ(testing::Find<Chart>(&window, "probabilityChart")->Marks()[0].points.size(), exact.K());
     EXPECT_TRUE(Files().isEmpty());
 }
 

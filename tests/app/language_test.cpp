@@ -123,8 +123,8 @@ QStringList SpanishIn(const Texts& texts)
             continue;
         const std::vector<std::string> left = ls::testing::SpanishLeft(text.toStdString());
         if (!left.empty())
-            found << where + QStringLiteral(": ") + text + QStringLiteral(" [") +
-                         QString::fromStdString(left.front()) + QStringLiteral("]");
+            found << where + QStringLiteral(": ") + text + QStringLiteral(" [") + QString::fromStdString(left.front()) +
+                         QStringLiteral("]");
     }
     return found;
 }
@@ -299,6 +299,57 @@ TEST_F(LanguageTest, ReportFollowsTheLanguage)
     WaitForAnalysis(window, [this] { Choose("spanishAction"); });
     EXPECT_EQ(ReportOf(window), spanish);
     EXPECT_EQ(data->headerData(0, Qt::Vertical).toString(), "Fila 1");
+}
+
+// A file the readers refuse is refused in the windows' language, the
+// reader's reason included: a long CSV and a workbook.
+TEST_F(LanguageTest, RefusedFilesAreExplainedInEnglish)
+{
+    Choose("englishAction");
+    const struct {
+        QString file;
+        const char* opening;
+    } cases[] = {
+        {WriteFile("holes.csv", "fila,columna,tratamiento,respuesta\n1,1,1,x\n"), "The file"},
+        {WriteFile("broken.xlsx", "not a zip archive"), "The workbook"},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        dialogs.openAnswers.push_back(c.file);
+        Named<QAction>("openAction")->trigger();
+        Settle();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.file.toStdString();
+        const QString text = dialogs.messages.front().text;
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.opening))) << text.toStdString();
+        EXPECT_EQ(dialogs.messages.front().caption, "Open File");
+        EXPECT_EQ(ls::testing::SpanishLeft(text.toStdString()), std::vector<std::string>()) << text.toStdString();
+    }
+}
+
+// A square nobody has touched yet is named in the new language, as a new
+// one would be, and stays unmodified; a square worked on keeps the names it
+// has, which belong to the document.
+TEST_F(LanguageTest, AnUntouchedEditorTakesTheNewNamesAWorkedOneKeepsItsOwn)
+{
+    Named<QAction>("newEditorAction")->trigger();
+    EditorWindow* untouched = WindowsOf<EditorWindow>().constLast();
+    EditorWindow* worked = NewEditor(4);
+    TypeIntoCell(ObservationsGrid(worked), 1, 1, "7");
+    ASSERT_TRUE(worked->isWindowModified());
+
+    Choose("englishAction");
+    const QAbstractItemModel* fresh = ObservationsGrid(untouched)->model();
+    EXPECT_EQ(Find<QLineEdit>(untouched, "rowNameEdit")->text(), "Row");
+    EXPECT_EQ(Find<QLineEdit>(untouched, "columnNameEdit")->text(), "Col");
+    EXPECT_EQ(fresh->headerData(2, Qt::Vertical).toString(), "Row 3");
+    EXPECT_EQ(LayoutGrid(untouched)->model()->headerData(0, Qt::Vertical).toString(), "Row 1");
+    EXPECT_FALSE(untouched->isWindowModified());
+    EXPECT_EQ(Find<QLineEdit>(worked, "rowNameEdit")->text(), "Fila");
+    EXPECT_EQ(ObservationsGrid(worked)->model()->headerData(0, Qt::Vertical).toString(), "Fila 1");
+
+    Choose("spanishAction");
+    EXPECT_EQ(Find<QLineEdit>(untouched, "rowNameEdit")->text(), "Fila");
+    EXPECT_EQ(fresh->headerData(2, Qt::Vertical).toString(), "Fila 3");
 }
 
 } // namespace

@@ -542,7 +542,7 @@ TEST_F(MainWindowTest, AboutBoxIsOneWindowShownAndHidden)
     EXPECT_GE(licence->y(), summary->geometry().bottom());
     EXPECT_LE(licence->fontMetrics().horizontalAdvance(licence->text()), licence->width());
 
-    about->OkButton()->click();
+    Find<QPushButton>(about, "okButton")->click();
     EXPECT_FALSE(about->isVisible());
     Named<QAction>("aboutAction")->trigger();
     EXPECT_EQ(mainWindow->AboutDialog(), about);

@@ -108,10 +108,10 @@ TEST_F(SummaryWindowTest, ResidualWindowDrawsSavesAndCopiesBothCharts)
     const QList<ResidualWindow*> graphs = WindowsOf<ResidualWindow>();
     ASSERT_EQ(graphs.size(), 1);
     ResidualWindow* graph = graphs.front();
-    EXPECT_EQ(graph->QqChart()->Caption(), "Gráfica normal Q-Q de los residuos");
-    EXPECT_EQ(graph->FittedChart()->IdAbscissa(), "Valores ajustados");
+    EXPECT_EQ(Find<Chart>(graph, "qqChart")->Caption(), "Gráfica normal Q-Q de los residuos");
+    EXPECT_EQ(Find<Chart>(graph, "fittedChart")->IdAbscissa(), "Valores ajustados");
     // 25 residuals from about -9 to 4.6 (R's residuals of this square).
-    const QRectF fitted = graph->FittedChart()->Range();
+    const QRectF fitted = Find<Chart>(graph, "fittedChart")->Range();
     EXPECT_LT(fitted.top(), -9.0);
     EXPECT_GT(fitted.bottom(), 4.5);
 

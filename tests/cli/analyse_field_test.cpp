@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,55 @@ TEST(AnalyseField, TheReportSaysWhatWasAdjustedAndListsTheEstimates)
     ASSERT_EQ(complete.code, 0);
     EXPECT_EQ(shared.out, complete.out);
     EXPECT_EQ(complete.out.find("Mínimos cuadrados"), std::string::npos);
+}
+
+TEST(AnalyseField, ARowOrColumnWithoutObservedPlotsIsNamedAndFittedWithoutIt)
+{
+    TempDir dir;
+    const struct {
+        std::size_t field;
+        bool row;
+        int square, level; // from 1
+        const char* line;
+    } cases[] = {
+        {2, true, 1, 3, "La fila 3 no tiene parcelas observadas: se ajusta sin ella."},
+        {2, false, 1, 5, "La columna 5 no tiene parcelas observadas: se ajusta sin ella."},
+        {12, false, 2, 2, "La columna 2 del cuadrado 2 no tiene parcelas observadas: se ajusta sin ella."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<ls::FieldSquare> squares = ls::testing::FieldSquares(ls::testing::FieldCases()[c.field]);
+        ls::FieldSquare& square = squares[static_cast<std::size_t>(c.square - 1)];
+        const int n = square.Size();
+        square.lost.resize(static_cast<std::size_t>(n) * n, false);
+        for (int k = 1; k <= n; ++k)
+            square.lost[static_cast<std::size_t>(c.row ? (c.level - 1) * n + (k - 1) : (k - 1) * n + (c.level - 1))] =
+                true;
+        std::vector<std::string> names;
+        for (std::size_t s = 1; s <= squares.size(); ++s)
+            names.push_back(std::to_string(s));
+        const std::string file =
+            dir.Write("whole" + std::to_string(c.field) + (c.row ? "r" : "c") + ".csv",
+                      ls::LongCsvText(squares, names, ls::NumberLabels(n), true));
+        const auto run = RunCli({"analyse", file, "--test", "anova", "--decimal-separator", "."});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), c.line), 1);
+        // No other level is named, and the verdict is the p-value's.
+        EXPECT_EQ(run.out.find("no tiene parcelas observadas", run.out.find(c.line) + std::string(c.line).size()), std::string::npos);
+        // The page says it too, and its tables hold the lost level's plots
+        // without an estimate.
+        const std::string page = dir.Path("whole.html");
+        ASSERT_EQ(RunCli({"analyse", file, "--test", "anova", "--output", page}).code, 0);
+        const std::string html = ReadBytes(page);
+        EXPECT_NE(html.find(std::string("<p>") + c.line + "</p>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<h2>Medias de mínimos cuadrados de los tratamientos</h2>"), std::string::npos);
+        EXPECT_NE(html.find("<td>no definido</td></tr>"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<pre>"), std::string::npos);
+        const auto json = RunCli({"analyse", file, "--test", "anova", "--format", "json"});
+        ASSERT_EQ(json.code, 0) << json.err;
+        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        EXPECT_EQ(object["p_value"].toDouble() <= 0.05, object["reject"].toBool());
+    }
 }
 
 TEST(AnalyseField, TheTestsThatNeedAWholeSquareRefuseFieldData)

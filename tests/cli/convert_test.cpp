@@ -117,26 +117,88 @@ TEST(Convert, RefusedInputWritesNothing)
     }
 }
 
-TEST(Convert, PartialTableWarnsAndGoesOn)
+// A table read only in part: the cells its reader could not reach hold no
+// observation, so they are lost plots, never 0s. The long forms keep them
+// (NA, or empty responses when nothing was read: a plan); the .asc table
+// and the table CSV cannot hold them and are refused with the reason, as
+// analyse goes to least squares or refuses.
+TEST(Convert, APartlyReadTableKeepsItsUnreadCellsAsLostPlots)
 {
     TempDir dir;
     const struct {
         const char* file;
         const char* where;
+        int unread;
+        const char* responses; // the long CSV's respuesta column, row by row
     } cases[] = {
-        {"body-decimal-comma.asc", "row 2, column 2 (line 7): not a number"},
-        {"body-attribute-not-number.asc", "row 2, attribute (line 7): not a number"},
-        {"body-ends-early.asc", "row 3, column 2 (line 8): the file ends before it"},
-        {"body-ends-in-column-names.asc", "column name 3 (line 5): the file ends before it"},
+        {"body-decimal-comma.asc", "row 2, column 2 (line 7): not a number", 5, "12.5 13 11.25 9.75 NA NA NA NA NA"},
+        {"body-attribute-not-number.asc", "row 2, attribute (line 7): not a number", 6,
+         "12.5 13 11.25 NA NA NA NA NA NA"},
+        {"body-ends-early.asc", "row 3, column 2 (line 8): the file ends before it", 2,
+         "12.5 13 11.25 9.75 14 10.5 15.25 NA NA"},
+        {"body-ends-in-column-names.asc", "column name 3 (line 5): the file ends before it", 9, "        "},
     };
     for (const auto& c : cases) {
-        const RunResult r = RunCli({"convert", TestData(std::string("table/") + c.file), dir.Path("out.csv")});
-        EXPECT_EQ(r.code, 0) << c.file;
-        EXPECT_EQ(r.err, std::string("latinsquare-cli: warning: the table was read only in part: ") + c.where +
-                             "; the cells from there on are 0\n");
-        EXPECT_TRUE(std::filesystem::exists(dir.Path("out.csv")));
+        SCOPED_TRACE(c.file);
+        const std::string in = TestData(std::string("table/") + c.file);
+        const std::string warning = std::string("latinsquare-cli: warning: the table was read only in part: ") +
+                                    c.where + "; the " + std::to_string(c.unread) +
+                                    " cells from there on were not read and are lost plots\n";
+        // The forms that cannot hold a lost plot refuse, writing nothing.
+        for (const auto& [out, reason] : std::vector<std::pair<std::string, std::string>>{
+                 {"out.csv", "cells that could not be read are lost plots, which a table CSV cannot hold (its "
+                             "every cell is a number); write a long .csv (--long) to keep them"},
+                 {"out.asc", "it has lost plots or several squares, which an .asc table cannot hold; write a long "
+                             ".csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them"},
+                 {"-", "it has lost plots or several squares, which an .asc table cannot hold; write a long "
+                       ".csv (cuadrado,fila,columna,tratamiento,respuesta) to keep them"}}) {
+            const RunResult r = RunCli({"convert", in, out == "-" ? out : dir.Path(out)});
+            EXPECT_EQ(r.code, 3) << out;
+            EXPECT_EQ(r.err, warning + "latinsquare-cli: " + in + ": " + reason + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(std::filesystem::exists(dir.Path(out)));
+        }
+        // The long CSV keeps them lost.
+        const std::string longCsv = dir.Path("long.csv");
+        const RunResult r = RunCli({"convert", in, longCsv, "--long"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, warning);
+        const std::vector<std::string> lines = ls::cli::testing::SplitLines(ReadBytes(longCsv));
+        ASSERT_EQ(lines.size(), 10u);
+        std::string responses;
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            std::string line = lines[k];
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            // fila,columna,tratamiento,respuesta[,names]
+            std::size_t at = 0;
+            for (int comma = 0; comma < 3; ++comma)
+                at = line.find(',', at) + 1;
+            responses += (k > 1 ? " " : "") + line.substr(at, line.find(',', at) - at);
+        }
+        EXPECT_EQ(responses, c.responses);
+        // A workbook for the field crew likewise.
+        const RunResult book = RunCli({"convert", in, dir.Path("plan.xlsx")});
+        EXPECT_EQ(book.code, 0) << book.err;
+        EXPECT_TRUE(std::filesystem::exists(dir.Path("plan.xlsx")));
+        std::filesystem::remove(dir.Path("plan.xlsx"));
     }
-    EXPECT_EQ(ReadBytes(dir.Path("out.csv")), ",Col 1,Col 2,C-3\r\nR-1,0,0,0\r\nR-2,0,0,0\r\nR-3,0,0,0\r\n");
+    // The long CSV analyses as the table does: least squares on the plots
+    // read. A 4 x 4 whose file ends before its last cell.
+    const std::string in = dir.Write("cut.asc", "cut\r\n4\t;nr. of columns\r\n4\t;nr. of rows\r\n"
+                                                "FALSE FALSE FALSE\t;flags\r\n"
+                                                "11 14 9 16\r\n15 10 17 12\r\n13 18 11 8\r\n10 12 19 ");
+    const RunResult cut = RunCli({"convert", in, dir.Path("cut.csv"), "--long"});
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    EXPECT_NE(cut.err.find("that cell was not read and is a lost plot"), std::string::npos) << cut.err;
+    for (const char* test : {"anova", "bennett"}) {
+        const RunResult fromTable = RunCli({"analyse", in, "--test", test, "--p-values"});
+        const RunResult fromLong = RunCli({"analyse", dir.Path("cut.csv"), "--test", test, "--p-values"});
+        ASSERT_EQ(fromTable.code, 0) << fromTable.err;
+        EXPECT_EQ(fromLong.code, 0) << fromLong.err;
+        EXPECT_EQ(fromLong.out, fromTable.out) << test;
+        EXPECT_NE(fromLong.out.find("1 parcela perdida"), std::string::npos) << fromLong.out;
+    }
 }
 
 TEST(Convert, UnwritableTargetKeepsWhatWasThere)

@@ -161,12 +161,18 @@ TEST(CutFile, TheLastValueCutShortIsNotRead)
     TempDir dir;
     // worked-example.asc without its last five bytes: its last value
     // 1.3500000E+0001 reads "1.3500000E+0" and no line end follows.
-    const CommandOutcome r = RunCliProcess({"convert", Edge("value-cut.asc"), dir.Path("out.csv")});
+    // That cell is a lost plot: the long CSV keeps it, a table CSV cannot.
+    const CommandOutcome r = RunCliProcess({"convert", Edge("value-cut.asc"), dir.Path("out.csv"), "--long"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "latinsquare-cli: warning: the table was read only in part: row 3, column 3 (line 8): the file "
-                     "ends inside it, without its line end; the cells from there on are 0\n");
-    EXPECT_EQ(ReadBytes(dir.Path("out.csv")),
-              ",Col 1,Col 2,Col 3\r\nFila 1,12.5,13,11.25\r\nFila 2,9.75,14,10.5\r\nFila 3,15.25,12,0\r\n");
+    const std::string warning = "latinsquare-cli: warning: the table was read only in part: row 3, column 3 (line "
+                                "8): the file ends inside it, without its line end; that cell was not read and is a "
+                                "lost plot\n";
+    EXPECT_EQ(r.err, warning);
+    EXPECT_NE(ReadBytes(dir.Path("out.csv")).find("3,3,2,NA"), std::string::npos) << ReadBytes(dir.Path("out.csv"));
+    const CommandOutcome table = RunCliProcess({"convert", Edge("value-cut.asc"), dir.Path("table.csv")});
+    EXPECT_EQ(table.exitCode, 3);
+    EXPECT_EQ(table.err.rfind(warning, 0), 0u) << table.err;
+    EXPECT_FALSE(fs::exists(dir.Path("table.csv")));
 }
 
 // Labels with a line break, a lone CR, a terminal escape, a BEL and a C1

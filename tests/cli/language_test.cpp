@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,6 +51,10 @@ const std::vector<std::vector<std::string>>& Commands()
         {"plan", "--size", "5", "--sd", "2", "--means", "1,2,3,4,5", "--rows", "shared", "--squares", "1"},
         {"plan", "--size", "3", "--sd", "100", "--effect-size", "0.001", "--columns", "shared"},
         {"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--format", "csv"},
+        {"plan", "--size", "3", "--sd", "1", "--difference", "2", "--williams"},
+        {"plan", "--size", "4", "--sd", "1", "--difference", "2", "--williams", "--squares", "2"},
+        {"exact", "c"},
+        {"exact", "m", "--size", "4"},
         {"power", "--trials", "50"},
         {"power", "--trials", "50", "--size", "4", "--distribution", "normal", "--critical", "report"},
         {"power", "--trials", "50", "--distribution", "exponential"},
@@ -263,6 +268,133 @@ TEST(LanguageOption, HelpInEachLanguage)
     EXPECT_NE(english.out.find("\"P-values\""), std::string::npos);
     EXPECT_NE(english.out.find("--language es|en"), std::string::npos);
     EXPECT_NE(spanish.out.find("--language\nes|en"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const char* const kSquare3 = "1,1,1,1\n1,2,2,1\n1,3,3,1\n2,1,2,1\n2,2,3,1\n2,3,1,1\n3,1,3,1\n";
+
+// What the long CSV reader says of a bad file, in each language, word for
+// word: the Spanish as it always was, the English with its own quotes.
+TEST(LanguageOption, TheLongCsvReaderRefusesInTheLanguage)
+{
+    const std::string header = "row,column,treatment,response\n";
+    const struct {
+        std::string text;
+        const char* spanish;
+        const char* english;
+    } cases[] = {
+        {"fila,columna,tratamiento\n1,1,1\n", "line 1: la cabecera no tiene la columna «respuesta» (ni «response»)",
+         "line 1: the header has no column \"response\" (nor \"respuesta\")"},
+        {header + "1,1,1\n", "line 2: el registro tiene 3 campos y la cabecera 4",
+         "line 2: the record has 3 fields and the header 4"},
+        {header + kSquare3 + "3,2,1,1\n4,3,2,1\n",
+         "line 10: la fila «4» no es un número entero de 1 a 3 (el archivo tiene 9 parcelas como mucho)",
+         "line 10: the row \"4\" is not a whole number from 1 to 3 (the file has at most 9 plots)"},
+        {header + kSquare3 + "3,2,1,x\n3,3,2,1\n", "line 9: la respuesta «x» no es un número",
+         "line 9: the response \"x\" is not a number"},
+        {header + kSquare3 + "1,1,1,1\n3,3,2,1\n", "line 9: la parcela de fila 1, columna 1 ya está en la línea 2",
+         "line 9: the plot of row 1, column 1 is already on line 2"},
+        {header + kSquare3 + "3,2,2,1\n3,3,1,1\n",
+         "line 9: La columna 2 del diseño no es latina (cada tratamiento de 1 a 3 una sola vez).",
+         "line 9: Column 2 of the layout is not Latin (each treatment from 1 to 3 exactly once)."},
+        {header + kSquare3 + "3,2,1,1\n3,3,4,1\n", "line 10: hay más de 3 tratamientos: «4» es uno más",
+         "line 10: there are more than 3 treatments: \"4\" is one more"},
+        {header + kSquare3 + "3,2,1,\n3,3,2,NA\n",
+         "line 10: hay más parcelas perdidas de las que admite el error: 1 como mucho",
+         "line 10: more plots are lost than the error allows: 1 at most"},
+        {"square," + header + "A,1,1,1,1\nA,1,2,2,1\nA,1,3,3,1\nA,2,1,2,1\nA,2,2,3,1\nA,2,3,1,1\nA,3,1,3,1\nA,3,2,1,1\n"
+                              "A,3,3,2,1\nB,1,1,1,1\n",
+         "line 11: el cuadrado «B» tiene 1 parcelas y el primero 9 (3 x 3)",
+         "line 11: the square \"B\" has 1 plots and the first 9 (3 x 3)"},
+        {header + kSquare3 + "3,2,1,\n3,3,2,1\n", "", ""}, // one lost plot: read, no refusal
+        {header + "1,1,\xc3\xb1,1\n1,2,\xff,1\n", "line 3: byte 0xFF no válido en UTF-8",
+         "line 3: byte 0xFF is not valid UTF-8"},
+        {"row,column,treatment,response,row_name\n1,1,1,1,a\n1,2,2,1,b\n1,3,3,1,a\n2,1,2,1,\n2,2,3,1,\n2,3,1,1,\n"
+         "3,1,3,1,\n3,2,1,1,\n3,3,2,1,\n",
+         "line 3: la fila 1 se llama «a» en la línea 2 y «b» en esta",
+         "line 3: the row 1 is named \"a\" on line 2 and \"b\" on this one"},
+    };
+    const TempDir folder;
+    const std::string path = folder.Path("bad.csv");
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        const auto spanish = RunCli({"analyse", path, "--test", "bennett", "--decimal-separator", "."});
+        const auto english = RunCli({"analyse", path, "--test", "bennett", "--decimal-separator", ".", "--language", "en"});
+        if (std::string(c.spanish).empty()) {
+            EXPECT_EQ(spanish.code, 0) << spanish.err;
+            EXPECT_EQ(english.code, 0) << english.err;
+            continue;
+        }
+        EXPECT_EQ(spanish.code, 3) << c.text;
+        EXPECT_EQ(english.code, 3) << c.text;
+        EXPECT_EQ(spanish.err, "latinsquare-cli: " + path + ": " + c.spanish + "\n");
+        EXPECT_EQ(english.err, "latinsquare-cli: " + path + ": " + c.english + "\n");
+    }
+}
+
+TEST(LanguageOption, AWorkbookIsNamedAndRefusedInTheLanguage)
+{
+    const TempDir folder;
+    const std::string english = folder.Path("plan-en.xlsx");
+    const std::string spanish = folder.Path("plan-es.xlsx");
+    ASSERT_EQ(RunCli({"design", "--size", "3", "--seed", "1", "--output", english, "--language", "en"}).code, 0);
+    ASSERT_EQ(RunCli({"design", "--size", "3", "--seed", "1", "--output", spanish}).code, 0);
+    // The English plan sheet, its sheet named "Trial", lays out a table as
+    // the Spanish one does.
+    const std::string table = kData + "/table/worked-example.asc";
+    const auto readEnglish = RunCli({"analyse", table, "--layout", english, "--test", "anova"});
+    const auto readSpanish = RunCli({"analyse", table, "--layout", spanish, "--test", "anova"});
+    ASSERT_EQ(readEnglish.code, 0) << readEnglish.err;
+    ASSERT_EQ(readSpanish.code, 0) << readSpanish.err;
+    EXPECT_EQ(readEnglish.out, readSpanish.out);
+
+    const auto r = RunCli({"analyse", english, "--test", "anova", "--language", "en"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "latinsquare-cli: " + english +
+                         ": Sheet \"Trial\", row 2: no plot has a response (it is a field plan)\n");
+    const auto s = RunCli({"analyse", spanish, "--test", "anova"});
+    EXPECT_EQ(s.err, "latinsquare-cli: " + spanish +
+                         ": Hoja «Ensayo», fila 2: ninguna parcela tiene respuesta (es un plan de campo)\n");
+
+    const std::string twoSheets = kData + "/workbook/two-sheets.xlsx";
+    const auto missing = RunCli({"analyse", twoSheets, "--sheet", "Nope", "--test", "anova", "--language", "en"});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.err, "latinsquare-cli: " + twoSheets +
+                               ": the workbook has no sheet \"Nope\" (it has \"Ensayo 2025\", \"Ensayo 2026\")\n");
+}
+
+// Whatever a data file holds, what the tool says of it in English has no
+// Spanish: every data file of the tests, read as convert reads it (the
+// reader alone, without an analysis). The file's own name is left out, and
+// the names of the long CSV's columns, which the reader takes in Spanish too.
+TEST(LanguageOption, NoSpanishInWhatIsSaidOfAnyDataFile)
+{
+    const TempDir folder;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kData)) {
+        const std::string path = entry.path().string();
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() ||
+            (extension != ".csv" && extension != ".asc" && extension != ".xlsx" && extension != ".ods"))
+            continue;
+        ++files;
+        const auto r = RunCli({"convert", path, folder.Path("out.csv"), "--language", "en"});
+        const std::string said = Replaced(r.err, path, "FILE");
+        EXPECT_EQ(SpanishLeft(said, {"fila", "columna", "tratamiento", "respuesta", "cuadrado"}),
+                  std::vector<std::string>{})
+            << said;
+    }
+    EXPECT_GT(files, 40);
 }
 
 } // namespace

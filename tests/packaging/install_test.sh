@@ -23,7 +23,7 @@ done
 [ ! -e "$root/$bindir/liblatinsquare_power_chart.so" ] || fail "the module must not sit beside the programs"
 for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsquare.svg \
             icons/hicolor/48x48/apps/latinsquare.png mime/packages/latinsquare.xml \
-            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz; do
+            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz man/es/man1/latinsquare-cli.1.gz; do
   [ -f "$root/$datadir/$file" ] || fail "$datadir/$file: not installed"
 done
 gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
@@ -47,6 +47,24 @@ text=$(gzip -dc "$page" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' ' 
 for phrase in "always means the cyclic layout" "never writes a table file" "nombre_fila" "Ctrl+Z" "Cancelar"; do
   [[ "$text" == *"$phrase"* ]] || fail "latinsquare.1 does not say '$phrase'"
 done
+
+# The tool's page in English and in Spanish, each rendering without a warning
+# (as man renders them, through preconv) and saying how to choose the language.
+for page in man/man1/latinsquare-cli.1.gz man/es/man1/latinsquare-cli.1.gz; do
+  warnings=$(gzip -dc "$root/$datadir/$page" | groff -k -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "$page draws warnings: $warnings"
+  text=$(gzip -dc "$root/$datadir/$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  ')
+  [[ "$text" == *"--language en"* ]] || fail "$page does not tell of --language en"
+done
+spanish=$(gzip -dc "$root/$datadir/man/es/man1/latinsquare-cli.1.gz" | groff -k -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  ')
+for phrase in "DESCRIPCIÓN" "ESTADO DE SALIDA" "un error de uso"; do
+  [[ "$spanish" == *"$phrase"* ]] || fail "the Spanish latinsquare-cli.1 does not say '$phrase'"
+done
+# The menu entry in English, and in Spanish for a Spanish desktop.
+entry="$root/$datadir/applications/latinsquare.desktop"
+grep -qx "Name=Latin Squares" "$entry" || fail "the desktop entry has no English name"
+grep -qx "Name\[es\]=Cuadrados Latinos" "$entry" || fail "the desktop entry has no Spanish name"
+grep -q "^Comment\[es\]=" "$entry" || fail "the desktop entry has no Spanish comment"
 
 # From a folder of its own, so nothing is found through the current folder.
 cd "$scratch"

@@ -6,6 +6,7 @@
 #include "core/statistics/p_value.h"
 #include "core/statistics/randomization_decision.h"
 #include "core/statistics/bennett.h"
+#include "core/statistics/bennett_field.h"
 #include "core/analysis/randomization.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
@@ -148,24 +149,15 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
     TakeRandomization(e, decision);
 }
 
-// The least p-value the test can give, where it is bounded away from 0: on
-// an exact table the probability of its largest value; on the
-// randomization distribution the share at its largest value. `text` is a
-// fraction ("1/18") where the figure is one, else four significant digits;
-// `byDesign` says whether the layout alone bounds it (the share of the
-// permutations that only renumber the treatments), not these data.
-struct SmallestP {
-    double p = 0.0;
-    std::string text;
-    bool byDesign = true;
-};
-
 std::string Fraction(std::uint64_t count, std::uint64_t total)
 {
     const std::uint64_t divisor = std::gcd(count, total);
     return std::to_string(count / divisor) + "/" + std::to_string(total / divisor);
 }
 
+// The least p-value the test can give, where it is bounded away from 0: on
+// an exact table the probability of its largest value; on the
+// randomization distribution the share at its largest value.
 std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separator)
 {
     if (e.decidedBy == DecidedBy::Exact) {
@@ -215,34 +207,57 @@ std::optional<SmallestP> SmallestAttainableP(const TestEvidence& e, char separat
 // place of an acceptance that reads as a finding.
 void SayWhenItCannotReject(TestEvidence& e, char separator, Language language)
 {
-    const std::optional<SmallestP> smallest = SmallestAttainableP(e, separator);
-    if (!smallest || !(smallest->p > e.alpha) || e.report.empty())
-        return;
-    const std::vector<std::string> figures{FloatToStr(e.alpha, separator), smallest->text};
-    std::string line;
-    if (e.test == TestKind::Zimmerman)
-        line = smallest->byDesign ? Say(language,
-                                        "Según el valor de Z, con este diseño la prueba no puede rechazar H0 con "
-                                        "alpha = {} (el menor valor p posible es {})",
-                                        figures)
-                                  : Say(language,
-                                        "Según el valor de Z, con estos datos la prueba no puede rechazar H0 con "
-                                        "alpha = {} (el menor valor p posible es {})",
-                                        figures);
-    else
-        line = smallest->byDesign
-                   ? Say(language,
-                         "Con este diseño la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es {}).",
-                         figures)
-                   : Say(language,
-                         "Con estos datos la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es {}).",
-                         figures);
-    e.report.back() = line;
-    if (e.test == TestKind::C || e.test == TestKind::M)
-        e.sequence.lines.back() = line;
+    if (const std::optional<SmallestP> smallest = SmallestAttainableP(e, separator); smallest && !e.report.empty())
+        SayItCannotReject(e, *smallest, e.report.size() - 1, separator, language);
 }
 
 } // namespace
+
+std::optional<SmallestP> BennettSmallestP(std::vector<int> twiceRanks, const std::vector<int>& counts,
+                                          double tieTerm, int n, double alpha, char separator)
+{
+    const double anyData = ChiSquareUpperTail(BennettBound(static_cast<int>(twiceRanks.size())), n - 1);
+    if (anyData > alpha)
+        return SmallestP{anyData, FourSignificant(anyData, separator), true};
+    const double these = ChiSquareUpperTail(LargestBennett(std::move(twiceRanks), counts, tieTerm), n - 1);
+    if (these > alpha) // false for an undefined bound
+        return SmallestP{these, FourSignificant(these, separator), false};
+    return std::nullopt;
+}
+
+void SayItCannotReject(TestEvidence& e, const SmallestP& smallest, std::size_t line, char separator,
+                       Language language)
+{
+    if (!(smallest.p > e.alpha) || line >= e.report.size())
+        return;
+    const std::string alpha = FloatToStr(e.alpha, separator);
+    std::string text;
+    if (e.test == TestKind::Zimmerman || e.test == TestKind::Bennett) {
+        const std::string_view statistic = e.test == TestKind::Zimmerman ? "Z" : "B";
+        text = smallest.byDesign
+                   ? Say(language,
+                         "Según el valor de {1}, con este diseño la prueba no puede rechazar H0 con alpha = {2} "
+                         "(el menor valor p posible es {3})",
+                         {statistic, alpha, smallest.text})
+                   : Say(language,
+                         "Según el valor de {1}, con estos datos la prueba no puede rechazar H0 con alpha = {2} "
+                         "(el menor valor p posible es {3})",
+                         {statistic, alpha, smallest.text});
+    } else {
+        text = smallest.byDesign
+                   ? Say(language,
+                         "Con este diseño la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es "
+                         "{}).",
+                         {alpha, smallest.text})
+                   : Say(language,
+                         "Con estos datos la prueba no puede rechazar H0 con alpha = {} (el menor valor p posible es "
+                         "{}).",
+                         {alpha, smallest.text});
+    }
+    e.report[line] = text;
+    if ((e.test == TestKind::C || e.test == TestKind::M) && !e.sequence.lines.empty())
+        e.sequence.lines.back() = text;
+}
 
 TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const TreatmentLayout& layout, double alpha,
                      char decimalSeparator, const std::string& cacheFolder, const Progress& progress,
@@ -264,6 +279,10 @@ TestEvidence RunTest(TestKind test, const LatinSquareSample& sample, const Treat
         const TestVerdict verdict = BennettVerdict(sample, layout, alpha);
         e.report = BennettReport(verdict, e.n, alpha, decimalSeparator, language);
         ReadBennett(e, verdict);
+        const WholeSquareRanking ranking = WholeSquareRanks(sample, e.n);
+        if (const auto smallest = BennettSmallestP(ranking.twiceRank, std::vector<int>(e.n + 1, e.n), ranking.tieTerm,
+                                                   e.n, alpha, decimalSeparator))
+            SayItCannotReject(e, *smallest, e.report.size() - 1, decimalSeparator, language);
         break;
     }
     case TestKind::Zimmerman:

@@ -120,6 +120,31 @@ void AddPValues(TestEvidence& evidence, const LatinSquareSample& sample, const T
                 const std::string& cacheFolder, const Progress& progress = {},
                 const RandomizationOptions& options = {});
 
+// The least p-value a test can give, where it is bounded away from 0.
+// `text` is a fraction ("1/18") where the figure is one, else four
+// significant digits; `byDesign` says whether the design alone bounds it
+// (whatever the data), not these data (their ties).
+struct SmallestP {
+    double p = 0.0;
+    std::string text;
+    bool byDesign = true;
+};
+
+// Bennett's B is bounded, so its chi-square p-value is too: by N - 1 for
+// any data on the N observed plots (the design's bound, given where it
+// exceeds alpha), else by the largest B that these observations' ranks
+// (doubled, observed plots only) can give shared among treatments of
+// counts[1 .. n] plots (these data's bound). None where neither exceeds
+// alpha.
+std::optional<SmallestP> BennettSmallestP(std::vector<int> twiceRanks, const std::vector<int>& counts,
+                                          double tieTerm, int n, double alpha, char separator);
+
+// Where the least attainable p-value exceeds alpha, the verdict line
+// report[line] says that the test cannot reject H0, with that p-value,
+// instead of an acceptance that reads as a finding.
+void SayItCannotReject(TestEvidence& evidence, const SmallestP& smallest, std::size_t line, char separator,
+                       Language language = Language::Spanish);
+
 // The block "Valores p" shown below a report, without the empty line that
 // separates it from the report.
 // The treatments are named by their labels (labels[t - 1] for treatment t),

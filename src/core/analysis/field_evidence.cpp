@@ -261,6 +261,20 @@ void RunFieldBennett(TestEvidence& e, const std::vector<FieldSquare>& squares, c
     e.reject = verdict.reject;
     e.pValue = ChiSquareUpperTail(e.statistic, e.n - 1);
     e.report = BennettReport(verdict, e.n, e.alpha, separator, language);
+    // The bound of B over the observed plots, each treatment with as many
+    // as it has here.
+    const ObservedRanking ranking = ObservedRanks(squares);
+    std::vector<int> ranks, counts(static_cast<std::size_t>(e.n) + 1, 0);
+    int plot = 0;
+    for (const FieldSquare& square : squares)
+        for (int i = 1; i <= e.n; ++i)
+            for (int j = 1; j <= e.n; ++j, ++plot)
+                if (!square.Lost(i, j)) {
+                    ranks.push_back(ranking.twiceRank[static_cast<std::size_t>(plot)]);
+                    ++counts[static_cast<std::size_t>(square.layout.At(i, j))];
+                }
+    if (const auto smallest = BennettSmallestP(std::move(ranks), counts, ranking.tieTerm, e.n, e.alpha, separator))
+        SayItCannotReject(e, *smallest, e.report.size() - 1, separator, language);
     const int plots = e.squares * e.n * e.n;
     e.report.push_back("");
     e.report.push_back(Say(language, "Rangos de las {} parcelas observadas de {} ({}).",

@@ -32,7 +32,7 @@ std::string OwnDistribution(const TestEvidence& e, char separator, Language lang
                        {Degrees(e.field->Source(ModelTerm::Treatments).df, e.field->errorDf)});
         return Say(language, "F({}) de Tratamientos", {Degrees(e.anova.sourceDf, e.anova.errorDf)});
     case TestKind::Bennett:
-        return "Chi2(" + std::to_string(n - 1) + ")";
+        return Say(language, "Chi2({})", {std::to_string(n - 1)});
     case TestKind::Zimmerman:
         return "F(" + Degrees(RankFDegrees(n)) + ")";
     case TestKind::C:

@@ -18,6 +18,11 @@ struct MeansForComparison {
     std::vector<double> covariance; // k x k, row-major
     double msError = 0.0;
     int errorDf = 0;
+    // Whether the fit has an error variance by its own rule (some residual
+    // beyond what rounding may leave of 0, relative to the data's scale),
+    // never by msError > 0, which rounding alone makes true and which
+    // underflows for data of a tiny scale.
+    bool errorVariance = true;
 
     int Treatments() const { return static_cast<int>(means.size()); }
     double Covariance(int a, int b) const { return covariance[(a - 1) * Treatments() + (b - 1)]; }

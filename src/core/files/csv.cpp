@@ -1,4 +1,5 @@
 #include "core/files/csv.h"
+#include "core/text/catalogue.h"
 
 #include "core/text/codepage.h"
 #include "core/files/table_tokens.h"
@@ -148,7 +149,7 @@ std::string WithoutFormulaGuard(std::string field)
     return field;
 }
 
-std::string_view AsUtf8(std::string_view bytes, std::string& converted)
+std::string_view AsUtf8(std::string_view bytes, std::string& converted, Language language)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
@@ -161,7 +162,7 @@ std::string_view AsUtf8(std::string_view bytes, std::string& converted)
     if (survey.multibyte) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[survey.firstBad]));
-        throw CsvError{LineAt(bytes, survey.firstBad), std::string("byte ") + byte + " no válido en UTF-8"};
+        throw CsvError{LineAt(bytes, survey.firstBad), Say(language, "byte {} no válido en UTF-8", {byte})};
     }
     converted = Cp1252ToUtf8(bytes);
     return converted;
@@ -188,11 +189,11 @@ std::string TableCsvText(const NumericTable& table)
     return text;
 }
 
-std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table)
+std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table, Language language)
 {
     std::string converted;
     try {
-        bytes = AsUtf8(bytes, converted);
+        bytes = AsUtf8(bytes, converted, language);
         CsvParser parser(bytes);
         std::vector<std::string> fields;
         int line = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/language.h"
 #include "core/files/table.h"
 
 #include <cstddef>
@@ -25,7 +26,8 @@ struct CsvError {
 // UTF-8 character of several bytes, see AsUtf8; CR LF or LF line ends; empty lines skipped). On an error the
 // table is left as it was. Row attributes and the comment are not part of
 // the format: they come back as 0 and empty.
-std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table);
+std::optional<CsvError> ReadCsvTable(std::string_view bytes, NumericTable& table,
+                                     Language language = Language::Spanish);
 
 // A CSV file larger than this is no table the program reads.
 constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
@@ -54,8 +56,8 @@ std::string WithoutFormulaGuard(std::string field);
 // single well-formed character of several bytes that are not valid UTF-8
 // are taken as Windows-1252 and converted into `converted`; UTF-8 with a
 // byte that belongs to no character throws CsvError naming its line ("byte
-// 0xFF no válido en UTF-8").
-std::string_view AsUtf8(std::string_view bytes, std::string& converted);
+// 0xFF no válido en UTF-8", in `language`).
+std::string_view AsUtf8(std::string_view bytes, std::string& converted, Language language = Language::Spanish);
 
 // Splits UTF-8 text into records of fields, with the line each record
 // begins on; empty lines are skipped.

@@ -1,5 +1,7 @@
 #include "core/files/format_capabilities.h"
 
+#include "core/square/grid.h"
+
 #include <algorithm>
 
 namespace ls {
@@ -23,6 +25,15 @@ TableContent ContentOf(const std::vector<FieldSquare>& squares, const std::vecto
 
 TableContent ContentOf(const LongTable& table) { return ContentOf(AllSquares(table), table.labels); }
 
+TableContent ContentOf(const NumericTable& table)
+{
+    TableContent content;
+    content.rows = table.NrOfRows();
+    content.columns = table.NrOfColumns();
+    content.lostPlots = HasLostPlots(table);
+    return content;
+}
+
 std::optional<FormatLoss> WhatFormatLoses(TableFormat format, const TableContent& content)
 {
     switch (format) {
@@ -33,6 +44,10 @@ std::optional<FormatLoss> WhatFormatLoses(TableFormat format, const TableContent
             return FormatLoss::Layout;
         if (!content.numberedTreatments)
             return FormatLoss::TreatmentNames;
+        return std::nullopt;
+    case TableFormat::TableCsv:
+        if (content.squares > 1 || content.lostPlots)
+            return FormatLoss::FieldData;
         return std::nullopt;
     case TableFormat::LongCsv:
         if (content.rows != content.columns)

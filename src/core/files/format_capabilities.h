@@ -12,6 +12,7 @@
 
 #include "core/files/long_csv.h"
 #include "core/square/layout.h"
+#include "core/square/numeric_table.h"
 
 #include <optional>
 #include <string>
@@ -33,8 +34,13 @@ struct TableContent {
 // (labels[t - 1] names treatment t).
 TableContent ContentOf(const std::vector<FieldSquare>& squares, const std::vector<std::string>& labels);
 TableContent ContentOf(const LongTable& table);
+// A table as read from a file: one square laid out as the cyclic square,
+// numbered, whose cells without a number (those a reader could not read)
+// are lost plots.
+TableContent ContentOf(const NumericTable& table);
 
-enum class TableFormat { Asc, LongCsv };
+// The table CSV holds one table of numbers, every cell one.
+enum class TableFormat { Asc, LongCsv, TableCsv };
 
 // What a format cannot hold of the data, the first found.
 enum class FormatLoss {

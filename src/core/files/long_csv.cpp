@@ -1,6 +1,7 @@
 #include "core/files/long_csv.h"
 
 #include "core/files/table_tokens.h"
+#include "core/text/catalogue.h"
 #include "core/text/text.h"
 
 #include <algorithm>
@@ -40,8 +41,11 @@ bool IsOptional(int role) { return role == kSquare || role == kRowName || role =
 
 // A piece of the file as a message quotes it: cut and made printable, so
 // that a huge or hostile field neither floods the message nor breaks it.
-std::string Quoted(std::string_view text)
+// Spanish quotes it in «», English in "".
+std::string Quoted(std::string_view text, Language language)
 {
+    if (language == Language::English)
+        return '"' + InputExcerpt(text) + '"';
     return "«" + InputExcerpt(text) + "»";
 }
 
@@ -68,7 +72,7 @@ struct Header {
     std::size_t fields = 0;
 };
 
-Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvContent content)
+Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvContent content, Language language)
 {
     Header header;
     header.fields = names.size();
@@ -77,15 +81,18 @@ Header ReadHeader(const std::vector<std::string>& names, int line, LongCsvConten
         if (role == kRoleCount)
             continue;
         if (header.field[role] >= 0)
-            throw CsvError{line, "la cabecera nombra dos veces la columna " + Quoted(kRoleNames[role][0])};
+            throw CsvError{line, Say(language, "la cabecera nombra dos veces la columna {}",
+                                     {Quoted(kRoleNames[role][language == Language::English ? 1 : 0], language)})};
         header.field[role] = static_cast<int>(k);
     }
     for (int role = 0; role < kRoleCount; ++role) {
         if (header.field[role] >= 0 || IsOptional(role) ||
             (role == kResponse && content != LongCsvContent::DataAndLayout))
             continue;
-        throw CsvError{line, "la cabecera no tiene la columna " + Quoted(kRoleNames[role][0]) + " (ni " +
-                                 Quoted(kRoleNames[role][1]) + ")"};
+        // Each language names its own column first and the other's after.
+        const int own = language == Language::English ? 1 : 0;
+        throw CsvError{line, Say(language, "la cabecera no tiene la columna {} (ni {})",
+                                 {Quoted(kRoleNames[role][own], language), Quoted(kRoleNames[role][1 - own], language)})};
     }
     return header;
 }
@@ -96,7 +103,7 @@ struct Plot {
     int line = 0;
 };
 
-std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLine)
+std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLine, Language language)
 {
     std::vector<Plot> plots;
     std::vector<std::string> fields;
@@ -106,16 +113,16 @@ std::vector<Plot> ReadPlots(CsvParser& parser, const Header& header, int& lastLi
     };
     while (parser.Next(fields, line)) {
         if (fields.size() != header.fields)
-            throw CsvError{line, "el registro tiene " + std::to_string(fields.size()) + " campos y la cabecera " +
-                                     std::to_string(header.fields)};
+            throw CsvError{line, Say(language, "el registro tiene {} campos y la cabecera {}",
+                                     {std::to_string(fields.size()), std::to_string(header.fields)})};
         if (plots.size() == kMaxLongCsvPlots)
-            throw CsvError{line, "más de " + std::to_string(kMaxLongCsvPlots) + " parcelas"};
+            throw CsvError{line, Say(language, "más de {} parcelas", {std::to_string(kMaxLongCsvPlots)})};
         plots.push_back({field(kSquare), field(kRow), field(kColumn), field(kTreatment), field(kResponse),
                          field(kRowName), field(kColumnName), line});
         lastLine = line;
     }
     if (plots.empty())
-        throw CsvError{lastLine, "el archivo no tiene parcelas"};
+        throw CsvError{lastLine, Say(language, "el archivo no tiene parcelas")};
     return plots;
 }
 
@@ -149,16 +156,19 @@ int OrderOf(std::size_t plots)
 struct SquarePlots {
     std::string name;
     std::vector<const Plot*> plots;
-    std::string Named(const char* before) const { return name.empty() ? "" : before + Quoted(name); }
+    std::string Named(const char* before, Language language) const
+    {
+        return name.empty() ? "" : before + Quoted(name, language);
+    }
 };
 
-std::vector<SquarePlots> GroupBySquare(const std::vector<Plot>& plots, bool named)
+std::vector<SquarePlots> GroupBySquare(const std::vector<Plot>& plots, bool named, Language language)
 {
     std::vector<SquarePlots> squares;
     std::map<std::string, std::size_t> indexOf;
     for (const Plot& plot : plots) {
         if (named && plot.square.empty())
-            throw CsvError{plot.line, "falta el cuadrado"};
+            throw CsvError{plot.line, Say(language, "falta el cuadrado")};
         const auto [it, added] = indexOf.emplace(plot.square, squares.size());
         if (added)
             squares.push_back({plot.square, {}});
@@ -169,15 +179,24 @@ std::vector<SquarePlots> GroupBySquare(const std::vector<Plot>& plots, bool name
     return squares;
 }
 
-int PlaceIndex(const std::string& text, const char* what, int n, int line, const SquarePlots& square)
+int PlaceIndex(const std::string& text, bool row, int n, int line, const SquarePlots& square, Language language)
 {
     int value = 0;
-    if (!WholeNumber(text, value) || value < 1 || value > n)
-        throw CsvError{line, std::string("la ") + what + " " + Quoted(text) + " no es un número entero de 1 a " +
-                                 std::to_string(n) + " (" +
-                                 (square.name.empty() ? "el archivo" : "el cuadrado" + square.Named(" ")) +
-                                 " tiene " + std::to_string(n * n) + " parcelas como mucho)"};
-    return value;
+    if (WholeNumber(text, value) && value >= 1 && value <= n)
+        return value;
+    const std::string quoted = Quoted(text, language);
+    const std::string most = std::to_string(n * n);
+    const std::string size = std::to_string(n);
+    if (square.name.empty())
+        throw CsvError{line, row ? Say(language, "la fila {} no es un número entero de 1 a {} (el archivo tiene {} "
+                                                 "parcelas como mucho)", {quoted, size, most})
+                                 : Say(language, "la columna {} no es un número entero de 1 a {} (el archivo tiene {} "
+                                                 "parcelas como mucho)", {quoted, size, most})};
+    const std::string name = Quoted(square.name, language);
+    throw CsvError{line, row ? Say(language, "la fila {} no es un número entero de 1 a {} (el cuadrado {} tiene {} "
+                                             "parcelas como mucho)", {quoted, size, name, most})
+                             : Say(language, "la columna {} no es un número entero de 1 a {} (el cuadrado {} tiene {} "
+                                             "parcelas como mucho)", {quoted, size, name, most})};
 }
 
 // Where the plots stand: the line of each cell, row by row, and the cell of
@@ -187,7 +206,7 @@ struct Placement {
     std::vector<std::size_t> cellOf;
 };
 
-Placement PlacePlots(const SquarePlots& square, int n, int lastLine)
+Placement PlacePlots(const SquarePlots& square, int n, int lastLine, Language language)
 {
     Placement placement;
     std::vector<int>& lineAt = placement.lineAt;
@@ -195,33 +214,39 @@ Placement PlacePlots(const SquarePlots& square, int n, int lastLine)
     placement.cellOf.reserve(square.plots.size());
     for (const Plot* p : square.plots) {
         const Plot& plot = *p;
-        const int i = PlaceIndex(plot.row, "fila", n, plot.line, square);
-        const int j = PlaceIndex(plot.column, "columna", n, plot.line, square);
+        const int i = PlaceIndex(plot.row, true, n, plot.line, square, language);
+        const int j = PlaceIndex(plot.column, false, n, plot.line, square, language);
         const std::size_t cell = static_cast<std::size_t>(i - 1) * n + (j - 1);
         int& line = lineAt[cell];
         if (line != 0)
-            throw CsvError{plot.line, "la parcela de fila " + std::to_string(i) + ", columna " + std::to_string(j) +
-                                          " ya está en la línea " + std::to_string(line)};
+            throw CsvError{plot.line, Say(language, "la parcela de fila {}, columna {} ya está en la línea {}",
+                                          {std::to_string(i), std::to_string(j), std::to_string(line)})};
         line = plot.line;
         placement.cellOf.push_back(cell);
     }
-    for (std::size_t k = 0; k < lineAt.size(); ++k)
-        if (lineAt[k] == 0)
-            throw CsvError{square.name.empty() ? lastLine : square.plots.back()->line,
-                           (square.name.empty() ? "el archivo termina" : "el cuadrado" + square.Named(" ") + " está") +
-                               " sin la parcela de fila " + std::to_string(k / n + 1) + ", columna " +
-                               std::to_string(k % n + 1)};
+    for (std::size_t k = 0; k < lineAt.size(); ++k) {
+        if (lineAt[k] != 0)
+            continue;
+        const std::string i = std::to_string(k / n + 1);
+        const std::string j = std::to_string(k % n + 1);
+        if (square.name.empty())
+            throw CsvError{lastLine, Say(language, "el archivo termina sin la parcela de fila {}, columna {}", {i, j})};
+        throw CsvError{square.plots.back()->line,
+                       Say(language, "el cuadrado {} está sin la parcela de fila {}, columna {}",
+                           {Quoted(square.name, language), i, j})};
+    }
     return placement;
 }
 
 // The treatment number of each record, and the labels of the numbers.
-std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::vector<std::string>& labels)
+std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::vector<std::string>& labels,
+                                  Language language)
 {
     std::vector<int> numbers(plots.size());
     bool allNumbers = true;
     for (std::size_t k = 0; k < plots.size(); ++k) {
         if (plots[k].treatment.empty())
-            throw CsvError{plots[k].line, "falta el tratamiento"};
+            throw CsvError{plots[k].line, Say(language, "falta el tratamiento")};
         allNumbers = allNumbers && WholeNumber(plots[k].treatment, numbers[k]);
     }
     const bool oneToN = allNumbers && std::all_of(numbers.begin(), numbers.end(), [n](int t) { return t >= 1 && t <= n; });
@@ -248,8 +273,8 @@ std::vector<int> NumberTreatments(const std::vector<Plot>& plots, int n, std::ve
         auto [it, added] = numberOf.emplace(key, static_cast<int>(labels.size()) + 1);
         if (added) {
             if (static_cast<int>(labels.size()) == n)
-                throw CsvError{plots[k].line, "hay más de " + std::to_string(n) + " tratamientos: " +
-                                                  Quoted(plots[k].treatment) + " es uno más"};
+                throw CsvError{plots[k].line, Say(language, "hay más de {} tratamientos: {} es uno más",
+                                                  {std::to_string(n), Quoted(plots[k].treatment, language)})};
             labels.push_back(plots[k].treatment);
         }
         numbers[k] = it->second;
@@ -276,11 +301,11 @@ int LineOfProblem(const LayoutProblem& problem, const std::vector<std::vector<in
 
 bool IsLost(const std::string& response) { return response.empty() || LowerAscii(response) == "na"; }
 
-double ResponseOf(const Plot& plot)
+double ResponseOf(const Plot& plot, Language language)
 {
     double value = 0;
     if (!table_detail::ParseNumber(plot.response, value))
-        throw CsvError{plot.line, "la respuesta " + Quoted(plot.response) + " no es un número"};
+        throw CsvError{plot.line, Say(language, "la respuesta {} no es un número", {Quoted(plot.response, language)})};
     return value;
 }
 
@@ -294,17 +319,17 @@ struct ReadSquare {
 // Whether the responses are read: not for a layout, nor for a plan (a file
 // whose responses are all empty), which the editor opens with every plot
 // lost, so that the plan saves again with empty responses, not zeros.
-bool ReadsResponses(const std::vector<Plot>& plots, LongCsvContent content)
+bool ReadsResponses(const std::vector<Plot>& plots, LongCsvContent content, Language language)
 {
     if (content == LongCsvContent::LayoutOnly)
         return false;
     const bool plan = std::all_of(plots.begin(), plots.end(), [](const Plot& p) { return IsLost(p.response); });
     if (plan && content == LongCsvContent::DataAndLayout)
-        throw CsvError{plots.front().line, "ninguna parcela tiene respuesta (es un plan de campo)"};
+        throw CsvError{plots.front().line, Say(language, "ninguna parcela tiene respuesta (es un plan de campo)")};
     return !plan;
 }
 
-void ReadResponses(ReadSquare& read)
+void ReadResponses(ReadSquare& read, Language language)
 {
     FieldSquare& square = read.square;
     const int n = square.Size();
@@ -316,7 +341,7 @@ void ReadResponses(ReadSquare& read)
         if (IsLost(plot.response))
             square.lost[cell] = true;
         else
-            square.sample.SetY(static_cast<int>(cell / n) + 1, static_cast<int>(cell % n) + 1, ResponseOf(plot));
+            square.sample.SetY(static_cast<int>(cell / n) + 1, static_cast<int>(cell % n) + 1, ResponseOf(plot, language));
     }
     if (square.LostCount() == 0)
         square.lost.clear();
@@ -325,7 +350,7 @@ void ReadResponses(ReadSquare& read)
 // Enough must be left to estimate every treatment and the error: at least
 // one plot of each treatment, and at least one error degree of freedom with
 // rows and columns shared, the fit that leaves the most.
-void CheckLostPlots(const std::vector<ReadSquare>& squares, const std::vector<std::string>& labels)
+void CheckLostPlots(const std::vector<ReadSquare>& squares, const std::vector<std::string>& labels, Language language)
 {
     const int n = squares.front().square.Size();
     const int limit = CompleteErrorDf(n, static_cast<int>(squares.size()), {Blocking::Shared, Blocking::Shared}) - 1;
@@ -343,30 +368,32 @@ void CheckLostPlots(const std::vector<ReadSquare>& squares, const std::vector<st
             lastLostLine[t] = std::max(lastLostLine[t], read.plots->plots[k]->line);
             if (++lost > limit)
                 throw CsvError{read.plots->plots[k]->line,
-                               "hay más parcelas perdidas de las que admite el error: " + std::to_string(limit) +
-                                   " como mucho"};
+                               Say(language, "hay más parcelas perdidas de las que admite el error: {} como mucho",
+                                   {std::to_string(limit)})};
         }
     for (int t = 1; t <= n; ++t)
         if (observed[t] == 0)
-            throw CsvError{lastLostLine[t], "se perdieron todas las parcelas del tratamiento " + Quoted(labels[t - 1])};
+            throw CsvError{lastLostLine[t], Say(language, "se perdieron todas las parcelas del tratamiento {}",
+                                                {Quoted(labels[t - 1], language)})};
 }
 
 ReadSquare ReadOneSquare(const SquarePlots& plots, int n, int lastLine, const std::vector<int>& treatmentOf,
-                         const std::vector<Plot>& all)
+                         const std::vector<Plot>& all, Language language)
 {
     ReadSquare read;
     read.plots = &plots;
-    read.placement = PlacePlots(plots, n, lastLine);
+    read.placement = PlacePlots(plots, n, lastLine, language);
     std::vector<std::vector<int>> grid(n, std::vector<int>(n));
     for (std::size_t k = 0; k < plots.plots.size(); ++k) {
         const std::size_t cell = read.placement.cellOf[k];
         grid[cell / n][cell % n] = treatmentOf[static_cast<std::size_t>(plots.plots[k] - all.data())];
     }
-    TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid);
+    TreatmentLayout::Checked checked = TreatmentLayout::FromRows(grid, language);
     if (!checked.layout)
         throw CsvError{LineOfProblem(checked.problem, grid, read.placement.lineAt, n),
                        plots.name.empty() ? checked.problem.message
-                                          : "Cuadrado" + plots.Named(" ") + ": " + checked.problem.message};
+                                          : Say(language, "Cuadrado {}: {}",
+                                                {Quoted(plots.name, language), checked.problem.message})};
     read.square.layout = std::move(*checked.layout);
     read.square.sample = LatinSquareSample(n);
     return read;
@@ -374,7 +401,7 @@ ReadSquare ReadOneSquare(const SquarePlots& plots, int n, int lastLine, const st
 
 // The name of each row (or column) 1 .. n from the plots that give one; a
 // row named twice otherwise is refused. Empty when the column is absent.
-std::vector<std::string> NamesBy(const std::vector<Plot>& plots, bool given, int n, bool rows)
+std::vector<std::string> NamesBy(const std::vector<Plot>& plots, bool given, int n, bool rows, Language language)
 {
     if (!given)
         return {};
@@ -392,43 +419,45 @@ std::vector<std::string> NamesBy(const std::vector<Plot>& plots, bool given, int
             known = name;
             lineOf[static_cast<std::size_t>(index - 1)] = plot.line;
         } else if (known != name) {
-            throw CsvError{plot.line, std::string(rows ? "la fila " : "la columna ") + std::to_string(index) +
-                                          " se llama " + Quoted(known) + " en la línea " +
-                                          std::to_string(lineOf[static_cast<std::size_t>(index - 1)]) + " y " +
-                                          Quoted(name) + " en esta"};
+            const std::vector<std::string> figures{std::to_string(index), Quoted(known, language),
+                                                   std::to_string(lineOf[static_cast<std::size_t>(index - 1)]),
+                                                   Quoted(name, language)};
+            throw CsvError{plot.line, rows ? Say(language, "la fila {} se llama {} en la línea {} y {} en esta", figures)
+                                           : Say(language, "la columna {} se llama {} en la línea {} y {} en esta",
+                                                 figures)};
         }
     }
     return names;
 }
 
-LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
+LongTable ParseLongCsv(std::string_view text, LongCsvContent content, Language language)
 {
     CsvParser parser(text);
     std::vector<std::string> fields;
     int line = 1;
     if (!parser.Next(fields, line))
-        throw CsvError{1, "el archivo está vacío"};
-    const Header header = ReadHeader(fields, line, content);
+        throw CsvError{1, Say(language, "el archivo está vacío")};
+    const Header header = ReadHeader(fields, line, content, language);
     int lastLine = line;
-    const std::vector<Plot> plots = ReadPlots(parser, header, lastLine);
-    const std::vector<SquarePlots> groups = GroupBySquare(plots, header.field[kSquare] >= 0);
+    const std::vector<Plot> plots = ReadPlots(parser, header, lastLine, language);
+    const std::vector<SquarePlots> groups = GroupBySquare(plots, header.field[kSquare] >= 0, language);
 
     const int n = OrderOf(groups.front().plots.size());
     for (const SquarePlots& group : groups)
         if (OrderOf(group.plots.size()) != n)
             throw CsvError{group.plots.front()->line,
-                           "el cuadrado" + group.Named(" ") + " tiene " + std::to_string(group.plots.size()) +
-                               " parcelas y el primero " + std::to_string(n * n) + " (" + std::to_string(n) + " x " +
-                               std::to_string(n) + ")"};
+                           Say(language, "el cuadrado {} tiene {} parcelas y el primero {} ({} x {})",
+                               {Quoted(group.name, language), std::to_string(group.plots.size()),
+                                std::to_string(n * n), std::to_string(n), std::to_string(n)})};
     LongTable table;
-    const std::vector<int> treatments = NumberTreatments(plots, n, table.labels);
+    const std::vector<int> treatments = NumberTreatments(plots, n, table.labels, language);
     std::vector<ReadSquare> squares;
     for (const SquarePlots& group : groups)
-        squares.push_back(ReadOneSquare(group, n, lastLine, treatments, plots));
-    if (ReadsResponses(plots, content)) {
+        squares.push_back(ReadOneSquare(group, n, lastLine, treatments, plots, language));
+    if (ReadsResponses(plots, content, language)) {
         for (ReadSquare& read : squares)
-            ReadResponses(read);
-        CheckLostPlots(squares, table.labels);
+            ReadResponses(read, language);
+        CheckLostPlots(squares, table.labels, language);
     } else if (content == LongCsvContent::DataOrPlan) {
         for (ReadSquare& read : squares)
             read.square.lost.assign(static_cast<std::size_t>(n) * n, true);
@@ -436,8 +465,8 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
     if (header.field[kSquare] >= 0)
         for (const SquarePlots& group : groups)
             table.squareNames.push_back(group.name);
-    table.names.rows = NamesBy(plots, header.field[kRowName] >= 0, n, true);
-    table.names.columns = NamesBy(plots, header.field[kColumnName] >= 0, n, false);
+    table.names.rows = NamesBy(plots, header.field[kRowName] >= 0, n, true, language);
+    table.names.columns = NamesBy(plots, header.field[kColumnName] >= 0, n, false, language);
     table.sample = std::move(squares.front().square.sample);
     table.layout = std::move(squares.front().square.layout);
     table.lost = std::move(squares.front().square.lost);
@@ -448,18 +477,19 @@ LongTable ParseLongCsv(std::string_view text, LongCsvContent content)
 
 } // namespace
 
-std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table)
+std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table,
+                                    Language language)
 {
     std::string converted;
     try {
-        table = ParseLongCsv(csv_detail::AsUtf8(bytes, converted), content);
+        table = ParseLongCsv(csv_detail::AsUtf8(bytes, converted, language), content, language);
     } catch (const CsvError& error) {
         return error;
     }
     return std::nullopt;
 }
 
-LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content)
+LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content, Language language)
 {
     LongCsvFile file;
     std::string bytes;
@@ -467,7 +497,7 @@ LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content)
     if (file.read != WholeFile::Read)
         return file;
     LongTable table;
-    file.error = ReadLongCsv(bytes, content, table);
+    file.error = ReadLongCsv(bytes, content, table, language);
     if (!file.error)
         file.table = std::move(table);
     return file;

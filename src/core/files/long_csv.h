@@ -68,8 +68,10 @@ constexpr int kMaxLongCsvPlots = kLargestLongSquare * kLargestLongSquare;
 // gives a name gives the same one, and so for the columns.
 // At least one plot of every treatment, and more than the error degrees of
 // freedom of the most generous fit, must be observed. On an error, which
-// names the file line, the table is left as it was.
-std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table);
+// names the file line, the table is left as it was. The error is said in
+// `language`, as every reader of the program says its refusals.
+std::optional<CsvError> ReadLongCsv(std::string_view bytes, LongCsvContent content, LongTable& table,
+                                    Language language = Language::Spanish);
 
 // A long CSV file read whole and parsed, as the programs open one: `read`
 // tells whether the file was a regular file of at most kMaxCsvBytes (only
@@ -81,7 +83,7 @@ struct LongCsvFile {
     std::optional<LongTable> table;
 };
 // Throws IoError when the file cannot be opened or read.
-LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content);
+LongCsvFile ReadLongCsvFile(const std::string& path, LongCsvContent content, Language language = Language::Spanish);
 
 // Whether the first record of the bytes names the row, column and treatment
 // columns of the long form (a table CSV names its columns otherwise).

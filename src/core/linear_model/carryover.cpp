@@ -2,6 +2,7 @@
 
 #include "core/linear_model/design_matrix.h"
 #include "core/statistics/distributions.h"
+#include "core/text/catalogue.h"
 
 #include <Eigen/Dense>
 
@@ -245,7 +246,9 @@ LinearFit FitCarryoverModel(const std::vector<FieldSquare>& squares, Blocking pe
     if (rank >= count) {
         if (fit.lost == 0)
             throw CarryoverInestimable(CarryoverInestimable::Reason::NoErrorLeft, carryoverDf);
-        throw ModelRefused("con estas parcelas perdidas no queda ningún grado de libertad para el error");
+        throw ModelRefused(
+            Say(Language::Spanish, "con estas parcelas perdidas no queda ningún grado de libertad para el error"),
+            Say(Language::English, "con estas parcelas perdidas no queda ningún grado de libertad para el error"));
     }
 
     // The full model: a basic solution (aliased columns, levels without any

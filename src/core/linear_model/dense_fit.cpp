@@ -281,8 +281,21 @@ LinearFit FitLinearModelDense(const std::vector<FieldSquare>& squares, FieldBloc
     for (int t = 0; t < fit.n; ++t)
         fit.means.push_back({o.mean + meanRows.row(t).dot(beta), std::sqrt(covariance(t, t))});
     fit.meanCovariance.assign(covariance.data(), covariance.data() + covariance.size());
-    fit.errorVariance = fit.msError > 0.0;
-    fit.treatmentsDiffer = true;
+    // The rule of the structured fit: an error variance where some residual
+    // is beyond what rounding may leave of 0, and without one the
+    // treatments differ where two of their means do by more than that.
+    double largestResidual = 0.0, largestObservation = 0.0;
+    for (const FittedPlot& p : fit.plots)
+        if (!p.lost) {
+            largestResidual = std::isnan(p.residual) ? kNaN : std::max(largestResidual, std::fabs(p.residual));
+            largestObservation = std::max(largestObservation, std::fabs(p.observed));
+        }
+    const double rounding = RoundingOfOneResidual(largestObservation, fit.n, fit.squares, fit.lost);
+    fit.errorVariance = largestResidual > rounding; // false for NaN
+    fit.treatmentsDiffer = false;
+    for (int t = 1; t < fit.n; ++t)
+        fit.treatmentsDiffer =
+            fit.treatmentsDiffer || !(std::fabs(fit.means[t].mean - fit.means[0].mean) <= rounding); // NaN: differ
     fit.unit = {fit.Source(ModelTerm::Treatments).ss, fit.ssError, fit.msError, fit.ssTotal, fit.meanCovariance};
     return fit;
 }

@@ -5,6 +5,7 @@
 #include <Eigen/Dense>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace ls::linear_model_detail {
@@ -41,6 +42,19 @@ private:
     FieldBlocking blocking_;
     std::array<int, 5> end_{}; // end_[0] = 1 (the intercept); term k spans end_[k] .. end_[k + 1]
 };
+
+// What rounding may leave of an exact 0 in one residual, for observations
+// whose largest (in size) is `largest`: as for a complete square (each
+// observation within half a unit in its last place, each mean of some
+// lines of plots within a few units of the sizes it sums; Higham, Accuracy
+// and Stability of Numerical Algorithms, 2nd ed., 2002, section 4.2), with
+// the lost plots' system adding its own. A fit whose every residual is
+// within it has no error variance; the one rule of both fits, and of the
+// comparisons that take their error.
+inline double RoundingOfOneResidual(double largest, int n, int squares, int lost)
+{
+    return 8.0 * (static_cast<double>(squares) * n + lost + 1) * std::numeric_limits<double>::epsilon() * largest;
+}
 
 // Refuses more lost plots than the error can take.
 void CheckLostPlots(int lost, int n, int squares, FieldBlocking blocking);

@@ -219,17 +219,6 @@ unsigned Bits(const std::vector<ModelTerm>& terms)
     return bits;
 }
 
-// What rounding may leave of an exact 0 in one residual, for observations
-// whose largest (in size) is `largest` in the unit scale: as for a complete square (each observation within half a unit
-// in its last place, each mean of some lines of plots within a few units of
-// the sizes it sums; Higham, Accuracy and Stability of Numerical
-// Algorithms, 2nd ed., 2002, section 4.2), with the lost plots' system
-// adding its own.
-double RoundingOfOneResidual(double largest, int n, int squares, int lost)
-{
-    return 8.0 * (static_cast<double>(squares) * n + lost + 1) * std::numeric_limits<double>::epsilon() * largest;
-}
-
 } // namespace
 
 const ModelSource& LinearFit::Source(ModelTerm term) const

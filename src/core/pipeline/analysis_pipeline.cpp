@@ -58,7 +58,7 @@ bool RunCarryover(const AnalysisRequest& request, AnalysisResult& result)
         if (warning)
             result.warnings.push_back(*warning);
     } catch (const ModelRefused& refused) {
-        result.refusal = refused.what();
+        result.refusal = refused.In(request.language);
         return false;
     }
     return true;
@@ -163,8 +163,8 @@ AnalysisResult Analyse(const AnalysisRequest& request)
     const TestEvidence& evidence = result.evidence;
     const char separator = request.decimalSeparator;
     const Language language = request.language;
-    result.blocks.push_back(
-        {ReportBlock::Kind::Test, evidence.report, TestReportDocument(evidence, separator, language)});
+    result.blocks.push_back({ReportBlock::Kind::Test, evidence.report,
+                             TestReportDocument(evidence, separator, language, request.labels)});
     if (request.pValueBlock)
         result.blocks.push_back({ReportBlock::Kind::PValues, PValueBlock(evidence, separator, request.labels, language),
                                  PValueDocument(evidence, request.labels, separator, language)});

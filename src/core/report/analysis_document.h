@@ -26,8 +26,9 @@ Document AnalysisDocument(const TestEvidence& evidence, const AnalysisDocumentPa
 // The parts one at a time: the test's report (the analysis of variance's
 // table as a table) and the block "Valores p" (Tukey's comparisons as a
 // table, the treatments named by labels[t - 1]).
+// The least-squares blocks name the treatments by labels[t - 1].
 Document TestReportDocument(const TestEvidence& evidence, char decimalSeparator,
-                            Language language = Language::Spanish);
+                            Language language = Language::Spanish, const std::vector<std::string>& labels = {});
 Document PValueDocument(const TestEvidence& evidence, const std::vector<std::string>& labels,
                         char decimalSeparator, Language language = Language::Spanish);
 

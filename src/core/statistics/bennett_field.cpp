@@ -71,4 +71,61 @@ double FieldBennettStatistic(const std::vector<FieldSquare>& squares)
     return FieldBennettFromRankSums(sums.data(), counts.data(), n, ranking.observed, ranking.tieTerm);
 }
 
+double LargestBennett(std::vector<int> twiceRanks, const std::vector<int>& counts, double tieTerm)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const int n = static_cast<int>(counts.size()) - 1;
+    const int observed = static_cast<int>(twiceRanks.size());
+    if (n < 1 || observed < 2)
+        return kNaN;
+    std::sort(twiceRanks.begin(), twiceRanks.end());
+    std::vector<double> prefix(twiceRanks.size() + 1, 0.0); // exact: whole numbers far below 2^53
+    for (std::size_t k = 0; k < twiceRanks.size(); ++k)
+        prefix[k + 1] = prefix[k] + twiceRanks[k];
+    // The distinct counts and how many treatments have each; a state is how
+    // many of each have been placed, in mixed radix.
+    std::vector<int> sizes, many;
+    for (int t = 1; t <= n; ++t) {
+        if (counts[t] == 0)
+            continue;
+        const auto at = std::find(sizes.begin(), sizes.end(), counts[t]);
+        if (at == sizes.end()) {
+            sizes.push_back(counts[t]);
+            many.push_back(1);
+        } else {
+            ++many[static_cast<std::size_t>(at - sizes.begin())];
+        }
+    }
+    std::vector<long long> radix(sizes.size() + 1, 1);
+    for (std::size_t d = 0; d < sizes.size(); ++d) {
+        radix[d + 1] = radix[d] * (many[d] + 1);
+        if (radix[d + 1] > 1'000'000)
+            return kNaN;
+    }
+    const long long states = radix.back();
+    // best[state]: the largest sum of R_t^2 / n_t (R_t doubled) of the
+    // treatments placed, at the lowest ranks.
+    std::vector<double> best(static_cast<std::size_t>(states), -1.0);
+    best[0] = 0.0;
+    for (long long state = 0; state < states; ++state) {
+        if (best[state] < 0.0)
+            continue;
+        int position = 0;
+        for (std::size_t d = 0; d < sizes.size(); ++d)
+            position += static_cast<int>(state / radix[d] % (many[d] + 1)) * sizes[d];
+        for (std::size_t d = 0; d < sizes.size(); ++d) {
+            if (state / radix[d] % (many[d] + 1) == many[d])
+                continue;
+            const double sum = prefix[position + sizes[d]] - prefix[position];
+            double& next = best[static_cast<std::size_t>(state + radix[d])];
+            next = std::max(next, best[state] + sum * sum / sizes[d]);
+        }
+    }
+    const double N = observed;
+    const double s = best.back() / 4.0; // the doubled ranks, halved
+    const double uncorrected = 12.0 / (N * (N + 1.0)) * s - 3.0 * (N + 1.0);
+    const double divisor = 1.0 - tieTerm / (N * N * N - N);
+    return divisor > 0.0 ? uncorrected / divisor : kNaN;
+}
+
 } // namespace ls

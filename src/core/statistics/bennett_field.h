@@ -30,4 +30,24 @@ double FieldBennettFromRankSums(const long long* twiceRankSum, const int* counts
 // B of the field under its own layouts.
 double FieldBennettStatistic(const std::vector<FieldSquare>& squares);
 
+// The largest B that these observations can give, shared in any way among
+// treatments of counts[1 .. n] plots each (index 0 unused): the bound on B
+// that their ties leave. twiceRanks holds the doubled mid-ranks of the
+// observed plots only, in any order, and tieTerm their sum of t^3 - t.
+//
+// B is (N - 1) times the treatments' share of the sum of squares of the
+// ranks, so it is largest where the treatments' share is, and a share
+// that is largest puts each treatment's ranks together in the order: were
+// a plot of a treatment with the larger mean below one of a treatment with
+// the smaller, swapping the two would raise the share. What is left is the
+// order of the treatments' blocks along the ranks, worked out over the
+// counts used so far (one order for equal counts, as in a complete
+// square). NaN where those states would number more than a million (many
+// treatments of many different counts), or where B is undefined.
+double LargestBennett(std::vector<int> twiceRanks, const std::vector<int>& counts, double tieTerm);
+
+// B never exceeds N - 1, N the observed plots: reached when each
+// treatment's plots are all equal and the treatments differ.
+inline double BennettBound(int observed) { return observed - 1.0; }
+
 } // namespace ls

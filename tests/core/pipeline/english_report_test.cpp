@@ -231,7 +231,7 @@ TEST(EnglishReportTest, TheWorkedExamplesReadAsTheExpectedEnglish)
              r.summaryBlock = true;
          },
          "worked-example-anova.txt"},
-        {"table/worked-example.asc", TestKind::Bennett, none, "worked-example-bennett.txt"},
+        {"table/worked-example.asc", TestKind::Bennett, pValues, "worked-example-bennett.txt"},
         {"table/worked-example.asc", TestKind::Zimmerman, pValues, "worked-example-zimmerman.txt"},
         {"table/worked-example.asc", TestKind::C, pValues, "worked-example-c.txt"},
         {"table/worked-example.asc", TestKind::M, none, "worked-example-m.txt"},
