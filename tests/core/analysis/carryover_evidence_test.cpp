@@ -42,8 +42,9 @@ TEST(CarryoverEvidence, TheReportSpeaksTheRequestsLanguage)
     EXPECT_EQ(row(es, "Efecto residual 3")->substr(16), row(en, "Carry-over      3")->substr(16));
     // The report's own sentences (not the figures' lines) all change.
     for (std::size_t k = 0; k < es.size(); ++k) {
-        if (es[k].find("efecto residual") != std::string::npos || es[k].find("Efecto residual") == 0)
+        if (es[k].find("efecto residual") != std::string::npos || es[k].find("Efecto residual") == 0) {
             EXPECT_NE(es[k], en[k]) << es[k];
+        }
     }
     EXPECT_TRUE(spanish.Has(ReportBlock::Kind::Summary));
     EXPECT_TRUE(spanish.warnings.empty());
