@@ -154,6 +154,7 @@ void BM_PowerStudyN6(benchmark::State& state)
     settings.n = 6;
     settings.trials = 5000;
     settings.distribution = static_cast<int>(state.range(0));
+    settings.critical = ls::PowerCritical::kApproximation; // the literal trials' rule
     ls::RuntimeRandomGenerator integer;
     const CriticalValues critical = ls::detail::ComputeCriticalValues(settings, integer);
     const int threads = AllThreads();
@@ -197,6 +198,7 @@ void BM_PowerStudy(benchmark::State& state)
     ls::PowerSettings settings;
     settings.n = static_cast<int>(state.range(0));
     settings.trials = 5000;
+    settings.critical = ls::PowerCritical::kApproximation; // power_report_bench.cpp times the report rule
     const int threads = state.range(1) == 0 ? AllThreads() : static_cast<int>(state.range(1));
     std::atomic<bool> stop{false};
     int reports = 0;

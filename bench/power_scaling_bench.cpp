@@ -165,6 +165,7 @@ struct Study {
     {
         settings.n = 6;
         settings.trials = trials;
+        settings.critical = ls::PowerCritical::kApproximation; // the literal trials' rule
         ls::RuntimeRandomGenerator integer;
         critical = ls::detail::ComputeCriticalValues(settings, integer);
     }
@@ -225,8 +226,9 @@ ProcessFigures MillionTrialProcess()
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char program[] = LATINSQUARE_CLI;
-    char power[] = "power", size[] = "--size", six[] = "6", trials[] = "--trials", million[] = "1000000";
-    char* argv[] = {program, power, size, six, trials, million, nullptr};
+    char power[] = "power", size[] = "--size", six[] = "6", trials[] = "--trials", million[] = "1000000",
+         critical[] = "--critical", approximation[] = "approximation";
+    char* argv[] = {program, power, size, six, trials, million, critical, approximation, nullptr};
     pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&child, program, &actions, nullptr, argv, environ) == 0) {
@@ -262,8 +264,8 @@ double OneThreadStudyProcesses(int copies, bool& ok)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char program[] = LATINSQUARE_CLI;
     char power[] = "power", size[] = "--size", six[] = "6", trials[] = "--trials", count[] = "100000",
-         threads[] = "--threads", one[] = "1";
-    char* argv[] = {program, power, size, six, trials, count, threads, one, nullptr};
+         threads[] = "--threads", one[] = "1", critical[] = "--critical", approximation[] = "approximation";
+    char* argv[] = {program, power, size, six, trials, count, threads, one, critical, approximation, nullptr};
     std::vector<pid_t> children;
     const double seconds = Seconds([&] {
         for (int k = 0; k < copies; ++k) {

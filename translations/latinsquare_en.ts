@@ -1320,6 +1320,10 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <source>Potencia Estimada</source>
         <translation>Estimated power</translation>
     </message>
+    <message>
+        <source>Prueba F</source>
+        <translation>F test</translation>
+    </message>
 </context>
 <context>
     <name>ls::app::PowerWindow</name>
@@ -1360,10 +1364,6 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <translation>Number of trials</translation>
     </message>
     <message>
-        <source>Nivel de Significancia 95%</source>
-        <translation>Significance level 95%</translation>
-    </message>
-    <message>
         <source>Calcular</source>
         <translation>Calculate</translation>
     </message>
@@ -1396,10 +1396,6 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
         <translation>Report</translation>
     </message>
     <message>
-        <source>Nivel de Significancia </source>
-        <translation>Significance level </translation>
-    </message>
-    <message>
         <source>Hay un cálculo de potencia en curso.</source>
         <translation>A power calculation is running.</translation>
     </message>
@@ -1422,6 +1418,30 @@ Editor &gt; Undo (Ctrl+Z) brings it back.</translation>
     <message>
         <source>reporte.txt</source>
         <translation>report.txt</translation>
+    </message>
+    <message>
+        <source>Como en los informes</source>
+        <translation>As in the reports</translation>
+    </message>
+    <message>
+        <source>Aproximaciones clásicas</source>
+        <translation>Classical approximations</translation>
+    </message>
+    <message>
+        <source>Nivel de significancia (alfa) 5%</source>
+        <translation>Significance level (alpha) 5%</translation>
+    </message>
+    <message>
+        <source>Cómo se deciden las pruebas</source>
+        <translation>How the tests are decided</translation>
+    </message>
+    <message>
+        <source>Notas</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Nivel de significancia (alfa) %1</source>
+        <translation>Significance level (alpha) %1</translation>
     </message>
 </context>
 <context>

@@ -28,8 +28,12 @@ void ElidingToolButton::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    const int room = width() - (sizeHint().width() - fontMetrics().horizontalAdvance(text()));
-    option.text = fontMetrics().elidedText(text(), Qt::ElideLeft, std::max(room, 0));
+    const int captionWidth = fontMetrics().horizontalAdvance(text());
+    const int room = width() - (sizeHint().width() - captionWidth);
+    // The whole caption wherever its rounded width fits: elidedText measures
+    // the unrounded one, which may be a fraction of a pixel wider.
+    if (room < captionWidth)
+        option.text = fontMetrics().elidedText(text(), Qt::ElideLeft, std::max(room, 0));
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 

@@ -12,6 +12,7 @@
 #include "app/interface_language.h"
 #include "app/power_chart.h"
 #include "app/work_thread.h"
+#include "core/exact/exact_cache.h"
 #include "core/parallel/cores.h"
 #include "core/power/power_csv.h"
 #include "core/files/text_file.h"
@@ -66,12 +67,23 @@ QString DistributionCaption(int distribution)
     return QString::fromStdString(Say(InterfaceLanguage(), PowerDistributionOf(distribution).caption));
 }
 
-// The items of the level menu.
+// The items of the level menu: the study's level and the alpha it tests at,
+// which the menu and its button show, as the analysis window does.
 const struct {
     double level;
-    QString percent;
-} kLevels[] = {{0.90, QStringLiteral("90%")}, {0.95, QStringLiteral("95%")}, {0.98, QStringLiteral("98%")},
-               {0.99, QStringLiteral("99%")}};
+    QString alpha;
+} kLevels[] = {{0.90, QStringLiteral("10%")}, {0.95, QStringLiteral("5%")}, {0.98, QStringLiteral("2%")},
+               {0.99, QStringLiteral("1%")}};
+
+// The items of the tests' menu, top to bottom.
+constexpr PowerCritical kCriticalItems[] = {PowerCritical::kReport, PowerCritical::kApproximation};
+
+QString CriticalCaption(PowerCritical critical)
+{
+    return critical == PowerCritical::kReport
+               ? QCoreApplication::translate("ls::app::PowerWindow", "Como en los informes")
+               : QCoreApplication::translate("ls::app::PowerWindow", "Aproximaciones clásicas");
+}
 
 // The items of the distribution menu, top to bottom.
 const struct {
@@ -105,6 +117,7 @@ QLabel* Swatch(const QColor& color, const QString& test)
 PowerWindow::PowerWindow(QWidget* parent, StudyFunction study)
     : ChildWindow(parent), studyFunction_(std::move(study)), worker_(new QFutureWatcher<StudyOutcome>(this))
 {
+    settings_.cacheFolder = UserCacheFolder(); // the 4 x 4 exact tables, as the analysis reads them
     setWindowTitle(tr("Potencia"));
     resize(WindowSize);
 
@@ -182,7 +195,8 @@ void PowerWindow::CreateSettingBoxes(QGridLayout* grid)
     grid->addWidget(trialsSpin_, 1, 1);
 }
 
-// The level and distribution buttons in the third column, "Calcular" in the fourth.
+// The level and distribution buttons in the third column, "Calcular" and the
+// tests' button in the fourth.
 void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 {
     auto makeToolButton = [this](const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
@@ -195,13 +209,17 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
         button->setAutoRaise(true);
         return button;
     };
-    levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de Significancia 95%"),
-                            QStyle::SP_FileDialogContentsView);
+    levelButton_ = makeToolButton(QStringLiteral("levelButton"), tr("Nivel de significancia (alfa) 5%"),
+                                  QStyle::SP_FileDialogContentsView);
     distributionButton_ = makeToolButton(QStringLiteral("distributionButton"),
                                          DistributionCaption(settings_.distribution),
                                          QStyle::SP_FileDialogDetailedView);
     connect(levelButton_, &QToolButton::clicked, this, &PowerWindow::ShowLevelMenu);
     connect(distributionButton_, &QToolButton::clicked, this, &PowerWindow::ShowDistributionMenu);
+    criticalButton_ = makeToolButton(QStringLiteral("criticalButton"), CriticalCaption(settings_.critical),
+                                     QStyle::SP_FileDialogListView);
+    criticalButton_->setAccessibleName(tr("Cómo se deciden las pruebas"));
+    connect(criticalButton_, &QToolButton::clicked, this, &PowerWindow::ShowCriticalMenu);
 
     runButton_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Calcular"));
     runButton_->setObjectName(QStringLiteral("runButton"));
@@ -209,7 +227,9 @@ void PowerWindow::CreateSettingButtons(QGridLayout* grid)
 
     grid->addWidget(levelButton_, 0, 2, Qt::AlignLeft);
     grid->addWidget(distributionButton_, 1, 2, Qt::AlignLeft);
-    grid->addWidget(runButton_, 0, 3, 2, 1, Qt::AlignVCenter);
+    // Under "Calcular", so that the panel stays as narrow as a tiled window.
+    grid->addWidget(runButton_, 0, 3, Qt::AlignVCenter);
+    grid->addWidget(criticalButton_, 1, 3, Qt::AlignLeft);
 }
 
 // Each menu marks the choice in force, as one of a group of options.
@@ -218,7 +238,7 @@ void PowerWindow::CreatePopups()
     levelMenu_ = new QMenu(this);
     auto* levels = new QActionGroup(levelMenu_);
     for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k) {
-        QAction* item = levelMenu_->addAction(kLevels[k].percent, this, [this, k] { ChooseLevel(k); });
+        QAction* item = levelMenu_->addAction(kLevels[k].alpha, this, [this, k] { ChooseLevel(k); });
         item->setCheckable(true);
         item->setChecked(kLevels[k].level == settings_.level);
         levels->addAction(item);
@@ -232,6 +252,15 @@ void PowerWindow::CreatePopups()
         item->setChecked(kDistributionItems[k].code == settings_.distribution);
         distributions->addAction(item);
     }
+    criticalMenu_ = new QMenu(this);
+    auto* criticals = new QActionGroup(criticalMenu_);
+    for (int k = 0; k < static_cast<int>(std::size(kCriticalItems)); ++k) {
+        QAction* item =
+            criticalMenu_->addAction(CriticalCaption(kCriticalItems[k]), this, [this, k] { ChooseCritical(k); });
+        item->setCheckable(true);
+        item->setChecked(kCriticalItems[k] == settings_.critical);
+        criticals->addAction(item);
+    }
 }
 
 // The chart above, the legend and the log below it.
@@ -241,7 +270,8 @@ QSplitter* PowerWindow::CreateSplitter()
     chart_->setObjectName(QStringLiteral("powerChart"));
     chart_->setAccessibleName(tr("Gráfica"));
     chart_->setAccessibleDescription(tr("Potencias"));
-    SetUpPowerChart(*chart_);
+    rowsHaveF_ = settings_.critical == PowerCritical::kReport;
+    SetUpPowerChart(*chart_, rowsHaveF_);
     chart_->setMinimumHeight(60);
 
     splitter_ = new QSplitter(Qt::Vertical);
@@ -272,22 +302,20 @@ QWidget* PowerWindow::CreateBottomPart()
     legend_->setAccessibleName(tr("Leyenda"));
     legend_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     legend_->setFixedHeight(LegendHeight);
-    auto* legend = new QGridLayout(legend_);
-    legend->setContentsMargins(10, 3, 10, 3);
-    legend->setVerticalSpacing(1);
-    const auto& series = PowerChartSeries();
-    for (std::size_t k = 0; k < series.size(); ++k) {
-        const int row = series[k].legendRow;
-        const int column = 2 * series[k].legendColumn;
-        auto* label = new QLabel(series[k].test);
-        QLabel* swatch = Swatch(series[k].color, series[k].test);
-        // Which test it shows, for its name in another language.
-        swatch->setProperty("series", static_cast<int>(k));
-        legend->addWidget(swatch, row, column);
-        legend->addWidget(label, row, column + 1);
-    }
-    legend->setColumnMinimumWidth(1, 160);
-    legend->setColumnStretch(3, 1);
+    legendGrid_ = new QGridLayout(legend_);
+    legendGrid_->setContentsMargins(10, 3, 10, 3);
+    legendGrid_->setVerticalSpacing(1);
+    ShowLegend(rowsHaveF_);
+
+    // What the rows cannot say: a column that cannot reach its level, or
+    // one conservative by construction, and why.
+    notes_ = new QLabel;
+    notes_->setObjectName(QStringLiteral("notes"));
+    notes_->setAccessibleName(tr("Notas"));
+    notes_->setWordWrap(true);
+    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notes_->setContentsMargins(10, 2, 10, 2);
+    notes_->hide();
 
     log_ = new QPlainTextEdit;
     log_->setObjectName(QStringLiteral("log"));
@@ -304,8 +332,48 @@ QWidget* PowerWindow::CreateBottomPart()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(legend_);
+    layout->addWidget(notes_);
     layout->addWidget(log_, 1);
     return bottom;
+}
+
+void PowerWindow::ShowLegend(bool classicalF)
+{
+    while (QLayoutItem* item = legendGrid_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::vector<PowerSeries> series = PowerChartSeries(classicalF);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const int row = series[k].legendRow;
+        const int column = 2 * series[k].legendColumn;
+        QLabel* swatch = Swatch(series[k].color, series[k].test);
+        // Which test it shows, for its name in another language.
+        swatch->setProperty("series", static_cast<int>(k));
+        legendGrid_->addWidget(swatch, row, column);
+        legendGrid_->addWidget(new QLabel(series[k].test), row, column + 1);
+    }
+    legendGrid_->setColumnMinimumWidth(1, 160);
+    legendGrid_->setColumnStretch(3, classicalF ? 0 : 1);
+    legendGrid_->setColumnStretch(5, classicalF ? 1 : 0);
+}
+
+void PowerWindow::ShowNotes(const ReportLines& notes)
+{
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines.push_back(QString::fromStdString(note));
+    const int before = notes_->isHidden() ? 0 : notes_->height();
+    notes_->setText(lines.join(QLatin1Char('\n')));
+    notes_->setVisible(!lines.isEmpty());
+    // The notes take their room from the chart, as far as it can spare it,
+    // not from the log.
+    const int after = lines.isEmpty() ? 0 : notes_->heightForWidth(legend_->width());
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() != 2 || after == before)
+        return;
+    const int grow = std::min(after - before, std::max(0, sizes[0] - ChartComfortHeight));
+    splitter_->setSizes({sizes[0] - grow, sizes[1] + grow});
 }
 
 QMenu* PowerWindow::ChildMenu()
@@ -326,6 +394,19 @@ void PowerWindow::ShowLevelMenu()
     levelMenu_->popup(levelButton_->mapToGlobal(QPoint(10, levelButton_->height())));
 }
 
+void PowerWindow::ShowCriticalMenu()
+{
+    criticalMenu_->popup(criticalButton_->mapToGlobal(QPoint(10, criticalButton_->height())));
+}
+
+void PowerWindow::ChooseCritical(int item)
+{
+    settings_.critical = kCriticalItems[item];
+    criticalMenu_->actions().at(item)->setChecked(true);
+    criticalButton_->setText(CriticalCaption(settings_.critical));
+    criticalButton_->setToolTip(criticalButton_->text());
+}
+
 void PowerWindow::ShowDistributionMenu()
 {
     distributionMenu_->popup(distributionButton_->mapToGlobal(QPoint(10, distributionButton_->height())));
@@ -336,23 +417,25 @@ void PowerWindow::Retranslate()
 {
     for (int k = 0; k < static_cast<int>(std::size(kLevels)); ++k)
         if (kLevels[k].level == settings_.level) {
-            levelButton_->setText(tr("Nivel de Significancia ") + kLevels[k].percent);
+            levelButton_->setText(tr("Nivel de significancia (alfa) %1").arg(kLevels[k].alpha));
             levelButton_->setToolTip(levelButton_->text());
         }
     const QString caption = DistributionCaption(settings_.distribution);
     distributionButton_->setText(caption);
     distributionButton_->setToolTip(caption);
-    const auto series = PowerChartSeries();
-    for (QLabel* swatch : legend_->findChildren<QLabel*>())
-        if (const QVariant k = swatch->property("series"); k.isValid())
-            swatch->setAccessibleName(tr("Color de ") + series.at(static_cast<std::size_t>(k.toInt())).test);
+    criticalButton_->setText(CriticalCaption(settings_.critical));
+    criticalButton_->setToolTip(criticalButton_->text());
+    for (int k = 0; k < static_cast<int>(std::size(kCriticalItems)); ++k)
+        criticalMenu_->actions().at(k)->setText(CriticalCaption(kCriticalItems[k]));
+    // The legend anew: its names and its swatches' in the language of the moment.
+    ShowLegend(rowsHaveF_);
 }
 
 void PowerWindow::ChooseLevel(int item)
 {
     settings_.level = kLevels[item].level;
     levelMenu_->actions().at(item)->setChecked(true);
-    levelButton_->setText(tr("Nivel de Significancia ") + kLevels[item].percent);
+    levelButton_->setText(tr("Nivel de significancia (alfa) %1").arg(kLevels[item].alpha));
     levelButton_->setToolTip(levelButton_->text());
 }
 
@@ -388,11 +471,17 @@ void PowerWindow::RunStudy()
     trialsSpin_->interpretText();
 
     rowsBefore_ = std::move(rows_);
+    rowsBeforeHaveF_ = rowsHaveF_;
     logBefore_ = log_->toPlainText();
+    notesBefore_ = notes_->text();
     chart_->Clear();
     log_->clear();
     rows_.clear();
-    plotter_ = std::make_unique<PowerChartPlotter>(*chart_);
+    rowsHaveF_ = settings_.critical == PowerCritical::kReport;
+    SetUpPowerChart(*chart_, rowsHaveF_);
+    ShowLegend(rowsHaveF_);
+    ShowNotes({});
+    plotter_ = std::make_unique<PowerChartPlotter>(*chart_, rowsHaveF_);
     linesToCome_ = 0;
     shown_ = 0;
 
@@ -423,8 +512,8 @@ void PowerWindow::RunStudy()
                         drawRow, progress] {
             StudyOutcome outcome;
             try {
-                study(settings, PowerDistributionOf(settings.distribution).caption, appendLine, drawRow, separator,
-                      SessionGenerators(), AvailableCores(), progress);
+                outcome.notes = study(settings, PowerDistributionOf(settings.distribution).caption, appendLine,
+                                      drawRow, separator, SessionGenerators(), AvailableCores(), progress);
             } catch (const Cancelled&) {
                 outcome.cancelled = true;
             } catch (...) {
@@ -440,7 +529,9 @@ void PowerWindow::ShowRow(int study, const PowerRow& row)
         return;
     rows_.push_back(row);
     plotter_->Draw(row);
-    linesToCome_ = 6;
+    // The row's lines of the log: its heading, C, M, B, Z, F where the study
+    // has it, and a blank line.
+    linesToCome_ = rowsHaveF_ ? 7 : 6;
 }
 
 void PowerWindow::ShowLine(int study, const QString& line)
@@ -469,12 +560,22 @@ void PowerWindow::EndStudy()
     plotter_.reset();
     if (outcome.cancelled) {
         rows_ = std::move(rowsBefore_);
+        rowsHaveF_ = rowsBeforeHaveF_;
         chart_->Clear();
-        PowerChartPlotter plotter(*chart_);
+        SetUpPowerChart(*chart_, rowsHaveF_);
+        ShowLegend(rowsHaveF_);
+        PowerChartPlotter plotter(*chart_, rowsHaveF_);
         for (const PowerRow& row : rows_)
             plotter.Draw(row);
         log_->setPlainText(logBefore_);
+        ReportLines notes;
+        for (const QString& line : notesBefore_.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            notes.push_back(line.toStdString());
+        ShowNotes(notes);
+    } else if (!outcome.error) {
+        ShowNotes(outcome.notes);
     }
+    notesBefore_.clear();
     rowsBefore_.clear();
     logBefore_.clear();
     emit WorkEnded();
@@ -501,7 +602,7 @@ void PowerWindow::SaveChart()
 void PowerWindow::SaveLog()
 {
     SaveReportOrTable(this, reportFileName_, tr("Tabla CSV (diferencia y potencias)|*.csv"), LogLines(),
-                      PowerCsvLines(rows_, false, settings_.language));
+                      PowerCsvLines(rows_, rowsHaveF_, settings_.language));
 }
 
 void PowerWindow::resizeEvent(QResizeEvent* event)

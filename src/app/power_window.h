@@ -16,6 +16,7 @@
 class QAction;
 class QFrame;
 class QGridLayout;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -32,11 +33,14 @@ class PowerChartPlotter;
 struct StudyOutcome {
     bool cancelled = false;
     std::exception_ptr error;
+    ls::ReportLines notes; // the study's, when it ran to its end
 };
 
 // A power study of its own: the settings across the top, the chart of the
-// four tests' estimated power against the difference between treatments,
-// the legend and the log of the last run, which the user may read and save.
+// tests' estimated power against the difference between treatments (the
+// four rank tests, and the classical F where the tests are decided as their
+// reports decide them), the legend, the study's notes and the log of the
+// last run, which the user may read and save.
 // The study runs on the work thread; its rows and log lines come back to
 // this window's thread as they are ready.
 class PowerWindow : public ChildWindow {
@@ -44,7 +48,7 @@ class PowerWindow : public ChildWindow {
 public:
     // What runs a study on the work thread, from the session's generators:
     // ls::PowerStudy, or for a test one that holds it where the test needs it.
-    using StudyFunction = std::function<void(const ls::PowerSettings&, const std::string& caption,
+    using StudyFunction = std::function<ls::ReportLines(const ls::PowerSettings&, const std::string& caption,
                                              const ls::PowerLogSink&, const ls::PowerRowSink&, char decimalSeparator,
                                              ls::PowerGenerators&, int threads, const ls::Progress&)>;
 
@@ -64,6 +68,11 @@ public:
     GroupedSpinBox* TrialsSpin() const { return trialsSpin_; }
     QToolButton* LevelButton() const { return levelButton_; }
     QToolButton* DistributionButton() const { return distributionButton_; }
+    QToolButton* CriticalButton() const { return criticalButton_; }
+    QMenu* CriticalMenu() const { return criticalMenu_; }
+    // The notes of the last study below the chart: the columns that cannot
+    // reach their level or are conservative by construction.
+    QLabel* Notes() const { return notes_; }
     QPushButton* RunButton() const { return runButton_; }
     QMenu* LevelMenu() const { return levelMenu_; }
     QMenu* DistributionMenu() const { return distributionMenu_; }
@@ -75,10 +84,14 @@ public:
 public slots:
     void ShowLevelMenu();
     void ShowDistributionMenu();
+    void ShowCriticalMenu();
     // What the item `item` of the level menu (90%, 95%, 98%, 99%) or of the
     // distribution menu (uniform, exponential, triangular) sets.
     void ChooseLevel(int item);
     void ChooseDistribution(int item);
+    // Item 0 of the tests' menu decides each test as its report does, item 1
+    // ("Aproximaciones clásicas") each rank test by its approximation.
+    void ChooseCritical(int item);
     void SetSize(int position);
     void SetTrials(int position);
     // Starts the study on the work thread and returns; StudyEnded tells when it is over.
@@ -112,6 +125,9 @@ private:
     QWidget* CreateBottomPart();
     void CreateMenu();
     void FitLogScrollBar();
+    // The legend's entries for the series drawn: with F or without.
+    void ShowLegend(bool classicalF);
+    void ShowNotes(const ls::ReportLines& notes);
     // What the worker hands back, applied only while study `study` runs.
     void ShowRow(int study, const ls::PowerRow& row);
     void ShowLine(int study, const QString& line);
@@ -120,6 +136,7 @@ private:
 
     ls::PowerSettings settings_;
     std::vector<ls::PowerRow> rows_;
+    bool rowsHaveF_ = false; // rows_ come from a study under the report rule
     bool running_ = false;
 
     // The running study: its number, the plotter drawing its rows, the log
@@ -131,7 +148,9 @@ private:
     int linesToCome_ = 0;
     int shown_ = 0;
     std::vector<ls::PowerRow> rowsBefore_;
+    bool rowsBeforeHaveF_ = false;
     QString logBefore_;
+    QString notesBefore_;
     std::atomic<bool> stop_{false};
     QFutureWatcher<StudyOutcome>* worker_;
 
@@ -143,9 +162,13 @@ private:
     GroupedSpinBox* trialsSpin_ = nullptr;
     QToolButton* levelButton_ = nullptr;
     QToolButton* distributionButton_ = nullptr;
+    QToolButton* criticalButton_ = nullptr;
     QPushButton* runButton_ = nullptr;
     QMenu* levelMenu_ = nullptr;
     QMenu* distributionMenu_ = nullptr;
+    QMenu* criticalMenu_ = nullptr;
+    QGridLayout* legendGrid_ = nullptr;
+    QLabel* notes_ = nullptr;
     Chart* chart_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QFrame* legend_ = nullptr;

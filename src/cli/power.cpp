@@ -2,6 +2,7 @@
 #include "cli/progress_line.h"
 #include "cli/power_chart_option.h"
 
+#include "core/exact/exact_cache.h"
 #include "core/parallel/cores.h"
 #include "core/random/fatal_error.h"
 #include "core/power/power.h"
@@ -25,11 +26,12 @@ const PowerDistribution& ChosenDistribution(const Arguments& args)
     throw UsageError("--distribution takes uniform, exponential, triangular or normal, not " + Quote(name));
 }
 
-// The old study, each rank test with its approximation and no F, stays the
-// default so that logs made before keep coming out the same.
+// Each test decided as its report decides it, by default; the old study,
+// each rank test with its approximation and no F, keeps its logs under
+// --critical approximation.
 PowerCritical ChosenCritical(const Arguments& args)
 {
-    const std::string name = args.Option("critical").value_or("approximation");
+    const std::string name = args.Option("critical").value_or("report");
     if (name == "approximation")
         return PowerCritical::kApproximation;
     if (name == "report")
@@ -85,6 +87,7 @@ int Power(const Arguments& args, const Context& context)
     const PowerDistribution& distribution = ChosenDistribution(args);
     settings.distribution = distribution.code;
     settings.critical = ChosenCritical(args);
+    settings.cacheFolder = UserCacheFolder();
     settings.language = context.language;
     const int threads = args.IntOption("threads", AvailableCores(), 1, kMostThreads);
     const std::string format = args.Option("format").value_or("text");
@@ -121,7 +124,7 @@ int Power(const Arguments& args, const Context& context)
     // once, past the flush of the buffered standard output: the log or the
     // table must be out before.
     context.out.flush();
-    chart.Write(context);
+    chart.Write(context, settings.critical == PowerCritical::kReport);
     return kExitOk;
 }
 

@@ -97,19 +97,21 @@ int Guarded(Draw draw, LsPowerChartFailure* failure)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int latinsquare_encode_power_chart_v1(
-    const LsPowerChartRow* rows, size_t count, const char* format, LsChartBytes sink, void* context,
+extern "C" __attribute__((visibility("default"))) int latinsquare_encode_power_chart_v2(
+    const LsPowerChartRow* rows, size_t count, int classicalF, const char* format, LsChartBytes sink, void* context,
     LsPowerChartFailure* failure)
 {
-    static_assert(std::is_same_v<LsEncodePowerChart, decltype(&latinsquare_encode_power_chart_v1)>);
+    static_assert(std::is_same_v<LsEncodePowerChart, decltype(&latinsquare_encode_power_chart_v2)>);
     return Guarded(
         [&] {
             std::vector<ls::PowerRow> study;
             study.reserve(count);
             for (std::size_t k = 0; k < count; ++k)
-                study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ});
+                study.push_back({rows[k].dif, rows[k].pC, rows[k].pM, rows[k].pB, rows[k].pZ, rows[k].pF});
             QByteArray bytes;
-            WithWidgets([&] { bytes = ls::app::EncodePowerChart(study, format); });
+            WithWidgets([&] {
+                bytes = ls::app::EncodePowerChart(study, format, ls::app::PowerChartSize, classicalF != 0);
+            });
             if (bytes.isEmpty())
                 throw std::runtime_error(std::string("the power chart could not be encoded as ") + format);
             sink(bytes.constData(), static_cast<std::size_t>(bytes.size()), context);

@@ -17,6 +17,7 @@ struct LsPowerChartRow {
     double pM;
     double pB;
     double pZ;
+    double pF;
 };
 
 // Why the chart was not written. `error` is the errno value of a file that
@@ -28,14 +29,15 @@ struct LsPowerChartFailure {
     char message[512];
 };
 
-// Draws the chart of `count` rows, encodes it as `format` ("SVG", "PDF",
+// Draws the chart of `count` rows (with the F series when `classicalF` is
+// not 0), encodes it as `format` ("SVG", "PDF",
 // "PNG" or "BMP") and hands the bytes to `sink`, so the caller writes the
 // file with the rest of its output. Returns 0 on success; otherwise fills `failure` (its `error`
 // 0) and returns -1.
 // Receives the encoded picture; `context` is the caller's.
 typedef void (*LsChartBytes)(const char* bytes, size_t size, void* context);
-typedef int (*LsEncodePowerChart)(const LsPowerChartRow* rows, size_t count, const char* format, LsChartBytes sink,
-                                  void* context, LsPowerChartFailure* failure);
+typedef int (*LsEncodePowerChart)(const LsPowerChartRow* rows, size_t count, int classicalF, const char* format,
+                                  LsChartBytes sink, void* context, LsPowerChartFailure* failure);
 
 // One plot of an analysis of variance for the residual charts: the same
 // fields as ls::app::ResidualPoint.
@@ -76,7 +78,7 @@ typedef int (*LsChartLanguage)(const char* code);
 // The module's file and its entry point. The version in the name keeps a
 // module from another build of this boundary from being called.
 #define LS_POWER_CHART_MODULE_FILE "liblatinsquare_power_chart.so"
-#define LS_ENCODE_POWER_CHART_ENTRY "latinsquare_encode_power_chart_v1"
+#define LS_ENCODE_POWER_CHART_ENTRY "latinsquare_encode_power_chart_v2"
 #define LS_RESIDUAL_CHART_ENTRY "latinsquare_render_residual_chart_v1"
 #define LS_ENCODE_PLAN_CHART_ENTRY "latinsquare_encode_plan_chart_v1"
 #define LS_CHART_LANGUAGE_ENTRY "latinsquare_chart_language_v1"

@@ -52,7 +52,7 @@ void WritePlanChart(const Context& context, const std::string& path, const char*
     KeepFile(context, path, std::move(bytes));
 }
 
-void PowerChartOption::Write(const Context& context) const
+void PowerChartOption::Write(const Context& context, bool classicalF) const
 {
     if (!Wanted())
         return;
@@ -61,10 +61,10 @@ void PowerChartOption::Write(const Context& context) const
     std::vector<LsPowerChartRow> rows;
     rows.reserve(rows_.size());
     for (const PowerRow& row : rows_)
-        rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ});
+        rows.push_back({row.dif, row.pC, row.pM, row.pB, row.pZ, row.pF});
     std::string bytes;
     LsPowerChartFailure failure{};
-    if (encode(rows.data(), rows.size(), format_, Keep, &bytes, &failure) != 0)
+    if (encode(rows.data(), rows.size(), classicalF ? 1 : 0, format_, Keep, &bytes, &failure) != 0)
         ThrowChartFailure(failure, "power chart");
     KeepFile(context, *path_, std::move(bytes));
 }

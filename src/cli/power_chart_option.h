@@ -27,7 +27,8 @@ public:
     // (KeepFile), if a chart was asked for. The chart module and Qt's
     // widgets load only here, always offscreen. Throws ProgramError when the
     // module cannot be loaded or cannot draw.
-    void Write(const Context& context) const;
+    // `classicalF`: the study's rows hold the F column, drawn as its own series.
+    void Write(const Context& context, bool classicalF) const;
 
 private:
     std::optional<std::string> path_;

@@ -47,10 +47,8 @@ public:
         return [this](const PowerSettings& settings, const std::string& caption, const PowerLogSink& log,
                       const PowerRowSink& row, char separator, PowerGenerators& generators, int threads,
                       const Progress& progress) {
-            if (held.fetch_sub(1) <= 0) {
-                PowerStudy(settings, caption, log, row, separator, generators, threads, progress);
-                return;
-            }
+            if (held.fetch_sub(1) <= 0)
+                return PowerStudy(settings, caption, log, row, separator, generators, threads, progress);
             Progress holding = progress;
             bool reported = false;
             holding.report = [&](double done) {
@@ -59,7 +57,7 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 reported = true;
             };
-            PowerStudy(settings, caption, log, row, separator, generators, 1, holding);
+            return PowerStudy(settings, caption, log, row, separator, generators, 1, holding);
         };
     }
 };

@@ -42,7 +42,8 @@ private:
 
 // Runs in a process of its own: the window's study is the first one there
 // to be let finish; with `stopFirst`, one stopped amid its trials went before.
-[[noreturn]] void SaveFirstStudyReport(const std::string& report, bool stopFirst)
+// With `approximations` the study is "Aproximaciones clásicas".
+[[noreturn]] void SaveFirstStudyReport(const std::string& report, bool stopFirst, bool approximations)
 {
     if (!NeverDrawn(SessionGenerators().uniform))
         std::exit(3);
@@ -57,6 +58,8 @@ private:
     window.TrialsSpin()->setValue(500);
     window.ChooseLevel(2);
     window.ChooseDistribution(1);
+    if (approximations)
+        window.ChooseCritical(1);
     if (stopFirst) {
         studies.held = 1;
         QObject::connect(&window, &PowerWindow::WorkProgress, &window, &PowerWindow::CancelWork);
@@ -74,7 +77,7 @@ private:
 
 // The log the window saves in a fresh process, and the command line's for
 // the same settings.
-void ExpectWindowLogIsTheCommandLineLog(bool stopFirst)
+void ExpectWindowLogIsTheCommandLineLog(bool stopFirst, bool approximations = false)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child process runs this test again from the start; it takes the
@@ -84,13 +87,14 @@ void ExpectWindowLogIsTheCommandLineLog(bool stopFirst)
                                          : ::testing::TempDir() + "tpotencia-fresh-" + std::to_string(::getpid()) + ".txt";
     ::setenv("LATINSQUARE_FRESH_REPORT", report.c_str(), 1);
     ::setenv("LC_ALL", "es_ES.UTF-8", 1);
-    EXPECT_EXIT(SaveFirstStudyReport(report, stopFirst), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(SaveFirstStudyReport(report, stopFirst, approximations), ::testing::ExitedWithCode(0), "");
     ::unsetenv("LATINSQUARE_FRESH_REPORT");
 
     TempDir dir;
     const std::string cli = dir.Path("cli.txt");
     const CommandOutcome r = RunCliProcess({"power", "--size", "4", "--trials", "500", "--level", "0.98",
-                                            "--distribution", "exponential", "--output", cli},
+                                            "--distribution", "exponential", "--critical",
+                                            approximations ? "approximation" : "report", "--output", cli},
                                            {"LC_ALL=es_ES.UTF-8"});
     ::unsetenv("LC_ALL");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -98,7 +102,9 @@ void ExpectWindowLogIsTheCommandLineLog(bool stopFirst)
     // The window's report ends saying which version made it and when.
     const std::string window = testing::WithoutProvenance(ReadBytes(report));
     std::remove(report.c_str());
-    EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 131);
+    // The report rule's log: nine lines before the rows, seven for each row,
+    // the notes (heading, Z's, B's) and a blank line; the approximations' 131.
+    EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), approximations ? 131 : 9 + 21 * 7 + 4);
     EXPECT_NE(window.find("Potencias con dif = 0,05 : \r\n"), std::string::npos);
     EXPECT_EQ(window, ReadBytes(cli));
 }
@@ -115,4 +121,11 @@ TEST(PowerWindowFreshProcess, AStudyAfterAStoppedOneLogsByteForByteAsTheCommandL
 }
 
 } // namespace
+// "Aproximaciones clásicas" is the study of the approximations, the tool's
+// --critical approximation, whose logs every earlier version gave.
+TEST(PowerWindowFreshProcess, ClassicalApproximationsLogByteForByteAsTheCommandLine)
+{
+    ExpectWindowLogIsTheCommandLineLog(false, true);
+}
+
 } // namespace ls::app

@@ -55,10 +55,10 @@ QList<Series*> SeriesOf(Chart* chart)
 }
 
 // The chart of a whole study as the command line's chart module draws it.
-QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size)
+QImage StudyChartImage(const std::vector<PowerRow>& rows, const QSize& size, bool classicalF = true)
 {
     Chart chart;
-    DrawPowerStudy(chart, rows, size);
+    DrawPowerStudy(chart, rows, size, classicalF);
     return chart.RenderImage(size);
 }
 
@@ -66,6 +66,13 @@ QLineEdit* EditOf(QSpinBox* box)
 {
     return box->findChild<QLineEdit*>();
 }
+
+// The log of a 3 x 3 study decided as the reports decide (the window's
+// default): nine lines before the rows, seven for each row, and the notes
+// (their heading, Z's, B's and a blank line).
+constexpr std::size_t kReportLogLines = 9 + 21 * 7 + 4;
+// The log of the study of the approximations ("Aproximaciones clásicas").
+constexpr std::size_t kApproximationLogLines = 131;
 
 // The log lines of the studies a fresh process runs one after another.
 std::vector<std::vector<std::string>> FreshStudies(const std::vector<PowerSettings>& studies,
@@ -108,6 +115,7 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     EXPECT_EQ(settings.trials, 1000);
     EXPECT_EQ(settings.level, 0.95);
     EXPECT_EQ(settings.distribution, kUniformData);
+    EXPECT_EQ(settings.critical, PowerCritical::kReport);
 
     EXPECT_EQ(window.SizeSpin()->minimum(), 3);
     EXPECT_EQ(window.SizeSpin()->maximum(), 6);
@@ -123,11 +131,12 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     for (QLabel* label : window.findChildren<QLabel*>())
         labels << label->text();
     for (const char* text : {"Tamaño del cuadrado:", "Número de Pruebas", "Prueba de Zimmerman", "Prueba de Bennett",
-                             "Prueba C", "Prueba M"})
+                             "Prueba C", "Prueba M", "Prueba F"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
 
-    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de Significancia 95%"));
+    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de significancia (alfa) 5%"));
     EXPECT_EQ(window.DistributionButton()->text(), QStringLiteral("Distribución Uniforme"));
+    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Como en los informes"));
     EXPECT_EQ(window.RunButton()->text(), QStringLiteral("Calcular"));
     EXPECT_TRUE(window.LevelButton()->autoRaise());
     auto texts = [](QMenu* menu) {
@@ -136,7 +145,9 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
             items << action->text();
         return items;
     };
-    EXPECT_EQ(texts(window.LevelMenu()), (QStringList{"90%", "95%", "98%", "99%"}));
+    EXPECT_EQ(texts(window.LevelMenu()), (QStringList{"10%", "5%", "2%", "1%"}));
+    EXPECT_EQ(texts(window.CriticalMenu()),
+              (QStringList{"Como en los informes", QString::fromUtf8("Aproximaciones clásicas")}));
     EXPECT_EQ(texts(window.DistributionMenu()), (QStringList{"Uniforme", "Exponencial", "Triangular", "Normal"}));
     ASSERT_EQ(window.ChildMenu(), window.ChildMenu());
     EXPECT_EQ(window.ChildMenu()->title(), QStringLiteral("&Potencia"));
@@ -156,11 +167,12 @@ TEST_F(PowerWindowTest, OpensWithTheInitialSettingsCaptionsChartLegendAndAnEmpty
     EXPECT_EQ(window.Log()->height(), 91);
     EXPECT_TRUE(window.Log()->isReadOnly());
     EXPECT_EQ(window.LogLines(), std::vector<std::string>{""});
+    EXPECT_TRUE(window.Notes()->isHidden());
 }
 
 TEST_F(PowerWindowTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
 {
-    const auto& series = PowerChartSeries();
+    const std::vector<PowerSeries> series = PowerChartSeries(true);
     const struct {
         const char* test;
         QColor color;
@@ -171,7 +183,9 @@ TEST_F(PowerWindowTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
         {"Prueba de Bennett", QColor(0, 0, 255), 0, 1},
         {"Prueba M", QColor(0, 128, 0), 1, 1},
         {"Prueba de Zimmerman", QColor(0, 0, 0), 0, 0},
+        {"Prueba F", QColor(230, 120, 0), 2, 0},
     };
+    ASSERT_EQ(series.size(), std::size(expected));
     QList<QLabel*> labels = window.Legend()->findChildren<QLabel*>();
     auto labelFor = [&](const QString& text) -> QLabel* {
         for (QLabel* label : labels)
@@ -196,7 +210,10 @@ TEST_F(PowerWindowTest, LegendPairsEachTestWithItsSeriesColourInTwoColumns)
         EXPECT_EQ(swatch->size(), QSize(25, 9));
         EXPECT_EQ(swatch->pixmap().toImage().pixelColor(12, 4), expected[k].color);
         EXPECT_LT(swatch->x(), label->x());
-        EXPECT_EQ(label->x() > window.Legend()->width() / 3, expected[k].column == 1);
+        EXPECT_EQ(label->x() > window.Legend()->width() / 3, expected[k].column >= 1);
+        if (expected[k].column == 2) {
+            EXPECT_GT(label->x(), labelFor(QStringLiteral("Prueba C"))->x());
+        }
         EXPECT_EQ(label->y() > window.Legend()->height() / 3, expected[k].row == 1);
     }
 }
@@ -209,10 +226,10 @@ TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
         int distribution;
         const char* button;
     } cases[] = {
-        {window.LevelMenu()->actions()[0], 0.90, -1, "Nivel de Significancia 90%"},
-        {window.LevelMenu()->actions()[2], 0.98, -1, "Nivel de Significancia 98%"},
-        {window.LevelMenu()->actions()[3], 0.99, -1, "Nivel de Significancia 99%"},
-        {window.LevelMenu()->actions()[1], 0.95, -1, "Nivel de Significancia 95%"},
+        {window.LevelMenu()->actions()[0], 0.90, -1, "Nivel de significancia (alfa) 10%"},
+        {window.LevelMenu()->actions()[2], 0.98, -1, "Nivel de significancia (alfa) 2%"},
+        {window.LevelMenu()->actions()[3], 0.99, -1, "Nivel de significancia (alfa) 1%"},
+        {window.LevelMenu()->actions()[1], 0.95, -1, "Nivel de significancia (alfa) 5%"},
         {window.DistributionMenu()->actions()[1], -1, kExponentialData, "Distribución Exponencial"},
         {window.DistributionMenu()->actions()[2], -1, kTriangularData, "Distribución Triangular [0,1]"},
         {window.DistributionMenu()->actions()[3], -1, kNormalData, "Distribución Normal (varianza 1/12)"},
@@ -241,6 +258,18 @@ TEST_F(PowerWindowTest, PopupItemsSetTheLevelOrDistributionAndTheButtonCaption)
             EXPECT_EQ(window.DistributionButton()->text(), QString::fromUtf8(c.button));
         }
     }
+
+    EXPECT_EQ(checked(window.CriticalMenu()), QList<int>{0}) << "as the reports at first";
+    window.CriticalMenu()->actions()[1]->trigger();
+    EXPECT_EQ(checked(window.CriticalMenu()), QList<int>{1});
+    EXPECT_EQ(window.Settings().critical, PowerCritical::kApproximation);
+    EXPECT_EQ(window.CriticalButton()->text(), QString::fromUtf8("Aproximaciones clásicas"));
+    window.CriticalMenu()->actions()[0]->trigger();
+    EXPECT_EQ(window.Settings().critical, PowerCritical::kReport);
+    EXPECT_EQ(window.CriticalButton()->text(), QStringLiteral("Como en los informes"));
+    window.CriticalButton()->click();
+    EXPECT_TRUE(window.CriticalMenu()->isVisible());
+    window.CriticalMenu()->hide();
 
     window.LevelButton()->click();
     EXPECT_TRUE(window.LevelMenu()->isVisible());
@@ -367,7 +396,7 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
     QObject::connect(&window, &PowerWindow::DifferenceShown, [&](int count) {
         shown.push_back(count);
         EXPECT_TRUE(window.Running());
-        EXPECT_EQ(window.LogLines().size(), static_cast<std::size_t>(5 + 6 * count));
+        EXPECT_EQ(window.LogLines().size(), static_cast<std::size_t>(9 + 7 * count));
         EXPECT_EQ(window.LogLines().back(), "");
         for (QLineSeries* line : SeriesOf<QLineSeries>(window.PowerChart()))
             EXPECT_EQ(line->count(), count + 1);
@@ -384,9 +413,9 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
     // Series in drawing order, each a polyline with a cross on every point.
     const QList<QAbstractSeries*> series = window.PowerChart()->chart()->series();
     const std::vector<MarkSeries>& crosses = window.PowerChart()->Marks();
-    ASSERT_EQ(series.size(), 4);
-    ASSERT_EQ(crosses.size(), 4u);
-    const auto& expected = PowerChartSeries();
+    ASSERT_EQ(series.size(), 5);
+    ASSERT_EQ(crosses.size(), 5u);
+    const std::vector<PowerSeries> expected = PowerChartSeries(true);
     QRectF box(QPointF(rows.front().dif, rows.front().pC), QSizeF(0, 0));
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(expected[k].test.toStdString());
@@ -423,7 +452,7 @@ TEST_F(PowerWindowTest, EachRowIsDrawnAndShownBeforeTheNextAndTheAxesFollowTheDa
 
     // A second study starts from a cleared chart and log.
     Study(window);
-    EXPECT_EQ(window.LogLines().size(), 131u);
+    EXPECT_EQ(window.LogLines().size(), kReportLogLines);
     EXPECT_EQ(SeriesOf<QLineSeries>(window.PowerChart()).front()->count(), 22);
     EXPECT_TRUE(window.close());
 }
@@ -448,7 +477,7 @@ TEST_F(PowerWindowTest, InputArrivingDuringAStudyIsTakenAndLeavesTheStudyAlone)
     EXPECT_EQ(messages, QStringList{QStringLiteral("Hay un cálculo de potencia en curso.")});
     EXPECT_EQ(window.Settings().n, 4);
     EXPECT_EQ(window.LogLines().front(), "Iniciado análisis de potencia (Cuadrado tamaño 3), 500 pruebas...");
-    EXPECT_EQ(window.LogLines().size(), 131u);
+    EXPECT_EQ(window.LogLines().size(), kReportLogLines);
 
     // Idle again, the window takes its input.
     QCoreApplication::postEvent(window.SizeSpin(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
@@ -465,13 +494,62 @@ TEST_F(PowerWindowTest, NinetyNinePercentShowsOnlyOnTheButtonAndTheStudyUsesIt)
     SessionGenerators() = {};
     Study(window);
     const std::vector<std::string> log = window.LogLines();
-    ASSERT_EQ(log.size(), 131u);
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+    ASSERT_GE(log.size(), kReportLogLines);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2),
               (std::vector<std::string>{"Iniciado análisis de potencia (Cuadrado tamaño 3), 500 pruebas...",
-                                        "Datos provenientes de Distribución Triangular [0,1]",
-                                        "Calculando valores críticos...", "Comenzando las pruebas...", ""}));
+                                        "Datos provenientes de Distribución Triangular [0,1]"}));
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Z no puede rechazar H0 con alpha = 0.01 en el cuadrado de 3x3: el menor valor p posible es "
+                        "1/2, así que su potencia es 0 con cualquier diferencia."),
+              log.end());
     EXPECT_EQ(log, fresh[0]);
-    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de Significancia 99%"));
+    EXPECT_EQ(window.LevelButton()->text(), QStringLiteral("Nivel de significancia (alfa) 1%"));
+}
+
+// Below the chart the study's notes; "Aproximaciones clásicas" is the study
+// of the approximations: four series, no F in the legend or the table, no
+// notes, and the log of every earlier version.
+TEST_F(PowerWindowTest, NotesBelowTheChartAndTheClassicalApproximations)
+{
+    Trials500();
+    PowerSettings approximations;
+    approximations.trials = 500;
+    approximations.critical = PowerCritical::kApproximation;
+    PowerSettings report = approximations;
+    report.critical = PowerCritical::kReport;
+    const auto fresh = FreshStudies({report, approximations}, "Distribución Uniforme");
+    SessionGenerators() = {};
+    Study(window);
+    ASSERT_EQ(window.LogLines(), fresh[0]);
+    ASSERT_FALSE(window.Notes()->isHidden());
+    const std::vector<std::string> log = window.LogLines();
+    // The notes are the log's, after its heading "Notas:".
+    const auto heading = std::find(log.begin(), log.end(), "Notas:");
+    ASSERT_NE(heading, log.end());
+    QStringList notes;
+    for (auto line = heading + 1; line != log.end() && !line->empty(); ++line)
+        notes << QString::fromStdString(*line);
+    EXPECT_EQ(notes.size(), 2);
+    EXPECT_EQ(window.Notes()->text(), notes.join(QLatin1Char('\n')));
+    EXPECT_EQ(SeriesOf<QLineSeries>(window.PowerChart()).size(), 5);
+
+    window.ChooseCritical(1);
+    Study(window);
+    EXPECT_EQ(window.LogLines(), fresh[1]);
+    EXPECT_EQ(window.LogLines().size(), kApproximationLogLines);
+    EXPECT_TRUE(window.Notes()->isHidden());
+    EXPECT_EQ(SeriesOf<QLineSeries>(window.PowerChart()).size(), 4);
+    QStringList legend;
+    for (QLabel* label : window.Legend()->findChildren<QLabel*>())
+        legend << label->text();
+    EXPECT_FALSE(legend.contains(QStringLiteral("Prueba F")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("Prueba C")));
+    const QSize size(640, 400);
+    EXPECT_EQ(window.PowerChart()->RenderImage(size), StudyChartImage(window.Rows(), size, false));
+    dialogs.saveAnswers = {Path("tabla.csv")};
+    window.SaveLog();
+    EXPECT_EQ(FileBytes(Path("tabla.csv")).toStdString(), TextFileBytes(PowerCsvLines(window.Rows(), false)));
+    EXPECT_TRUE(FileBytes(Path("tabla.csv")).startsWith("diferencia,zimmerman,bennett,c,m\r\n"));
 }
 
 TEST_F(PowerWindowTest, TwoWindowsInARowContinueOneRandomSequence)
@@ -510,7 +588,7 @@ TEST_F(PowerWindowTest, ReportHoldsTheLogAsWindowsTextAndCancelWritesNothing)
     Study(window);
     window.SaveLog();
     const QByteArray bytes = QByteArray::fromStdString(WithoutProvenance(FileBytes(Path("despues.txt")).toStdString()));
-    EXPECT_EQ(bytes.count("\r\n"), 131);
+    EXPECT_EQ(bytes.count("\r\n"), static_cast<qsizetype>(kReportLogLines));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_TRUE(bytes.startsWith("Iniciado an\xE1lisis de potencia (Cuadrado tama\xF1o 3), 500 pruebas...\r\n"));
     EXPECT_EQ(bytes.toStdString(), TextFileBytes(window.LogLines()));
@@ -527,7 +605,7 @@ TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
     dialogs.saveAnswers = {Path("vacio.csv"), Path("tabla.CSV"), Path("tabla sin extension"), Path("log.txt")};
     dialogs.saveFilterAnswers = {Text, Text, Csv, Text};
     window.SaveLog();
-    EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m\r\n"));
+    EXPECT_EQ(FileBytes(Path("vacio.csv")), QByteArray("diferencia,zimmerman,bennett,c,m,f\r\n"));
 
     Trials500();
     Study(window);
@@ -536,7 +614,7 @@ TEST_F(PowerWindowTest, ReportSavesAsACsvTableByExtensionOrByTheTypeChosen)
         window.SaveLog();
     dialogs.ExpectAllAnswered();
     const QByteArray table = FileBytes(Path("tabla.CSV"));
-    EXPECT_EQ(table.toStdString(), TextFileBytes(PowerCsvLines(window.Rows())));
+    EXPECT_EQ(table.toStdString(), TextFileBytes(PowerCsvLines(window.Rows(), true)));
     EXPECT_EQ(table.count("\r\n"), 22);
     EXPECT_EQ(FileBytes(Path("tabla sin extension")), table) << "written exactly as named";
     // The text report is the log, as before.
@@ -568,7 +646,7 @@ TEST_F(PowerWindowTest, ChartSavesAsABitmapUnderTheShortenedName)
     // Before any study: the empty chart with its titles and initial axes, at
     // the standard size for a page.
     Chart fresh;
-    DrawPowerStudy(fresh, {}, window.PowerChart()->size());
+    DrawPowerStudy(fresh, {}, window.PowerChart()->size(), true);
     const QImage empty = QImage::fromData(fresh.EncodeAt("BMP", ImageSize{}), "BMP");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -612,7 +690,7 @@ TEST_F(PowerWindowTest, ChartSavesAsSvgPdfAndPngWithTheLegendOfTheFourTests)
 
     const SvgContent svg = ReadSvg(FileBytes(Path("potencia.svg")));
     ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
-    for (const PowerSeries& series : PowerChartSeries()) {
+    for (const PowerSeries& series : PowerChartSeries(true)) {
         EXPECT_GE(svg.pointsByStroke.value(series.color.name()), 21) << series.test.toStdString();
         EXPECT_TRUE(svg.texts.contains(series.test)) << series.test.toStdString();
     }
@@ -752,7 +830,7 @@ public:
         logBefore = window->LogLines();
         rowsBefore = window->Rows();
         chartBefore = window->PowerChart()->RenderImage(kChartSize);
-        ASSERT_EQ(logBefore.size(), 131u);
+        ASSERT_EQ(logBefore.size(), kReportLogLines);
         window->SizeSpin()->setValue(4);
         uniform = SessionGenerators().uniform;
         integer = SessionGenerators().integer;
@@ -798,7 +876,9 @@ TEST_F(HeldStudyTest, CancelarStopsTheStudyAndTheNextLogsAsAStudyFromTheSamePlac
     // What a study with these settings logs from where the generators stand.
     std::vector<std::string> fresh;
     PowerGenerators after = SessionGenerators();
-    PowerStudy({4, 500, 0.95, kUniformData}, "Distribución Uniforme",
+    PowerSettings settings{4, 500, 0.95, kUniformData};
+    settings.cacheFolder = UserCacheFolder(); // the window's 4 x 4 tables, the tests' seeded ones
+    PowerStudy(settings, "Distribución Uniforme",
                [&fresh](const std::string& line) { fresh.push_back(line); }, nullptr, ReportDecimalSeparator(),
                after, 2);
 
@@ -841,7 +921,7 @@ TEST_F(HeldStudyTest, ClosingTheWindowStopsItsStudyAndAnotherWindowMayStartOne)
     PowerWindow* other = WindowsOf<PowerWindow>().constFirst();
     other->TrialsSpin()->setValue(500);
     Study(*other);
-    EXPECT_EQ(other->LogLines().size(), 131u);
+    EXPECT_EQ(other->LogLines().size(), kReportLogLines);
     EXPECT_NE(mainWindow->StatusText(), QStringLiteral("Hay un cálculo de potencia en curso."));
 }
 

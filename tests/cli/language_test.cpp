@@ -100,7 +100,9 @@ TEST(LanguageOption, SpanishIsTheDefaultAndKeepsItsBytes)
     EXPECT_EQ(RunCli({"design", "--size", "3", "--seed", "7"}).lines.front(), "fila,columna,tratamiento,respuesta");
     EXPECT_EQ(RunCli({"power", "--trials", "50"}).lines.front(),
               "Iniciado análisis de potencia (Cuadrado tamaño 3), 50 pruebas...");
-    EXPECT_EQ(RunCli({"power", "--trials", "50", "--format", "csv"}).lines.front(), "diferencia,zimmerman,bennett,c,m");
+    EXPECT_EQ(RunCli({"power", "--trials", "50", "--format", "csv"}).lines.front(), "diferencia,zimmerman,bennett,c,m,f");
+    EXPECT_EQ(RunCli({"power", "--trials", "50", "--format", "csv", "--critical", "approximation"}).lines.front(),
+              "diferencia,zimmerman,bennett,c,m");
     EXPECT_EQ(RunCli({"plan", "--size", "4", "--sd", "1", "--difference", "1", "--format", "csv"}).lines.front(),
               "cuadrados,gl_tratamientos,gl_error,lambda,f_critica,potencia");
 }
@@ -208,21 +210,31 @@ TEST(LanguageOption, ThePowerLogInEnglishHasTheSpanishFigures)
     const auto english = RunCli(With(study, {"--language", "en"}));
     const auto spanish = RunCli(study);
     ASSERT_EQ(english.code, 0) << english.err;
-    ASSERT_EQ(english.lines.size(), 153u);
-    ASSERT_EQ(spanish.lines.size(), 153u);
+    // Nine lines before the rows, seven for each row, the notes (heading,
+    // Z's, B's) and a blank line.
+    constexpr std::size_t kRows = 9 + 21 * 7;
+    ASSERT_EQ(english.lines.size(), kRows + 4);
+    ASSERT_EQ(spanish.lines.size(), kRows + 4);
     const std::vector<std::string> head{
         "Power study started (square of size 3), 50 trials...",
         "Data drawn from the uniform distribution",
         "Tests decided as their reports decide them: the F test of the classical analysis of variance is added",
         "Computing the critical values...",
+        "Test C: its exact table",
+        "Test M: its exact table",
+        "Test Z: exact randomization of each trial's square (all its permutations)",
         "Starting the trials...",
         "",
         "Powers at difference = 0 : ",
     };
-    EXPECT_EQ(std::vector<std::string>(english.lines.begin(), english.lines.begin() + 7), head);
+    EXPECT_EQ(std::vector<std::string>(english.lines.begin(), english.lines.begin() + 10), head);
+    EXPECT_EQ(english.lines[kRows], "Notes:");
+    EXPECT_EQ(english.lines[kRows + 1], "Z cannot reject H0 at alpha = 0.05 on the 3x3 square: the smallest attainable "
+                                        "p-value is 1/2, so its power is 0 at every difference.");
+    EXPECT_EQ(english.lines[kRows + 2].rfind("B is conservative by construction: ", 0), 0u);
     EXPECT_EQ(english.lines.back(), "");
     // Every line of figures (C, M, B, Z, F) is the Spanish log's.
-    for (std::size_t k = 7; k < english.lines.size(); ++k)
+    for (std::size_t k = 10; k < kRows; ++k)
         if (spanish.lines[k].rfind("Potencias", 0) != 0)
             EXPECT_EQ(english.lines[k], spanish.lines[k]) << k;
         else

@@ -29,6 +29,9 @@ int CountDominant(const QImage& image, int channel, int low = 100)
 constexpr int Red = 0, Green = 1, Blue = 2;
 
 const std::vector<std::string> kStudy = {"power", "--size", "3", "--trials", "500", "--decimal-separator", "."};
+// Its log: nine lines before the rows, seven for each of the 21 rows, and
+// the notes (their heading, Z's and B's, a blank line).
+constexpr long kStudyLogLines = 9 + 21 * 7 + 4;
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -42,7 +45,7 @@ TEST(PowerChart, WrittenAsPngOrBmpByExtensionBesideTheSameLog)
     // does not matter.
     const CommandOutcome plain = RunCliProcess(kStudy, {"QT_QPA_PLATFORM=xcb", "-DISPLAY", "-WAYLAND_DISPLAY"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 131);
+    ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), kStudyLogLines);
 
     TempDir dir;
     const struct {
@@ -192,9 +195,9 @@ TEST(PowerChart, TheModuleBesideTheToolComesFirst)
     const CommandOutcome r = RunProgram(tool, With(kStudy, {"--chart", chart}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "latinsquare-cli: cannot load the chart module: " + module +
-                         ": undefined symbol: latinsquare_encode_power_chart_v1\n");
+                         ": undefined symbol: latinsquare_encode_power_chart_v2\n");
     // The log is printed before the chart is drawn.
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 131);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), kStudyLogLines);
     EXPECT_FALSE(fs::exists(chart));
 }
 
@@ -220,7 +223,7 @@ TEST(PowerChart, AFatalQtStartLeavesTheLogOrTheTableWritten)
         const auto study = With(kStudy, {"--format", format});
         const CommandOutcome plain = RunProgram(tool, study, environment);
         ASSERT_EQ(plain.exitCode, 0) << plain.err;
-        ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), format == std::string("csv") ? 22 : 131);
+        ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), format == std::string("csv") ? 22 : kStudyLogLines);
 
         const CommandOutcome r = RunProgram(tool, With(study, {"--chart", chart}), environment);
         EXPECT_EQ(r.exitCode, 1);

@@ -1,6 +1,8 @@
-// Power logs against those of the one-threaded study as it was before the
-// trials were spread over threads (tests/data/power/reference_logs.txt), in
-// fresh processes, so each is the first study after start-up.
+// Power logs of the study with each rank test at its approximation (the
+// tool's --critical approximation) against those of the one-threaded study
+// as it was before the trials were spread over threads
+// (tests/data/power/reference_logs.txt), in fresh processes, so each is the
+// first study after start-up.
 
 #include "../command_line.h"
 
@@ -60,7 +62,7 @@ std::string Sha256(const std::string& bytes)
 std::string LogHash(const ReferenceLog& log, int threads, const std::vector<std::string>& environment = {})
 {
     const CommandOutcome outcome =
-        RunCliProcess({"power", "--size", log.size, "--distribution", log.distribution, "--level", log.level,
+        RunCliProcess({"power", "--critical", "approximation", "--size", log.size, "--distribution", log.distribution, "--level", log.level,
                        "--trials", std::to_string(log.trials), "--threads", std::to_string(threads),
                        "--decimal-separator", "."},
                       environment);

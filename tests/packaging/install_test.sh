@@ -77,7 +77,7 @@ grep -q "Análisis de Varianza (Enfoque Clásico)" analyse.txt || fail "analyse 
 # The dynamic loader names every library it initialises: the chart module
 # must be the installed one.
 LD_DEBUG=files "$cli" power --trials 500 --chart chart.png >log.txt 2>loader.txt
-[ "$(wc -l <log.txt)" -eq 131 ] || fail "power printed $(wc -l <log.txt) lines"
+[ "$(wc -l <log.txt)" -eq 160 ] || fail "power printed $(wc -l <log.txt) lines"
 head -c 4 chart.png | grep -q PNG || fail "chart.png is not a PNG"
 loaded=$(grep -o "calling init: [^ ]*liblatinsquare_power_chart.so" loader.txt | sort -u)
 [ -n "$loaded" ] || fail "no chart module was loaded"

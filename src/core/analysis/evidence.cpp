@@ -113,7 +113,7 @@ void RunZimmerman(TestEvidence& e, const LatinSquareSample& sample, const Treatm
     const ZimmermanValues values = ComputeZimmerman(sample, layout);
     const TestVerdict verdict = ZimmermanVerdict(values, e.n, e.alpha);
     ReadZimmerman(e, verdict);
-    if (CanReach(ZimmermanBound(e.n), verdict.critical)) {
+    if (ZimmermanDecision(e.n, e.alpha) == RankDecision::kApproximation) {
         e.report = ZimmermanReport(values, verdict, e.n, e.alpha, decimalSeparator, nullptr, language);
         return;
     }
@@ -133,9 +133,7 @@ void RunSequence(TestEvidence& e, const LatinSquareSample& sample, const Treatme
     std::optional<ExactDistribution> exact;
     if (e.n == 4)
         exact = ExactNullDistribution(isC ? 'C' : 'M', 4, cacheFolder, progress);
-    const FDegrees df = RankFDegrees(e.n);
-    if (e.n <= 4 ||
-        (!isC && CanReach(SequenceMBound(e.n), FQuantile(1.0 - e.alpha, df.numerator, df.denominator)))) {
+    if (SequenceDecision(isC ? 'C' : 'M', e.n, e.alpha) != RankDecision::kRandomization) {
         const ExactDistribution* table = exact ? &*exact : nullptr;
         e.sequence = isC ? CTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language)
                          : MTest(sample, layout, e.alpha, decimalSeparator, table, nullptr, language);

@@ -7,6 +7,7 @@
 #include "core/statistics/bennett.h"
 #include "core/statistics/bennett_field.h"
 #include "core/statistics/p_value.h"
+#include "core/statistics/randomization_decision.h"
 #include "core/statistics/sequence_c.h"
 #include "core/statistics/sequence_m.h"
 #include "core/statistics/zimmerman.h"
@@ -635,7 +636,7 @@ RandomizationPValue MonteCarloPValue(std::uint64_t hits, std::uint64_t draws, st
         undefined.excluded = excluded;
         return undefined;
     }
-    const double p = static_cast<double>(hits + 1) / static_cast<double>(scored + 1);
+    const double p = ls::MonteCarloPValue(hits, scored);
     RandomizationPValue result;
     result.pValue = p;
     result.permutations = draws;

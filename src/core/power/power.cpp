@@ -1,7 +1,10 @@
 #include "core/power/power.h"
-#include "core/text/catalogue.h"
 
 #include "core/statistics/distributions.h"
+#include "core/statistics/p_value.h"
+#include "core/exact/exact_cache.h"
+#include "core/statistics/zimmerman.h"
+#include "core/text/catalogue.h"
 #include "core/text/format.h"
 #include "core/power/negative_log10.h"
 #include "core/power/power_detail.h"
@@ -13,6 +16,8 @@
 #include "core/text/report_lines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -33,17 +38,58 @@ double ExactQuantile(const ExactDistribution& distribution, double level)
     return distribution.K() > 0 ? distribution.value.back() : 0.0;
 }
 
-CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRandomGenerator& integer)
+namespace {
+
+// The report rule's decisions (RankDecision), the exact tables they read
+// and the seed of the trials' permutations.
+void DecideAsTheReports(const PowerSettings& settings, CriticalValues& critical, RuntimeRandomGenerator& integer,
+                        const Progress& progress)
+{
+    const int n = settings.n;
+    critical.reportRule = true;
+    critical.alpha = 1.0 - settings.level;
+    critical.critF = FQuantile(settings.level, n - 1, (n - 1) * (n - 2)); // as TreatmentVerdict at alpha
+    critical.decideC = SequenceDecision('C', n, critical.alpha);
+    critical.decideM = SequenceDecision('M', n, critical.alpha);
+    critical.decideZ = ZimmermanDecision(n, critical.alpha);
+    // The build of the 4 x 4 tables reports nothing: the bar is the trials'.
+    const Progress stopOnly{{}, progress.cancel};
+    if (critical.decideC == RankDecision::kExactTable)
+        critical.exactC = ExactTableRule(ExactNullDistribution('C', n, settings.cacheFolder, stopOnly), critical.alpha);
+    if (critical.decideM == RankDecision::kExactTable)
+        critical.exactM = ExactTableRule(ExactNullDistribution('M', n, settings.cacheFolder, stopOnly), critical.alpha);
+    // M and Z by their F, as MTest and ZimmermanVerdict read it.
+    const FDegrees df = RankFDegrees(n);
+    critical.critM = FQuantile(1.0 - critical.alpha, df.numerator, df.denominator);
+    critical.critZ = critical.critM;
+    std::uint64_t permutations = 1;
+    for (int k = 2; k <= n; ++k)
+        permutations *= static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(k);
+    critical.exactRandomization = permutations <= kPowerRandomizationDraws;
+    const bool randomized = critical.decideC == RankDecision::kRandomization ||
+                            critical.decideM == RankDecision::kRandomization ||
+                            critical.decideZ == RankDecision::kRandomization;
+    if (randomized && !critical.exactRandomization) {
+        // Five draws of 15 bits each fill the 64 bits of the seed.
+        for (int k = 0; k < 5; ++k)
+            critical.permutationSeed = critical.permutationSeed << 15 | static_cast<std::uint64_t>(integer.Next());
+    }
+}
+
+} // namespace
+
+CriticalValues ComputeCriticalValues(const PowerSettings& settings, RuntimeRandomGenerator& integer,
+                                     const Progress& progress)
 {
     const int n = settings.n;
     const double p = settings.level;
     CriticalValues critical;
     critical.critB = ChiSquareQuantile(p, n - 1);
-    critical.critZ = FQuantile(p, n - 1, n * (n - 1));
     if (settings.critical == PowerCritical::kReport) {
-        critical.reportRule = true;
-        critical.critF = FQuantile(p, n - 1, (n - 1) * (n - 2)); // as TreatmentVerdict at alpha = 1 - level
+        DecideAsTheReports(settings, critical, integer, progress);
+        return critical;
     }
+    critical.critZ = FQuantile(p, n - 1, n * (n - 1));
     if (n <= 3) {
         critical.critC = ExactQuantile(BuildExactDistribution(SequenceC, n), p);
         critical.critM = ExactQuantile(BuildExactDistribution(SequenceM, n), p);
@@ -304,6 +350,7 @@ private:
     void CountStretches(int slot)
     {
         SampleStatistics statistics(n_, wanted_);
+        TrialRandomization randomization(n_, critical_);
         std::vector<std::uint32_t> words(static_cast<std::size_t>(kChunkSamples * cells_));
         std::vector<double> values(words.size());
         MersenneTwister69069 generator = start_;
@@ -318,7 +365,7 @@ private:
                                    [](std::uint32_t tempered) { return tempered; });
                 if (settings_.distribution != kExponentialData)
                     ScaleWords(words.data(), values.data(), static_cast<std::size_t>((last - first) * cells_));
-                CountChunk(statistics, words.data(), values.data(), first, last, pending);
+                CountChunk(statistics, randomization, words.data(), values.data(), first, last, pending);
                 if (last == totalSamples_)
                     end_ = generator;
                 if (slot == 0) {
@@ -382,8 +429,8 @@ private:
     // for all but exponential data those scaled in `values`) and adds their
     // rejections to the differences they belong to, through the thread's
     // pending tally; `values` is overwritten.
-    void CountChunk(SampleStatistics& statistics, const std::uint32_t* words, double* values, std::int64_t first,
-                    std::int64_t last, PendingTally& pending)
+    void CountChunk(SampleStatistics& statistics, TrialRandomization& randomization, const std::uint32_t* words,
+                    double* values, std::int64_t first, std::int64_t last, PendingTally& pending)
     {
         for (std::int64_t s = first; s < last;) {
             const std::int64_t difference = s / settings_.trials;
@@ -391,16 +438,16 @@ private:
             Rejections rejections;
             switch (settings_.distribution) {
             case kExponentialData:
-                rejections = CountSamples<kExponentialData>(statistics, words, values, difference, stop - s);
+                rejections = CountSamples<kExponentialData>(statistics, randomization, words, values, s, difference, stop - s);
                 break;
             case kTriangularData:
-                rejections = CountSamples<kTriangularData>(statistics, words, values, difference, stop - s);
+                rejections = CountSamples<kTriangularData>(statistics, randomization, words, values, s, difference, stop - s);
                 break;
             case kNormalData:
-                rejections = CountSamples<kNormalData>(statistics, words, values, difference, stop - s);
+                rejections = CountSamples<kNormalData>(statistics, randomization, words, values, s, difference, stop - s);
                 break;
             default:
-                rejections = CountSamples<kUniformData>(statistics, words, values, difference, stop - s);
+                rejections = CountSamples<kUniformData>(statistics, randomization, words, values, s, difference, stop - s);
             }
             if (difference != pending.difference) {
                 Add(pending);
@@ -420,7 +467,8 @@ private:
     // way to memory. The other distributions hand the statistics the
     // unshifted observations and the shifts, which they add as they read.
     template <int Distribution>
-    Rejections CountSamples(SampleStatistics& statistics, const std::uint32_t* words, double* values,
+    Rejections CountSamples(SampleStatistics& statistics, TrialRandomization& randomization,
+                            const std::uint32_t* words, double* values, std::int64_t firstSample,
                             std::int64_t difference, std::int64_t samples)
     {
         const double* cellShift = cellShifts_.data() + difference * cells_;
@@ -458,6 +506,10 @@ private:
                         observed[cell] = values[cell] + cellShift[cell];
                 }
                 rejections.f += statistics.ClassicalFRejects(observed.data(), critical_.critF);
+                std::mt19937_64 engine = critical_.exactRandomization
+                                             ? std::mt19937_64()
+                                             : TrialEngine(critical_.permutationSeed, firstSample + s);
+                rejections += randomization.Decide(observed.data(), engine);
             }
         }
         return rejections;
@@ -562,9 +614,93 @@ const PowerDistribution& PowerDistributionOf(int code)
     return kPowerDistributions[0];
 }
 
-void PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
-                const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
-                PowerGenerators& generators, int threads, const Progress& progress)
+namespace {
+
+// How the report rule decides one rank test, for the log.
+std::string DecisionLine(Language language, char letter, RankDecision decision, bool exactRandomization)
+{
+    const std::string test(1, letter);
+    switch (decision) {
+    case RankDecision::kExactTable:
+        return Say(language, "Prueba {}: su tabla exacta", {test});
+    case RankDecision::kApproximation:
+        return Say(language, "Prueba {}: su aproximación F", {test});
+    case RankDecision::kRandomization:
+        break;
+    }
+    if (exactRandomization)
+        return Say(language, "Prueba {}: aleatorización exacta del cuadrado de cada prueba (todas sus permutaciones)",
+                   {test});
+    return Say(language, "Prueba {}: aleatorización de Monte Carlo del cuadrado de cada prueba ({} permutaciones al azar)",
+               {test, std::to_string(kPowerRandomizationDraws)});
+}
+
+// The share a fraction of whole numbers stands for, as "1/18".
+std::string AsFraction(double share)
+{
+    return "1/" + std::to_string(std::llround(1.0 / share));
+}
+
+} // namespace
+
+namespace detail {
+
+ReportLines PowerNotes(const PowerSettings& settings, const CriticalValues& critical, const PowerRow& null,
+                       char separator)
+{
+    ReportLines notes;
+    if (!critical.reportRule)
+        return notes;
+    const Language language = settings.language;
+    const std::string alpha = FloatToStr(critical.alpha, separator);
+    const std::string size = std::to_string(settings.n) + "x" + std::to_string(settings.n);
+    // A test that no square can bring within alpha: its column is 0.
+    const auto cannotReject = [&](char letter, const std::string& smallest) {
+        notes.push_back(Say(language,
+                            "{1} no puede rechazar H0 con alpha = {2} en el cuadrado de {3}: el menor valor p posible "
+                            "es {4}, así que su potencia es 0 con cualquier diferencia.",
+                            {std::string(1, letter), alpha, size, smallest}));
+    };
+    // An exact table is discrete: its size is the largest tail within alpha.
+    const auto exactTable = [&](char letter, const ExactTableRule& rule) {
+        const ExactDistribution& table = rule.table;
+        if (table.total == 0 || table.count.empty())
+            return;
+        const double smallest = static_cast<double>(table.count.back()) / static_cast<double>(table.total);
+        if (smallest > critical.alpha) {
+            cannotReject(letter, FourSignificant(smallest, separator));
+            return;
+        }
+        // Said where it falls short of alpha by more than a tenth; the tables
+        // of sizes 3 and 4 come within a part in a thousand at 5 %.
+        const double exactSize = ExactUpperTail(table, rule.rejected);
+        if (exactSize < 0.9 * critical.alpha)
+            notes.push_back(Say(language,
+                                "{1} es conservadora por construcción: su tabla exacta es discreta y ninguna cola "
+                                "suya vale alpha = {2}; su tamaño exacto es {3}.",
+                                {std::string(1, letter), alpha, FourSignificant(exactSize, separator)}));
+    };
+    if (critical.decideC == RankDecision::kExactTable)
+        exactTable('C', critical.exactC);
+    if (critical.decideM == RankDecision::kExactTable)
+        exactTable('M', critical.exactM);
+    if (critical.decideZ == RankDecision::kRandomization && critical.exactRandomization) {
+        const double smallest = TrialRandomization::SmallestExactP(settings.n);
+        if (smallest > critical.alpha)
+            cannotReject('Z', AsFraction(smallest));
+    }
+    notes.push_back(Say(language,
+                        "B es conservadora por construcción: su aproximación chi-cuadrado rechaza menos de lo que "
+                        "dice alpha = {1} en cuadrados pequeños; su tamaño es la potencia con dif = 0 ({2}).",
+                        {alpha, FloatToStr(null.pB, separator)}));
+    return notes;
+}
+
+} // namespace detail
+
+ReportLines PowerStudy(const PowerSettings& settings, const std::string& distributionCaption,
+                       const PowerLogSink& logSink, const PowerRowSink& rowSink, char decimalSeparator,
+                       PowerGenerators& generators, int threads, const Progress& progress)
 {
     const auto log = [&logSink](const std::string& line) {
         if (logSink)
@@ -581,19 +717,38 @@ void PowerStudy(const PowerSettings& settings, const std::string& distributionCa
     // stopped study puts it back, as the trials put back the uniform one.
     const RuntimeRandomGenerator integerBefore = generators.integer;
     try {
-        const detail::CriticalValues critical = detail::ComputeCriticalValues(settings, generators.integer);
+        const detail::CriticalValues critical =
+            detail::ComputeCriticalValues(settings, generators.integer, progress);
         progress.ThrowIfStopRequested();
+        if (critical.reportRule) {
+            log(DecisionLine(settings.language, 'C', critical.decideC, critical.exactRandomization));
+            log(DecisionLine(settings.language, 'M', critical.decideM, critical.exactRandomization));
+            log(DecisionLine(settings.language, 'Z', critical.decideZ, critical.exactRandomization));
+        }
         log(Say(language, "Comenzando las pruebas..."));
         log("");
+        std::optional<PowerRow> null;
         detail::RunPowerTrials(
             settings, critical, generators.uniform, threads,
             [&](const PowerRow& row) {
+                if (!null)
+                    null = row;
                 if (rowSink)
                     rowSink(row);
                 for (const std::string& line : detail::PowerRowLines(row, decimalSeparator, critical.reportRule, language))
                     log(line);
             },
             progress);
+        ReportLines notes;
+        if (null)
+            notes = detail::PowerNotes(settings, critical, *null, decimalSeparator);
+        if (!notes.empty()) {
+            log(Say(settings.language, "Notas:"));
+            for (const std::string& note : notes)
+                log(note);
+            log(""); // as every block of the log ends
+        }
+        return notes;
     } catch (const Cancelled&) {
         generators.integer = integerBefore;
         throw;

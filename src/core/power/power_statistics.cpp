@@ -10,6 +10,7 @@
 // mispredicted branches.
 
 #include "core/power/power_detail.h"
+#include "core/statistics/p_value.h"
 
 #include "core/statistics/anova.h"
 #include "core/statistics/bennett.h"
@@ -614,9 +615,37 @@ bool SampleStatistics::ClassicalFRejects(const double* rowMajor, double critF)
     return TreatmentsRejected(ComputeAnova(sample_, layout_), critF);
 }
 
+ExactTableRule::ExactTableRule(ExactDistribution distribution, double level)
+    : table(std::move(distribution)), alpha(level)
+{
+    for (std::size_t k = table.value.size(); k-- > 0;) {
+        if (ExactUpperTail(table, table.value[k]) <= alpha) {
+            rejected = table.value[k];
+        } else {
+            accepted = table.value[k];
+            break;
+        }
+    }
+}
+
+bool ExactTableRule::Rejects(double x) const
+{
+    if (x >= rejected)
+        return true;
+    if (!(x > accepted)) // NaN included: the tail of nothing rejects nothing
+        return false;
+    return ExactUpperTail(table, x) <= alpha;
+}
+
 WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
 {
     WantedStatistics wanted;
+    if (critical.reportRule) {
+        // What the randomization decides, it scores itself.
+        wanted.z = critical.decideZ == RankDecision::kApproximation;
+        wanted.m = critical.decideM != RankDecision::kRandomization;
+        return wanted;
+    }
     wanted.z = CanReach(ZimmermanBound(n), critical.critZ);
     wanted.m = CanReach(SequenceMBound(n), critical.critM);
     return wanted;
@@ -625,6 +654,20 @@ WantedStatistics StatisticsThatCanReject(const CriticalValues& critical, int n)
 Rejections Judge(const Statistics& statistics, const CriticalValues& critical, int n)
 {
     Rejections r;
+    if (critical.reportRule) {
+        // As the reports decide: the exact table's p-value at most alpha
+        // (SequenceTest), an F statistic at its critical value rejecting
+        // (MTest, ZimmermanVerdict), B as BennettVerdict. The randomized
+        // tests are TrialRandomization's.
+        r.b = statistics.b >= critical.critB;
+        r.c = critical.decideC == RankDecision::kExactTable && critical.exactC.Rejects(statistics.c);
+        if (critical.decideM == RankDecision::kExactTable)
+            r.m = critical.exactM.Rejects(statistics.m);
+        else
+            r.m = critical.decideM == RankDecision::kApproximation && statistics.m >= critical.critM;
+        r.z = critical.decideZ == RankDecision::kApproximation && statistics.z >= critical.critZ;
+        return r;
+    }
     const double c = n <= 3 ? statistics.c : (statistics.c - critical.meanC) / critical.sdC;
     r.c = c > critical.critC;
     r.m = statistics.m > critical.critM;

@@ -32,6 +32,30 @@ inline double SequenceMBound(int n) { return static_cast<double>(n) / (n - 1); }
 // 10^12, which the margin covers.
 inline bool CanReach(double bound, double critical) { return critical < bound * (1.0 + 1e-12); }
 
+// What decides a rank test in its report: its approximation (F or Normal),
+// the exact table of its sequence statistic (C and M up to n = 4), or the
+// randomization distribution. One rule for every caller, the reports and
+// the power study that studies them.
+enum class RankDecision { kApproximation, kExactTable, kRandomization };
+
+// Zimmerman's Z by its F where that F can be reached (Z never exceeds
+// ZimmermanBound), else by the randomization distribution.
+RankDecision ZimmermanDecision(int n, double alpha);
+// C and M (letter 'C' or 'M') on their exact tables up to n = 4; above, C
+// always by the randomization distribution (its Normal approximation
+// rejects too often) and M by it where its F cannot be reached.
+RankDecision SequenceDecision(char letter, int n, double alpha);
+
+// The Monte Carlo randomization p-value (b + 1) / (m + 1), b of the m draws
+// scored at least the observed statistic: the observed layout is one the
+// randomization could draw, so the p-value is never 0 and a test that
+// rejects when it is at most alpha keeps its level (Davison and Hinkley,
+// Bootstrap Methods and their Application, 1997, section 4.2.1).
+inline double MonteCarloPValue(std::uint64_t atLeastObserved, std::uint64_t scored)
+{
+    return static_cast<double>(atLeastObserved + 1) / static_cast<double>(scored + 1);
+}
+
 // A decision on the randomization distribution, worked out by the caller:
 // how many permutations it rests on, whether they are all of them, the
 // critical value (none where no value's tail is within alpha) and the

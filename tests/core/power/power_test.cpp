@@ -247,6 +247,7 @@ TEST(StatisticBounds, LeftOutOnlyWhereTheyCanNeverReject)
     for (const double level : {0.90, 0.99})
         for (int n = 3; n <= 6; ++n) {
             ls::PowerSettings settings;
+            settings.critical = ls::PowerCritical::kApproximation;
             settings.n = n;
             settings.level = level;
             const ls::detail::WantedStatistics wanted =
@@ -343,6 +344,7 @@ TEST(CriticalValues, BySizeAndLevel)
     for (const Quantiles& q : quantiles) {
         SCOPED_TRACE("n=" + std::to_string(q.n) + " level=" + std::to_string(q.level));
         ls::PowerSettings settings;
+        settings.critical = ls::PowerCritical::kApproximation;
         settings.n = q.n;
         settings.level = q.level;
         ls::RuntimeRandomGenerator integer;
@@ -449,6 +451,7 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
     for (int n = 3; n <= 6; ++n)
         for (const int distribution : {ls::kUniformData, ls::kExponentialData, ls::kTriangularData}) {
             ls::PowerSettings settings;
+            settings.critical = ls::PowerCritical::kApproximation;
             settings.n = n;
             // Just over 2^20 words a study, enough for eight stretches (one
             // per 2^17 words), so with 8 threads the stretches begin inside a
@@ -491,6 +494,7 @@ TEST(PowerTrials, SameRowsAsThePlainTrialsForAnyThreadCount)
 TEST(PowerTrials, AHeldUpStretchIsFinishedByTheOthers)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.n = 4;
     settings.trials = 10'000;
     const CriticalValues critical = MedianCriticalValues(settings.n, ls::kUniformData);
@@ -535,6 +539,7 @@ StudyRecord RecordStudy(const ls::PowerSettings& settings, char separator, ls::P
 TEST(PowerStudy, LogLayoutWithRowsBeforeTheirLines)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.n = 3;
     settings.trials = 1000;
     ls::PowerGenerators generators;
@@ -571,6 +576,7 @@ TEST(PowerStudy, LogLayoutWithRowsBeforeTheirLines)
 TEST(PowerStudy, PowersAreCountsOverTrials)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.n = 4;
     settings.trials = 500;
     settings.distribution = ls::kExponentialData;
@@ -604,6 +610,7 @@ TEST(PowerStudy, PowersAreCountsOverTrials)
 TEST(PowerStudy, SecondStudyContinuesTheSequence)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.n = 3;
     settings.trials = 200;
     ls::PowerGenerators generators;
@@ -625,6 +632,7 @@ TEST(PowerStudy, SecondStudyContinuesTheSequence)
 TEST(PowerStudy, WithoutSinks)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.trials = 10;
     ls::PowerGenerators generators;
     ls::PowerStudy(settings, "Distribución Uniforme", nullptr, nullptr, '.', generators, 2);
@@ -634,6 +642,7 @@ TEST(PowerStudy, WithoutSinks)
 TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.trials = 2000; // two stretches: the second is still being counted at the third row
     int rows = 0;
     const auto sink = [&rows](const ls::PowerRow&) {
@@ -652,6 +661,7 @@ TEST(PowerStudy, ThrowingRowSinkStopsTheThreads)
 TEST(PowerStudy, AStoppedStudyLogsAPrefixAndLeavesBothGeneratorsWhereItFoundThem)
 {
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.n = 4;
     settings.trials = 10'000;
     ls::PowerGenerators generators;
@@ -720,6 +730,7 @@ TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ls::PowerSettings settings;
+    settings.critical = ls::PowerCritical::kApproximation;
     settings.distribution = 5;
     ls::PowerGenerators generators;
     EXPECT_EXIT(ls::PowerStudy(settings, "?", nullptr, nullptr, '.', generators, 2), ::testing::ExitedWithCode(1),
@@ -732,6 +743,7 @@ TEST(PowerStudyDeathTest, BadDistributionCodeIsFatal)
 TEST(PowerStudy, StudiesRunAtOnceGiveWhatEachGivesAlone)
 {
     ls::PowerSettings uniform;
+    uniform.critical = ls::PowerCritical::kApproximation; // C's null samples draw from the integer generator
     uniform.n = 4;
     uniform.trials = 10000;
     ls::PowerSettings triangular = uniform;
