@@ -65,7 +65,28 @@ void Fail(LsPowerChartFailure* failure, int operation, int error, const char* me
     std::snprintf(failure->message, sizeof failure->message, "%s", message);
 }
 
-// Runs `draw` with the widgets started and Qt's notes quietened.
+// The language the next charts speak (latinsquare_chart_language_v1).
+ls::Language& ChartLanguage()
+{
+    static ls::Language language = ls::Language::Spanish;
+    return language;
+}
+
+// The charts' texts are the desktop program's, in its translation file;
+// Spanish is their own. Needs the application object.
+void SpeakChartLanguage()
+{
+    static QTranslator english;
+    static const bool loaded = english.load(QStringLiteral(":/chart-translations/latinsquare_en.qm"));
+    static bool installed = false;
+    if (ChartLanguage() == ls::Language::English && loaded && !installed)
+        installed = QCoreApplication::installTranslator(&english);
+    else if (ChartLanguage() == ls::Language::Spanish && installed)
+        installed = !QCoreApplication::removeTranslator(&english);
+}
+
+// Runs `draw` with the widgets started in the charts' language and Qt's
+// notes quietened.
 template <class Draw>
 void WithWidgets(Draw draw)
 {
@@ -75,6 +96,7 @@ void WithWidgets(Draw draw)
         ~Restore() { qInstallMessageHandler(handler); }
     } restore{previous};
     StartWidgets();
+    SpeakChartLanguage();
     draw();
 }
 
@@ -167,15 +189,6 @@ extern "C" __attribute__((visibility("default"))) int latinsquare_chart_language
     const std::optional<ls::Language> language = ls::LanguageFromCode(code ? code : "");
     if (!language)
         return -1;
-    StartWidgets();
-    // The charts' texts are the desktop program's, in its translation file;
-    // Spanish is their own.
-    static QTranslator english;
-    static const bool loaded = english.load(QStringLiteral(":/chart-translations/latinsquare_en.qm"));
-    static bool installed = false;
-    if (*language == ls::Language::English && loaded && !installed)
-        installed = QCoreApplication::installTranslator(&english);
-    else if (*language == ls::Language::Spanish && installed)
-        installed = !QCoreApplication::removeTranslator(&english);
+    ChartLanguage() = *language;
     return 0;
 }

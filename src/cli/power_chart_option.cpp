@@ -40,8 +40,8 @@ PowerRowSink PowerChartOption::RowSink(PowerRowSink next)
 void WritePlanChart(const Context& context, const std::string& path, const char* format,
                     const std::vector<PlanLine>& lines, double targetPower)
 {
-    SpeakInCharts(context.language);
     const auto encode = reinterpret_cast<LsEncodePlanChart>(ChartModuleEntry(LS_ENCODE_PLAN_CHART_ENTRY));
+    SpeakInCharts(context.language);
     std::vector<LsPlanChartPoint> points;
     for (const PlanLine& line : lines)
         points.push_back({line.squares, line.power});
@@ -56,8 +56,8 @@ void PowerChartOption::Write(const Context& context, bool classicalF) const
 {
     if (!Wanted())
         return;
-    SpeakInCharts(context.language);
     const auto encode = reinterpret_cast<LsEncodePowerChart>(ChartModuleEntry(LS_ENCODE_POWER_CHART_ENTRY));
+    SpeakInCharts(context.language);
     std::vector<LsPowerChartRow> rows;
     rows.reserve(rows_.size());
     for (const PowerRow& row : rows_)

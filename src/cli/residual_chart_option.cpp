@@ -16,8 +16,8 @@ void Keep(const char* bytes, size_t size, void* context) { static_cast<std::stri
 
 std::string EncodeResidualChart(const Diagnostics& diagnostics, const char* format, Language language)
 {
-    SpeakInCharts(language);
     const auto render = reinterpret_cast<LsRenderResidualChart>(ChartModuleEntry(LS_RESIDUAL_CHART_ENTRY));
+    SpeakInCharts(language);
     std::vector<LsResidualPoint> points;
     for (const PlotResidual& p : diagnostics.plots)
         points.push_back({p.fitted, p.residual, p.standardized});

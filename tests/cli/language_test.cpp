@@ -398,3 +398,58 @@ TEST(LanguageOption, NoSpanishInWhatIsSaidOfAnyDataFile)
 }
 
 } // namespace
+
+namespace {
+
+// The texts an SVG picture shows (its <text> contents), one line each.
+std::string PictureTexts(const std::string& svg)
+{
+    std::string texts;
+    for (std::size_t open = svg.find('>'); open != std::string::npos; open = svg.find('>', open + 1)) {
+        const std::size_t close = svg.find('<', open + 1);
+        if (close == std::string::npos)
+            break;
+        const std::string text = svg.substr(open + 1, close - open - 1);
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+            texts += text + '\n';
+    }
+    return texts;
+}
+
+// The charts the tool draws speak the language of the run, and one run
+// after another in the same process switches them both ways.
+TEST(LanguageOption, ChartsSpeakTheLanguageOfTheRun)
+{
+    const TempDir folder;
+    const std::string data = kData + "/long_csv/worked-example.csv";
+    struct Chart {
+        std::vector<std::string> command;
+        const char* spanishTitle;
+        const char* englishTitle;
+    };
+    const Chart charts[] = {
+        {{"analyse", data, "--test", "anova", "--summary", "--residual-chart"},
+         "Gráfica normal Q-Q de los residuos",
+         "Normal Q-Q plot of the residuals"},
+        {{"power", "--trials", "20", "--size", "3", "--critical", "approximation", "--chart"},
+         "Prueba de Bennett",
+         "Bennett's test"},
+        {{"plan", "--size", "4", "--sd", "1", "--difference", "1.5", "--chart"}, "Número de cuadrados", "Number of squares"},
+    };
+    for (const Chart& chart : charts) {
+        for (const char* language : {"en", "es", "en"}) {
+            const std::string path = folder.Path(std::string("chart-") + language + ".svg");
+            const auto r = RunCli(With(chart.command, {path, "--language", language, "--decimal-separator", "."}));
+            ASSERT_EQ(r.code, 0) << Joined(chart.command) << r.err;
+            const std::string texts = PictureTexts(FileText(path));
+            if (std::string(language) == "en") {
+                EXPECT_NE(texts.find(chart.englishTitle), std::string::npos) << Joined(chart.command) << texts;
+                EXPECT_EQ(SpanishLeft(texts), std::vector<std::string>{}) << Joined(chart.command) << texts;
+            } else {
+                EXPECT_NE(texts.find(chart.spanishTitle), std::string::npos) << Joined(chart.command) << texts;
+            }
+        }
+    }
+}
+
+} // namespace
