@@ -25,6 +25,26 @@
 
 namespace ls::app {
 
+namespace {
+
+// A drawn plan as a document: its squares' layouts with no observations,
+// the squares named 1, 2, … as the long CSV of the plan names them.
+LongTable PlanTable(int n, const std::vector<TreatmentLayout>& layouts)
+{
+    LongTable table;
+    table.sample = LatinSquareSample(n);
+    table.layout = layouts.front();
+    table.labels = NumberLabels(n);
+    for (std::size_t k = 1; k < layouts.size(); ++k)
+        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
+    if (layouts.size() > 1)
+        for (std::size_t k = 1; k <= layouts.size(); ++k)
+            table.squareNames.push_back(std::to_string(k));
+    return table;
+}
+
+} // namespace
+
 bool EditorWindow::LoadLongCsv(const QString& path)
 {
     QString sheet;
@@ -42,17 +62,7 @@ bool EditorWindow::LoadLongCsv(const QString& path)
 
 void EditorWindow::ShowPlan(int n, int squares, std::uint64_t seed)
 {
-    LongTable table;
-    const std::vector<TreatmentLayout> layouts = RandomLayouts(n, squares, seed);
-    table.sample = LatinSquareSample(n);
-    table.layout = layouts.front();
-    table.labels = NumberLabels(n);
-    for (std::size_t k = 1; k < layouts.size(); ++k)
-        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
-    // Named as the long CSV of the plan names them.
-    if (squares > 1)
-        for (int k = 1; k <= squares; ++k)
-            table.squareNames.push_back(std::to_string(k));
+    const LongTable table = PlanTable(n, RandomLayouts(n, squares, seed));
     ShowNewPlan(table, squares == 1 ? tr("Diseño aleatorio de 1 cuadrado, semilla %1").arg(seed)
                                     : tr("Diseño aleatorio de %1 cuadrados, semilla %2").arg(squares).arg(seed));
 }
@@ -70,16 +80,7 @@ void EditorWindow::DrawWilliamsDesign()
 void EditorWindow::ShowWilliamsPlan(int n, int squares, std::uint64_t seed)
 {
     DesignGenerator generator(seed);
-    const std::vector<TreatmentLayout> layouts = RandomWilliamsDesign(n, squares, generator);
-    LongTable table;
-    table.sample = LatinSquareSample(n);
-    table.layout = layouts.front();
-    table.labels = NumberLabels(n);
-    for (std::size_t k = 1; k < layouts.size(); ++k)
-        table.others.push_back({LatinSquareSample(n), layouts[k], {}});
-    if (squares > 1)
-        for (int k = 1; k <= squares; ++k)
-            table.squareNames.push_back(std::to_string(k));
+    LongTable table = PlanTable(n, RandomWilliamsDesign(n, squares, generator));
     // The subjects of each square are its own, named alike in each.
     table.names = {PeriodNames(n), SubjectNames(n)};
     {
