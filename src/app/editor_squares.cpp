@@ -1,6 +1,7 @@
 // The editor's field squares: a long CSV or a random plan of one or several
 // squares, shown one at a time, and saved together as a long CSV.
 
+#include "app/interface_language.h"
 #include "app/editor_window.h"
 
 #include "app/data_grid.h"
@@ -82,7 +83,7 @@ void EditorWindow::ShowWilliamsPlan(int n, int squares, std::uint64_t seed)
     DesignGenerator generator(seed);
     LongTable table = PlanTable(n, RandomWilliamsDesign(n, squares, generator));
     // The subjects of each square are its own, named alike in each.
-    table.names = {PeriodNames(n), SubjectNames(n)};
+    table.names = {PeriodNames(n, InterfaceLanguage()), SubjectNames(n, InterfaceLanguage())};
     {
         // New squares of the document are named as its plots are.
         const QSignalBlocker rows(rowNameEdit_);

@@ -352,5 +352,22 @@ TEST_F(LanguageTest, AnUntouchedEditorTakesTheNewNamesAWorkedOneKeepsItsOwn)
     EXPECT_EQ(fresh->headerData(2, Qt::Vertical).toString(), "Fila 3");
 }
 
+// A Williams plan drawn in English names its periods and subjects in
+// English, as `design --williams --language en` does.
+TEST_F(LanguageTest, AWilliamsPlanDrawnInEnglishNamesPeriodsAndSubjects)
+{
+    Choose("englishAction");
+    EditorWindow* editor = NewEditor(4);
+    dialogs.williamsAnswers = {WilliamsChoice{4, 1, 7}};
+    dialogs.messageAnswers = {QMessageBox::No};
+    WilliamsDesignAction(editor)->trigger();
+    Settle();
+    EXPECT_EQ(Find<QLineEdit>(editor, "rowNameEdit")->text(), "Period");
+    EXPECT_EQ(Find<QLineEdit>(editor, "columnNameEdit")->text(), "Subject");
+    const QAbstractItemModel* grid = ObservationsGrid(editor)->model();
+    EXPECT_EQ(grid->headerData(0, Qt::Vertical).toString(), "Period 1");
+    EXPECT_EQ(grid->headerData(3, Qt::Horizontal).toString(), "Subject 4");
+}
+
 } // namespace
 } // namespace ls::app::testing
