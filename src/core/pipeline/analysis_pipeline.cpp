@@ -179,6 +179,7 @@ AnalysisResult Analyse(const AnalysisRequest& request)
                          : request.field.empty()
                              ? SummariseAnalysis(request.sample, request.layout, evidence.anova, evidence.alpha)
                              : SummariseFieldAnalysis(*evidence.field, request.field, evidence.alpha);
+        result.figures->summary.carryover = request.carryover;
         // The letters of the summary follow the method of the comparisons.
         if (!result.comparisons.letters.empty()) {
             for (TreatmentMean& mean : result.figures->summary.means)

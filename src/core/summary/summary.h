@@ -33,6 +33,9 @@ struct AnovaSummary {
     // letters, and no relative efficiency (its formulas are those of one
     // complete square: all NaN).
     bool leastSquares = false;
+    // A cross-over fit with carry-over: no relative efficiency either, its
+    // design's efficiencies are in the test's report.
+    bool carryover = false;
     double grandMean = 0.0; // of the observed plots
     double rootMse = 0.0;
     double cvPercent = 0.0; // NaN when the grand mean is 0

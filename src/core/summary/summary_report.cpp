@@ -49,6 +49,11 @@ struct Writer {
 
     ReportLines Efficiencies(const AnovaSummary& s) const
     {
+        if (s.carryover)
+            return {Say(language,
+                        "Eficiencia relativa del cuadrado latino: {} (se define sin efecto residual; la eficiencia "
+                        "del diseño frente al efecto residual está en el informe de la prueba)",
+                        {Undefined()})};
         if (s.leastSquares)
             return {Say(language,
                         "Eficiencia relativa del cuadrado latino: {} (se define para un cuadrado completo, sin "

@@ -47,6 +47,17 @@ TEST(CarryoverEvidence, TheReportSpeaksTheRequestsLanguage)
         }
     }
     EXPECT_TRUE(spanish.Has(ReportBlock::Kind::Summary));
+    // The summary gives no Latin-square efficiency for a cross-over, and says
+    // why: not the lost-plot reason of other least-squares fits.
+    const auto has = [](const ReportLines& lines, const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has(spanish.Lines(), "Eficiencia relativa del cuadrado latino: no definido (se define sin efecto "
+                                     "residual; la eficiencia del diseño frente al efecto residual está en el "
+                                     "informe de la prueba)"));
+    EXPECT_TRUE(has(english.Lines(), "Relative efficiency of the Latin square: undefined (defined without "
+                                     "carry-over; the design's efficiency against carry-over is in the test's "
+                                     "report)"));
     EXPECT_TRUE(spanish.warnings.empty());
 }
 
