@@ -23,10 +23,12 @@ done
 [ ! -e "$root/$bindir/liblatinsquare_power_chart.so" ] || fail "the module must not sit beside the programs"
 for file in applications/latinsquare.desktop icons/hicolor/scalable/apps/latinsquare.svg \
             icons/hicolor/48x48/apps/latinsquare.png mime/packages/latinsquare.xml \
-            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz man/es/man1/latinsquare-cli.1.gz; do
+            man/man1/latinsquare.1.gz man/man1/latinsquare-cli.1.gz man/es/man1/latinsquare.1.gz \
+            man/es/man1/latinsquare-cli.1.gz; do
   [ -f "$root/$datadir/$file" ] || fail "$datadir/$file: not installed"
 done
-gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz"
+gzip -t "$root/$datadir/man/man1/latinsquare.1.gz" "$root/$datadir/man/man1/latinsquare-cli.1.gz" \
+        "$root/$datadir/man/es/man1/latinsquare.1.gz"
 
 # The windows' English, compiled by lrelease: a Qt message file (its magic
 # number first), not the translation source.
@@ -44,9 +46,21 @@ page="$root/$datadir/man/man1/latinsquare.1.gz"
 warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || fail "latinsquare.1 draws warnings: $warnings"
 text=$(gzip -dc "$page" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  ')
-for phrase in "always means the cyclic layout" "never writes a table file" "nombre_fila" "Ctrl+Z" "Cancelar"; do
+for phrase in "always means the cyclic layout" "never writes a table file" "nombre_fila" "Ctrl+Z" "Cancelar" \
+              "Idioma / Language" "from 3 to 100" "Carry-over (cross-over)" "Planning" ".xlsx"; do
   [[ "$text" == *"$phrase"* ]] || fail "latinsquare.1 does not say '$phrase'"
 done
+# Its Spanish translation: no warning, the Spanish menus, and no word broken
+# by English hyphenation.
+page="$root/$datadir/man/es/man1/latinsquare.1.gz"
+warnings=$(gzip -dc "$page" | groff -k -man -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the Spanish latinsquare.1 draws warnings: $warnings"
+text=$(gzip -dc "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  ')
+for phrase in "DESCRIPCIÓN" "ESTADO DE SALIDA" "siempre significa la disposición cíclica" "Idioma / Language" \
+              "Efecto residual (cross-over)" "Planificación" "Guardar y Analizar" "de 3 a 100"; do
+  [[ "$text" == *"$phrase"* ]] || fail "the Spanish latinsquare.1 does not say '$phrase'"
+done
+! gzip -dc "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null | grep -q '‐$' || fail "the Spanish latinsquare.1 breaks words by English rules"
 
 # The tool's page in English and in Spanish, each rendering without a warning
 # (as man renders them, through preconv) and saying how to choose the language.
