@@ -33,7 +33,7 @@ TEST(CarryoverEvidence, TheReportSpeaksTheRequestsLanguage)
     ASSERT_FALSE(english.refusal);
     const ReportLines es = spanish.blocks.front().lines, en = english.blocks.front().lines;
     ASSERT_EQ(es.size(), en.size());
-    EXPECT_NE(en.front().find("Analysis of Variance with Carry-over (Cross-over)"), std::string::npos);
+    EXPECT_NE(en.front().find("Analysis of variance with carry-over (cross-over)"), std::string::npos);
     const auto row = [](const ReportLines& lines, const std::string& start) {
         return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     };
