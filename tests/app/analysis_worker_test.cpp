@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include "../cli/cli_run.h"
+#include "../data_files.h"
 #include "app/analysis_window.h"
 #include "app/main_window.h"
 #include "app/radio_group.h"
@@ -165,15 +166,7 @@ public:
         int test;
     };
 
-    static std::vector<std::string> DataFiles()
-    {
-        std::vector<std::string> files;
-        for (const char* folder : {"table", "long_csv", "fuzz"})
-            for (const auto& entry : std::filesystem::directory_iterator(std::string(LATINSQUARE_TEST_DATA) + "/" + folder))
-                files.push_back(entry.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    static std::vector<std::string> DataFiles() { return ls::testing::TestDataFiles({"table", "long_csv", "fuzz"}); }
 };
 
 TEST_F(WindowAsCommandLineTest, EveryDataFileReportsAsTheCommandLineOrIsRefusedByBoth)

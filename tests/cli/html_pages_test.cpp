@@ -6,6 +6,7 @@
 // every p-value four significant digits, and no blank where a figure
 // belongs.
 
+#include "../data_files.h"
 #include "cli_run.h"
 
 #include <gtest/gtest-spi.h>
@@ -20,15 +21,7 @@ namespace {
 
 using ls::cli::testing::RunCli;
 
-std::vector<std::string> DataFiles()
-{
-    std::vector<std::string> files;
-    for (const char* folder : {"table", "long_csv"})
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(LATINSQUARE_TEST_DATA) + "/" + folder))
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<std::string> DataFiles() { return ls::testing::TestDataFiles({"table", "long_csv"}); }
 
 std::string Trimmed(const std::string& text)
 {

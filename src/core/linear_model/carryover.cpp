@@ -212,18 +212,11 @@ LinearFit FitCarryoverModel(const std::vector<FieldSquare>& squares, Blocking pe
     const auto squaresBack = [e](double v) { return std::ldexp(v, -2 * e); };
     const auto valuesBack = [e](double v) { return std::ldexp(v, -e); };
 
-    const double steps = 2.0 * static_cast<double>(terms.size()) + 2.0;
-    double done = 0.0;
-    const auto step = [&] {
-        progress.ThrowIfStopRequested();
-        done += 1.0;
-        progress.Report(done / steps);
-    };
-    progress.Report(0.0);
+    ProgressSteps steps(progress, 2.0 * static_cast<double>(terms.size()) + 2.0);
 
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(x);
     const int rank = static_cast<int>(qr.rank());
-    step();
+    steps.Step();
     const std::vector<ModelTerm> blocks(terms.begin(), terms.end() - 2);
     // What the direct treatments and the carry-over add to the rest: each
     // must have its n - 1 degrees of freedom.
@@ -293,7 +286,7 @@ LinearFit FitCarryoverModel(const std::vector<FieldSquare>& squares, Blocking pe
             if (other != term && !columns.Contains(other, term))
                 others.push_back(other);
         const Projection without = Project(ColumnsOf(x, columns, others), y);
-        step();
+        steps.Step();
         others.push_back(term);
         const Projection with = Project(ColumnsOf(x, columns, others), y);
         ModelSource source;
@@ -330,7 +323,7 @@ LinearFit FitCarryoverModel(const std::vector<FieldSquare>& squares, Blocking pe
                 }
                 fit.plots.push_back(p);
             }
-    step();
+    steps.Step();
 
     // The least-squares means of the direct effects (Searle, Speed and
     // Milliken, "Population marginal means in the linear model", 1980): the

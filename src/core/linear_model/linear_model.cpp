@@ -275,16 +275,9 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
     const int parameters = design.Rank(all);
     // The steps, each about one factorisation of the lost plots' system: the
     // full model, the model without each term, the leverages.
-    const double steps = static_cast<double>(terms.size()) + 2.0;
-    double done = 0.0;
-    const auto step = [&] {
-        progress.ThrowIfStopRequested();
-        done += 1.0;
-        progress.Report(done / steps);
-    };
-    progress.Report(0.0);
+    ProgressSteps steps(progress, static_cast<double>(terms.size()) + 2.0);
     const ObservedFit::Model& full = observedFit.Of(all, true);
-    step();
+    steps.Step();
     if (full.rank < parameters) {
         // A level without data (a whole row or column lost): refused where
         // the treatments cannot all be estimated, else fitted without that
@@ -320,7 +313,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
             if (other != term && !Contains(other, term, fit.squares, fit.blocking))
                 others |= CompleteDesign::Bit(other);
         const ObservedFit::Model& without = observedFit.Of(others);
-        step();
+        steps.Step();
         const ObservedFit::Model& with = observedFit.Of(others | CompleteDesign::Bit(term));
         ModelSource source;
         source.term = term;
@@ -377,7 +370,7 @@ LinearFit FitLinearModel(const std::vector<FieldSquare>& squares, FieldBlocking 
             leverage[a] += h.squaredNorm();
         }
     }
-    step();
+    steps.Step();
     int lostIndex = 0;
     for (int s = 0, a = 0; s < fit.squares; ++s)
         for (int i = 1; i <= n; ++i)

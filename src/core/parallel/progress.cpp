@@ -117,4 +117,16 @@ void ForEachBlock(std::uint64_t blocks, int threads, const Progress& progress,
         progress.Report(1.0);
 }
 
+ProgressSteps::ProgressSteps(const Progress& progress, double steps) : progress_(progress), steps_(steps)
+{
+    progress_.Report(0.0);
+}
+
+void ProgressSteps::Step()
+{
+    progress_.ThrowIfStopRequested();
+    done_ += 1.0;
+    progress_.Report(done_ / steps_);
+}
+
 } // namespace ls

@@ -25,6 +25,20 @@ struct Progress {
     void ThrowIfStopRequested() const;
 };
 
+// A computation of a known number of steps of about equal cost: reports 0
+// when made, and each Step() honours a stop request, then reports the share
+// of the steps done.
+class ProgressSteps {
+public:
+    ProgressSteps(const Progress& progress, double steps);
+    void Step();
+
+private:
+    const Progress& progress_;
+    double steps_;
+    double done_ = 0.0;
+};
+
 // What a stopped computation throws.
 class Cancelled : public std::runtime_error {
 public:
